@@ -1,0 +1,58 @@
+# Build helpers shared by every folder: warnings, sanitizers, one library per
+# subsystem folder, test, benchmark and fuzz executables.
+
+set(HG_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+add_library(hg_options INTERFACE)
+target_compile_options(hg_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${HG_WARNINGS}>)
+target_include_directories(hg_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(HG_SANITIZE)
+  target_compile_options(hg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(hg_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(HG_FUZZ)
+  target_compile_options(hg_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(hg_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Every game library, for the tools and tests that need the whole game.
+add_library(hg_game_all INTERFACE)
+
+# hg_add_subsystem(<folder> <target> [DEPS <targets>...])
+# The folder's sources (every .cpp below it, except tool entry points named
+# main.cpp) make one static library. A folder that does not exist yet, or has
+# no sources yet, makes an empty interface library so dependants still link.
+function(hg_add_subsystem folder target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/${folder})
+  set(sources "")
+  if(EXISTS ${dir})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC hg_options ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE hg_options ${ARG_DEPS})
+  endif()
+  if(NOT target STREQUAL "hg_tools")
+    target_link_libraries(hg_game_all INTERFACE ${target})
+  endif()
+endfunction()
+
+# hg_add_test_folder(<folder-under-tests>): every .cpp in the folder makes one
+# GoogleTest executable, registered with CTest test by test.
+function(hg_add_test_folder folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name ${folder})
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1;HOURGLASS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one for a bounded time
+# on its seed corpus. FUZZ_SECONDS (default 20) and FUZZ_RUNS (default 200000)
+# bound each target.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+if ! ls "$root"/tests/fuzz/*.cpp >/dev/null 2>&1; then
+  exit 0
+fi
+
+echo "=== fuzz: build"
+bash "$root/scripts/build.sh" fuzz
+build="$root/build/fuzz"
+for fuzzer in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  # Each fuzz target writes its own seeds when asked (see tests/fuzz).
+  HOURGLASS_WRITE_SEEDS="$corpus" "$fuzzer" -runs=0 >/dev/null 2>&1 || true
+  echo "=== fuzz: $name"
+  "$fuzzer" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-20}" \
+    -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+done
