@@ -53,6 +53,17 @@ int FindRenderDriver(const char* name) {
   return -1;
 }
 
+// The OpenGL driver (Mesa when headless) is loaded once and kept for the
+// whole process: devices come and go (resets, tests, benchmarks) without
+// reloading it each time, and it is never unloaded while its memory is in use.
+void KeepOpenGLLoaded() {
+  static bool kept = false;
+  if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_GL_LoadLibrary(nullptr);
+    kept = true;
+  }
+}
+
 SDL_Color ToSdlColor(Color argb) {
   return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
@@ -95,6 +106,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
   if (!backend->Finish(RendererKind::OpenGL, width, height)) {
     return nullptr;
   }
+  KeepOpenGLLoaded();
   return backend;
 }
 

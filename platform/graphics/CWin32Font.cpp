@@ -1,7 +1,7 @@
 // The debug font's text drawing with letterbox and 480-layout positions, and the debug print ring.
 #include "platform/graphics/CWin32Font.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "platform/graphics/CWin32Graphics.h"
@@ -97,9 +97,9 @@ void CWin32Font::WriteLine(std::string_view first, std::string_view second) {
   char* line = ring_.get() + size_t(next_) * kLineLength;
   const size_t room = kLineLength - 1;
   const size_t a = FitUtf8(first, room);
-  std::memcpy(line, first.data(), a);
   const size_t b = FitUtf8(second, room - a);
-  std::memcpy(line + a, second.data(), b);
+  std::copy_n(first.begin(), a, line);
+  std::copy_n(second.begin(), b, line + a);
   line[a + b] = '\0';
   next_ = (next_ + 1) % kRingLines;
 }
