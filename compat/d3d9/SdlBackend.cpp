@@ -319,6 +319,15 @@ bool SdlBackend::ReadPixels(BackendTexture target, uint32_t width, uint32_t heig
   return ok;
 }
 
+// Reading one pixel back waits for the renderer (OpenGL: the llvmpipe threads) to finish.
+void SdlBackend::Finish() {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect one{0, 0, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 void SdlBackend::Present() {
   BindTarget(nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
