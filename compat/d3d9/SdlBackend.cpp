@@ -98,6 +98,9 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
     compat::LogLine("graphics: SDL has no OpenGL renderer");
     return nullptr;
   }
+  // Naming a driver turns SDL's command batching off unless asked for; the
+  // device never mixes its own OpenGL calls in, so batching is safe.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   backend->renderer_ = SDL_CreateRenderer(sdlWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (backend->renderer_ == nullptr) {
     compat::LogLine("graphics: OpenGL renderer unavailable (%s)", SDL_GetError());
@@ -113,6 +116,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
 std::unique_ptr<SdlBackend> SdlBackend::CreateSoftware(void* window, uint32_t width, uint32_t height) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   if (window != nullptr) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     backend->renderer_ =
         SDL_CreateRenderer(static_cast<SDL_Window*>(window), FindRenderDriver("software"), SDL_RENDERER_TARGETTEXTURE);
   } else {
