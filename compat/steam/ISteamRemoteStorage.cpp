@@ -106,7 +106,9 @@ int32_t ISteamRemoteStorage::FileRead(const char* name, void* data, int32_t size
     return 0;
   }
   const size_t count = std::min(payload.size(), static_cast<size_t>(size));
-  std::memcpy(data, payload.data(), count);
+  if (count > 0) {
+    std::memcpy(data, payload.data(), count);
+  }
   return static_cast<int32_t>(count);
 }
 
