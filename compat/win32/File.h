@@ -30,7 +30,6 @@ class File {
   void Close() { impl_.reset(); }
 
   struct Impl;
-  const std::shared_ptr<Impl>& impl() const { return impl_; }
 
  private:
   explicit File(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
