@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/CWin32DebugSystem.h"
 #include "runtime/GameContext.h"
 #include "runtime/scene/DebugStep.h"
 #include "runtime/scene/FrameDrawHooks.h"
@@ -139,6 +140,16 @@ TEST_F(PostSeqTest, UpdateRunsTheDebugStep) {
   fade.Update();
   SetDebugStep(nullptr);
   EXPECT_EQ(step.calls, 1);
+}
+
+TEST_F(PostSeqTest, TheDebugSystemIsTheDebugStepWhileItLives) {
+  {
+    CWin32DebugSystem debug(std::make_unique<CWin32CheatSystem>());
+    EXPECT_EQ(CurrentDebugStep(), &debug);
+    EXPECT_EQ(debug.consoleOpen, 0);
+    fade.Update();
+  }
+  EXPECT_EQ(CurrentDebugStep(), nullptr);
 }
 
 TEST(PostSeqWithoutHooks, DrawsThroughNoOps) {
