@@ -8,7 +8,7 @@
 #include "runtime/save/SaveKeeper.h"
 #include "steam/CSaveDataParam.h"
 #include "steam/CSaveFileJob.h"
-#include "tests/runtime/LogCapture.h"
+#include "tools/writers/LogCapture.h"
 #include "tests/steam/MemoryRemoteStorage.h"
 
 namespace {
@@ -82,11 +82,11 @@ TEST_F(SaveJobTest, DamagedBlockIsReportedAndChangesNothing) {
     const std::vector<uint8_t> damaged = Stored();
     keeper.Data().doriClearCnt = 42;  // the progress in play
     std::vector<uint8_t> live(keeper.Data().Bytes(), keeper.Data().Bytes() + SaveData::kSize);
-    LogCapture log;
+    hgtools::LogCapture log;
     ASSERT_TRUE(keeper.StartSaveLoad()) << c.what;
     FinishJob();
     EXPECT_EQ(keeper.Status(), c.status) << c.what;
-    EXPECT_EQ(log.lines.size(), 1u) << c.what;
+    EXPECT_EQ(log.Count(), 1u) << c.what;
     EXPECT_EQ(std::memcmp(keeper.Data().Bytes(), live.data(), SaveData::kSize), 0) << c.what;
     EXPECT_EQ(Stored(), damaged) << c.what;
     EXPECT_EQ(storage.files.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(SaveJobTest, AllZeroFileIsEmptyAndIgnored) {
 }
 
 TEST_F(SaveJobTest, ShortOrMissingFileIsRefused) {
-  LogCapture log;
+  hgtools::LogCapture log;
   keeper.Data().doriClearCnt = 9;
   EXPECT_FALSE(keeper.StartSaveLoad());  // no file yet
   Stored().assign(100, 0xAB);
@@ -112,18 +112,18 @@ TEST_F(SaveJobTest, ShortOrMissingFileIsRefused) {
   EXPECT_EQ(system.jobDone, 0);
   EXPECT_EQ(keeper.Status(), kSaveEmpty);
   EXPECT_EQ(keeper.Data().doriClearCnt, 9);
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Count(), 2u);
 }
 
 TEST_F(SaveJobTest, FailedWriteKeepsTheStoredFile) {
   StoreGoodBlock();
   const std::vector<uint8_t> before = Stored();
   storage.failWrites = true;
-  LogCapture log;
+  hgtools::LogCapture log;
   EXPECT_FALSE(keeper.CommitSave(keys));
   EXPECT_FALSE(keeper.IsJobBusy());
   EXPECT_EQ(Stored(), before);
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.Count(), 1u);
 }
 
 TEST_F(SaveJobTest, KindTwoIsNeverCarriedOut) {
@@ -140,7 +140,7 @@ TEST_F(SaveJobTest, KindTwoIsNeverCarriedOut) {
 }
 
 TEST_F(SaveJobTest, JobsNeedAStoreAndAFileName) {
-  LogCapture log;
+  hgtools::LogCapture log;
   CSaveFileJob job;
   uint8_t buffer[16] = {};
   job.kind = SaveJobSpec::kWrite;
@@ -155,7 +155,7 @@ TEST_F(SaveJobTest, JobsNeedAStoreAndAFileName) {
   std::memset(job.fileName, 'n', sizeof job.fileName);  // no terminator: cut at the field
   EXPECT_TRUE(CSaveFileJob::Execute(job, &storage));
   EXPECT_EQ(storage.files.count("SaveData\\" + std::string(CSaveFileJob::kFileNameSize, 'n')), 1u);
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Count(), 2u);
 }
 
 TEST_F(SaveJobTest, DescriptionTextsArriveConverted) {

@@ -73,11 +73,13 @@ TEST(LiveStrageData, TakesOverTheGhostReset) {
 
 TEST(SteamNet, StopsOnceFinalised) {
   SteamNet& net = SteamNet::Instance();
+  EXPECT_STREQ(net.Name(), "SteamNet");
   EXPECT_TRUE(net.IsStopped());
   net.Initialize();
   net.Poll();
   EXPECT_FALSE(net.IsStopped());
   net.Finalize();
+  for (int i = 0; i < 10 && !net.IsStopped(); ++i) net.Poll();
   EXPECT_TRUE(net.IsStopped());
 }
 

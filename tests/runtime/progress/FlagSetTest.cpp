@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "tests/runtime/LogCapture.h"
+#include "tools/writers/LogCapture.h"
 
 namespace {
 
@@ -61,17 +61,17 @@ TEST(FlagSet, MasksAgainstTables) {
 }
 
 TEST(FlagSet, BitNumbersOutsideTheSetAreRefused) {
-  LogCapture log;
+  hgtools::LogCapture log;
   FlagSet flags;
   flags.SetAll();
   for (int bit : {-1, 720, 100000}) EXPECT_FALSE(flags.Test(bit)) << bit;
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE((log.Count() == 0));
   FlagSet before = flags;
   flags.Clear();
   FlagSet::Copy(before, &flags);
   for (int bit : {-1, 720, 2147483647}) EXPECT_FALSE(flags.Set(bit, 0)) << bit;
   EXPECT_TRUE(flags.Equals(before));
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.Count(), 3u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/save/SaveKeeper.h"
 #include "runtime/util/Crc32.h"
-#include "tests/runtime/LogCapture.h"
+#include "tools/writers/LogCapture.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(SaveData, CompletionFigures) {
 }
 
 TEST(SaveData, StoredPadButtonsAreRangeChecked) {
-  LogCapture log;
+  hgtools::LogCapture log;
   auto data = std::make_unique<SaveData>();
   data->Zero();
   data->padButtons[0] = 7;
@@ -126,10 +126,10 @@ TEST(SaveData, StoredPadButtonsAreRangeChecked) {
   data->padButtons[3] = -1;
   EXPECT_EQ(data->StoredPadButton(0), 7);
   EXPECT_EQ(data->StoredPadButton(1), 64);
-  EXPECT_EQ(log.lines.size(), 0u);
+  EXPECT_EQ(log.Count(), 0u);
   EXPECT_FALSE(data->StoredPadButton(2).has_value());
   EXPECT_FALSE(data->StoredPadButton(3).has_value());
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Count(), 2u);
   EXPECT_FALSE(data->StoredPadButton(12).has_value());
 }
 

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Heap.h"
 #include "frontend/CAnteSeq.h"
 #include "frontend/FrontendSceneClasses.h"
 #include "modes/dori/CDoriZemra.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/runtime/LogCapture.h"
+#include "tools/writers/LogCapture.h"
 
 namespace {
 
@@ -36,23 +37,23 @@ TEST_F(SceneFactoryTest, IdsWithoutASceneLeaveTheLayerEmpty) {
   // Id 1 empties a layer on purpose; the others are worth a line.
   const Case cases[] = {{1, 0}, {27, 1}, {28, 1}, {50, 1}, {95, 1}, {24, 1}, {101, 1}, {200, 1}, {-5, 1}, {109, 1}};
   for (Case c : cases) {
-    LogCapture log;
+    hgtools::LogCapture log;
     layers.Layer(2).SetNextSeq(0, c.id, nullptr);
     layers.Update();
     EXPECT_EQ(layers.SceneOf(2), nullptr) << c.id;
     EXPECT_EQ(layers.Layer(2).currentSceneId, c.id);
-    EXPECT_EQ(log.lines.size(), c.logLines) << c.id;
+    EXPECT_EQ(log.Count(), c.logLines) << c.id;
   }
 }
 
 TEST_F(SceneFactoryTest, UnbuiltClassYieldsNoSceneWithOneLogLine) {
-  LogCapture log;
+  hgtools::LogCapture log;
   layers.Layer(1).SetNextSeq(0, kSceneTitleControl, nullptr);
   layers.Update();
   layers.Update();
   EXPECT_EQ(layers.SceneOf(1), nullptr);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("CTitleControl"), std::string::npos) << log.lines[0];
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_NE(log.Lines()[0].find("CTitleControl"), std::string::npos) << log.Lines()[0];
 }
 
 TEST_F(SceneFactoryTest, BuiltClassesComeFromTheirIds) {
@@ -62,6 +63,10 @@ TEST_F(SceneFactoryTest, BuiltClassesComeFromTheirIds) {
   layers.Draw();
   EXPECT_NE(dynamic_cast<CAnteSeq*>(layers.SceneOf(0)), nullptr);
   EXPECT_NE(dynamic_cast<CDoriZemra*>(layers.SceneOf(1)), nullptr);
+  // The hero mode's root lives in the counting heap.
+  const ruk::BlockHeader* header = ruk::Heap::HeaderOf(dynamic_cast<void*>(layers.SceneOf(1)));
+  ASSERT_NE(header, nullptr);
+  EXPECT_STREQ(ruk::Heap::TagName(header->tag), "ruk::Core");
   EXPECT_NE(CPostSeq::Of(layers), nullptr);
   for (int id = 2; id <= 108; ++id) {
     CSeqSkeleton* scene = CreateSeqObject(id, 0);
@@ -94,10 +99,10 @@ TEST_F(SceneFactoryTest, FadeLayerRequestedTwiceIsFresh) {
 }
 
 TEST_F(SceneFactoryTest, RegistrationOnlyForIdsOfTheTable) {
-  LogCapture log;
+  hgtools::LogCapture log;
   EXPECT_FALSE(RegisterSceneClass<CAnteSeq>(27));
   EXPECT_FALSE(RegisterSceneClass<CAnteSeq>(1));
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Count(), 2u);
   EXPECT_STREQ(SceneClassName(65), "CknighTotalResult");
   EXPECT_EQ(SceneClassName(95), nullptr);
 }
