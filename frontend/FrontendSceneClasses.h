@@ -1,0 +1,4 @@
+// Binds the front end's scene classes to their ids in the scene factory.
+#pragma once
+
+void RegisterFrontendSceneClasses();

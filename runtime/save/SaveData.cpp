@@ -1,0 +1,61 @@
+// The save block's own operations.
+#include "runtime/save/SaveData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "compat/Log.h"
+
+SaveData::SaveData() {
+  saveFlags.Clear();
+  std::fill(std::begin(savedWords), std::end(savedWords), 0u);
+  std::fill(std::begin(satanStages), std::end(satanStages), SatanStageEntry{});
+}
+
+void SaveData::Zero() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+
+int SaveData::HeroCompletion() const {
+  auto cleared = std::count_if(std::begin(stages), std::end(stages), [](const StageRecord& r) { return r.IsCleared(); });
+  return static_cast<int>(cleared * 100 / kHeroStages);
+}
+
+int SaveData::SatanCompletion() const {
+  auto cleared = std::count_if(std::begin(satanStages), std::end(satanStages),
+                               [](const SatanStageEntry& e) { return e.state == SatanStageEntry::kCleared; });
+  return static_cast<int>(cleared * 100 / kSatanStages);
+}
+
+bool SaveData::IsPrincessStageCleared(int stage) const {
+  if (stage < 0 || stage >= kPrincessStages) return false;
+  int bit = kPrincessFirstBit + stage;
+  return (princessStageBits[bit / 8] >> (bit % 8) & 1u) != 0;
+}
+
+void SaveData::SetPrincessStageCleared(int stage) {
+  if (stage < 0 || stage >= kPrincessStages) return;
+  int bit = kPrincessFirstBit + stage;
+  princessStageBits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+}
+
+int SaveData::PrincessCompletion() const {
+  int cleared = 0;
+  for (int i = 0; i < kPrincessStages; ++i) cleared += IsPrincessStageCleared(i) ? 1 : 0;
+  return cleared * 100 / kPrincessStages;
+}
+
+int SaveData::KnightCompletion() const {
+  auto cleared = std::count_if(std::begin(knightStages), std::end(knightStages),
+                               [](const KnightStageEntry& e) { return e.IsCleared(); });
+  return static_cast<int>(cleared * 100 / kKnightStages);
+}
+
+std::optional<int32_t> SaveData::StoredPadButton(int slot) const {
+  if (slot < 0 || slot >= kAssignmentSlots) return std::nullopt;
+  int32_t value = padButtons[slot];
+  if (!IsValidPadButton(value)) {
+    compat::LogLine("save block: pad slot %d holds button %d, outside 0..%d; keeping the current assignment", slot,
+                    value, kPadButtons - 1);
+    return std::nullopt;
+  }
+  return value;
+}

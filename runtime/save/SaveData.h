@@ -1,0 +1,156 @@
+// SaveData: the 18,128-byte block of all lasting progress, stored as it lies in memory (little-endian, fixed offsets).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "runtime/progress/FlagSet.h"
+#include "runtime/save/SaveHeader.h"
+#include "runtime/save/StageRecord.h"
+
+static_assert(std::endian::native == std::endian::little, "the save block is stored as it lies in memory");
+
+struct SatanStageEntry {
+  static constexpr int32_t kCleared = 2;
+  int32_t state = 0;
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+};
+
+struct KnightStageEntry {
+  uint8_t bytes[8] = {};
+  bool IsCleared() const { return bytes[0] > 1; }
+};
+
+struct SaveData {
+  static constexpr uint32_t kSize = 18128;
+  static constexpr int kNameSize = 32;
+  static constexpr int kHeroStages = 61;
+  static constexpr int kSatanStages = 30;
+  static constexpr int kPrincessStages = 30;
+  static constexpr int kPrincessFirstBit = 50;
+  static constexpr int kKnightStages = 30;
+  static constexpr int kAssignmentSlots = 12;
+  static constexpr int kPadButtons = 128;  // the controller's button array
+
+  // Constructs the stage records; zeroes the save flags, the two words and the
+  // evil-lord entries. The game zeroes the whole block after this (Zero).
+  SaveData();
+
+  // Every byte 0: a new game.
+  void Zero();
+  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(this); }
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(this); }
+
+  // Completion in percent of each mode, truncating.
+  int HeroCompletion() const;
+  int SatanCompletion() const;
+  int PrincessCompletion() const;
+  int KnightCompletion() const;
+  bool IsPrincessStageCleared(int stage) const;
+  void SetPrincessStageCleared(int stage);
+
+  // The stored pad button of assignment slot 0..11, when it can index the
+  // controller's button array (64 and 65 name the z axis); a value outside it
+  // is refused with a log line, so the caller keeps its current assignment.
+  std::optional<int32_t> StoredPadButton(int slot) const;
+  static bool IsValidPadButton(int32_t value) { return value >= 0 && value < kPadButtons; }
+
+  SaveHeader header;                       //     0
+  uint8_t hard_mode = 0;                   //    16
+  char rankName[kNameSize] = {};           //    17
+  uint8_t reserved49[1] = {};
+  uint16_t doriPlayed = 0;                 //    50
+  uint8_t reserved52[4] = {};
+  int16_t doriCompletion = 0;              //    56
+  int16_t bgmVolume = 0;                   //    58
+  int16_t seVolume = 0;                    //    60
+  int16_t controllerType = 0;              //    62  1: a game pad
+  char doriName[kNameSize] = {};           //    64
+  int32_t doriClearCnt = 0;                //    96
+  uint16_t satanPlayed = 0;                //   100
+  int16_t satanCompletion = 0;             //   102
+  uint8_t reserved104[4] = {};
+  char satanName[kNameSize] = {};          //   108
+  int32_t satanClearCnt = 0;               //   140
+  uint16_t princessPlayed = 0;             //   144
+  int16_t princessCompletion = 0;          //   146
+  char princessName[kNameSize] = {};       //   148
+  int32_t princessClearCnt = 0;            //   180
+  uint16_t knightPlayed = 0;               //   184
+  uint8_t reserved186[2] = {};
+  int16_t knightCompletion = 0;            //   188
+  uint8_t reserved190[6] = {};
+  char knightName[kNameSize] = {};         //   196
+  int32_t knightClearCnt = 0;              //   228
+  uint8_t reserved232[4] = {};
+  int32_t finalStagesReached = 0;          //   236  1: stage 58, 2: stage 59, 4: stage 60
+  uint8_t doriTarnOpen = 0;                //   240
+  uint8_t MusicPlayerOpen = 0;             //   241
+  uint8_t reserved242[6] = {};
+  uint64_t cappedTotal = 0;                //   248  never above 99,999,999
+  uint64_t playFrames = 0;                 //   256
+  uint8_t galleryFlags0[32] = {};          //   264
+  uint8_t galleryFlags1[64] = {};          //   296
+  uint8_t galleryFlags2[8] = {};           //   360
+  uint8_t galleryFlags3[8] = {};           //   368
+  uint8_t reserved376[2088] = {};
+  StageRecord stages[kHeroStages];         //  2464
+  FlagSet saveFlags;                       // 16860
+  uint8_t reserved16950[2] = {};
+  uint32_t savedWords[2] = {};             // 16952
+  uint8_t reserved16960[12] = {};
+  SatanStageEntry satanStages[kSatanStages];  // 16972
+  uint8_t reserved17332[408] = {};
+  uint8_t princessStageBits[68] = {};      // 17740  bit 50 + i: princess stage i cleared
+  KnightStageEntry knightStages[kKnightStages];  // 17808
+  uint8_t keyCodes[kAssignmentSlots] = {};       // 18048  key code by assignment id
+  uint8_t reserved18060[4] = {};
+  int32_t padButtons[kAssignmentSlots] = {};     // 18064  button held by pad slot
+  uint8_t reserved18112[16] = {};
+};
+
+static_assert(sizeof(SaveData) == SaveData::kSize);
+static_assert(offsetof(SaveData, header) == 0);
+static_assert(offsetof(SaveData, hard_mode) == 16);
+static_assert(offsetof(SaveData, rankName) == 17);
+static_assert(offsetof(SaveData, doriPlayed) == 50);
+static_assert(offsetof(SaveData, doriCompletion) == 56);
+static_assert(offsetof(SaveData, bgmVolume) == 58);
+static_assert(offsetof(SaveData, seVolume) == 60);
+static_assert(offsetof(SaveData, controllerType) == 62);
+static_assert(offsetof(SaveData, doriName) == 64);
+static_assert(offsetof(SaveData, doriClearCnt) == 96);
+static_assert(offsetof(SaveData, satanPlayed) == 100);
+static_assert(offsetof(SaveData, satanCompletion) == 102);
+static_assert(offsetof(SaveData, satanName) == 108);
+static_assert(offsetof(SaveData, satanClearCnt) == 140);
+static_assert(offsetof(SaveData, princessPlayed) == 144);
+static_assert(offsetof(SaveData, princessCompletion) == 146);
+static_assert(offsetof(SaveData, princessName) == 148);
+static_assert(offsetof(SaveData, princessClearCnt) == 180);
+static_assert(offsetof(SaveData, knightPlayed) == 184);
+static_assert(offsetof(SaveData, knightCompletion) == 188);
+static_assert(offsetof(SaveData, knightName) == 196);
+static_assert(offsetof(SaveData, knightClearCnt) == 228);
+static_assert(offsetof(SaveData, finalStagesReached) == 236);
+static_assert(offsetof(SaveData, doriTarnOpen) == 240);
+static_assert(offsetof(SaveData, MusicPlayerOpen) == 241);
+static_assert(offsetof(SaveData, cappedTotal) == 248);
+static_assert(offsetof(SaveData, playFrames) == 256);
+static_assert(offsetof(SaveData, galleryFlags0) == 264);
+static_assert(offsetof(SaveData, galleryFlags1) == 296);
+static_assert(offsetof(SaveData, galleryFlags2) == 360);
+static_assert(offsetof(SaveData, galleryFlags3) == 368);
+static_assert(offsetof(SaveData, stages) == 2464);
+static_assert(offsetof(SaveData, saveFlags) == 16860);
+static_assert(offsetof(SaveData, savedWords) == 16952);
+static_assert(offsetof(SaveData, satanStages) == 16972);
+static_assert(sizeof(SatanStageEntry) == 12);
+static_assert(offsetof(SaveData, princessStageBits) == 17740);
+static_assert(offsetof(SaveData, knightStages) == 17808);
+static_assert(sizeof(KnightStageEntry) == 8);
+static_assert(offsetof(SaveData, keyCodes) == 18048);
+static_assert(offsetof(SaveData, padButtons) == 18064);

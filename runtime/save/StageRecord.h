@@ -1,0 +1,34 @@
+// StageRecord: the 236-byte stored record of one hero stage (clear marks, equipment, two flag sets).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/progress/FlagSet.h"
+
+struct StageRecord {
+  StageRecord() = default;
+
+  // Cleared when either clear mark is set.
+  bool IsCleared() const { return normalClear != 0 || hardClear != 0; }
+
+  int32_t equipmentMarker = 0;  // -1 once the hero's equipment is stored
+  uint8_t reserved4[4] = {};
+  int16_t normalClear = 0;      // -1 once first cleared on normal difficulty
+  int16_t hardClear = 0;        // -1 once first cleared on hard
+  uint8_t reserved12[8] = {};
+  int32_t equipmentItems[6] = {};
+  int32_t equipmentEnd = -1;
+  FlagSet eventFlags;           // the stage's event flags; item ownership is bit 200 + item
+  FlagSet moreFlags;
+  uint8_t reserved228[8] = {};
+};
+
+static_assert(sizeof(StageRecord) == 236);
+
+static_assert(offsetof(StageRecord, normalClear) == 8);
+static_assert(offsetof(StageRecord, hardClear) == 10);
+static_assert(offsetof(StageRecord, equipmentItems) == 20);
+static_assert(offsetof(StageRecord, equipmentEnd) == 44);
+static_assert(offsetof(StageRecord, eventFlags) == 48);
+static_assert(offsetof(StageRecord, moreFlags) == 138);

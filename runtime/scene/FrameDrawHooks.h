@@ -1,0 +1,23 @@
+// FrameDrawHooks: what the fade layer calls to close a frame's drawing; each step does nothing until its service is wired in.
+#pragma once
+
+#include <cstdint>
+
+class FrameDrawHooks {
+ public:
+  virtual ~FrameDrawHooks() = default;
+
+  // Runs every open UI design.
+  virtual void RunUIDesigns() {}
+  // Hands the frame's sorted draw packets to the renderer's quad list.
+  virtual void FlushDrawManager() {}
+  // Queues an untextured quad in colour (ARGB) at the logical screen position.
+  virtual void QueueUntexturedQuad(float /*x*/, float /*y*/, float /*width*/, float /*height*/, uint32_t /*argb*/) {}
+  // Draws the one active button guide.
+  virtual void RunButtonGuide() {}
+  // Draws every queued quad.
+  virtual void FlushQuads() {}
+};
+
+// The hooks of the game context, or a set of no-ops when none are wired.
+FrameDrawHooks& CurrentFrameDrawHooks();
