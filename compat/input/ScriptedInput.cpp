@@ -78,30 +78,11 @@ class ScriptedInput::Pad final : public PadDevice {
 
 ScriptedInput::ScriptedInput() = default;
 
-void ScriptedInput::SetKey(int virtualKey, bool down) {
-  if (virtualKey < 0 || virtualKey >= 256) {
-    return;
-  }
-  std::lock_guard lock(lock_);
-  auto& key = keys_[static_cast<size_t>(virtualKey)];
-  key = static_cast<uint8_t>(down ? (key | 0x80) : (key & ~0x80));
-}
+void ScriptedInput::SetKey(int virtualKey, bool down) { keys_.SetDown(virtualKey, down); }
 
-void ScriptedInput::SetToggle(int virtualKey, bool on) {
-  if (virtualKey < 0 || virtualKey >= 256) {
-    return;
-  }
-  std::lock_guard lock(lock_);
-  auto& key = keys_[static_cast<size_t>(virtualKey)];
-  key = static_cast<uint8_t>(on ? (key | 0x01) : (key & ~0x01));
-}
+void ScriptedInput::SetToggle(int virtualKey, bool on) { keys_.SetToggle(virtualKey, on); }
 
-void ScriptedInput::ReleaseAllKeys() {
-  std::lock_guard lock(lock_);
-  for (auto& key : keys_) {
-    key = static_cast<uint8_t>(key & ~0x80);
-  }
-}
+void ScriptedInput::ReleaseAllKeys() { keys_.ReleaseAll(); }
 
 void ScriptedInput::SetActive(bool active) {
   std::lock_guard lock(lock_);
@@ -146,20 +127,9 @@ int ScriptedInput::AcquireCount() const {
   return acquires_;
 }
 
-int16_t ScriptedInput::GetAsyncKeyState(int virtualKey) {
-  if (virtualKey < 0 || virtualKey >= 256) {
-    return 0;
-  }
-  std::lock_guard lock(lock_);
-  return (keys_[static_cast<size_t>(virtualKey)] & 0x80) != 0 ? static_cast<int16_t>(0x8000) : 0;
-}
+int16_t ScriptedInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 
-void ScriptedInput::GetKeyboardState(uint8_t keys[256]) {
-  std::lock_guard lock(lock_);
-  for (size_t i = 0; i < keys_.size(); ++i) {
-    keys[i] = keys_[i];
-  }
-}
+void ScriptedInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
 
 bool ScriptedInput::IsGameWindowActive() {
   std::lock_guard lock(lock_);

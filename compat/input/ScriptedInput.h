@@ -1,10 +1,10 @@
 // Input from a script: tests and the headless harness set the keys, focus and controller record for each frame.
 #pragma once
 
-#include <array>
 #include <mutex>
 
 #include "compat/input/InputSystem.h"
+#include "compat/input/KeyboardState.h"
 
 namespace compat::input {
 
@@ -50,8 +50,8 @@ class ScriptedInput final : public InputSystem {
  private:
   class Pad;
 
+  KeyboardState keys_;
   mutable std::mutex lock_;
-  std::array<uint8_t, 256> keys_{};
   bool active_ = true;
   bool focus_ = true;
   bool attached_ = false;

@@ -5,6 +5,8 @@
 
 #include "compat/Log.h"
 #include "compat/input/VirtualKeys.h"
+#include "compat/win32/EventPump.h"
+#include "compat/win32/Window.h"
 
 #if HG_HAVE_MEDIA
 #include <SDL.h>
@@ -174,11 +176,6 @@ class SdlPad final : public PadDevice {
   AxisRange range_;
 };
 
-int SDLCALL WatchEvents(void* self, SDL_Event* event) {
-  static_cast<SdlInput*>(self)->OnEvent(event);
-  return 1;
-}
-
 SDL_Joystick* g_virtualPad = nullptr;
 int g_virtualPadIndex = -1;
 
@@ -190,19 +187,18 @@ SdlInput::SdlInput() {
     return;
   }
   ready_ = true;
-  SDL_AddEventWatch(&WatchEvents, this);
+  listener_ = compat::win32::AddEventListener([this](const SDL_Event& event) { OnEvent(&event); });
 }
 
 SdlInput::~SdlInput() {
   if (ready_) {
-    SDL_DelEventWatch(&WatchEvents, this);
+    compat::win32::RemoveEventListener(listener_);
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   }
 }
 
 void SdlInput::OnEvent(const void* raw) {
   const auto* event = static_cast<const SDL_Event*>(raw);
-  std::lock_guard lock(lock_);
   switch (event->type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -211,27 +207,20 @@ void SdlInput::OnEvent(const void* raw) {
         return;
       }
       const bool down = event->type == SDL_KEYDOWN;
-      for (const int code : {key, GenericKey(key)}) {
-        if (code != 0) {
-          auto& state = keys_[static_cast<size_t>(code)];
-          state = static_cast<uint8_t>(down ? (state | 0x80) : (state & ~0x80));
-        }
+      keys_.SetDown(key, down);
+      if (const int generic = GenericKey(key); generic != 0) {
+        keys_.SetDown(generic, down);
       }
       // Lock keys keep their light in the toggle bit.
       const SDL_Keymod mods = SDL_GetModState();
-      keys_[kVkCapital] = static_cast<uint8_t>((keys_[kVkCapital] & 0x80) | ((mods & KMOD_CAPS) ? 1 : 0));
-      keys_[kVkNumLock] = static_cast<uint8_t>((keys_[kVkNumLock] & 0x80) | ((mods & KMOD_NUM) ? 1 : 0));
-      keys_[kVkScroll] = static_cast<uint8_t>((keys_[kVkScroll] & 0x80) | ((mods & KMOD_SCROLL) ? 1 : 0));
+      keys_.SetToggle(kVkCapital, (mods & KMOD_CAPS) != 0);
+      keys_.SetToggle(kVkNumLock, (mods & KMOD_NUM) != 0);
+      keys_.SetToggle(kVkScroll, (mods & KMOD_SCROLL) != 0);
       return;
     }
     case SDL_WINDOWEVENT:
-      if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        focus_ = true;
-      } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        focus_ = false;
-        for (auto& state : keys_) {
-          state = static_cast<uint8_t>(state & ~0x80);  // keys held while leaving never see their release
-        }
+      if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        keys_.ReleaseAll();  // keys held while leaving never see their release
       }
       return;
     default:
@@ -239,30 +228,19 @@ void SdlInput::OnEvent(const void* raw) {
   }
 }
 
-int16_t SdlInput::GetAsyncKeyState(int virtualKey) {
-  if (virtualKey < 0 || virtualKey >= 256) {
-    return 0;
-  }
-  std::lock_guard lock(lock_);
-  return (keys_[static_cast<size_t>(virtualKey)] & 0x80) != 0 ? static_cast<int16_t>(0x8000) : 0;
-}
+int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 
-void SdlInput::GetKeyboardState(uint8_t keys[256]) {
-  std::lock_guard lock(lock_);
-  for (size_t i = 0; i < keys_.size(); ++i) {
-    keys[i] = keys_[i];
-  }
-}
+void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
 
 bool SdlInput::IsGameWindowActive() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    return SDL_GetKeyboardFocus() != nullptr;
-  }
-  std::lock_guard lock(lock_);
-  return focus_;
+  const compat::win32::Window* window = compat::win32::Window::Main();
+  return window != nullptr && !window->IsDestroyed() && window->IsActive();
 }
 
-bool SdlInput::GameWindowHasFocus() { return IsGameWindowActive(); }
+bool SdlInput::GameWindowHasFocus() {
+  const compat::win32::Window* window = compat::win32::Window::Main();
+  return window != nullptr && !window->IsDestroyed() && window->HasFocus();
+}
 
 Result SdlInput::OpenControllerService() { return ready_ ? kOk : kErrFail; }
 
@@ -322,7 +300,9 @@ bool SdlInput::PushKeyForTests(int virtualKey, bool down) {
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.key.keysym.sym = SdlKeyFromVirtualKey(virtualKey);
-  return SDL_PushEvent(&event) == 1;
+  const bool pushed = SDL_PushEvent(&event) == 1;
+  compat::win32::PumpEvents();
+  return pushed;
 }
 
 bool SdlInput::AttachVirtualPadForTests() {
@@ -371,10 +351,8 @@ void SdlInput::DetachVirtualPadForTests() {
 SdlInput::SdlInput() = default;
 SdlInput::~SdlInput() = default;
 void SdlInput::OnEvent(const void*) {}
-int16_t SdlInput::GetAsyncKeyState(int) { return 0; }
-void SdlInput::GetKeyboardState(uint8_t keys[256]) {
-  for (int i = 0; i < 256; ++i) keys[i] = 0;
-}
+int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
+void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
 bool SdlInput::IsGameWindowActive() { return false; }
 bool SdlInput::GameWindowHasFocus() { return false; }
 Result SdlInput::OpenControllerService() { return kErrFail; }

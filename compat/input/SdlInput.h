@@ -1,15 +1,13 @@
 // Input from SDL: the keyboard as seen through the event queue, the window focus, and SDL game controllers as the first attached pad.
 #pragma once
 
-#include <array>
-#include <mutex>
-
 #include "compat/input/InputSystem.h"
+#include "compat/input/KeyboardState.h"
 
 namespace compat::input {
 
-// Watches events as they enter SDL's queue (without taking them, so the
-// window's message loop still receives every one).
+// Listens to the shared drain of SDL's queue (compat/win32/EventPump.h), which
+// the window's message loop runs; activation and focus are the game window's.
 class SdlInput final : public InputSystem {
  public:
   SdlInput();
@@ -24,7 +22,7 @@ class SdlInput final : public InputSystem {
   Result CreateFirstController(std::unique_ptr<PadDevice>* device) override;
 
   // Pushes a key event for a virtual key into SDL's queue, as a keyboard
-  // would (tests of the event path).
+  // would, and drains the queue (tests of the event path).
   static bool PushKeyForTests(int virtualKey, bool down);
   // Hands the test a virtual game controller; the values are the common
   // gamepad form. Returns false when SDL cannot make one.
@@ -36,15 +34,14 @@ class SdlInput final : public InputSystem {
   static int SdlKeyFromVirtualKey(int virtualKey);
   static int VirtualKeyFromSdlKey(int sdlKey);
 
-  // Takes one SDL event as it enters the queue.
+  // Takes one SDL event as the queue is drained.
   void OnEvent(const void* sdlEvent);
 
  private:
+  int listener_ = 0;
 
   bool ready_ = false;
-  std::mutex lock_;
-  std::array<uint8_t, 256> keys_{};
-  bool focus_ = false;
+  KeyboardState keys_;
 };
 
 }  // namespace compat::input
