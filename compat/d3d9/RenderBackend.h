@@ -68,6 +68,11 @@ class RenderBackend {
   virtual void Finish() = 0;
 };
 
+// Starts video (headless: SDL's offscreen driver) and loads the OpenGL driver
+// for the rest of the process, so that devices made and dropped later never
+// unload it; the first OpenGL device does it otherwise. False without OpenGL.
+bool KeepOpenGLLoaded();
+
 // Makes the backend asked for, falling back as the kind allows (Auto and
 // OpenGL fall back to Software). window is an SDL_Window* or null.
 std::unique_ptr<RenderBackend> CreateRenderBackend(RendererKind kind, void* window, uint32_t width,

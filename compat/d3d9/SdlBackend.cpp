@@ -56,13 +56,25 @@ int FindRenderDriver(const char* name) {
 // The OpenGL driver (Mesa when headless) is loaded once and kept for the
 // whole process: devices come and go (resets, tests, benchmarks) without
 // reloading it each time, and it is never unloaded while its memory is in use.
-void KeepOpenGLLoaded() {
+}  // namespace
+
+bool KeepOpenGLLoaded() {
   static bool kept = false;
-  if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    SDL_GL_LoadLibrary(nullptr);
-    kept = true;
+  if (!kept && compat::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Headless drawing runs through the offscreen driver's EGL context.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   }
+  if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (SDL_GL_LoadLibrary(nullptr) == 0) {
+      kept = true;
+    } else {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  }
+  return kept;
 }
+
+namespace {
 
 SDL_Color ToSdlColor(Color argb) {
   return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
@@ -74,9 +86,9 @@ SdlBackend::SdlBackend() = default;
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t width, uint32_t height) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  if (compat::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    // Headless drawing runs through the offscreen driver's EGL context.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (!KeepOpenGLLoaded()) {
+    compat::LogLine("graphics: no OpenGL (%s)", SDL_GetError());
+    return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     compat::LogLine("graphics: no video for OpenGL (%s)", SDL_GetError());
@@ -109,7 +121,6 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
   if (!backend->Finish(RendererKind::OpenGL, width, height)) {
     return nullptr;
   }
-  KeepOpenGLLoaded();
   return backend;
 }
 

@@ -323,13 +323,14 @@ void CWin32Graphics::FlushQuads() {
   float H = kScreenHeight;
   float T = 360;
   const bool classic = classicGraphics_ && classicSmall_ != nullptr && classicLarge_ != nullptr;
+  Surface* saved = nullptr;
   device_->SetFVF(kFvfScreenVertex);
   if (classic) {
     W = kClassicWidth;
     H = kClassicHeight;
     T = 135;
     lx = ly = 0;
-    device_->GetRenderTarget(0, &savedTarget_);
+    device_->GetRenderTarget(0, &saved);
     classicSmall_->GetSurfaceLevel(0, &classicSmallSurface_);
     classicLarge_->GetSurfaceLevel(0, &classicLargeSurface_);
     device_->SetRenderTarget(0, classicSmallSurface_);
@@ -394,9 +395,8 @@ void CWin32Graphics::FlushQuads() {
     classicSmallSurface_->Release();
     classicLargeSurface_->Release();
     classicSmallSurface_ = classicLargeSurface_ = nullptr;
-    device_->SetRenderTarget(0, savedTarget_);
-    savedTarget_->Release();
-    savedTarget_ = nullptr;
+    device_->SetRenderTarget(0, saved);
+    saved->Release();
   }
 }
 
