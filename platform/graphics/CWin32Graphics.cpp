@@ -333,7 +333,9 @@ void CWin32Graphics::ParsePack(int slot) {
   }
 }
 
-int CWin32Graphics::LoadSlot(const char* path, int slot) {
+// The start both slot loads share: the slot and name checks, then a data-pack
+// entry that stands in for the file. kReadFile when the file itself is to be read.
+int CWin32Graphics::PrepareSlotLoad(const char* path, int slot, std::string& localized) {
   if (!ValidSlot(slot) || path == nullptr) {
     return kFailed;
   }
@@ -341,15 +343,27 @@ int CWin32Graphics::LoadSlot(const char* path, int slot) {
   if (!SetSlotPackName(slot, mapped)) {
     return kAlreadyLoaded;
   }
-  const std::string localized = LocalizeFileName(mapped.c_str());
+  localized = LocalizeFileName(mapped.c_str());
+  const BlobEntry* packed = FindPackEntry(localized, "bin");
+  if (packed == nullptr) {
+    return kReadFile;
+  }
   TextureSlot& target = slots_[slot];
-  if (const BlobEntry* packed = FindPackEntry(localized, "bin")) {
-    target.data.assign(packed->data, packed->data + packed->size);
-    target.dataSize = packed->size;
-  } else if (LoadFile(localized, target.data, target.dataSize) == kLoadFailed) {
-    const bool update = localized.rfind("UPDATE:\\", 0) == 0;
+  target.data.assign(packed->data, packed->data + packed->size);
+  target.dataSize = packed->size;
+  ParsePack(slot);
+  return kLoaded;
+}
+
+int CWin32Graphics::LoadSlot(const char* path, int slot) {
+  std::string localized;
+  if (const int prepared = PrepareSlotLoad(path, slot, localized); prepared != kReadFile) {
+    return prepared;
+  }
+  TextureSlot& target = slots_[slot];
+  if (LoadFile(localized, target.data, target.dataSize) == kLoadFailed) {
     ClearSlotPackName(slot);
-    if (update) {
+    if (localized.rfind("UPDATE:\\", 0) == 0) {
       return kFailed;
     }
   }
@@ -361,21 +375,11 @@ int CWin32Graphics::LoadSlotAsync(const char* path, int slot) {
   if (asyncPending_) {
     return kAnotherLoadPending;
   }
-  if (!ValidSlot(slot) || path == nullptr) {
-    return kFailed;
+  std::string localized;
+  if (const int prepared = PrepareSlotLoad(path, slot, localized); prepared != kReadFile) {
+    return prepared;
   }
-  const std::string mapped = ResolveTexturePath(path);
-  if (!SetSlotPackName(slot, mapped)) {
-    return kAlreadyLoaded;
-  }
-  const std::string localized = LocalizeFileName(mapped.c_str());
   TextureSlot& target = slots_[slot];
-  if (const BlobEntry* packed = FindPackEntry(localized, "bin")) {
-    target.data.assign(packed->data, packed->data + packed->size);
-    target.dataSize = packed->size;
-    ParsePack(slot);
-    return kLoaded;
-  }
   // The read lands in a buffer of the manager's, handed to the slot when it
   // completes, so releasing the slot meanwhile never frees its destination.
   bool completed = false;

@@ -179,6 +179,8 @@ class CWin32Graphics {
   void ReleaseTarget(compat::d3d9::Texture*& texture);
   compat::d3d9::Texture* MakeTarget(uint32_t width, uint32_t height);
   compat::d3d9::Texture* TextureFromBytes(const uint8_t* data, uint32_t size, uint32_t colorKey);
+  static constexpr int kReadFile = -2;
+  int PrepareSlotLoad(const char* path, int slot, std::string& localized);
   bool SetSlotPackName(int slot, const std::string& path);
   void ClearSlotPackName(int slot);
   void ParsePack(int slot);
