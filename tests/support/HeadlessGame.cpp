@@ -1,0 +1,142 @@
+// The headless game harness.
+#include "tests/support/HeadlessGame.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "compat/Backend.h"
+#include "compat/win32/HeadlessWindow.h"
+#include "compat/win32/Path.h"
+#include "foundation/Core.h"
+#include "game/Game.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/CSeqSkeleton.h"
+#include "tests/support/SampleData.h"
+
+namespace hgtest {
+namespace {
+
+uint32_t ClockTick() { return compat::timeGetTime(); }
+
+std::filesystem::path FreshCloudFolder() {
+  static std::atomic<int> serial{0};
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("hourglass-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(HeadlessOptions options)
+    : options_(std::move(options)), clock_(options_.clockStart), previousRoot_(compat::GameRoot()) {
+  compat::OverrideHeadless(true);
+  compat::UseClock(&clock_);
+  ruk::SetTickSource(&ClockTick);
+  compat::SetGameRoot(options_.dataFolder.empty() ? SampleDataFolder() : options_.dataFolder);
+
+  cloudFolder_ = options_.cloudFolder;
+  if (cloudFolder_.empty()) {
+    cloudFolder_ = FreshCloudFolder();
+    ownCloudFolder_ = true;
+  }
+  steam_.SetCloudFolder(cloudFolder_);
+  steam_.FailInit(options_.failSteamInit);
+  steam_.SetLanguage(options_.language);
+  for (const auto& [name, value] : options_.stats) steam_.SetStat(name, value);
+  device_.SetFaults(options_.deviceFaults);
+}
+
+HeadlessGame::~HeadlessGame() {
+  Shutdown();
+  ruk::SetProcessLogger(nullptr);
+  compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
+  ruk::SetTickSource(nullptr);
+  compat::UseClock(nullptr);
+  compat::OverrideHeadless(std::nullopt);
+  if (ownCloudFolder_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(cloudFolder_, ignored);
+  }
+}
+
+bool HeadlessGame::Start() {
+  game::GameOptions options;
+  options.device = &device_;
+  options.steam = &steam_;
+  options.shell.enterExecutableFolder = false;
+  options.shell.processLogger = &log_;
+  options.shell.stopTimeLimit = options_.stopTimeLimit;
+  running_ = game::StartUp(options);
+  return running_;
+}
+
+bool HeadlessGame::Frame(uint32_t workMs) {
+  if (!running_) return false;
+  if (script_) script_(*this, framesRun_);
+  clock_.Advance(workMs);
+  bool goOn = game::RunFrame();
+  ++framesRun_;
+  if (!goOn) Shutdown();
+  return goOn;
+}
+
+int HeadlessGame::Frames(int count, uint32_t workMs) {
+  int run = 0;
+  while (run < count && running_) {
+    Frame(workMs);
+    ++run;
+  }
+  return run;
+}
+
+void HeadlessGame::Shutdown() {
+  if (!running_) return;
+  game::Shutdown();
+  running_ = false;
+}
+
+void HeadlessGame::Post(const compat::win32::Msg& message) {
+  if (auto* window = Window()) window->PostMessage(message);
+}
+
+void HeadlessGame::PressAltEnter() {
+  using namespace compat::win32;
+  Post(Msg{WM_SYSKEYDOWN, VK_RETURN, 0});
+}
+
+void HeadlessGame::Close() { Post(compat::win32::Msg{compat::win32::WM_CLOSE, 0, 0}); }
+
+std::array<LayerState, 6> HeadlessGame::Layers() const {
+  std::array<LayerState, 6> states{};
+  Global* global = State();
+  if (global == nullptr || global->seqManager == nullptr) return states;
+  for (int i = 0; i < CSeqManagerMeta::kLayers; ++i) {
+    const CSeqManager& layer = global->seqManager->Layer(i);
+    states[i].currentSceneId = layer.currentSceneId;
+    states[i].requestedSceneId = layer.requestedSceneId;
+    states[i].requestInt = layer.requestInt;
+    states[i].requestText = layer.requestText;
+    states[i].hasScene = layer.scene != nullptr;
+  }
+  return states;
+}
+
+const SaveData* HeadlessGame::SaveBlock() const {
+  Global* global = State();
+  return global != nullptr ? &global->Progress() : nullptr;
+}
+
+Global* HeadlessGame::State() const { return Global::Existing(); }
+
+Shell* HeadlessGame::GameShell() const { return game::CurrentShell(); }
+
+compat::win32::HeadlessWindow* HeadlessGame::Window() const {
+  Shell* shell = GameShell();
+  return shell != nullptr ? dynamic_cast<compat::win32::HeadlessWindow*>(shell->Window()) : nullptr;
+}
+
+}  // namespace hgtest
