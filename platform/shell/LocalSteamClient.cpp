@@ -39,7 +39,9 @@ void UseSteamClient(SteamClient* client) { g_client = client; }
 
 LocalSteamClient::LocalSteamClient()
     : language_(compat::win32::GetEnvironmentVariable("HOURGLASS_STEAM_LANGUAGE").value_or("english")),
-      cloudFolder_(DefaultCloudFolder()) {}
+      cloudFolder_(DefaultCloudFolder()) {
+  failInit_ = compat::win32::GetEnvironmentVariable("HOURGLASS_STEAM_FAIL_INIT").value_or("") == "1";
+}
 
 bool LocalSteamClient::Init() {
   if (failInit_) {

@@ -11,7 +11,8 @@
 class LocalSteamClient final : public SteamClient {
  public:
   // Language from HOURGLASS_STEAM_LANGUAGE ("english" when unset); cloud files
-  // under $XDG_DATA_HOME/hourglass/local (or ~/.local/share/hourglass/local).
+  // under $XDG_DATA_HOME/hourglass/local (or ~/.local/share/hourglass/local);
+  // HOURGLASS_STEAM_FAIL_INIT=1 makes it refuse to start.
   LocalSteamClient();
 
   // Test controls.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compat/Clock.h"
+#include "compat/win32/HeadlessWindow.h"
 #include "compat/win32/Messages.h"
 #include "platform/shell/LocalSteamClient.h"
 #include "platform/shell/NullDevice.h"
@@ -20,9 +21,6 @@
 class Global;
 class Shell;
 struct SaveData;
-namespace compat::win32 {
-class HeadlessWindow;
-}
 
 namespace hgtest {
 
