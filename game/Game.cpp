@@ -7,9 +7,8 @@
 #include "compat/Log.h"
 #include "compat/win32/Process.h"
 #include "game/GameHooks.h"
-#include "platform/shell/NullDevice.h"
+#include "platform/shell/D3D9Device.h"
 #include "platform/shell/PlatformServices.h"
-#include "platform/shell/SteamClient.h"
 
 namespace game {
 namespace {
@@ -17,16 +16,13 @@ namespace {
 // Everything one run of the game holds between start-up and shutdown.
 struct Session {
   explicit Session(const GameOptions& options)
-      : steam(options.steam != nullptr ? *options.steam : CurrentSteamClient()),
-        device(options.device != nullptr ? *options.device : ownDevice),
+      : device(options.device != nullptr ? *options.device : ownDevice),
         platform(options.platform != nullptr ? *options.platform : ownPlatform),
-        hooks(steam),
-        shell(device, steam, platform, hooks, options.shell),
+        shell(device, platform, hooks, options.shell),
         frameLimit(options.frameLimit) {}
 
-  NullDevice ownDevice;
+  D3D9Device ownDevice;
   PlatformServices ownPlatform;
-  SteamClient& steam;
   ShellDevice& device;
   PlatformServices& platform;
   GameHooks hooks;
@@ -55,12 +51,10 @@ bool StartUp(const GameOptions& options) {
     compat::LogLine("the game is running already");
     return false;
   }
-  if (options.steam != nullptr) UseSteamClient(options.steam);
   g_session = std::make_unique<Session>(options);
   if (g_session->frameLimit == 0) g_session->frameLimit = FrameLimitFromEnvironment();
   if (!g_session->shell.StartUp()) {
     g_session.reset();
-    UseSteamClient(nullptr);
     return false;
   }
   return true;
@@ -77,7 +71,6 @@ void Shutdown() {
   if (!g_session) return;
   g_session->shell.Shutdown();
   g_session.reset();
-  UseSteamClient(nullptr);
 }
 
 Shell* CurrentShell() { return g_session ? &g_session->shell : nullptr; }

@@ -8,14 +8,12 @@
 class GameHooks;
 class PlatformServices;
 class ShellDevice;
-class SteamClient;
 
 namespace game {
 
 struct GameOptions {
   // Collaborators a harness brings (not owned); null: the game's own.
   ShellDevice* device = nullptr;
-  SteamClient* steam = nullptr;
   PlatformServices* platform = nullptr;
   ShellOptions shell;
   // Frames after which the loop ends on its own; 0: HOURGLASS_FRAMES when
@@ -24,7 +22,7 @@ struct GameOptions {
 };
 
 // Starts the game. False when the program must end now (it then returns 0):
-// the platform client did not start, or no device could be made.
+// Steam did not start, or no device could be made.
 bool StartUp(const GameOptions& options = {});
 // One frame; false when the loop ends.
 bool RunFrame();

@@ -5,19 +5,21 @@
 #include "frontend/FrontendSceneClasses.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "net/SteamNet.h"
+#include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/text/TextTable.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
 
-GameHooks::GameHooks(SteamClient& steam) : achievementStore_(steam), remoteStorage_(steam) {
-  saveSystem_.SetStorage(&remoteStorage_);
-}
+GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
 
 GameHooks::~GameHooks() = default;
 
 void GameHooks::CreateDebugSystem() {
   debugSystem_ = std::make_unique<CWin32DebugSystem>(std::make_unique<CWin32CheatSystem>());
+  // While the typed console is open every key reads as up.
+  CWin32Input::Instance().SetConsoleFlag(&debugSystem_->consoleOpen);
 }
 
 void GameHooks::InitGame() {
@@ -26,6 +28,7 @@ void GameHooks::InitGame() {
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);
   global->Init();
+  LoadTextTable();
 }
 
 void GameHooks::CreateAchievementWriter() {
@@ -82,4 +85,9 @@ void GameHooks::DeleteAchievementWriter() { achievementWriter_.reset(); }
 
 void GameHooks::DestroyGame() { Global::DeleteInstance(); }
 
-void GameHooks::DestroyDebugSystem() { debugSystem_.reset(); }
+void GameHooks::DestroyDebugSystem() {
+  CWin32Input::Instance().SetConsoleFlag(nullptr);
+  debugSystem_.reset();
+}
+
+void GameHooks::FreeTexts() { FreeTextTable(); }

@@ -10,11 +10,10 @@
 class CSteamAchieveWrite;
 class CWin32DebugSystem;
 class LiveStrageData;
-class SteamClient;
 
 class GameHooks final : public ShellHooks {
  public:
-  explicit GameHooks(SteamClient& steam);
+  GameHooks();
   ~GameHooks() override;
 
   // The save system the game state's save block goes through.
@@ -44,6 +43,7 @@ class GameHooks final : public ShellHooks {
   void DeleteAchievementWriter() override;
   void DestroyGame() override;
   void DestroyDebugSystem() override;
+  void FreeTexts() override;
 
  private:
   ClientAchievementStore achievementStore_;

@@ -4,8 +4,9 @@
 #include <new>
 
 #include "platform/file/DataPackSlots.h"
-#include "platform/shell/CWin32Config.h"
-#include "platform/shell/SteamClient.h"
+#include "compat/steam/SteamApi.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/input/CWin32Input.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/data/DataContext.h"
@@ -76,8 +77,8 @@ Global::Global() : scratchText(new char[kScratchTextSize]()) {
   // The loaders read the running game's language, look and mode from here on.
   SetDataContext(DataContext{
       .languageIndex = []() -> std::optional<int> {
-        if (Config() == nullptr) return std::nullopt;
-        return ConfigLanguageIndex();
+        if (GetConfig() == nullptr) return std::nullopt;
+        return ConfigLanguage();
       },
       .classicLook = [] { return g_lookFlag; },
       .gameMode = [] { return g_global != nullptr ? g_global->gameMode : 0; },
@@ -126,11 +127,13 @@ void Global::RequestScene(int layer, int sceneId) { seqManager->Layer(layer).Set
 
 void Global::Init() {
   int32_t taste = -1;
-  if (CurrentSteamClient().GetStat("GameTaste", taste) && taste >= 1) g_lookFlag = true;
+  compat::steam::ISteamUserStats* stats = compat::steam::SteamUserStats();
+  if (stats != nullptr && stats->GetStat("GameTaste", &taste) && taste >= 1) g_lookFlag = true;
 
   uiDesignCount = 0;
   uiDesignTable = nullptr;
   uiDesignRows = nullptr;
+  CWin32Input::Instance().Reset();
   SyncDisplayContext();
 
   seqManager = new CSeqManagerMeta();
@@ -153,6 +156,7 @@ void Global::Init() {
   ReleaseDataPacks();
   SetVolumes();
 
+  CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;
   countdownReload = 0;
   smallLayout = 0;
@@ -182,7 +186,7 @@ void Global::LoadTables() {
 
 void Global::LoadDataPacks() {
   LoadDataPack(0, "res\\texture\\commonTex\\commonTex.bin");
-  int language = ConfigLanguageIndex();
+  int language = ConfigLanguage();
   if (language >= 0 && language < static_cast<int>(std::size(kLanguagePacks))) {
     LoadDataPack(1, kLanguagePacks[language]);
   }

@@ -23,6 +23,7 @@ class Global {
   static constexpr int kTexLists = 9;
   static constexpr int kScratchTextSize = 256;
   static constexpr int kDefaultVolume = 5;
+  static constexpr float kStickDeadZone = 400.0f;
 
   enum GameMode : int { kModeHero = 0, kModeEvilLord = 1, kModePrincess = 2, kModeKnight = 3 };
 

@@ -1,4 +1,4 @@
-// PlatformServices: the platform services the shell creates and drives (texture manager, text renderer, sound, input, music, movie); each absent one does nothing.
+// PlatformServices: the platform services the shell creates and drives (texture manager, text renderer, sound, music, movie); each absent one does nothing.
 #pragma once
 
 class ShellDevice;
@@ -11,10 +11,6 @@ class PlatformServices {
  public:
   virtual ~PlatformServices() = default;
 
-  // The game controller for the window; false when none could be opened.
-  virtual bool OpenController(compat::win32::Window& /*window*/) { return false; }
-  // The key bound to Enter counts as up until Enter is released.
-  virtual void SetEnterHoldOff() {}
   // What the movie player reads: the window and the device.
   virtual void FillMovieContext(compat::win32::Window& /*window*/, ShellDevice& /*device*/) {}
 

@@ -5,18 +5,19 @@
 
 #include "compat/Clock.h"
 #include "compat/Log.h"
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/MessageBox.h"
 #include "compat/win32/Random.h"
 #include "compat/win32/TimerPeriod.h"
 #include "compat/win32/Window.h"
 #include "foundation/Core.h"
 #include "foundation/Logger.h"
-#include "platform/shell/CWin32Config.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/input/CWin32Input.h"
 #include "platform/shell/FrameLimiter.h"
 #include "platform/shell/PlatformServices.h"
 #include "platform/shell/ShellDevice.h"
 #include "platform/shell/ShellHooks.h"
-#include "platform/shell/SteamClient.h"
 #include "platform/shell/WorkingDirectory.h"
 
 namespace {
@@ -41,9 +42,8 @@ constexpr DeviceKind kDeviceKinds[] = {
 
 }  // namespace
 
-Shell::Shell(ShellDevice& device, SteamClient& steam, PlatformServices& platform, ShellHooks& hooks,
-             ShellOptions options)
-    : device_(device), steam_(steam), platform_(platform), hooks_(hooks), options_(options) {
+Shell::Shell(ShellDevice& device, PlatformServices& platform, ShellHooks& hooks, ShellOptions options)
+    : device_(device), platform_(platform), hooks_(hooks), options_(options) {
   g_shell = this;
 }
 
@@ -59,13 +59,13 @@ int Shell::FrameRate() {
 }
 
 bool Shell::StartUp() {
-  if (!steam_.Init()) {
+  if (!compat::steam::SteamAPI_Init()) {
     stage_ = Stage::Ended;
     return false;
   }
   stage_ = Stage::Steam;
-  steam_.SetWarningMessageHook(&IgnoreWarning);
-  steam_.SetOverlayNotificationPosition(SteamClient::kTopRight);
+  compat::steam::SteamClient()->SetWarningMessageHook(&IgnoreWarning);
+  compat::steam::SteamUtils()->SetOverlayNotificationPosition(compat::steam::k_EPositionTopRight);
 
   if (options_.enterExecutableFolder) SetWorkingDirectory();
   window_ = compat::win32::Window::Create(compat::win32::Window::kTitle, kScreenWidth, kScreenHeight);
@@ -99,7 +99,9 @@ bool Shell::CreateDevice() {
   }
   DisplayMode mode;
   if (!device_.GetDisplayMode(mode)) compat::win32::MessageBox("ディスプレイモード取得失敗");
-  CreateConfig(steam_.GameLanguage());
+  CreateConfig();
+  // The input reads the record's pad layout for as long as the record lives.
+  CWin32Input::Instance().SetPadLayoutFlag(&GetConfig()->padLayout);
 
   PresentParameters parameters;
   parameters.backBufferFormat = mode.format;
@@ -115,7 +117,7 @@ bool Shell::CreateDevice() {
     return false;
   }
   device_.SetDefaultRenderStates();
-  controllerPresent_ = platform_.OpenController(*window_);
+  controllerPresent_ = CWin32Input::Instance().InitPad(window_->NativeHandle()) == 0;
   return true;
 }
 
@@ -159,7 +161,7 @@ bool Shell::RunFrame() {
   }
 
   hooks_.UpdateRemoteStorage();
-  steam_.RunCallbacks();
+  compat::steam::SteamAPI_RunCallbacks();
   hooks_.PollNetwork();
   hooks_.ReapStatsSession();
 
@@ -192,7 +194,7 @@ void Shell::DrawFrame() {
 void Shell::ReloadFlaggedTextures() {
   if (!ConfigTextureReload()) return;
   platform_.ReloadFlaggedTextures();
-  ConfigSetTextureReload(false);
+  ConfigClearTextureReload();
 }
 
 intptr_t Shell::WindowProc(const Msg& message) {
@@ -203,9 +205,7 @@ intptr_t Shell::WindowProc(const Msg& message) {
       return 0;
     case WM_SIZE:
       if (message.wParam == SIZE_MAXIMIZED) {
-        platform_.SetEnterHoldOff();
-        window_->Restore();
-        states_.RequestFullScreen();
+        RestoreAndRequestToggle();
         return 0;
       }
       break;
@@ -213,9 +213,7 @@ intptr_t Shell::WindowProc(const Msg& message) {
       if ((message.wParam & 0xFFFF) == WA_INACTIVE) {
         // Leaving full screen for another window on the same monitor.
         if (ConfigIsFullScreen() && window_->IsForegroundOnSameMonitor()) {
-          platform_.SetEnterHoldOff();
-          window_->Restore();
-          states_.RequestFullScreen();
+          RestoreAndRequestToggle();
           return 0;
         }
       } else {
@@ -227,7 +225,7 @@ intptr_t Shell::WindowProc(const Msg& message) {
       break;
     case WM_SYSKEYDOWN:
       if (message.wParam == VK_RETURN) {
-        platform_.SetEnterHoldOff();
+        CWin32Input::Instance().SetEnterHoldOff(true);
         states_.RequestFullScreen();
         return 0;
       }
@@ -236,6 +234,13 @@ intptr_t Shell::WindowProc(const Msg& message) {
       break;
   }
   return window_->DefWindowProc(message);
+}
+
+void Shell::RestoreAndRequestToggle() {
+  // The key bound to Enter reads as up until Enter is released, so the flip never also confirms a menu.
+  CWin32Input::Instance().SetEnterHoldOff(true);
+  window_->Restore();
+  states_.RequestFullScreen();
 }
 
 void Shell::ToggleFullscreen(bool flip) {
@@ -254,7 +259,7 @@ void Shell::ResetDevice() {
   PresentParameters parameters;
   parameters.backBufferFormat = mode.format;
   if (fullScreen) {
-    Config()->MeasureMonitor(*window_);
+    GetConfig()->MeasureMonitor(window_.get());
     window_->SetStyle(WindowStyle::Borderless);
     window_->SetTopmost(true);
     parameters.backBufferWidth = static_cast<uint32_t>(ConfigBackBufferWidth());
@@ -271,7 +276,7 @@ void Shell::ResetDevice() {
   }
   device_.SetDefaultRenderStates();
   platform_.RecreateDeviceResources();
-  ConfigSetTextureReload(true);
+  ConfigSetTextureReload();
   platform_.MoviesFollowWindow();
 
   if (fullScreen) {
@@ -299,12 +304,13 @@ void Shell::ShutdownApplication() {
     WaitUntilStopped(
         "the session network", [this] { return hooks_.IsNetworkStopped(); },
         [this] {
-          steam_.RunCallbacks();
+          compat::steam::SteamAPI_RunCallbacks();
           hooks_.PollNetwork();
         },
         options_.stopTimeLimit);
     hooks_.DeleteAchievementWriter();
   }
+  CWin32Input::Instance().SetPadLayoutFlag(nullptr);
   DeleteConfig();
   if (stage_ == Stage::Application || stage_ == Stage::Running) {
     hooks_.DestroyGame();
@@ -320,5 +326,5 @@ void Shell::ShutdownApplication() {
     compat::timeEndPeriod(1);
     timerPeriodBegun_ = false;
   }
-  steam_.Shutdown();
+  compat::steam::SteamAPI_Shutdown();
 }

@@ -18,7 +18,6 @@ class Logger;
 class PlatformServices;
 class ShellDevice;
 class ShellHooks;
-class SteamClient;
 
 struct ShellOptions {
   // Whether start-up makes the executable's folder the working directory
@@ -40,8 +39,7 @@ class Shell {
   enum class Stage { None, Steam, Window, Device, Application, Running, Ended };
 
   // The collaborators are not owned and must outlive the shell.
-  Shell(ShellDevice& device, SteamClient& steam, PlatformServices& platform, ShellHooks& hooks,
-        ShellOptions options = {});
+  Shell(ShellDevice& device, PlatformServices& platform, ShellHooks& hooks, ShellOptions options = {});
   ~Shell();
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -83,11 +81,13 @@ class Shell {
   bool CreateDevice();
   void InitApplication();
   void ReloadFlaggedTextures();
+  // A maximise, or losing the activation while full screen: the window is
+  // restored and the full-screen flip asked for.
+  void RestoreAndRequestToggle();
   void DrawFrame();
   void ShutdownApplication();
 
   ShellDevice& device_;
-  SteamClient& steam_;
   PlatformServices& platform_;
   ShellHooks& hooks_;
   ShellOptions options_;

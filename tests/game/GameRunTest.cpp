@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compat/d3d9/Device.h"
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/Window.h"
 #include "foundation/Heap.h"
 #include "game/Game.h"
 #include "game/GameHooks.h"
 #include "net/SteamNet.h"
-#include "platform/shell/CWin32Config.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -23,7 +26,15 @@
 namespace {
 
 using hgtest::HeadlessGame;
+using hgtest::HeadlessOptions;
 using hgtest::SceneCreation;
+
+// A run on the device without pixels, whose calls can be counted and failed.
+HeadlessOptions WithoutPixels() {
+  HeadlessOptions options;
+  options.pixels = false;
+  return options;
+}
 
 TEST(GameRunTest, RunsSixHundredFramesAndShutsDownWithoutLeaks) {
   uint32_t heapBlocks = ruk::GetHeap().Count();
@@ -35,17 +46,19 @@ TEST(GameRunTest, RunsSixHundredFramesAndShutsDownWithoutLeaks) {
     ASSERT_TRUE(game.Running());
     EXPECT_EQ(game.Clock().Now() - started, 600u * 16u) << "an empty frame sleeps its whole 16 ms budget";
     EXPECT_EQ(game.SaveBlock()->playFrames, 600u);
-    EXPECT_EQ(game.Device().Count().presents, 600);
+    ASSERT_NE(game.PixelDevice().Get(), nullptr);
+    EXPECT_EQ(game.PixelDevice().Get()->Stats().presents, 600u);
     game.Shutdown();
 
     EXPECT_EQ(Global::Existing(), nullptr);
     EXPECT_EQ(CSteamAchieveWrite::Instance(), nullptr);
     EXPECT_EQ(LiveStrageData::Instance(), nullptr);
-    EXPECT_EQ(Config(), nullptr);
+    EXPECT_EQ(GetConfig(), nullptr);
     EXPECT_EQ(compat::win32::Window::Main(), nullptr);
     EXPECT_EQ(game::CurrentShell(), nullptr);
+    EXPECT_EQ(game.PixelDevice().Get(), nullptr);
     EXPECT_TRUE(SteamNet::Instance().IsStopped());
-    EXPECT_FALSE(game.Steam().IsRunning());
+    EXPECT_FALSE(compat::steam::standin::IsRunning());
     EXPECT_EQ(game.LogCount("leak"), 0u);
   }
   EXPECT_EQ(ruk::GetHeap().Count(), heapBlocks);
@@ -76,31 +89,33 @@ TEST(GameRunTest, TheFirstFrameCreatesTheRequestedScenesInLayerOrder) {
 }
 
 TEST(GameRunTest, TheFrameThatTakesTheQuitMessageStillUpdatesAndDraws) {
-  HeadlessGame game;
+  HeadlessGame game(WithoutPixels());
   ASSERT_TRUE(game.Start());
   game.Frame();
   uint32_t counted = ProcessFrameCount();
-  int presents = game.Device().Count().presents;
+  int presents = game.ScriptedDevice().Count().presents;
   game.Close();
   EXPECT_TRUE(game.Frame());   // the close destroys the window
   EXPECT_TRUE(game.Frame());   // its destruction posts the quit
   EXPECT_FALSE(game.Frame());  // the quit ends the loop after this frame
   EXPECT_FALSE(game.Running());
   EXPECT_EQ(ProcessFrameCount() - counted, 3u);
-  EXPECT_EQ(game.Device().Count().presents - presents, 3);
+  EXPECT_EQ(game.ScriptedDevice().Count().presents - presents, 3);
 }
 
-TEST(GameRunTest, PlatformClientFailureEndsWithoutAWindow) {
-  HeadlessGame game(hgtest::HeadlessOptions{.failSteamInit = true});
+TEST(GameRunTest, SteamFailureEndsWithoutAWindow) {
+  HeadlessOptions options = WithoutPixels();
+  options.steam.failInit = true;
+  HeadlessGame game(options);
   EXPECT_FALSE(game.Start());
   EXPECT_EQ(compat::win32::Window::Main(), nullptr);
-  EXPECT_EQ(game.Device().Count().creations, 0);
+  EXPECT_EQ(game.ScriptedDevice().Count().creations, 0);
   EXPECT_EQ(Global::Existing(), nullptr);
   EXPECT_EQ(game::CurrentShell(), nullptr);
   EXPECT_FALSE(game.Frame());
 }
 
-TEST(GameRunTest, TheExecutableEndsWithCodeZeroWhenThePlatformClientFails) {
+TEST(GameRunTest, TheExecutableEndsWithCodeZeroWhenSteamFails) {
   std::filesystem::path executable = std::filesystem::current_path() / ".." / "app" / "hourglass";
   if (!std::filesystem::exists(executable)) GTEST_SKIP() << "no executable at " << executable;
   std::string command = "HOURGLASS_STEAM_FAIL_INIT=1 HOURGLASS_HEADLESS=1 " + executable.string() + " 2>&1";
@@ -112,7 +127,7 @@ TEST(GameRunTest, TheExecutableEndsWithCodeZeroWhenThePlatformClientFails) {
   int status = ::pclose(pipe);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(output, "platform client: cannot start\n") << "nothing else was made";
+  EXPECT_EQ(output, "SteamAPI_Init failed (injected fault)\n") << "nothing else was made";
 }
 
 TEST(GameRunTest, TheDisplayContextFollowsTheFullScreenToggle) {
@@ -146,7 +161,7 @@ class HoldingSaveSystem final : public SaveJobPort {
 };
 
 TEST(GameRunTest, ABusySaveJobHoldsTheScenesButTheyAreStillDrawn) {
-  HeadlessGame game;
+  HeadlessGame game(WithoutPixels());
   ASSERT_TRUE(game.Start());
   game.Frames(2);
   Global& global = *game.State();
@@ -155,10 +170,10 @@ TEST(GameRunTest, ABusySaveJobHoldsTheScenesButTheyAreStillDrawn) {
   ASSERT_TRUE(global.save.StartSaveLoad());
 
   uint64_t played = game.SaveBlock()->playFrames;
-  int presents = game.Device().Count().presents;
+  int presents = game.ScriptedDevice().Count().presents;
   game.Frames(5);
   EXPECT_EQ(game.SaveBlock()->playFrames, played) << "no scene update, no play time";
-  EXPECT_EQ(game.Device().Count().presents - presents, 5);
+  EXPECT_EQ(game.ScriptedDevice().Count().presents - presents, 5);
   EXPECT_TRUE(global.IsSaveJobBusy());
 
   holding.done = true;
@@ -183,7 +198,7 @@ void PrintTo(const StoredSave& save, std::ostream* out) { *out << save.name; }
 class SaveLoadTest : public ::testing::TestWithParam<StoredSave> {};
 
 TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
-  HeadlessGame game;
+  HeadlessGame game(WithoutPixels());
   std::vector<uint8_t> stored(SaveData::kSize);
   {
     auto data = std::make_unique<SaveData>();
@@ -194,11 +209,11 @@ TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
   }
   SaveHeader::Stamp(stored.data(), SaveData::kSize, SaveData::kSize);
   if (GetParam().damagedByte != 0) stored[GetParam().damagedByte] ^= 0x5A;
-  std::filesystem::create_directories(game.CloudFolder() / "SaveData");
-  std::ofstream(game.CloudFolder() / "SaveData" / "QDVSAVEDATA", std::ios::binary)
-      .write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
-
   ASSERT_TRUE(game.Start());
+  // The game's "SaveData\QDVSAVEDATA" is kept flat in the cloud.
+  auto* cloud = compat::steam::SteamRemoteStorage();
+  ASSERT_TRUE(cloud->FileWrite("SaveData_QDVSAVEDATA", stored.data(), static_cast<int32_t>(stored.size())));
+
   game.Frames(3);
   Global& global = *game.State();
   std::snprintf(game::CurrentHooks()->SaveSystem().prepared.fileName, CSaveFileJob::kFileNameSize, "QDVSAVEDATA");
@@ -215,8 +230,8 @@ TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
     EXPECT_EQ(game.SaveBlock()->playFrames, 3u);
     EXPECT_EQ(game.LogCount("save block refused"), 1u);
   }
-  std::ifstream in(game.CloudFolder() / "SaveData" / "QDVSAVEDATA", std::ios::binary);
-  std::vector<uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> after(SaveData::kSize + 1);
+  after.resize(static_cast<size_t>(cloud->FileRead("SaveData_QDVSAVEDATA", after.data(), SaveData::kSize + 1)));
   EXPECT_EQ(after, stored) << "loading never writes the stored file";
 }
 
@@ -225,5 +240,22 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveLoadTest,
                                            StoredSave{"DamagedBody", 100, kSaveBadChecksum, false},
                                            StoredSave{"DamagedVersion", 6, kSaveBadMajorVersion, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(GameRunTest, ScriptedKeysReachTheLogicalKeysEveryFrame) {
+  HeadlessGame game(WithoutPixels());
+  ASSERT_TRUE(game.Start());
+  game.Frame();
+  constexpr int kDecide = 5;  // the decide key, 'C' on the keyboard
+  game.SetInputScript([](HeadlessGame& run, uint64_t frame) { run.Input().SetKey('C', frame == 1 || frame == 2); });
+  const int expected[] = {kKeyPressed, kKeyHeld, kKeyReleased, kKeyUp};
+  for (int state : expected) {
+    game.Frame();
+    EXPECT_EQ(CWin32Input::Instance().GetKeyState(kDecide), state) << "frame " << game.FramesRun();
+  }
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "compat/Backend.h"
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/HeadlessWindow.h"
 #include "compat/win32/Path.h"
 #include "foundation/Core.h"
@@ -20,10 +21,10 @@ namespace {
 
 uint32_t ClockTick() { return compat::timeGetTime(); }
 
-std::filesystem::path FreshCloudFolder() {
+std::filesystem::path FreshStorageRoot() {
   static std::atomic<int> serial{0};
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("hourglass-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+                                 ("hourglass-steam-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -38,35 +39,50 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
   ruk::SetTickSource(&ClockTick);
   compat::SetGameRoot(options_.dataFolder.empty() ? SampleDataFolder() : options_.dataFolder);
 
-  cloudFolder_ = options_.cloudFolder;
-  if (cloudFolder_.empty()) {
-    cloudFolder_ = FreshCloudFolder();
-    ownCloudFolder_ = true;
+  storageRoot_ = options_.steam.storageRoot;
+  if (storageRoot_.empty()) {
+    storageRoot_ = FreshStorageRoot();
+    ownStorageRoot_ = true;
   }
-  steam_.SetCloudFolder(cloudFolder_);
-  steam_.FailInit(options_.failSteamInit);
-  steam_.SetLanguage(options_.language);
-  for (const auto& [name, value] : options_.stats) steam_.SetStat(name, value);
-  device_.SetFaults(options_.deviceFaults);
+  compat::steam::SteamOptions steam = options_.steam;
+  steam.storageRoot = storageRoot_.string();
+  if (!options_.stats.empty()) StoreStats(steam);
+  compat::steam::UseSteamOptions(steam);
+  nullDevice_.SetFaults(options_.deviceFaults);
+  compat::d3d9::ChooseRenderer(options_.renderer);
+  compat::d3d9::InjectFaults(options_.pixelFaults);
+}
+
+void HeadlessGame::StoreStats(compat::steam::SteamOptions steam) {
+  steam.failInit = false;
+  compat::steam::UseSteamOptions(steam);
+  if (!compat::steam::SteamAPI_Init()) return;
+  for (const auto& [name, value] : options_.stats) compat::steam::SteamUserStats()->SetStat(name.c_str(), value);
+  compat::steam::SteamUserStats()->StoreStats();
+  compat::steam::SteamAPI_Shutdown();
 }
 
 HeadlessGame::~HeadlessGame() {
   Shutdown();
+  compat::input::Scripted().ReleaseAllKeys();
+  compat::input::Scripted().AttachController(false);
+  compat::d3d9::InjectFaults(compat::d3d9::Faults{});
+  compat::d3d9::ChooseRenderer(std::nullopt);
+  compat::steam::UseSteamOptions(std::nullopt);
   ruk::SetProcessLogger(nullptr);
   compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
   ruk::SetTickSource(nullptr);
   compat::UseClock(nullptr);
   compat::OverrideHeadless(std::nullopt);
-  if (ownCloudFolder_) {
+  if (ownStorageRoot_) {
     std::error_code ignored;
-    std::filesystem::remove_all(cloudFolder_, ignored);
+    std::filesystem::remove_all(storageRoot_, ignored);
   }
 }
 
 bool HeadlessGame::Start() {
   game::GameOptions options;
-  options.device = &device_;
-  options.steam = &steam_;
+  options.device = &Device();
   options.shell.enterExecutableFolder = false;
   options.shell.processLogger = &log_;
   options.shell.stopTimeLimit = options_.stopTimeLimit;
@@ -128,6 +144,15 @@ std::array<LayerState, 6> HeadlessGame::Layers() const {
 const SaveData* HeadlessGame::SaveBlock() const {
   Global* global = State();
   return global != nullptr ? &global->Progress() : nullptr;
+}
+
+ShellDevice& HeadlessGame::Device() {
+  if (options_.pixels) return pixelDevice_;
+  return nullDevice_;
+}
+
+bool HeadlessGame::SaveBackBufferPng(const std::string& path) const {
+  return options_.pixels && pixelDevice_.SaveBackBufferPng(path);
 }
 
 Global* HeadlessGame::State() const { return Global::Existing(); }

@@ -13,7 +13,10 @@
 #include "compat/Clock.h"
 #include "compat/win32/HeadlessWindow.h"
 #include "compat/win32/Messages.h"
-#include "platform/shell/LocalSteamClient.h"
+#include "compat/d3d9/Direct3D9.h"
+#include "compat/input/ScriptedInput.h"
+#include "compat/steam/SteamOptions.h"
+#include "platform/shell/D3D9Device.h"
 #include "platform/shell/NullDevice.h"
 #include "platform/shell/WaitUntilStopped.h"
 #include "tests/support/LogRecorder.h"
@@ -27,11 +30,16 @@ namespace hgtest {
 struct HeadlessOptions {
   // The game folder (holding res/...); empty: the sample data mkres builds.
   std::filesystem::path dataFolder;
-  // Where the platform client keeps cloud files; empty: a fresh temporary folder.
-  std::filesystem::path cloudFolder;
-  bool failSteamInit = false;
-  std::string language = "english";
+  // The Steam stand-in's user, language and faults. An empty storage root
+  // becomes a fresh temporary folder, removed afterwards.
+  compat::steam::SteamOptions steam;
+  // Integer stats stored for the user before the game starts ("GameTaste").
   std::map<std::string, int32_t> stats;
+  // Pixels: the Direct3D 9 stand-in with a renderer, whose back buffer can be
+  // read; none: a device without pixels, whose failures can be scripted.
+  bool pixels = true;
+  compat::d3d9::RendererKind renderer = compat::d3d9::RendererKind::Auto;
+  compat::d3d9::Faults pixelFaults;
   NullDevice::Faults deviceFaults;
   uint32_t clockStart = 1000;
   uint32_t stopTimeLimit = kStopTimeLimit;
@@ -70,6 +78,8 @@ class HeadlessGame {
   uint64_t FramesRun() const { return framesRun_; }
 
   void SetInputScript(InputScript script) { script_ = std::move(script); }
+  // The keyboard, focus and controller the game reads (process-wide while headless).
+  compat::input::ScriptedInput& Input() { return compat::input::Scripted(); }
   // Window messages: taken one per frame, in order.
   void Post(const compat::win32::Msg& message);
   void PressAltEnter();
@@ -83,24 +93,31 @@ class HeadlessGame {
   std::array<LayerState, 6> Layers() const;
   // The save block in play; null while the game state does not exist.
   const SaveData* SaveBlock() const;
+  // The back buffer of the last presented frame as a PNG; false without pixels.
+  bool SaveBackBufferPng(const std::string& path) const;
 
   Global* State() const;
   Shell* GameShell() const;
   compat::win32::HeadlessWindow* Window() const;
   compat::VirtualClock& Clock() { return clock_; }
-  LocalSteamClient& Steam() { return steam_; }
-  NullDevice& Device() { return device_; }
-  const std::filesystem::path& CloudFolder() const { return cloudFolder_; }
+  // The device the game draws with: the stand-in's or the one without pixels.
+  ShellDevice& Device();
+  NullDevice& ScriptedDevice() { return nullDevice_; }
+  D3D9Device& PixelDevice() { return pixelDevice_; }
+  // Where the Steam stand-in keeps each account's files.
+  const std::filesystem::path& StorageRoot() const { return storageRoot_; }
 
  private:
+  void StoreStats(compat::steam::SteamOptions steam);
+
   HeadlessOptions options_;
   compat::VirtualClock clock_;
   LogRecorder log_;
-  LocalSteamClient steam_;
-  NullDevice device_;
+  NullDevice nullDevice_;
+  D3D9Device pixelDevice_;
   std::filesystem::path previousRoot_;
-  std::filesystem::path cloudFolder_;
-  bool ownCloudFolder_ = false;
+  std::filesystem::path storageRoot_;
+  bool ownStorageRoot_ = false;
   InputScript script_;
   bool running_ = false;
   uint64_t framesRun_ = 0;

@@ -19,17 +19,18 @@ class FullScreenTest : public ShellTest {
   }
   void Post(uint32_t message, uintptr_t wParam = 0) { Window().PostMessage(Msg{message, wParam, 0}); }
   void AltEnter() { Post(compat::win32::WM_SYSKEYDOWN, compat::win32::VK_RETURN); }
-  int Holds() const {
-    int holds = 0;
-    for (const std::string& step : steps_) holds += step == "SetEnterHoldOff";
-    return holds;
+  // Whether the last frame's message set the Enter hold-off; clears it for the next one.
+  static bool TakeHold() {
+    bool held = CWin32Input::Instance().EnterHoldOff();
+    CWin32Input::Instance().SetEnterHoldOff(false);
+    return held;
   }
 };
 
 TEST_F(FullScreenTest, AltEnterTogglesAtTheStartOfTheNextFrame) {
   AltEnter();
   Frame();
-  EXPECT_EQ(Holds(), 1);
+  EXPECT_TRUE(TakeHold());
   EXPECT_TRUE(ConfigIsFullScreen()) << "the message only asks";
   Frame();
   EXPECT_FALSE(ConfigIsFullScreen());
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Monitors, ActivationTest,
 TEST_F(FullScreenTest, AMaximiseAsksForTheToggle) {
   Post(compat::win32::WM_SIZE, compat::win32::SIZE_MAXIMIZED);
   Frame();
-  EXPECT_EQ(Holds(), 1);
+  EXPECT_TRUE(TakeHold());
   Frame();
   EXPECT_FALSE(ConfigIsFullScreen());
   Post(compat::win32::WM_SIZE, compat::win32::SIZE_RESTORED);
@@ -150,7 +151,7 @@ TEST_F(FullScreenTest, OtherSystemKeysDoNotToggle) {
   Frame();
   Frame();
   EXPECT_TRUE(ConfigIsFullScreen());
-  EXPECT_EQ(Holds(), 0);
+  EXPECT_FALSE(TakeHold());
 }
 
 }  // namespace

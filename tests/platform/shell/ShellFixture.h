@@ -9,13 +9,15 @@
 #include "compat/Backend.h"
 #include "compat/Clock.h"
 #include "compat/win32/HeadlessWindow.h"
-#include "platform/shell/CWin32Config.h"
-#include "platform/shell/SteamClient.h"
+#include "compat/steam/SteamApi.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/input/CWin32Input.h"
 #include "platform/shell/NullDevice.h"
 #include "platform/shell/PlatformServices.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellHooks.h"
 #include "tools/writers/LogCapture.h"
+#include "tools/writers/ScratchGameFolder.h"
 
 namespace shelltest {
 
@@ -62,14 +64,8 @@ class RecordingPlatform final : public PlatformServices {
  public:
   explicit RecordingPlatform(Steps& steps) : steps_(steps) {}
 
-  bool controller = false;
   bool sound = false;
 
-  bool OpenController(compat::win32::Window&) override {
-    Add("OpenController");
-    return controller;
-  }
-  void SetEnterHoldOff() override { Add("SetEnterHoldOff"); }
   void FillMovieContext(compat::win32::Window&, ShellDevice&) override { Add("FillMovieContext"); }
   void CreateGraphics(ShellDevice&) override { Add("CreateGraphics"); }
   void CreateFont(ShellDevice&) override { Add("CreateFont"); }
@@ -97,48 +93,26 @@ class RecordingPlatform final : public PlatformServices {
   Steps& steps_;
 };
 
-// The platform client with its start, callbacks and end written down.
-class RecordingSteam final : public SteamClient {
- public:
-  explicit RecordingSteam(Steps& steps) : steps_(steps) {}
-
-  bool failInit = false;
-  std::string language = "english";
-
-  bool Init() override {
-    steps_.emplace_back("SteamInit");
-    return !failInit;
-  }
-  void SetWarningMessageHook(WarningHook hook) override { hooked = hook != nullptr; }
-  void SetOverlayNotificationPosition(int value) override { corner = value; }
-  void RunCallbacks() override { steps_.emplace_back("RunCallbacks"); }
-  void Shutdown() override { steps_.emplace_back("SteamShutdown"); }
-  const char* GameLanguage() override { return language.c_str(); }
-  bool IsLoggedOn() override { return true; }
-  void RequestCurrentStats() override {}
-  bool GetStat(const char*, int32_t&) override { return false; }
-  bool SetAchievement(int) override { return false; }
-  bool StoreStats() override { return false; }
-  int32_t FileRead(const char*, void*, int32_t) override { return 0; }
-  bool FileWrite(const char*, const void*, int32_t) override { return false; }
-
-  bool hooked = false;
-  int corner = -1;
-
- private:
-  Steps& steps_;
-};
-
 class ShellTest : public ::testing::Test {
  protected:
-  ShellTest() : clock_(5000), hooks_(steps_), platform_(steps_), steam_(steps_) {
+  ShellTest() : clock_(5000), hooks_(steps_), platform_(steps_) {
     compat::OverrideHeadless(true);
     compat::UseClock(&clock_);
+    compat::steam::SteamOptions steam;
+    steam.storageRoot = storage_.Root().string();
+    compat::steam::UseSteamOptions(steam);
+    CWin32Input::Instance().SetEnterHoldOff(false);
   }
   ~ShellTest() override {
     shell_.Shutdown();
+    compat::steam::UseSteamOptions(std::nullopt);
     compat::UseClock(nullptr);
     compat::OverrideHeadless(std::nullopt);
+  }
+  void FailSteam() {
+    compat::steam::SteamOptions steam = compat::steam::CurrentSteamOptions();
+    steam.failInit = true;
+    compat::steam::UseSteamOptions(steam);
   }
 
   compat::win32::HeadlessWindow& Window() { return *dynamic_cast<compat::win32::HeadlessWindow*>(shell_.Window()); }
@@ -162,13 +136,13 @@ class ShellTest : public ::testing::Test {
 
   compat::VirtualClock clock_;
   hgtools::LogCapture log_;
+  hgtools::ScratchGameFolder storage_;  // the Steam stand-in's files
   Steps steps_;
   RecordingHooks hooks_;
   RecordingPlatform platform_;
   NullDevice device_;
-  RecordingSteam steam_;
   ShellOptions options_ = DefaultOptions();
-  Shell shell_{device_, steam_, platform_, hooks_, options_};
+  Shell shell_{device_, platform_, hooks_, options_};
   bool last_ = true;
 };
 

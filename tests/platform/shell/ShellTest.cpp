@@ -9,8 +9,6 @@ namespace shelltest {
 namespace {
 
 const Steps kStartUp = {
-    "SteamInit",
-    "OpenController",
     "FillMovieContext",
     "CreateGraphics",
     "CreateFont",
@@ -30,21 +28,22 @@ const Steps kStartUp = {
 };
 
 const Steps kFrame = {
-    "UpdateRemoteStorage", "RunCallbacks", "PollNetwork", "ReapStatsSession", "UpdateScenes",
+    "UpdateRemoteStorage", "PollNetwork", "ReapStatsSession", "UpdateScenes",
     "BeginFrame",          "DrawScenes",   "PresentFrame", "StreamMusic",     "FlushAchievements",
 };
 
 const Steps kShutdown = {
     "DeleteRemoteStorage", "FinalizeNetwork", "DeleteAchievementWriter", "DestroyGame",  "DestroySound",
-    "DestroyDebugSystem",  "DestroyFont",     "DestroyGraphics",         "FreeTexts",    "SteamShutdown",
-    "FinalizeGameNetwork",
+    "DestroyDebugSystem",  "DestroyFont",     "DestroyGraphics",         "FreeTexts",    "FinalizeGameNetwork",
 };
 
 TEST_F(ShellTest, StartsUpFramesAndShutsDownInOrder) {
   ASSERT_TRUE(shell_.StartUp());
   EXPECT_EQ(steps_, kStartUp);
-  EXPECT_TRUE(steam_.hooked);
-  EXPECT_EQ(steam_.corner, SteamClient::kTopRight);
+  EXPECT_TRUE(compat::steam::standin::IsRunning());
+  EXPECT_NE(compat::steam::standin::WarningHook(), nullptr);
+  EXPECT_EQ(compat::steam::standin::OverlayPosition(), compat::steam::k_EPositionTopRight);
+  EXPECT_FALSE(shell_.ControllerPresent()) << "no controller is attached";
   EXPECT_EQ(shell_.CurrentStage(), Shell::Stage::Running);
   EXPECT_EQ(compat::ActiveTimerPeriods(), std::vector<uint32_t>{1});
   EXPECT_EQ(shell_.LastFrameTime(), 5000u);
@@ -55,7 +54,7 @@ TEST_F(ShellTest, StartsUpFramesAndShutsDownInOrder) {
   Steps first = Frame();
   EXPECT_EQ(first.front(), "UpdateRemoteStorage");
   Steps withReload = kFrame;
-  withReload.insert(withReload.begin() + 5, "ReloadFlaggedTextures");
+  withReload.insert(withReload.begin() + 4, "ReloadFlaggedTextures");
   EXPECT_EQ(first, withReload);
   EXPECT_EQ(Frame(), kFrame);
   EXPECT_TRUE(last_);
@@ -63,8 +62,9 @@ TEST_F(ShellTest, StartsUpFramesAndShutsDownInOrder) {
   steps_.clear();
   shell_.Shutdown();
   EXPECT_EQ(steps_, kShutdown);
-  EXPECT_EQ(Config(), nullptr);
+  EXPECT_EQ(GetConfig(), nullptr);
   EXPECT_EQ(compat::win32::Window::Main(), nullptr);
+  EXPECT_FALSE(compat::steam::standin::IsRunning());
   EXPECT_TRUE(compat::ActiveTimerPeriods().empty());
   EXPECT_EQ(shell_.CurrentStage(), Shell::Stage::Ended);
   steps_.clear();
@@ -72,16 +72,16 @@ TEST_F(ShellTest, StartsUpFramesAndShutsDownInOrder) {
   EXPECT_TRUE(steps_.empty()) << "shutdown runs once";
 }
 
-TEST_F(ShellTest, PlatformClientFailureEndsBeforeAnythingIsMade) {
-  steam_.failInit = true;
+TEST_F(ShellTest, SteamFailureEndsBeforeAnythingIsMade) {
+  FailSteam();
   EXPECT_FALSE(shell_.StartUp());
-  EXPECT_EQ(steps_, Steps{"SteamInit"});
+  EXPECT_TRUE(steps_.empty());
   EXPECT_EQ(shell_.Window(), nullptr);
   EXPECT_EQ(compat::win32::Window::Main(), nullptr);
   EXPECT_EQ(device_.Count().creations, 0);
-  EXPECT_EQ(Config(), nullptr);
+  EXPECT_EQ(GetConfig(), nullptr);
   shell_.Shutdown();
-  EXPECT_EQ(steps_, Steps{"SteamInit"}) << "nothing to shut down";
+  EXPECT_TRUE(steps_.empty()) << "nothing to shut down";
 }
 
 struct DeviceFailure {
@@ -98,10 +98,11 @@ class ShellDeviceFailureTest : public ShellTest, public ::testing::WithParamInte
 TEST_P(ShellDeviceFailureTest, NoDeviceEndsTheProgramInOrder) {
   device_.SetFaults(GetParam().faults);
   EXPECT_FALSE(shell_.StartUp());
-  EXPECT_EQ(steps_, (Steps{"SteamInit", "SteamShutdown", "FinalizeGameNetwork"}));
+  EXPECT_EQ(steps_, (Steps{"FinalizeGameNetwork"}));
   EXPECT_EQ(device_.Count().creations, GetParam().attempts);
   EXPECT_EQ(compat::win32::Window::Main(), nullptr);
-  EXPECT_EQ(Config(), nullptr);
+  EXPECT_FALSE(compat::steam::standin::IsRunning());
+  EXPECT_EQ(GetConfig(), nullptr);
   EXPECT_EQ(shell_.CurrentStage(), Shell::Stage::Ended);
   size_t messages = 0;
   for (const std::string& line : log_.Lines()) messages += line.find(GetParam().message) != std::string::npos;
@@ -137,7 +138,7 @@ TEST_F(ShellTest, ABusySaveJobHoldsTheUpdateButNotTheDrawing) {
   hooks_.saveBusy = true;
   Steps busy = Frame();
   Steps expected = kFrame;
-  expected[4] = "CompleteSaveJob";
+  expected[3] = "CompleteSaveJob";
   EXPECT_EQ(busy, expected);
   hooks_.saveBusy = false;
   EXPECT_EQ(Frame(), kFrame);
@@ -148,7 +149,7 @@ TEST_F(ShellTest, AFailedBeginSceneSkipsAllDrawingButNotTheRest) {
   Frame();
   device_.SetFaults(NullDevice::Faults{.failedBeginScenes = 1});
   uint32_t before = clock_.Now();
-  EXPECT_EQ(Frame(), (Steps{"UpdateRemoteStorage", "RunCallbacks", "PollNetwork", "ReapStatsSession", "UpdateScenes"}));
+  EXPECT_EQ(Frame(), (Steps{"UpdateRemoteStorage", "PollNetwork", "ReapStatsSession", "UpdateScenes"}));
   EXPECT_EQ(clock_.Now() - before, 16u) << "the limiter still runs";
   EXPECT_EQ(Frame(), kFrame);
 }

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/Path.h"
-#include "platform/shell/CWin32Config.h"
-#include "platform/shell/LocalSteamClient.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/input/CWin32Input.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -27,13 +28,17 @@ size_t LinesWith(const hgtools::LogCapture& log, std::string_view fragment) {
 class GlobalTest : public ::testing::Test {
  protected:
   GlobalTest() : previousRoot_(compat::GameRoot()) {
-    steam_.Init();
-    UseSteamClient(&steam_);
+    compat::steam::SteamOptions steam;
+    steam.storageRoot = storage_.Root().string();
+    compat::steam::UseSteamOptions(steam);
+    compat::steam::SteamAPI_Init();
+    compat::SetGameRoot(previousRoot_);
   }
   ~GlobalTest() override {
     Global::DeleteInstance();
     DeleteConfig();
-    UseSteamClient(nullptr);
+    compat::steam::SteamAPI_Shutdown();
+    compat::steam::UseSteamOptions(std::nullopt);
     SetLookFlag(false);
     compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
   }
@@ -44,8 +49,8 @@ class GlobalTest : public ::testing::Test {
   }
 
   std::filesystem::path previousRoot_;
+  hgtools::ScratchGameFolder storage_;  // the Steam stand-in's files
   hgtools::LogCapture log_;
-  LocalSteamClient steam_;
 };
 
 TEST_F(GlobalTest, InitialisesOnTheSampleData) {
@@ -74,6 +79,7 @@ TEST_F(GlobalTest, InitialisesOnTheSampleData) {
   EXPECT_FALSE(global.IsSaveJobBusy());
   EXPECT_EQ(LinesWith(log_, "refused"), 0u);
   EXPECT_FALSE(LookFlag());
+  EXPECT_EQ(CWin32Input::Instance().DeadZone(), 400.0f);
 }
 
 TEST_F(GlobalTest, ATableOfTheWrongRecordSizeIsRefusedAndInitGoesOn) {
@@ -94,10 +100,10 @@ TEST_F(GlobalTest, ATableOfTheWrongRecordSizeIsRefusedAndInitGoesOn) {
 TEST_F(GlobalTest, TheLanguagePackFollowsTheSettings) {
   hgtools::ScratchGameFolder folder;  // no packs: their paths show in the refusals
   const std::pair<int, const char*> cases[] = {{3, "Lan_gmn.bin"}, {0, "Lan_eng.bin"}, {6, nullptr}};
-  CreateConfig("english");
+  CreateConfig();
   for (const auto& [language, pack] : cases) {
     log_.Clear();
-    Config()->languageIndex = language;
+    GetConfig()->languageIndex = language;
     Init();
     EXPECT_EQ(LinesWith(log_, "Lan_"), pack != nullptr ? 1u : 0u) << language;
     if (pack != nullptr) {
@@ -114,14 +120,14 @@ TEST_F(GlobalTest, TheLookFlagIsSetByAStatOfOneOrMoreAndNeverCleared) {
   const std::pair<int32_t, bool> cases[] = {{0, false}, {-3, false}, {1, true}, {7, true}};
   for (const auto& [taste, classic] : cases) {
     SetLookFlag(false);
-    steam_.SetStat("GameTaste", taste);
+    compat::steam::SteamUserStats()->SetStat("GameTaste", taste);
     Init();
     EXPECT_EQ(LookFlag(), classic) << taste;
     EXPECT_EQ(DataClassicLook(), classic);
     Global::DeleteInstance();
   }
   SetLookFlag(true);
-  steam_.SetStat("GameTaste", 0);
+  compat::steam::SteamUserStats()->SetStat("GameTaste", 0);
   Init();
   EXPECT_TRUE(LookFlag()) << "initialisation only ever sets it";
 }
