@@ -1,4 +1,4 @@
-// Sample balance, texture-coordinate, animation and texture-list tables of the global dictionary.
+// Sample balance, texture-coordinate and animation tables of the global dictionary.
 #include <cstdint>
 #include <string>
 
@@ -131,9 +131,6 @@ std::vector<uint8_t> Animations(const char* prefix) {
   return table.Bytes();
 }
 
-// Texture lists gain their rows with the images they name.
-std::vector<uint8_t> EmptyTexList() { return TableWriter(200).Bytes(); }
-
 }  // namespace
 
 void BuildSampleTables(SampleTree& tree) {
@@ -147,10 +144,6 @@ void BuildSampleTables(SampleTree& tree) {
   tree.AddGlobalTable("texUV.dat", TextureCoordinates());
   tree.AddGlobalTable("HeroanimTbl.dat", Animations("Hero"));
   tree.AddGlobalTable("commonAnimTbl.dat", Animations("Common"));
-  for (const char* list : {"CommonTexList.dat", "DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat",
-                           "KnightTexList.dat", "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
-    tree.AddGlobalTable(list, EmptyTexList());
-  }
 }
 
 }  // namespace hgtools

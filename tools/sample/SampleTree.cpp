@@ -13,6 +13,8 @@ namespace {
 constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTables,
     &BuildSampleTexts,
+    &BuildSampleTextures,
+    &BuildSampleSounds,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -43,6 +43,8 @@ class SampleTree {
 using SampleBuilder = void (*)(SampleTree& tree);
 void BuildSampleTables(SampleTree& tree);
 void BuildSampleTexts(SampleTree& tree);
+void BuildSampleTextures(SampleTree& tree);
+void BuildSampleSounds(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).
