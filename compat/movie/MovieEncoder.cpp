@@ -63,6 +63,10 @@ struct Writer {
 
 bool WriteTestMovie(const std::filesystem::path& path, int width, int height, int frames, int framesPerSecond) {
   const std::string name = path.string();
+  std::error_code error;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), error);
+  }
   Writer w;
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (codec == nullptr || avformat_alloc_output_context2(&w.output, nullptr, nullptr, name.c_str()) < 0) {

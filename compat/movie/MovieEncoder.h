@@ -6,7 +6,7 @@
 namespace compat::movie {
 
 // Frame i is grey level 40 + 12 x i (capped at 235). The container follows
-// the extension (".avi", ".mpg", ".mp4"...). False when FFmpeg cannot write it.
+// the extension (".avi", ".mpg", ".mp4"...); missing folders are made. False when FFmpeg cannot write it.
 bool WriteTestMovie(const std::filesystem::path& path, int width, int height, int frames, int framesPerSecond);
 
 // The grey level of frame i in such a movie.
