@@ -343,9 +343,9 @@ TEST(MusicThreads, LoopsWithTheCallbackOnTheEngineThread) {
 
   CreateBGMStreamer(kPath);
   CurrentBGMStreamer()->Play();
-  for (int frame = 0; frame < 1500; ++frame) {
-    clock.Advance(16);
-    const uint64_t target = (uint64_t{16} * (frame + 1)) * kRate / 1000;
+  for (int frame = 0; frame < 500; ++frame) {
+    clock.Advance(48);  // long frames keep the test short; blocks last two seconds
+    const uint64_t target = (uint64_t{48} * (frame + 1)) * kRate / 1000;
     while (sound->Engine()->FramesMixed() < target) {
       std::this_thread::yield();
     }
