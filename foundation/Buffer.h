@@ -46,8 +46,7 @@ class Buffer : public Array<T> {
     if (this->Passes(kTrace)) this->LogLine(kTrace, "Add() %d => %d\n", this->count_, this->count_ + 1);
     if (this->count_ == INT_MAX) return false;
     const T copy = item;  // the item may live in the storage that is about to move
-    Realloc(this->count_ + 1);
-    if (this->count_ >= this->capacity_) return false;
+    if (!Reserve(this->count_ + 1)) return false;
     this->data_[this->count_] = copy;
     this->count_ += 1;
     return true;
@@ -101,6 +100,13 @@ class Buffer : public Array<T> {
     this->capacity_ = capacity;
     this->count_ = keep;
     return true;
+  }
+
+  // Grows the storage (never shrinks it) to hold the wanted count; appending
+  // uses this, so capacities step 16, 32, 48... while a buffer fills.
+  bool Reserve(int wanted) {
+    if (wanted > this->capacity_) Realloc(wanted);
+    return wanted <= this->capacity_;
   }
 
   int MinimumCapacity() const { return minimum_; }

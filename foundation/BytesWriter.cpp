@@ -10,8 +10,7 @@ bool BytesWriter::Write(const void* bytes, uint32_t length) {
   if (!bytes || length == 0) return true;
   if (length > static_cast<uint32_t>(INT_MAX - count_)) return false;
   const int wanted = count_ + static_cast<int>(length);
-  Realloc(wanted);
-  if (capacity_ < wanted) return false;
+  if (!Reserve(wanted)) return false;
   std::memcpy(data_ + count_, bytes, length);
   count_ = wanted;
   return true;

@@ -20,6 +20,8 @@ class QueryStation : public Module {
   // Numbers the query and starts it at its next poll. 0 when refused (null, or already requested).
   uint32_t Request(Query* query, Referrer user_data = Referrer());
   uint32_t NextQueryId();
+  // Where numbering goes on (a long-lived station wraps round past 2^32 - 1).
+  void SetNextQueryId(uint32_t id) { next_id_ = id; }
   // Builds the query's message (header, body, trailer) and sends it.
   bool Send(Query& query);
   // One incoming message. The sender, when the transport knows it, must be the

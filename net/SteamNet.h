@@ -1,24 +1,20 @@
 // SteamNet: the session network module that the shell starts, polls every frame and winds down at shutdown.
 #pragma once
 
-class SteamNet {
+#include "foundation/Module.h"
+
+class SteamNet : public ruk::Module {
  public:
-  // The module; it exists before the program's entry.
+  SteamNet();
+  ~SteamNet() override;
+
+  // The module of the process.
   static SteamNet& Instance();
 
-  // Starts the module (the shell passes no user data).
-  void Initialize();
-  // One step of the module's work, right after the platform callbacks.
-  void Poll();
-  // Asks the module to wind down; poll until IsStopped.
-  void Finalize();
   // True when the module is idle and no lobby remains.
-  bool IsStopped() const { return phase_ == 0 && lobbyCount_ <= 0; }
-
-  int Phase() const { return phase_; }
+  bool IsStopped() const { return Phase() == ruk::kPhaseIdle && lobbyCount_ <= 0; }
   int LobbyCount() const { return lobbyCount_; }
 
  private:
-  int phase_ = 0;
   int lobbyCount_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -26,6 +27,15 @@ struct File::Impl {
 };
 
 namespace {
+
+std::atomic<int> g_injectedFailures{0};
+
+bool TakeInjectedFailure() {
+  int left = g_injectedFailures.load();
+  while (left > 0 && !g_injectedFailures.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
 
 // Opens the mapped file; logs the reason when logFailure is set.
 std::shared_ptr<File::Impl> Open(std::string_view gamePath, bool logFailure) {
@@ -69,6 +79,11 @@ int64_t File::ReadAt(uint64_t offset, void* buffer, uint32_t length) const {
     LogLine("file: read without an open file");
     return -1;
   }
+  if (TakeInjectedFailure()) {
+    LogLine("file: read of \"%s\" at %llu failed: injected fault", impl_->gamePath.c_str(),
+            static_cast<unsigned long long>(offset));
+    return -1;
+  }
   auto* out = static_cast<uint8_t*>(buffer);
   uint32_t done = 0;
   while (done < length) {
@@ -88,6 +103,8 @@ int64_t File::ReadAt(uint64_t offset, void* buffer, uint32_t length) const {
   }
   return done;
 }
+
+void InjectReadFailures(int count) { g_injectedFailures.store(count); }
 
 File OpenForReading(std::string_view gamePath) { return File(Open(gamePath, true)); }
 

@@ -30,7 +30,6 @@ class File {
   void Close() { impl_.reset(); }
 
   struct Impl;
-  const std::shared_ptr<Impl>& impl() const { return impl_; }
 
  private:
   explicit File(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -45,6 +44,9 @@ File OpenForReading(std::string_view gamePath);
 
 // Whether the file exists and can be opened for reading; asks, logs only a refused path.
 bool CanOpenForReading(std::string_view gamePath);
+
+// Test fault: the next count reads of any file fail as an I/O error would (0 stops).
+void InjectReadFailures(int count);
 
 // Reads a whole file into out (replacing its contents). False, with out
 // untouched and one log line, when it cannot be opened or read.

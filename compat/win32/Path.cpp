@@ -9,7 +9,7 @@
 namespace compat {
 namespace {
 
-std::mutex g_rootLock;  // the file worker resolves nothing, but tests swap roots between threads' runs
+std::mutex g_rootLock;  // the root may be set and read from any thread
 std::filesystem::path g_root;
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -136,7 +136,10 @@ bool SdlWindow::HasFocus() const { return SDL_GetKeyboardFocus() == window_; }
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string&, int, int) { return nullptr; }
 SdlWindow::SdlWindow(SDL_Window* window, const Rect& client) : Window(client), window_(window) {}
-SdlWindow::~SdlWindow() = default;
+SdlWindow::~SdlWindow() {
+  (void)windowId_;
+  (void)listenerId_;
+}
 void SdlWindow::PumpEvents() {}
 void SdlWindow::OnEvent(const SDL_Event&) {}
 void SdlWindow::ApplyStyle() {}

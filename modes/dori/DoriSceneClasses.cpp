@@ -4,4 +4,11 @@
 #include "modes/dori/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
 
-void RegisterDoriSceneClasses() { RegisterSceneClass<CDoriZemra>(kSceneDoriZemra); }
+namespace {
+
+// The root comes from the counting heap, whose allocation yields null on failure.
+CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
+
+}  // namespace
+
+void RegisterDoriSceneClasses() { RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra); }

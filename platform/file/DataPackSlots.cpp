@@ -97,6 +97,11 @@ bool DataPackSlots::CompleteIndexRead(ReadRequest& request, compat::File& file) 
   return Complete(index_, file, request);
 }
 
+const DataPack& DataPackSlots::Slot(int slot) const {
+  static const DataPack none;
+  return (slot >= 0 && slot < kSlotCount) ? slots_[slot] : none;
+}
+
 void DataPackSlots::ReleaseAll() {
   for (DataPack& pack : slots_) {
     pack.Release();

@@ -46,7 +46,8 @@ class DataPackSlots {
   // in order and entries in list order. A name without a dot never matches.
   const BlobEntry* Find(std::string_view path, const char* type = nullptr) const;
 
-  const DataPack& Slot(int slot) const { return slots_[slot]; }
+  // A slot's pack; an empty pack for a number outside 0-3.
+  const DataPack& Slot(int slot) const;
   const DataPack& Index() const { return index_; }
 
  private:

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// Upper-cases ASCII letters in place; other bytes (Shift-JIS included) stay.
+// Upper-cases ASCII letters in place, byte by byte: a Shift-JIS trail byte in
+// a..z changes too, so keys compared after this must both have passed through it.
 void StrToUpper(char* text);
 
 // The rest of text after prefix, or null: null when either is missing, when

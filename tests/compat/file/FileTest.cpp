@@ -142,6 +142,25 @@ TEST_F(GameFileTest, DroppedReadNeverWritesTheBuffer) {
   EXPECT_EQ(buffer[0], 0);
 }
 
+TEST_F(GameFileTest, FailedReadsReportFailureWithOneLine) {
+  folder_.Write("pack.bin", Counting(100));
+  for (compat::OverlappedMode mode : {compat::OverlappedMode::Synchronous, compat::OverlappedMode::Held}) {
+    compat::SetOverlappedMode(mode);
+    hgtools::LogCapture log;
+    compat::InjectReadFailures(1);
+    std::vector<uint8_t> buffer(2048, 0);
+    compat::OverlappedRead read;
+    read.Start(compat::OpenForReading("pack.bin"), 0, buffer.data(), 2048);
+    EXPECT_EQ(read.Wait(), compat::ReadStatus::Failed);
+    EXPECT_EQ(read.Transferred(), 0u);
+    EXPECT_EQ(log.Count(), 1u);
+  }
+  std::vector<uint8_t> out;
+  compat::InjectReadFailures(1);
+  EXPECT_FALSE(compat::ReadWholeFile("pack.bin", out));
+  EXPECT_TRUE(compat::ReadWholeFile("pack.bin", out));
+}
+
 TEST_F(GameFileTest, ReadWithoutAFileFailsWithOneLine) {
   hgtools::LogCapture log;
   compat::OverlappedRead read;

@@ -155,6 +155,23 @@ TEST_F(DataPackSlotsTest, ReleasingWhileAReadIsPendingIsSafe) {
   EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");  // the read lands as started
 }
 
+// A read error ends the poll with an empty slot instead of reporting "pending" for ever.
+TEST_F(DataPackSlotsTest, FailedReadFinishesWithAnEmptySlot) {
+  packs_.Load(0, "res/texture/mode.bin");
+  compat::SetOverlappedMode(compat::OverlappedMode::Held);
+  bool completed = false;
+  ReadRequest request;
+  compat::File file = packs_.LoadAsync(completed, request, 0, "res/texture/commonTex/common.bin");
+  compat::InjectReadFailures(1);
+  compat::CompleteHeldReads();
+  hgtools::LogCapture log;
+  EXPECT_TRUE(packs_.CompleteRead(file, 0, request));
+  EXPECT_FALSE(file);
+  EXPECT_EQ(packs_.Find("title.png"), nullptr);
+  EXPECT_TRUE(packs_.Slot(0).buffer.empty());
+  EXPECT_EQ(log.Count(), 0u);  // the read's own failure line came when it failed
+}
+
 TEST_F(DataPackSlotsTest, PackIndexIsReadButNotSearched) {
   compat::SetOverlappedMode(compat::OverlappedMode::Held);
   bool completed = false;

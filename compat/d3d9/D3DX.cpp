@@ -1,0 +1,99 @@
+// Image loading into textures, and matrices.
+#include "compat/d3d9/D3DX.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "compat/image/ImageCodec.h"
+
+namespace compat::d3dx {
+namespace {
+
+bool ReadPlainFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::string name(path);
+  for (char& c : name) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    return false;
+  }
+  bytes.clear();
+  uint8_t chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+FileReader& Reader() {
+  static FileReader reader = ReadPlainFile;
+  return reader;
+}
+
+}  // namespace
+
+void SetFileReader(FileReader reader) { Reader() = reader ? std::move(reader) : FileReader(ReadPlainFile); }
+
+HRESULT CreateTextureFromFileInMemoryEx(d3d9::Device* device, const void* data, uint32_t size,
+                                        const TextureLoad& load, d3d9::Texture** texture) {
+  if (texture == nullptr) {
+    return d3d9::kInvalidCall;
+  }
+  *texture = nullptr;
+  if (device == nullptr || data == nullptr || size == 0) {
+    return d3d9::kInvalidCall;
+  }
+  compat::image::Image image;
+  if (!compat::image::Decode({static_cast<const uint8_t*>(data), size}, image)) {
+    return d3d9::kInvalidData;
+  }
+  compat::image::ApplyColorKey(image, load.colorKey);
+  d3d9::Texture* made = nullptr;
+  const HRESULT created = device->CreateTexture(image.width, image.height, 1, d3d9::kUsageNone,
+                                                d3d9::Format::A8R8G8B8, load.pool, &made);
+  if (d3d9::Failed(created)) {
+    return created;
+  }
+  d3d9::LockedRect locked;
+  if (d3d9::Succeeded(made->LockRect(0, &locked, nullptr, 0))) {
+    std::copy(image.pixels.begin(), image.pixels.end(), static_cast<uint32_t*>(locked.bits));
+    made->UnlockRect(0);
+  }
+  *texture = made;
+  return d3d9::kOk;
+}
+
+HRESULT CreateTextureFromFileEx(d3d9::Device* device, const char* path, const TextureLoad& load,
+                                d3d9::Texture** texture) {
+  if (texture == nullptr) {
+    return d3d9::kInvalidCall;
+  }
+  *texture = nullptr;
+  if (path == nullptr) {
+    return d3d9::kInvalidCall;
+  }
+  std::vector<uint8_t> bytes;
+  if (!Reader()(path, bytes) || bytes.empty()) {
+    return d3d9::kNotAvailable;
+  }
+  if (bytes.size() > 0xFFFFFFFFu) {
+    return d3d9::kInvalidData;
+  }
+  return CreateTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), load, texture);
+}
+
+d3d9::Matrix* MatrixScaling(d3d9::Matrix* out, float sx, float sy, float sz) {
+  *out = d3d9::Matrix{};
+  out->m[0][0] = sx;
+  out->m[1][1] = sy;
+  out->m[2][2] = sz;
+  return out;
+}
+
+}  // namespace compat::d3dx

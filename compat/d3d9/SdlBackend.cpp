@@ -1,0 +1,319 @@
+// SDL renderer backend: batches triangles per texture and blend state, keeps the back buffer in a target texture.
+#include "compat/d3d9/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "compat/Backend.h"
+#include "compat/Log.h"
+
+namespace compat::d3d9 {
+namespace {
+
+constexpr const char* kWindowTitle = "Hourglass Quest";
+
+SDL_BlendFactor ToSdlFactor(uint32_t blend) {
+  switch (blend) {
+    case kBlendZero: return SDL_BLENDFACTOR_ZERO;
+    case kBlendOne: return SDL_BLENDFACTOR_ONE;
+    case kBlendSrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+    case kBlendInvSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case kBlendInvSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+    case kBlendInvDestAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor: return SDL_BLENDFACTOR_DST_COLOR;
+    case kBlendInvDestColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default: return SDL_BLENDFACTOR_ONE;
+  }
+}
+
+// The software renderer knows only SDL's fixed modes: take the nearest.
+SDL_BlendMode NearestFixedMode(const BlendState& blend) {
+  if (!blend.enabled || (blend.source == kBlendOne && blend.destination == kBlendZero)) {
+    return SDL_BLENDMODE_NONE;
+  }
+  if (blend.destination == kBlendOne) {
+    return SDL_BLENDMODE_ADD;
+  }
+  if (blend.source == kBlendDestColor && blend.destination == kBlendZero) {
+    return SDL_BLENDMODE_MOD;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+int FindRenderDriver(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+SDL_Color ToSdlColor(Color argb) {
+  return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t width, uint32_t height) {
+  std::unique_ptr<SdlBackend> backend(new SdlBackend());
+  if (compat::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Headless drawing runs through the offscreen driver's EGL context.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    compat::LogLine("graphics: no video for OpenGL (%s)", SDL_GetError());
+    return nullptr;
+  }
+  backend->ownsVideo_ = true;
+  auto* sdlWindow = static_cast<SDL_Window*>(window);
+  if (sdlWindow == nullptr) {
+    backend->ownWindow_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(width),
+                                           int(height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    sdlWindow = backend->ownWindow_;
+    if (sdlWindow == nullptr) {
+      compat::LogLine("graphics: no window for OpenGL (%s)", SDL_GetError());
+      return nullptr;
+    }
+  }
+  const int driver = FindRenderDriver("opengl");
+  if (driver < 0) {
+    compat::LogLine("graphics: SDL has no OpenGL renderer");
+    return nullptr;
+  }
+  backend->renderer_ = SDL_CreateRenderer(sdlWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (backend->renderer_ == nullptr) {
+    compat::LogLine("graphics: OpenGL renderer unavailable (%s)", SDL_GetError());
+    return nullptr;
+  }
+  if (!backend->Finish(RendererKind::OpenGL, width, height)) {
+    return nullptr;
+  }
+  return backend;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateSoftware(void* window, uint32_t width, uint32_t height) {
+  std::unique_ptr<SdlBackend> backend(new SdlBackend());
+  if (window != nullptr) {
+    backend->renderer_ =
+        SDL_CreateRenderer(static_cast<SDL_Window*>(window), FindRenderDriver("software"), SDL_RENDERER_TARGETTEXTURE);
+  } else {
+    backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (backend->surface_ != nullptr) {
+      backend->renderer_ = SDL_CreateSoftwareRenderer(backend->surface_);
+    }
+  }
+  if (backend->renderer_ == nullptr) {
+    compat::LogLine("graphics: software renderer unavailable (%s)", SDL_GetError());
+    return nullptr;
+  }
+  if (!backend->Finish(RendererKind::Software, width, height)) {
+    return nullptr;
+  }
+  return backend;
+}
+
+bool SdlBackend::Finish(RendererKind kind, uint32_t width, uint32_t height) {
+  kind_ = kind;
+  if (!ResizeBackBuffer(width, height)) {
+    compat::LogLine("graphics: no back buffer of %ux%u (%s)", width, height, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+SdlBackend::~SdlBackend() {
+  if (backBuffer_ != nullptr) {
+    SDL_DestroyTexture(backBuffer_);
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (surface_ != nullptr) {
+    SDL_FreeSurface(surface_);
+  }
+  if (ownWindow_ != nullptr) {
+    SDL_DestroyWindow(ownWindow_);
+  }
+  if (ownsVideo_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+BackendTexture SdlBackend::CreateTexture(uint32_t width, uint32_t height, bool renderTarget) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                        renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, int(width), int(height));
+  if (texture == nullptr) {
+    compat::LogLine("graphics: cannot make a %ux%u texture (%s)", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // point sampling, as the device's sampler defaults
+  if (renderTarget) {
+    // A fresh target starts transparent black, whatever the driver leaves in it.
+    Flush();
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, bound_);
+  }
+  return texture;
+}
+
+void SdlBackend::DestroyTexture(BackendTexture texture) {
+  auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+  if (sdlTexture == nullptr) {
+    return;
+  }
+  if (sdlTexture == batchTexture_) {
+    Flush();
+  }
+  if (sdlTexture == target_) {
+    target_ = backBuffer_;
+  }
+  if (sdlTexture == bound_) {
+    BindTarget(backBuffer_);
+  }
+  SDL_DestroyTexture(sdlTexture);
+}
+
+void SdlBackend::UploadTexture(BackendTexture texture, const uint32_t* pixels, int pitch) {
+  if (texture == nullptr) {
+    return;
+  }
+  if (texture == batchTexture_) {
+    Flush();  // triangles queued before the change see the old picture
+  }
+  SDL_UpdateTexture(static_cast<SDL_Texture*>(texture), nullptr, pixels, pitch);
+}
+
+bool SdlBackend::ResizeBackBuffer(uint32_t width, uint32_t height) {
+  Flush();
+  SDL_Texture* fresh =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, int(width), int(height));
+  if (fresh == nullptr) {
+    return false;
+  }
+  SDL_SetTextureScaleMode(fresh, SDL_ScaleModeLinear);  // presentation may stretch it
+  SDL_SetTextureBlendMode(fresh, SDL_BLENDMODE_NONE);
+  const bool targetWasBackBuffer = target_ == backBuffer_;
+  if (backBuffer_ != nullptr) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(backBuffer_);
+  }
+  backBuffer_ = fresh;
+  if (targetWasBackBuffer || target_ == nullptr) {
+    target_ = backBuffer_;
+  }
+  bound_ = nullptr;
+  BindTarget(backBuffer_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  BindTarget(target_);
+  return true;
+}
+
+void SdlBackend::BindTarget(SDL_Texture* target) {
+  if (target != bound_) {
+    Flush();
+    SDL_SetRenderTarget(renderer_, target);
+    bound_ = target;
+  }
+}
+
+void SdlBackend::SetTarget(BackendTexture target) {
+  target_ = target != nullptr ? static_cast<SDL_Texture*>(target) : backBuffer_;
+  BindTarget(target_);
+}
+
+void SdlBackend::Clear(Color color) {
+  BindTarget(target_);
+  Flush();
+  SDL_SetRenderDrawColor(renderer_, uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24));
+  SDL_RenderClear(renderer_);
+}
+
+int SdlBackend::ToSdlBlendMode(const BlendState& blend) const {
+  if (kind_ != RendererKind::OpenGL) {
+    return NearestFixedMode(blend);
+  }
+  if (!blend.enabled) {
+    return SDL_BLENDMODE_NONE;
+  }
+  // One pair of factors for colour and alpha alike, as the device blends.
+  const SDL_BlendFactor source = ToSdlFactor(blend.source);
+  const SDL_BlendFactor destination = ToSdlFactor(blend.destination);
+  return SDL_ComposeCustomBlendMode(source, destination, SDL_BLENDOPERATION_ADD, source, destination,
+                                    SDL_BLENDOPERATION_ADD);
+}
+
+void SdlBackend::DrawTriangles(BackendTexture texture, const BlendState& blend, const FlatVertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) {
+  BindTarget(target_);
+  auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+  if (!batchIndices_.empty() && (sdlTexture != batchTexture_ || !(blend == batchBlend_))) {
+    Flush();
+  }
+  batchTexture_ = sdlTexture;
+  batchBlend_ = blend;
+  const int base = int(batchVertices_.size());
+  for (int i = 0; i < vertexCount; ++i) {
+    const FlatVertex& in = vertices[i];
+    batchVertices_.push_back(SDL_Vertex{{in.x, in.y}, ToSdlColor(in.color), {in.u, in.v}});
+  }
+  for (int i = 0; i < indexCount; ++i) {
+    batchIndices_.push_back(base + indices[i]);
+  }
+}
+
+void SdlBackend::Flush() {
+  if (batchIndices_.empty()) {
+    batchVertices_.clear();
+    return;
+  }
+  const auto mode = SDL_BlendMode(ToSdlBlendMode(batchBlend_));
+  if (batchTexture_ != nullptr) {
+    SDL_SetTextureBlendMode(batchTexture_, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
+  SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), int(batchVertices_.size()),
+                     batchIndices_.data(), int(batchIndices_.size()));
+  batchVertices_.clear();
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+}
+
+bool SdlBackend::ReadPixels(BackendTexture target, uint32_t width, uint32_t height, uint32_t* out) {
+  SDL_Texture* source = target != nullptr ? static_cast<SDL_Texture*>(target) : backBuffer_;
+  int w = 0;
+  int h = 0;
+  if (SDL_QueryTexture(source, nullptr, nullptr, &w, &h) != 0 || uint32_t(w) != width || uint32_t(h) != height) {
+    return false;
+  }
+  BindTarget(source);
+  Flush();
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out, int(width) * 4) == 0;
+  if (!ok) {
+    compat::LogLine("graphics: read-back failed (%s)", SDL_GetError());
+  }
+  BindTarget(target_);
+  return ok;
+}
+
+void SdlBackend::Present() {
+  BindTarget(nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, backBuffer_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  BindTarget(target_);
+}
+
+}  // namespace compat::d3d9

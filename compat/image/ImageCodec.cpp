@@ -1,0 +1,166 @@
+// PNG and BMP through stb, kept static to this file so no other user of stb can clash with it.
+#include "compat/image/ImageCodec.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "compat/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace compat::image {
+namespace {
+
+bool Fail(std::string* error, const char* reason) {
+  if (error != nullptr) {
+    *error = reason;
+  }
+  return false;
+}
+
+bool Consistent(const Image& image) {
+  return image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide &&
+         image.pixels.size() == size_t(image.width) * image.height;
+}
+
+// stb writes bytes in R, G, B, A order.
+std::vector<uint8_t> ToRgba(const Image& image, int channels) {
+  std::vector<uint8_t> bytes(image.pixels.size() * size_t(channels));
+  uint8_t* out = bytes.data();
+  for (uint32_t argb : image.pixels) {
+    *out++ = uint8_t(argb >> 16);
+    *out++ = uint8_t(argb >> 8);
+    *out++ = uint8_t(argb);
+    if (channels == 4) {
+      *out++ = uint8_t(argb >> 24);
+    }
+  }
+  return bytes;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* first = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), first, first + size);
+}
+
+}  // namespace
+
+bool PeekSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height) {
+  if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
+    return false;
+  }
+  width = uint32_t(w);
+  height = uint32_t(h);
+  return true;
+}
+
+bool Decode(std::span<const uint8_t> bytes, Image& out, std::string* error) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!PeekSize(bytes, width, height)) {
+    return Fail(error, "not a PNG or BMP image");
+  }
+  if (width > kMaxSide || height > kMaxSide) {
+    return Fail(error, "image too large");
+  }
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+  if (rgba == nullptr) {
+    return Fail(error, stbi_failure_reason());
+  }
+  if (uint32_t(w) != width || uint32_t(h) != height) {
+    stbi_image_free(rgba);
+    return Fail(error, "inconsistent image header");
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(size_t(width) * height);
+  const stbi_uc* in = rgba;
+  for (uint32_t& pixel : out.pixels) {
+    pixel = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+    in += 4;
+  }
+  stbi_image_free(rgba);
+  return true;
+}
+
+void ApplyColorKey(Image& image, uint32_t key) {
+  if (key == 0) {
+    return;
+  }
+  for (uint32_t& pixel : image.pixels) {
+    if (pixel == key) {
+      pixel = 0;
+    }
+  }
+}
+
+bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
+  if (!Consistent(image)) {
+    return false;
+  }
+  std::vector<uint8_t> rgba = ToRgba(image, 4);
+  out.clear();
+  return stbi_write_png_to_func(AppendBytes, &out, int(image.width), int(image.height), 4, rgba.data(),
+                                int(image.width) * 4) != 0;
+}
+
+bool EncodeBmp(const Image& image, std::vector<uint8_t>& out, bool alpha) {
+  if (!Consistent(image)) {
+    return false;
+  }
+  const int channels = alpha ? 4 : 3;
+  std::vector<uint8_t> bytes = ToRgba(image, channels);
+  out.clear();
+  return stbi_write_bmp_to_func(AppendBytes, &out, int(image.width), int(image.height), channels, bytes.data()) != 0;
+}
+
+bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    compat::LogLine("image: cannot write %s", path.c_str());
+    return false;
+  }
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!ok || !closed) {
+    compat::LogLine("image: short write to %s", path.c_str());
+  }
+  return ok && closed;
+}
+
+bool WritePng(const std::string& path, const Image& image) {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(image, bytes)) {
+    compat::LogLine("image: nothing to write to %s", path.c_str());
+    return false;
+  }
+  return WriteFile(path, bytes);
+}
+
+}  // namespace compat::image

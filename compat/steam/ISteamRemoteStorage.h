@@ -1,0 +1,46 @@
+// The user's cloud files, kept in the account's folder; writes replace a file atomically.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "compat/steam/SteamSession.h"
+
+namespace compat::steam {
+
+// File names are 1 to 255 bytes without '/', '\\', control characters or a
+// leading '.', and are matched without regard to ASCII letter case. A file
+// that is truncated or damaged is reported with one log line and treated as
+// absent.
+class ISteamRemoteStorage {
+ public:
+  // The largest file, as on Steam.
+  static constexpr int32_t kMaxFileSize = 100 * 1024 * 1024;
+
+  // Removes what an interrupted write left behind.
+  explicit ISteamRemoteStorage(SteamSession& session);
+
+  // False (with a log line) for a bad name or size, a full quota or a failed write.
+  bool FileWrite(const char* name, const void* data, int32_t size);
+  // The bytes read, at most `size`; 0 when the file is absent.
+  int32_t FileRead(const char* name, void* data, int32_t size);
+  bool FileExists(const char* name);
+  bool FileDelete(const char* name);
+  // The file's size, 0 when absent.
+  int32_t GetFileSize(const char* name);
+  // Both counts are 0 when the call fails.
+  bool GetQuota(int32_t* totalBytes, int32_t* availableBytes);
+
+ private:
+  bool PathOf(const char* name, const char* call, std::filesystem::path& out, std::string& key);
+  bool ReadPayload(const std::filesystem::path& path, const std::string& key, std::vector<unsigned char>& payload);
+  int64_t BytesUsed() const;
+
+  SteamSession& session_;
+  std::filesystem::path folder_;
+  std::set<std::string> reportedBad_;  // each damaged file is reported once
+};
+
+}  // namespace compat::steam

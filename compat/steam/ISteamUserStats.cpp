@@ -1,0 +1,298 @@
+// Stats and achievements: schema checks, the stats file and the answers to requests and stores.
+#include "compat/steam/ISteamUserStats.h"
+
+#include <bit>
+#include <cstring>
+
+#include "compat/Log.h"
+#include "compat/steam/SealedFile.h"
+#include "compat/steam/SteamDispatcher.h"
+
+namespace compat::steam {
+namespace {
+
+constexpr SealedFile::Magic kStatsMagic = {'H', 'G', 'S', 'T'};
+constexpr uint32_t kStatsVersion = 1;
+constexpr const char* kStatsFileName = "stats.bin";
+
+// Record kinds in the stats file.
+enum : unsigned char { kIntStat = 0, kFloatStat = 1, kAchievement = 2 };
+
+bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
+
+void PutU32(std::vector<unsigned char>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  }
+}
+
+}  // namespace
+
+ISteamUserStats::ISteamUserStats(SteamSession& session) : session_(session) {
+  // The stats file stores a name's length in one byte.
+  const auto fits = [](const std::string& name) {
+    if (name.empty() || name.size() > 255) {
+      LogLine("stat name \"%.40s\" is empty or longer than 255 bytes; left out", name.c_str());
+      return false;
+    }
+    return true;
+  };
+  for (const auto& stat : session_.options.schema.stats) {
+    if (fits(stat.name)) {
+      stats_[stat.name] = Stat{stat.isFloat, 0, 0.0f};
+    }
+  }
+  for (const auto& achievement : session_.options.schema.achievements) {
+    if (!fits(achievement.name)) {
+      continue;
+    }
+    const auto [where, added] = achievements_.emplace(achievement.name, Achievement{&achievement, false});
+    if (added) {
+      achievementOrder_.push_back(&where->first);
+    }
+  }
+  Load();
+}
+
+ISteamUserStats::Stat* ISteamUserStats::FindStat(const char* name, bool isFloat, const char* call) {
+  if (name == nullptr || Failing(call)) {
+    return nullptr;
+  }
+  const auto found = stats_.find(std::string_view(name));
+  if (found == stats_.end() || found->second.isFloat != isFloat) {
+    return nullptr;
+  }
+  return &found->second;
+}
+
+ISteamUserStats::Achievement* ISteamUserStats::FindAchievement(const char* name, const char* call) {
+  if (name == nullptr || Failing(call)) {
+    return nullptr;
+  }
+  const auto found = achievements_.find(std::string_view(name));
+  return found == achievements_.end() ? nullptr : &found->second;
+}
+
+bool ISteamUserStats::RequestCurrentStats() {
+  if (!session_.loggedOn || Failing("RequestCurrentStats")) {
+    return false;
+  }
+  UserStatsReceived_t answer{};
+  answer.m_nGameID = GameId();
+  answer.m_eResult = FindFault("RequestCurrentStats").kind == FaultKind::IoFailure ? k_EResultFail : k_EResultOK;
+  answer.m_steamIDUser = session_.user;
+  SteamDispatcher::Instance().Post(answer, "RequestCurrentStats");
+  return true;
+}
+
+bool ISteamUserStats::GetStat(const char* name, int32_t* data) {
+  Stat* stat = FindStat(name, false, "GetStat");
+  if (stat == nullptr || data == nullptr) {
+    return false;
+  }
+  *data = stat->integer;
+  return true;
+}
+
+bool ISteamUserStats::GetStat(const char* name, float* data) {
+  Stat* stat = FindStat(name, true, "GetStat");
+  if (stat == nullptr || data == nullptr) {
+    return false;
+  }
+  *data = stat->real;
+  return true;
+}
+
+bool ISteamUserStats::SetStat(const char* name, int32_t data) {
+  Stat* stat = FindStat(name, false, "SetStat");
+  if (stat == nullptr) {
+    return false;
+  }
+  stat->integer = data;
+  return true;
+}
+
+bool ISteamUserStats::SetStat(const char* name, float data) {
+  Stat* stat = FindStat(name, true, "SetStat");
+  if (stat == nullptr) {
+    return false;
+  }
+  stat->real = data;
+  return true;
+}
+
+bool ISteamUserStats::GetAchievement(const char* name, bool* achieved) {
+  Achievement* achievement = FindAchievement(name, "GetAchievement");
+  if (achievement == nullptr || achieved == nullptr) {
+    return false;
+  }
+  *achieved = achievement->achieved;
+  return true;
+}
+
+bool ISteamUserStats::SetAchievement(const char* name) {
+  Achievement* achievement = FindAchievement(name, "SetAchievement");
+  if (achievement == nullptr) {
+    return false;
+  }
+  achievement->achieved = true;
+  return true;
+}
+
+bool ISteamUserStats::ClearAchievement(const char* name) {
+  Achievement* achievement = FindAchievement(name, "ClearAchievement");
+  if (achievement == nullptr) {
+    return false;
+  }
+  achievement->achieved = false;
+  return true;
+}
+
+const char* ISteamUserStats::GetAchievementDisplayAttribute(const char* name, const char* key) {
+  Achievement* achievement = FindAchievement(name, "GetAchievementDisplayAttribute");
+  if (achievement == nullptr || key == nullptr) {
+    return "";
+  }
+  const std::string_view wanted(key);
+  if (wanted == "name") {
+    return achievement->definition->displayName.c_str();
+  }
+  if (wanted == "desc") {
+    return achievement->definition->description.c_str();
+  }
+  if (wanted == "hidden") {
+    return "0";
+  }
+  return "";
+}
+
+const char* ISteamUserStats::GetAchievementName(uint32_t index) const {
+  return index < achievementOrder_.size() ? achievementOrder_[index]->c_str() : "";
+}
+
+std::vector<unsigned char> ISteamUserStats::Serialise() const {
+  std::vector<unsigned char> payload;
+  PutU32(payload, static_cast<uint32_t>(stats_.size() + achievements_.size()));
+  const auto putName = [&payload](const std::string& name) {
+    payload.push_back(static_cast<unsigned char>(name.size()));
+    payload.insert(payload.end(), name.begin(), name.end());
+  };
+  for (const auto& [name, stat] : stats_) {
+    payload.push_back(stat.isFloat ? kFloatStat : kIntStat);
+    putName(name);
+    PutU32(payload, stat.isFloat ? std::bit_cast<uint32_t>(stat.real) : static_cast<uint32_t>(stat.integer));
+  }
+  for (const auto& [name, achievement] : achievements_) {
+    payload.push_back(kAchievement);
+    putName(name);
+    PutU32(payload, achievement.achieved ? 1 : 0);
+  }
+  return payload;
+}
+
+void ISteamUserStats::Load() {
+  if (session_.accountFolder.empty()) {
+    return;
+  }
+  const auto path = session_.accountFolder / kStatsFileName;
+  std::vector<unsigned char> payload;
+  std::string problem;
+  const auto result = SealedFile::Read(path, kStatsMagic, kStatsVersion, payload, problem);
+  if (result == SealedFile::ReadResult::Missing) {
+    return;
+  }
+  if (result == SealedFile::ReadResult::Bad) {
+    LogLine("the stats file %s %s; starting from empty stats", path.c_str(), problem.c_str());
+    return;
+  }
+  // The checksum held, but the records are still read with every bound checked.
+  size_t at = 0;
+  const auto take = [&](size_t count) -> const unsigned char* {
+    if (payload.size() - at < count) {
+      return nullptr;
+    }
+    const unsigned char* where = payload.data() + at;
+    at += count;
+    return where;
+  };
+  const auto readU32 = [&](uint32_t& out) {
+    const unsigned char* bytes = take(4);
+    if (bytes == nullptr) {
+      return false;
+    }
+    out = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+  };
+  uint32_t count = 0;
+  bool good = readU32(count);
+  for (uint32_t i = 0; good && i < count; ++i) {
+    const unsigned char* head = take(2);
+    const unsigned char* nameBytes = head != nullptr ? take(head[1]) : nullptr;
+    uint32_t value = 0;
+    if (head == nullptr || nameBytes == nullptr || !readU32(value)) {
+      good = false;
+      break;
+    }
+    const std::string_view name(reinterpret_cast<const char*>(nameBytes), head[1]);
+    // Names the schema no longer has, or of another kind, are left behind.
+    if (head[0] == kAchievement) {
+      if (const auto found = achievements_.find(name); found != achievements_.end()) {
+        found->second.achieved = value != 0;
+      }
+    } else if (const auto found = stats_.find(name); found != stats_.end()) {
+      if (head[0] == kFloatStat && found->second.isFloat) {
+        found->second.real = std::bit_cast<float>(value);
+      } else if (head[0] == kIntStat && !found->second.isFloat) {
+        found->second.integer = static_cast<int32_t>(value);
+      }
+    }
+  }
+  if (!good || at != payload.size()) {
+    LogLine("the stats file %s has damaged records; starting from empty stats", path.c_str());
+    Clear(true);
+  }
+}
+
+bool ISteamUserStats::StoreStats() {
+  const Fault fault = FindFault("StoreStats");
+  if (fault.kind == FaultKind::Fail) {
+    return false;
+  }
+  if (session_.accountFolder.empty()) {
+    LogLine("stats not stored: the account has no storage folder");
+    return false;
+  }
+  const auto payload = Serialise();
+  if (!SealedFile::Write(session_.accountFolder / kStatsFileName, kStatsMagic, kStatsVersion, payload,
+                         fault.kind == FaultKind::Torn)) {
+    return false;
+  }
+  UserStatsStored_t answer{};
+  answer.m_nGameID = GameId();
+  answer.m_eResult = fault.kind == FaultKind::IoFailure ? k_EResultFail : k_EResultOK;
+  SteamDispatcher::Instance().Post(answer, "StoreStats");
+  return true;
+}
+
+bool ISteamUserStats::ResetAllStats(bool achievementsToo) {
+  if (Failing("ResetAllStats")) {
+    return false;
+  }
+  Clear(achievementsToo);
+  return true;
+}
+
+void ISteamUserStats::Clear(bool achievementsToo) {
+  for (auto& [name, stat] : stats_) {
+    stat.integer = 0;
+    stat.real = 0.0f;
+  }
+  if (achievementsToo) {
+    for (auto& [name, achievement] : achievements_) {
+      achievement.achieved = false;
+    }
+  }
+}
+
+}  // namespace compat::steam

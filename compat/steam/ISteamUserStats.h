@@ -1,0 +1,64 @@
+// The user's stats and achievements, kept in the account's folder and stored on request.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compat/steam/SteamSession.h"
+
+namespace compat::steam {
+
+// Names outside the schema are refused. Stats are readable from start-up;
+// RequestCurrentStats answers with UserStatsReceived_t, StoreStats writes the
+// stats file and answers with UserStatsStored_t. Changes not stored are lost
+// when the stand-in shuts down.
+class ISteamUserStats {
+ public:
+  // Loads the stats file; one that is missing starts from zero, one that is
+  // damaged is reported with one log line and treated as missing.
+  explicit ISteamUserStats(SteamSession& session);
+
+  // False when logged off or made to fail.
+  bool RequestCurrentStats();
+  bool GetStat(const char* name, int32_t* data);
+  bool GetStat(const char* name, float* data);
+  bool SetStat(const char* name, int32_t data);
+  bool SetStat(const char* name, float data);
+  bool GetAchievement(const char* name, bool* achieved);
+  bool SetAchievement(const char* name);
+  bool ClearAchievement(const char* name);
+  // "name" and "desc" (and "hidden", "0"); "" for anything unknown.
+  const char* GetAchievementDisplayAttribute(const char* name, const char* key);
+  uint32_t GetNumAchievements() const { return static_cast<uint32_t>(achievements_.size()); }
+  const char* GetAchievementName(uint32_t index) const;
+  // Writes every stat and achievement; false (with a log line) when it cannot.
+  bool StoreStats();
+  bool ResetAllStats(bool achievementsToo);
+
+ private:
+  struct Stat {
+    bool isFloat = false;
+    int32_t integer = 0;
+    float real = 0.0f;
+  };
+  struct Achievement {
+    const AchievementDefinition* definition = nullptr;
+    bool achieved = false;
+  };
+
+  Stat* FindStat(const char* name, bool isFloat, const char* call);
+  Achievement* FindAchievement(const char* name, const char* call);
+  void Load();
+  void Clear(bool achievementsToo);
+  std::vector<unsigned char> Serialise() const;
+  uint64_t GameId() const { return session_.options.appId; }
+
+  SteamSession& session_;
+  std::map<std::string, Stat, std::less<>> stats_;
+  std::map<std::string, Achievement, std::less<>> achievements_;
+  std::vector<const std::string*> achievementOrder_;
+};
+
+}  // namespace compat::steam

@@ -1,0 +1,42 @@
+// Files the Steam stand-in keeps on disk: a header with magic, version, size and checksum, written atomically.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace compat::steam {
+
+// Layout: magic (4 bytes), version (u32), payload size (u32), CRC-32 of the
+// payload (u32), all little-endian, then the payload.
+class SealedFile {
+ public:
+  using Magic = std::array<char, 4>;
+  static constexpr size_t kHeaderSize = 16;
+
+  enum class ReadResult { Ok, Missing, Bad };
+
+  // Replaces `path` as a whole: the new bytes go to a temporary file in the
+  // same folder, are flushed to the disk, then renamed over the old file, so a
+  // crash at any point leaves either the old file or the new one. With `torn`
+  // the write stops halfway through the temporary file, as a crash would.
+  // False (with a log line) on failure; the old file is then untouched.
+  static bool Write(const std::filesystem::path& path, Magic magic, uint32_t version,
+                    std::span<const unsigned char> payload, bool torn = false);
+
+  // Reads and checks the file. Bad: unreadable, truncated, of another kind or
+  // version, or failing its checksum; `problem` then says why.
+  static ReadResult Read(const std::filesystem::path& path, Magic magic, uint32_t version,
+                         std::vector<unsigned char>& payload, std::string& problem);
+
+  // Deletes temporary files a crash left in `folder`.
+  static void RemoveLeftovers(const std::filesystem::path& folder);
+
+  // The temporary file that stands in for `path` while it is written.
+  static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
+};
+
+}  // namespace compat::steam

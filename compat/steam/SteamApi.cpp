@@ -1,0 +1,118 @@
+// The Steam stand-in's life cycle: one session with its services between init and shutdown.
+#include "compat/steam/SteamApi.h"
+
+#include <memory>
+#include <thread>
+
+#include "compat/Log.h"
+#include "compat/steam/SealedFile.h"
+#include "compat/steam/SteamDispatcher.h"
+
+namespace compat::steam {
+namespace {
+
+struct Running {
+  SteamSession session;
+  ISteamClient client{session};
+  ISteamUser user{session};
+  ISteamFriends friends{session};
+  ISteamApps apps{session};
+  ISteamUtils utils{session};
+  // Made once the session knows its folder.
+  std::unique_ptr<ISteamUserStats> userStats;
+  std::unique_ptr<ISteamRemoteStorage> remoteStorage;
+};
+
+std::unique_ptr<Running> g_running;
+
+std::filesystem::path MakeAccountFolder(const SteamOptions& options) {
+  const std::string root = options.storageRoot.empty() ? DefaultStorageRoot() : options.storageRoot;
+  if (root.empty()) {
+    LogLine("Steam storage unavailable: neither HOURGLASS_STEAM_DATA, XDG_DATA_HOME nor HOME is set");
+    return {};
+  }
+  const auto folder = std::filesystem::path(root) / std::to_string(options.accountId);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    LogLine("Steam storage unavailable: cannot make %s: %s", folder.c_str(), error.message().c_str());
+    return {};
+  }
+  SealedFile::RemoveLeftovers(folder);
+  return folder;
+}
+
+}  // namespace
+
+bool SteamAPI_Init() {
+  if (g_running) {
+    return true;
+  }
+  SteamOptions options = CurrentSteamOptions();
+  if (options.failInit) {
+    LogLine("SteamAPI_Init failed (injected fault)");
+    return false;
+  }
+  auto running = std::make_unique<Running>();
+  SteamSession& session = running->session;
+  session.options = std::move(options);
+  session.user = CSteamID::ForUser(session.options.accountId);
+  session.loggedOn = session.options.loggedOn;
+  session.accountFolder = MakeAccountFolder(session.options);
+  running->userStats = std::make_unique<ISteamUserStats>(session);
+  running->remoteStorage = std::make_unique<ISteamRemoteStorage>(session);
+  SetFaults(session.options.faults);
+
+  auto& dispatcher = SteamDispatcher::Instance();
+  dispatcher.DropPending();
+  dispatcher.SetMainThread(std::this_thread::get_id());
+  g_running = std::move(running);
+  return true;
+}
+
+void SteamAPI_Shutdown() {
+  if (!g_running) {
+    return;
+  }
+  auto& dispatcher = SteamDispatcher::Instance();
+  dispatcher.DropPending();
+  dispatcher.SetMainThread(std::thread::id());
+  ClearFaults();
+  g_running.reset();
+}
+
+void SteamAPI_RunCallbacks() {
+  if (g_running) {
+    SteamDispatcher::Instance().RunFrame();
+  }
+}
+
+ISteamClient* SteamClient() { return g_running ? &g_running->client : nullptr; }
+ISteamUser* SteamUser() { return g_running ? &g_running->user : nullptr; }
+ISteamFriends* SteamFriends() { return g_running ? &g_running->friends : nullptr; }
+ISteamApps* SteamApps() { return g_running ? &g_running->apps : nullptr; }
+ISteamUtils* SteamUtils() { return g_running ? &g_running->utils : nullptr; }
+ISteamUserStats* SteamUserStats() { return g_running ? g_running->userStats.get() : nullptr; }
+ISteamRemoteStorage* SteamRemoteStorage() { return g_running ? g_running->remoteStorage.get() : nullptr; }
+
+namespace standin {
+
+bool IsRunning() { return g_running != nullptr; }
+
+void SetLoggedOn(bool loggedOn) {
+  if (g_running) {
+    g_running->session.loggedOn = loggedOn;
+  }
+}
+
+std::filesystem::path AccountFolder() { return g_running ? g_running->session.accountFolder : std::filesystem::path(); }
+
+ENotificationPosition OverlayPosition() {
+  return g_running ? g_running->session.overlayPosition : k_EPositionBottomRight;
+}
+
+SteamAPIWarningMessageHook_t WarningHook() { return g_running ? g_running->session.warningHook : nullptr; }
+
+}  // namespace standin
+
+}  // namespace compat::steam

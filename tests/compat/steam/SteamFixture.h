@@ -1,0 +1,51 @@
+// A Steam stand-in fixture: a fresh storage folder, options the test can change, a log capture, and restarts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compat/Log.h"
+#include "compat/steam/SteamApi.h"
+
+namespace steamtest {
+
+class SteamFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-steam-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    options_.storageRoot = root_.string();
+    options_.accountId = 7;
+    compat::SetLogSink([this](std::string_view line) { log_.emplace_back(line); });
+  }
+
+  void TearDown() override {
+    compat::steam::SteamAPI_Shutdown();
+    compat::steam::UseSteamOptions(std::nullopt);
+    compat::SetLogSink({});
+    std::filesystem::remove_all(root_);
+  }
+
+  bool Start() {
+    compat::steam::UseSteamOptions(options_);
+    return compat::steam::SteamAPI_Init();
+  }
+
+  void Restart() {
+    compat::steam::SteamAPI_Shutdown();
+    ASSERT_TRUE(Start());
+  }
+
+  std::filesystem::path AccountFolder() const { return root_ / std::to_string(options_.accountId); }
+
+  std::filesystem::path root_;
+  compat::steam::SteamOptions options_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace steamtest
