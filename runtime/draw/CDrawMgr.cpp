@@ -162,6 +162,8 @@ void CDrawMgr::SortOrder() {
 }
 
 const DrawPacket& CDrawMgr::OrderedPacket(int i) {
+  static const DrawPacket kNone{};
+  if (i < 0 || i >= count_) return kNone;
   SortOrder();
   return packets_[currentBuffer_][order_[currentBuffer_][i] & kIndexMask];
 }

@@ -60,7 +60,8 @@ class CDrawMgr {
 
   // Packets entered since the last Flush.
   int PacketCount() const { return count_; }
-  // The i-th packet of this frame in draw order.
+  // The i-th packet of this frame in draw order (an empty, disabled packet when
+  // there is none).
   const DrawPacket& OrderedPacket(int i);
   int LiveDrawTexCount() const { return liveDrawTex_; }
   CDrawTex* DrawTexInSlot(int slot) const;
