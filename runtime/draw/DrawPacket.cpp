@@ -46,10 +46,6 @@ void DrawPacket::Setup(DrawPacket* p, int kind, int layer, int32_t textureId, fl
   p->colour[3] = colourBR;
 }
 
-void DrawPacket::Copy(DrawPacket* destination, const DrawPacket* source) {
-  if (destination != source) std::memcpy(static_cast<void*>(destination), source, sizeof(DrawPacket));
-}
-
 void DrawPacket::SetGroundPos(DrawPacket* p, float x, float y, float lift, float height, float z) {
   p->x = x;
   p->y = static_cast<float>(y - lift * 0.5 - height);

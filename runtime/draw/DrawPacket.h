@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/util/Geometry.h"
 
@@ -73,7 +74,9 @@ struct DrawPacket {
                     float offsetX, float offsetY, float width, float height, float srcU, float srcV, float srcW,
                     float srcH, float scaleX, float scaleY, float rotation, uint32_t colourTL, uint32_t colourTR,
                     uint32_t colourBL, uint32_t colourBR);
-  static void Copy(DrawPacket* destination, const DrawPacket* source);
+  static void Copy(DrawPacket* destination, const DrawPacket* source) {
+    if (destination != source) std::memcpy(static_cast<void*>(destination), source, sizeof(DrawPacket));
+  }
 
   // Ground position to screen: the sprite is lifted by half its lift and its
   // height; depth grows with height, ground y, x and a small bias, so that things
