@@ -68,6 +68,10 @@ FontDeviceLinks GameLinks() {
     links.drawMgr = global->drawMgr;
     links.save = &global->Progress();
   }
+  links.texCoords = [] {
+    Global* existing = Global::Existing();
+    return existing != nullptr ? existing->texUV : nullptr;
+  };
   return links;
 }
 
@@ -156,8 +160,7 @@ void CFontDevice::FindNumberGlyphs() {
   constexpr uint32_t kRowSize = 48;
   constexpr size_t kNameBytes = 32;
   haveNumbers_ = false;
-  Global* global = Global::Existing();
-  CCscvTable* table = global != nullptr ? global->texUV : nullptr;
+  CCscvTable* table = links_.texCoords ? links_.texCoords() : nullptr;
   if (table == nullptr || table->GetRecordSize() != kRowSize) return;
   const uint32_t rows = table->GetNum();
   for (uint32_t row = 0; row + kNumberGlyphs <= rows; ++row) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class CCscvTable;
 class CDrawMgr;
 struct SaveData;
 
@@ -12,6 +13,9 @@ struct FontDeviceLinks {
   // The five name tags live in it, and its controller type picks the button
   // symbols; null keeps the names in the device.
   SaveData* save = nullptr;
+  // The texture coordinate table ("texUV.dat") whose rows from "Num_0" on
+  // place the number glyphs; null while there is none.
+  std::function<CCscvTable*()> texCoords;
   // The string-list text of a name ("Dori_DefName"); null when it has none.
   std::function<const char*(const char* name)> settingText;
   // The name held by the ghost store (UTF-8); null while there is none.

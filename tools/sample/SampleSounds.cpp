@@ -83,8 +83,8 @@ void BuildSampleSounds(SampleTree& tree) {
     SetText(row.file, file + ".wav");
     effects.AddRecord(row);
     uint32_t frames = kRate * effect.milliseconds / 1000;
-    writers::RvwWriter wave;
-    wave.AddFormat(writers::RvwFormat::Pcm(1, kRate, 16)).AddData(writers::PcmBytes(Tone(effect.hertz, frames, 0.5)));
+    RvwWriter wave;
+    wave.AddFormat(RvwFormat::Pcm(1, kRate, 16)).AddData(PcmBytes(Tone(effect.hertz, frames, 0.5)));
     tree.AddFile("res/SE/common/" + file + ".rvw", wave.Bytes());
   }
   tree.AddGlobalTable("CommonSE.dat", effects.Bytes());
@@ -99,9 +99,9 @@ void BuildSampleSounds(SampleTree& tree) {
     SetText(row.folder, "res/BGM");
     SetText(row.file, file + ".wav");
     music.AddRecord(row);
-    writers::RvwWriter wave;
-    wave.AddFormat(writers::RvwFormat::Pcm(1, kRate, 16))
-        .AddData(writers::PcmBytes(Tone(kMusic[i].hertz, 2 * kRate, 0.3)))
+    RvwWriter wave;
+    wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
+        .AddData(PcmBytes(Tone(kMusic[i].hertz, 2 * kRate, 0.3)))
         .AddLoop(kRate, 2 * kRate);
     tree.AddFile("res/BGM/" + file + ".rvw", wave.Bytes());
   }
