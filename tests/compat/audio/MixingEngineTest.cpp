@@ -250,7 +250,7 @@ TEST_F(ManualEngine, StereoAndResampledVoices) {
 TEST_F(ManualEngine, AdpcmVoicePlaysTheDecodedSamples) {
   std::vector<int16_t> tone(1200);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
-  const writers::AdpcmEncoded encoded = writers::EncodeAdpcm(tone, 1, 128);
+  const hgtools::AdpcmEncoded encoded = hgtools::EncodeAdpcm(tone, 1, 128);
   WaveFormat f;
   f.formatTag = kFormatAdpcm;
   f.channels = 1;
