@@ -87,11 +87,13 @@ Global::Global() : scratchText(new char[kScratchTextSize]()) {
 
 Global::~Global() {
   FreeCscvDictionary();
+  ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
   DeleteTable(uiDesignTable);
   uiDesignRows = nullptr;
   uiDesignCount = 0;
+  DeleteSoundMgr();
   delete eventFlags;
   eventFlags = nullptr;
   DeleteTable(satanBalance);
@@ -142,6 +144,7 @@ void Global::Init() {
   eventFlags = new FlagSet();
 
   LoadCscvDictionary();
+  LoadSettingLists();
   CreateTables();
   RequestScene(0, kSceneAnte);
   RequestScene(5, kScenePost);
@@ -150,11 +153,14 @@ void Global::Init() {
   RequestScene(3, kSceneEmpty);
   RequestScene(4, kSceneEmpty);
   RequestScene(1, kSceneTitleControl);
+  CreateSoundMgr();
 
   bgmPause = 0;
   LoadDataPacks();
+  LoadCommonTexturesAndCanvas();
   ReleaseDataPacks();
   SetVolumes();
+  ApplySoundVolumes();
 
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;

@@ -78,6 +78,7 @@ class CSoundMgr {
 
  private:
   static void LoadList(SEList& list, const char* file);
+  static int FindIndex(const char* name, const SEList& list);
   int Play(const SEList& list, int row);
 
   SEList common_;

@@ -1,17 +1,34 @@
-// The texture service in use; without a texture manager every load fails quietly.
+// The texture service in use: the game's texture manager, whose absence makes every load fail quietly.
 #include "runtime/tables/TextureService.h"
+
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
 
 namespace {
 
-class NoTextures final : public TextureService {
+class TextureManagerService final : public TextureService {
  public:
-  int CreateTex(int, const char*) override { return kFailed; }
-  int LoadSlot(const char*, int) override { return kFailed; }
-  int LoadSlotAsync(const char*, int) override { return kFailed; }
-  bool PollSlotLoad(int, bool) override { return false; }
-  void ReleaseSlot(int, bool) override {}
-  void BuildAllCats(int) override {}
-  int FindSlotByName(const char*) override { return -1; }
+  int CreateTex(int slot, const char* path) override { return ::CreateTex(slot, path); }
+  int LoadSlot(const char* path, int slot) override {
+    CWin32Graphics* manager = CWin32Graphics::Instance();
+    return manager != nullptr ? manager->LoadSlot(path, slot) : kFailed;
+  }
+  int LoadSlotAsync(const char* path, int slot) override {
+    CWin32Graphics* manager = CWin32Graphics::Instance();
+    return manager != nullptr ? manager->LoadSlotAsync(path, slot) : kFailed;
+  }
+  bool PollSlotLoad(int slot, bool wait) override {
+    CWin32Graphics* manager = CWin32Graphics::Instance();
+    return manager != nullptr && manager->PollSlotLoad(slot, wait);
+  }
+  void ReleaseSlot(int slot, bool resetNames) override {
+    if (CWin32Graphics* manager = CWin32Graphics::Instance()) manager->ReleaseSlot(slot, resetNames);
+  }
+  void BuildAllCats(int slot) override { ::BuildAllCats(slot); }
+  int FindSlotByName(const char* file) override {
+    CWin32Graphics* manager = CWin32Graphics::Instance();
+    return manager != nullptr ? manager->FindSlotByName(file) : -1;
+  }
 };
 
 TextureService* g_service = nullptr;
@@ -19,8 +36,8 @@ TextureService* g_service = nullptr;
 }  // namespace
 
 TextureService& Textures() {
-  static NoTextures none;
-  return g_service != nullptr ? *g_service : none;
+  static TextureManagerService manager;
+  return g_service != nullptr ? *g_service : manager;
 }
 
 void SetTextureService(TextureService* service) { g_service = service; }
