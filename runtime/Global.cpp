@@ -88,6 +88,7 @@ Global::Global() : scratchText(new char[kScratchTextSize]()) {
 
 Global::~Global() {
   FreeCscvDictionary();
+  ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
   delete drawMgr;  // after the scenes, which release their drawables as they end
@@ -95,6 +96,7 @@ Global::~Global() {
   DeleteTable(uiDesignTable);
   uiDesignRows = nullptr;
   uiDesignCount = 0;
+  DeleteSoundMgr();
   delete eventFlags;
   eventFlags = nullptr;
   DeleteTable(satanBalance);
@@ -146,6 +148,7 @@ void Global::Init() {
   eventFlags = new FlagSet();
 
   LoadCscvDictionary();
+  LoadSettingLists();
   CreateTables();
   RequestScene(0, kSceneAnte);
   RequestScene(5, kScenePost);
@@ -154,11 +157,14 @@ void Global::Init() {
   RequestScene(3, kSceneEmpty);
   RequestScene(4, kSceneEmpty);
   RequestScene(1, kSceneTitleControl);
+  CreateSoundMgr();
 
   bgmPause = 0;
   LoadDataPacks();
+  LoadCommonTexturesAndCanvas();
   ReleaseDataPacks();
   SetVolumes();
+  ApplySoundVolumes();
 
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;
