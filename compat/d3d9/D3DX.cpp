@@ -2,43 +2,23 @@
 #include "compat/d3d9/D3DX.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "compat/image/ImageCodec.h"
+#include "compat/win32/File.h"
 
 namespace compat::d3dx {
 namespace {
 
-bool ReadPlainFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::string name(path);
-  for (char& c : name) {
-    if (c == '\\') {
-      c = '/';
-    }
-  }
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  bytes.clear();
-  uint8_t chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
+bool ReadGameFile(const char* path, std::vector<uint8_t>& bytes) { return compat::ReadWholeFile(path, bytes); }
 
 FileReader& Reader() {
-  static FileReader reader = ReadPlainFile;
+  static FileReader reader = ReadGameFile;
   return reader;
 }
 
 }  // namespace
 
-void SetFileReader(FileReader reader) { Reader() = reader ? std::move(reader) : FileReader(ReadPlainFile); }
+void SetFileReader(FileReader reader) { Reader() = reader ? std::move(reader) : FileReader(ReadGameFile); }
 
 HRESULT CreateTextureFromFileInMemoryEx(d3d9::Device* device, const void* data, uint32_t size,
                                         const TextureLoad& load, d3d9::Texture** texture) {

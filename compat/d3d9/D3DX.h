@@ -36,7 +36,7 @@ HRESULT CreateTextureFromFileEx(d3d9::Device* device, const char* path, const Te
 HRESULT CreateTextureFromFileInMemoryEx(d3d9::Device* device, const void* data, uint32_t size,
                                         const TextureLoad& load, d3d9::Texture** texture);
 
-// How file loads read a path; the default opens it as given, with '\' read as '/'.
+// How file loads read a path; the default reads a game path under the game folder.
 using FileReader = std::function<bool(const char* path, std::vector<uint8_t>& bytes)>;
 void SetFileReader(FileReader reader);
 

@@ -81,6 +81,8 @@ class Device final : public RefCounted {
   bool ReadSurface(Surface* surface, compat::image::Image& out);
   bool CaptureBackBuffer(compat::image::Image& out) { return ReadSurface(nullptr, out); }
   bool SaveBackBufferPng(const std::string& path);
+  // Waits until the renderer has drawn everything asked for (benchmarks).
+  void Finish() { backend_->Finish(); }
 
   RendererKind Renderer() const { return backend_->Kind(); }
   bool ExactBlending() const { return backend_->ExactBlending(); }

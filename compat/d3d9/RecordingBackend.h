@@ -20,6 +20,7 @@ class RecordingBackend final : public RenderBackend {
   bool ReadPixels(BackendTexture, uint32_t, uint32_t, uint32_t*) override { return false; }
   void Present() override {}
   void Flush() override {}
+  void Finish() override {}
 };
 
 }  // namespace compat::d3d9

@@ -64,6 +64,8 @@ class RenderBackend {
   virtual void Present() = 0;
   // Draws whatever is batched.
   virtual void Flush() = 0;
+  // Returns once every drawing asked for so far is on its target.
+  virtual void Finish() = 0;
 };
 
 // Makes the backend asked for, falling back as the kind allows (Auto and

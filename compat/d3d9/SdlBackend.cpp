@@ -53,6 +53,17 @@ int FindRenderDriver(const char* name) {
   return -1;
 }
 
+// The OpenGL driver (Mesa when headless) is loaded once and kept for the
+// whole process: devices come and go (resets, tests, benchmarks) without
+// reloading it each time, and it is never unloaded while its memory is in use.
+void KeepOpenGLLoaded() {
+  static bool kept = false;
+  if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_GL_LoadLibrary(nullptr);
+    kept = true;
+  }
+}
+
 SDL_Color ToSdlColor(Color argb) {
   return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
@@ -87,6 +98,9 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
     compat::LogLine("graphics: SDL has no OpenGL renderer");
     return nullptr;
   }
+  // Naming a driver turns SDL's command batching off unless asked for; the
+  // device never mixes its own OpenGL calls in, so batching is safe.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   backend->renderer_ = SDL_CreateRenderer(sdlWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (backend->renderer_ == nullptr) {
     compat::LogLine("graphics: OpenGL renderer unavailable (%s)", SDL_GetError());
@@ -95,12 +109,14 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
   if (!backend->Finish(RendererKind::OpenGL, width, height)) {
     return nullptr;
   }
+  KeepOpenGLLoaded();
   return backend;
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateSoftware(void* window, uint32_t width, uint32_t height) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   if (window != nullptr) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     backend->renderer_ =
         SDL_CreateRenderer(static_cast<SDL_Window*>(window), FindRenderDriver("software"), SDL_RENDERER_TARGETTEXTURE);
   } else {
@@ -305,6 +321,15 @@ bool SdlBackend::ReadPixels(BackendTexture target, uint32_t width, uint32_t heig
   }
   BindTarget(target_);
   return ok;
+}
+
+// Reading one pixel back waits for the renderer (OpenGL: the llvmpipe threads) to finish.
+void SdlBackend::Finish() {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect one{0, 0, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void SdlBackend::Present() {

@@ -38,6 +38,7 @@ class SdlBackend final : public RenderBackend {
   bool ReadPixels(BackendTexture target, uint32_t width, uint32_t height, uint32_t* out) override;
   void Present() override;
   void Flush() override;
+  void Finish() override;
 
  private:
   SdlBackend();

@@ -20,8 +20,8 @@ uint32_t CellColour(uint32_t base, int n) {
 
 // A sheet of square cells, each filled and outlined, so any cell a table
 // names can be told apart on screen.
-tools::ImageWriter Sheet(uint32_t width, uint32_t height, uint32_t cell, uint32_t base) {
-  tools::ImageWriter sheet(width, height, 0xFF000000u);
+ImageWriter Sheet(uint32_t width, uint32_t height, uint32_t cell, uint32_t base) {
+  ImageWriter sheet(width, height, 0xFF000000u);
   int n = 0;
   for (uint32_t y = 0; y < height; y += cell) {
     for (uint32_t x = 0; x < width; x += cell, ++n) {
@@ -35,7 +35,7 @@ tools::ImageWriter Sheet(uint32_t width, uint32_t height, uint32_t cell, uint32_
   return sheet;
 }
 
-std::vector<uint8_t> Png(const tools::ImageWriter& image) { return image.Png(); }
+std::vector<uint8_t> Png(const ImageWriter& image) { return image.Png(); }
 
 // A pack of count pictures named "<prefix>NN".
 ContainerWriter NumberedPack(const std::string& prefix, int count, uint32_t size, uint32_t base) {
@@ -127,7 +127,7 @@ TexListRow TexRow(uint32_t slot, const char* folder, const char* file) {
 
 void BuildSampleTextures(SampleTree& tree) {
   // Slot 84 is also a 512 x 512 canvas that the game draws into.
-  tree.AddFile("res/texture/white.bmp", tools::ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
+  tree.AddFile("res/texture/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
   tree.AddFile("res/texture/commonTex/commonTex.bin", CommonPack().Bytes());
   for (int language = 0; language < 6; ++language) {
     tree.AddFile(std::string("res/texture/commonTex/Lan_") + SampleTree::kLanguages[language] + ".bin",
@@ -138,6 +138,8 @@ void BuildSampleTextures(SampleTree& tree) {
   TableWriter common(sizeof(TexListRow));
   common.AddRecord(TexRow(64, "res/texture/commonTex", "SystemUI_base.bmp"));
   common.AddRecord(TexRow(98, "res/texture/commonTex", "SystemUI_base02.bmp"));
+  // The glyph pages: "font_line" rows load the packed font_line.bin of their folder.
+  common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
   for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
                            "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {

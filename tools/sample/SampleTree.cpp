@@ -15,6 +15,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTexts,
     &BuildSampleTextures,
     &BuildSampleSounds,
+    &BuildSampleGlyphs,
 };
 
 std::string EntryName(const std::string& fileName) {

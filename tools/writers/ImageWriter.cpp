@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace tools {
+namespace hgtools {
 
 ImageWriter::ImageWriter(uint32_t width, uint32_t height, uint32_t argb) {
   image_.width = width;
@@ -46,4 +46,4 @@ bool ImageWriter::WriteBmp(const std::string& path, bool alpha) const {
   return !bytes.empty() && compat::image::WriteFile(path, bytes);
 }
 
-}  // namespace tools
+}  // namespace hgtools

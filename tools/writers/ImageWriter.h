@@ -7,7 +7,7 @@
 
 #include "compat/image/ImageCodec.h"
 
-namespace tools {
+namespace hgtools {
 
 class ImageWriter {
  public:
@@ -30,4 +30,4 @@ class ImageWriter {
   compat::image::Image image_;
 };
 
-}  // namespace tools
+}  // namespace hgtools

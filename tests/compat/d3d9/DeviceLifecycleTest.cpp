@@ -1,11 +1,13 @@
 // Device loss and reset, reference counts, image loading and the recording renderer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#include "compat/Log.h"
+#include "compat/Backend.h"
+#include "compat/win32/Window.h"
 #include "tests/compat/d3d9/DeviceFixture.h"
 #include "tools/writers/ImageWriter.h"
+#include "tools/writers/LogCapture.h"
+#include "tools/writers/ScratchGameFolder.h"
 
 namespace {
 
@@ -32,12 +34,11 @@ TEST(DeviceLifecycle, LostDeviceSwallowsDrawingUntilReset) {
 TEST(DeviceLifecycle, ResetIsRefusedWhileDefaultPoolTexturesLive) {
   DeviceHolder holder(RendererKind::None);
   Device* device = holder.device();
-  std::vector<std::string> lines;
-  compat::SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+  hgtools::LogCapture log;
 
   Texture* target = nullptr;
   ASSERT_EQ(device->CreateTexture(64, 64, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, &target), kOk);
-  Texture* managed = MakeTexture(device, tools::ImageWriter(2, 2).Picture());
+  Texture* managed = MakeTexture(device, hgtools::ImageWriter(2, 2).Picture());
   EXPECT_EQ(device->LiveDefaultPoolTextures(), 1u);
   device->SimulateDeviceLoss();
   PresentParameters parameters = device->Parameters();
@@ -45,7 +46,7 @@ TEST(DeviceLifecycle, ResetIsRefusedWhileDefaultPoolTexturesLive) {
   parameters.backBufferHeight = 800;
   EXPECT_EQ(device->Reset(&parameters), kInvalidCall);
   EXPECT_TRUE(device->IsLost());
-  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(log.Count(), 1u);
 
   target->Release();
   EXPECT_EQ(device->LiveDefaultPoolTextures(), 0u);
@@ -55,7 +56,6 @@ TEST(DeviceLifecycle, ResetIsRefusedWhileDefaultPoolTexturesLive) {
   EXPECT_EQ(device->GetRenderState(RenderState::AlphaBlendEnable), 0u);  // states start over
   EXPECT_EQ(device->GetFVF(), 0u);
   managed->Release();
-  compat::SetLogSink(nullptr);
 }
 
 TEST(DeviceLifecycle, ReferenceCountsAreAnsweredAndSurfacesHoldTheirTexture) {
@@ -93,7 +93,7 @@ TEST(DeviceLifecycle, TexturesHoldTheDevice) {
   Device* device = holder.device();
   EXPECT_EQ(device->AddRef(), 2u);
   device->Release();
-  Texture* texture = MakeTexture(device, tools::ImageWriter(1, 1).Picture());
+  Texture* texture = MakeTexture(device, hgtools::ImageWriter(1, 1).Picture());
   EXPECT_EQ(device->ReferenceCount(), 2u);
   texture->Release();
   EXPECT_EQ(device->ReferenceCount(), 1u);
@@ -103,7 +103,7 @@ TEST(DeviceLifecycle, RecordingRendererKeepsTexturesButDrawsNothing) {
   DeviceHolder holder(RendererKind::None);
   Device* device = holder.device();
   EXPECT_EQ(device->Renderer(), RendererKind::None);
-  Texture* texture = MakeTexture(device, tools::ImageWriter(3, 2, 0xFF112233).Picture());
+  Texture* texture = MakeTexture(device, hgtools::ImageWriter(3, 2, 0xFF112233).Picture());
   compat::image::Image picture;
   Surface* surface = nullptr;
   texture->GetSurfaceLevel(0, &surface);
@@ -164,6 +164,36 @@ TEST(DeviceCreation, InjectedFaultsFailTheCallsAsked) {
   direct3d->Release();
 }
 
+TEST(DeviceCreation, DrawsIntoTheWindowTheGameMade) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  compat::OverrideHeadless(false);
+  std::unique_ptr<compat::win32::Window> window = compat::win32::Window::Create("test", 640, 360);
+  compat::OverrideHeadless(std::nullopt);
+  unsetenv("SDL_VIDEODRIVER");
+  if (window->NativeHandle() == nullptr) {
+    GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+  }
+  ChooseRenderer(RendererKind::OpenGL);
+  Direct3D9* direct3d = Direct3DCreate9(kSdkVersion);
+  PresentParameters parameters;
+  parameters.backBufferWidth = 1280;  // shown stretched over the 640 x 360 client area
+  parameters.backBufferHeight = 720;
+  Device* device = nullptr;
+  ASSERT_EQ(direct3d->CreateDevice(kDefaultAdapter, DeviceType::Hal, window->NativeHandle(), kHardwareVertexProcessing,
+                                   &parameters, &device),
+            kOk);
+  ChooseRenderer(std::nullopt);
+  EXPECT_EQ(device->Renderer(), RendererKind::OpenGL);
+  EXPECT_EQ(device->Parameters().deviceWindow, window->NativeHandle());
+  ASSERT_EQ(device->BeginScene(), kOk);
+  device->Clear(kClearTarget, 0xFF336699, 1.0f, 0);
+  EXPECT_EQ(device->EndScene(), kOk);
+  EXPECT_EQ(device->Present(), kOk);
+  EXPECT_TRUE(NearColor(PixelAt(device, 1279, 719), 0x336699));
+  device->Release();
+  direct3d->Release();
+}
+
 class ImageLoading : public ::testing::Test {
  protected:
   DeviceHolder holder_{RendererKind::None};
@@ -189,7 +219,7 @@ class ImageLoading : public ::testing::Test {
 };
 
 TEST_F(ImageLoading, KeepsTheExactSizeAndKeysOpaqueBlackOut) {
-  tools::ImageWriter writer(3, 5, 0xFF000000);
+  hgtools::ImageWriter writer(3, 5, 0xFF000000);
   writer.Set(1, 1, 0xFF0A0B0C).Set(2, 4, 0x80000000).Set(0, 4, 0xFF000001);
   struct Case {
     const char* name;
@@ -211,11 +241,11 @@ TEST_F(ImageLoading, KeepsTheExactSizeAndKeysOpaqueBlackOut) {
 }
 
 TEST_F(ImageLoading, RefusesDamagedImagesWithoutATexture) {
-  std::vector<uint8_t> png = tools::ImageWriter(4, 4, 0xFFFFFFFF).Png();
+  std::vector<uint8_t> png = hgtools::ImageWriter(4, 4, 0xFFFFFFFF).Png();
   std::vector<uint8_t> truncated(png.begin(), png.begin() + long(png.size() / 2));
   std::vector<uint8_t> garbage(100, 0x5A);
   // A bitmap header claiming 100000 x 100000 pixels.
-  std::vector<uint8_t> huge = tools::ImageWriter(2, 2).Bmp(false);
+  std::vector<uint8_t> huge = hgtools::ImageWriter(2, 2).Bmp(false);
   huge[18] = 0xA0, huge[19] = 0x86, huge[20] = 0x01, huge[21] = 0x00;
   huge[22] = 0xA0, huge[23] = 0x86, huge[24] = 0x01, huge[25] = 0x00;
   for (const auto* bytes : {&truncated, &garbage, &huge}) {
@@ -225,9 +255,9 @@ TEST_F(ImageLoading, RefusesDamagedImagesWithoutATexture) {
 }
 
 TEST_F(ImageLoading, ReadsFilesAndReportsMissingOnes) {
-  const std::string folder = ::testing::TempDir();
-  const std::string path = (std::filesystem::path(folder) / "loading_fixture.bmp").string();
-  ASSERT_TRUE(tools::ImageWriter(6, 2, 0xFF00FF00).WriteBmp(path));
+  hgtools::ScratchGameFolder folder;
+  folder.Write("Res/Fixture.bmp", hgtools::ImageWriter(6, 2, 0xFF00FF00).Bmp());
+  const std::string path = "res\\fixture.bmp";  // game paths: either separator, any case
   Texture* texture = nullptr;
   ASSERT_EQ(compat::d3dx::CreateTextureFromFileEx(device(), path.c_str(), {}, &texture), kOk);
   SurfaceDesc desc;

@@ -70,7 +70,7 @@ TEST_P(DeviceDrawing, BlendsAlphaWithTheSameFactorsIntoATarget) {
 }
 
 TEST_P(DeviceDrawing, ModulatesTheTextureByTheVertexColour) {
-  Texture* texture = MakeTexture(device(), tools::ImageWriter(4, 4, 0xFFC86432).Picture());
+  Texture* texture = MakeTexture(device(), hgtools::ImageWriter(4, 4, 0xFFC86432).Picture());
   device()->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
   device()->SetTexture(0, texture);
   DrawRect(device(), 0, 0, 8, 8, 0xFF80FF00);
@@ -81,7 +81,7 @@ TEST_P(DeviceDrawing, ModulatesTheTextureByTheVertexColour) {
 
 TEST_P(DeviceDrawing, SamplesTexelsOneToOneWithTheNearEdgeBias) {
   // Four columns of four texels: red, green, blue, white.
-  tools::ImageWriter columns(16, 4);
+  hgtools::ImageWriter columns(16, 4);
   const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
   for (int k = 0; k < 4; ++k) {
     columns.Fill(4 * k, 0, 4, 4, colours[k]);
@@ -149,7 +149,7 @@ TEST_P(DeviceDrawing, ComposesARenderTargetOntoTheBackBuffer) {
 }
 
 TEST_P(DeviceDrawing, UnlockedPixelsReachTheScreen) {
-  Texture* texture = MakeTexture(device(), tools::ImageWriter(8, 8, 0xFF000000).Picture());
+  Texture* texture = MakeTexture(device(), hgtools::ImageWriter(8, 8, 0xFF000000).Picture());
   LockedRect locked;
   const Rect corner{2, 2, 4, 4};
   ASSERT_EQ(texture->LockRect(0, &locked, &corner, 0), kOk);
@@ -166,7 +166,7 @@ TEST_P(DeviceDrawing, UnlockedPixelsReachTheScreen) {
 }
 
 TEST_P(DeviceDrawing, ScaledSpriteBatchMovesAndGrows) {
-  Texture* texture = MakeTexture(device(), tools::ImageWriter(4, 4, 0xFFFFFFFF).Picture());
+  Texture* texture = MakeTexture(device(), hgtools::ImageWriter(4, 4, 0xFFFFFFFF).Picture());
   compat::d3dx::Sprite* sprite = nullptr;
   ASSERT_EQ(compat::d3dx::CreateSprite(device(), &sprite), kOk);
   device()->Clear(kClearTarget, 0xFF000000, 1.0f, 0);

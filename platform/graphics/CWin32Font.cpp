@@ -1,0 +1,216 @@
+// The debug font's text drawing with letterbox and 480-layout positions, and the debug print ring.
+#include "platform/graphics/CWin32Font.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsEnvironment.h"
+
+using namespace compat::d3d9;
+
+namespace {
+
+CWin32Font* g_instance = nullptr;
+
+constexpr float kLayout480Scale = 0.375f;        // 480 / 1280
+constexpr float kLayout480Letterbox = 2.6666667f;  // 1280 / 480
+constexpr uint32_t kTextFormat = compat::font::kDtExpandTabs | compat::font::kDtNoClip;
+
+// The longest start of text that fits in room bytes without splitting a UTF-8 character.
+size_t FitUtf8(std::string_view text, size_t room) {
+  if (text.size() <= room) {
+    return text.size();
+  }
+  size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return cut;
+}
+
+}  // namespace
+
+CWin32Font::CWin32Font() : ring_(new char[size_t(kRingLines) * kLineLength]()) {
+  if (g_instance == nullptr) {
+    g_instance = this;
+  }
+}
+
+CWin32Font::~CWin32Font() {
+  EndScaledText();
+  ReleaseFont();
+  if (g_instance == this) {
+    g_instance = nullptr;
+  }
+}
+
+CWin32Font* CWin32Font::Instance() { return g_instance; }
+
+HRESULT CWin32Font::CreateFont() {
+  if (font_ != nullptr) {
+    return kOk;
+  }
+  compat::font::FontDesc desc;
+  desc.height = kFontHeight;
+  desc.width = 0;
+  desc.weight = 400;
+  desc.mipLevels = 1;
+  desc.italic = false;
+  desc.charSet = 128;        // Shift-JIS
+  desc.quality = 4;          // antialiased
+  desc.pitchAndFamily = 32;
+  desc.faceName = u"ＭＳ ゴシック";
+  const HRESULT created = compat::font::CreateFont(device_, desc, &font_);
+  if (Failed(created)) {
+    return created;
+  }
+  if (ringEnabled_) {
+    DispPrintf("Keyboard : F1 or PAD : L + SELECT で　ON/OFF");
+    DispPrintf("***DispPrintf(char*) or DispPrintf(char* , char*) で***");
+    DispPrintf("***ここにデバック出力されます***");
+    DispPrintf("DispPrintf(char*) 版");
+    DispPrintf("[TEST]", "DispPrintf(char* , char*) 版");
+  }
+  return kOk;
+}
+
+void CWin32Font::ReleaseFont() { ReleaseWhole(font_); }
+
+HRESULT CWin32Font::RecreateFont(Device* device) {
+  device_ = device;
+  ReleaseFont();
+  const HRESULT created = CreateFont();
+  ResetBatch();
+  return created;
+}
+
+void CWin32Font::ResetBatch() {
+  batchScale_ = 1.0f;
+  batchSprite_ = nullptr;
+  batchOpen_ = false;
+}
+
+// --- Ring ---
+
+void CWin32Font::WriteLine(std::string_view first, std::string_view second) {
+  char* line = ring_.get() + size_t(next_) * kLineLength;
+  const size_t room = kLineLength - 1;
+  const size_t a = FitUtf8(first, room);
+  const size_t b = FitUtf8(second, room - a);
+  std::copy_n(first.begin(), a, line);
+  std::copy_n(second.begin(), b, line + a);
+  line[a + b] = '\0';
+  next_ = (next_ + 1) % kRingLines;
+}
+
+void CWin32Font::DispPrintf(const char* tag, const char* text) {
+  if (!ringEnabled_) {
+    return;
+  }
+  std::string first = tag != nullptr ? tag : "";
+  first += " : ";
+  WriteLine(first, text != nullptr ? text : "");
+}
+
+void CWin32Font::DispPrintf(const char* text) {
+  if (ringEnabled_) {
+    WriteLine(text != nullptr ? text : "", {});
+  }
+}
+
+const char* CWin32Font::RingLine(int index) const {
+  if (index < 0 || index >= kRingLines) {
+    return "";
+  }
+  return ring_.get() + size_t(index) * kLineLength;
+}
+
+// --- Text ---
+
+void CWin32Font::LetterboxOffset(float& x, float& y) const { CurrentGraphicsEnvironment().Letterbox(x, y); }
+
+int CWin32Font::GetTextWidth(std::u16string_view text) {
+  if (font_ == nullptr) {
+    return 0;
+  }
+  Rect rect{0, 0, 0, 0};
+  font_->DrawTextW(nullptr, text.data(), int(text.size()), &rect, compat::font::kDtCalcRect | kTextFormat, 0);
+  return rect.right - rect.left;
+}
+
+bool CWin32Font::Draw(std::u16string_view text, int x, int y, uint32_t color, bool layout480) {
+  if (font_ == nullptr || !drawingEnabled_) {
+    return false;
+  }
+  float lx = 0;
+  float ly = 0;
+  LetterboxOffset(lx, ly);
+  if (layout480) {
+    x += int((lx + 0.5f) / kLayout480Letterbox);
+    y += int((ly + 0.5f) / kLayout480Letterbox);
+  } else {
+    x += int(lx + 0.5f);
+    y += int(ly + 0.5f);
+  }
+  if (batchOpen_) {
+    x = int(float(x) / batchScale_);
+    y = int(float(y) / batchScale_);
+  }
+  Rect rect{0, 0, 0, 0};
+  font_->DrawTextW(nullptr, text.data(), int(text.size()), &rect, compat::font::kDtCalcRect | kTextFormat, 0);
+  if (layout480) {
+    x = int(float(x) / kLayout480Scale);
+    y = int(float(y) / kLayout480Scale);
+  }
+  rect = Rect{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+  return font_->DrawTextW(batchOpen_ ? batchSprite_ : nullptr, text.data(), int(text.size()), &rect, kTextFormat,
+                          color) > 0;
+}
+
+bool CWin32Font::DrawTextAt(std::u16string_view text, int x, int y, uint32_t color) {
+  return Draw(text, x, y, color, false);
+}
+
+bool CWin32Font::DrawText(std::u16string_view text, int x, int y, uint32_t color, bool layout480) {
+  return Draw(text, x, y, color, layout480);
+}
+
+void CWin32Font::BeginScaledText(float scale) {
+  if (batchOpen_ && batchScale_ != scale) {
+    EndScaledText();
+  }
+  if (batchOpen_ || scale == 1.0f) {
+    return;
+  }
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  compat::d3dx::Sprite* sprite = graphics != nullptr ? graphics->BeginSprite(scale) : nullptr;
+  if (sprite == nullptr) {
+    return;
+  }
+  batchSprite_ = sprite;
+  batchScale_ = scale;
+  batchOpen_ = true;
+}
+
+void CWin32Font::EndScaledText() {
+  if (!batchOpen_) {
+    return;
+  }
+  if (batchSprite_ != nullptr) {
+    batchSprite_->End();
+  }
+  ResetBatch();
+}
+
+void DispPrintf(const char* tag, const char* text) {
+  if (CWin32Font* font = CWin32Font::Instance()) {
+    font->DispPrintf(tag, text);
+  }
+}
+
+void DispPrintf(const char* text) {
+  if (CWin32Font* font = CWin32Font::Instance()) {
+    font->DispPrintf(text);
+  }
+}
