@@ -9,32 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "compat/Log.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/draw/QuadSink.h"
-
-// ---- allocation counting for the whole program (operator new ends in malloc) ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
 
 namespace {
 
@@ -144,14 +123,14 @@ void EnterAndFlush(benchmark::State& state, Order order) {
   for (DrawPacket& p : packets) manager->EntryPacket(&p);
   manager->Flush();
   sink.Drain();
-  long before = g_allocations.load();
+  long before = benchalloc::Count();
   long quads = 0;
   for (auto _ : state) {
     for (DrawPacket& p : packets) manager->EntryPacket(&p);
     manager->Flush();
     quads += sink.Drain();
   }
-  long allocations = g_allocations.load() - before;
+  long allocations = benchalloc::Count() - before;
   state.SetItemsProcessed(state.iterations() * CDrawMgr::kMaxPackets);
   state.counters["quads_per_frame"] = static_cast<double>(quads) / static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -209,7 +188,7 @@ void BM_DrawTexFrame(benchmark::State& state) {
     t->SetSrcRect(0, 0, 16, 16);
     drawables.push_back(t);
   }
-  long before = g_allocations.load();
+  long before = benchalloc::Count();
   for (auto _ : state) {
     int i = 0;
     for (CDrawTex* t : drawables) {
@@ -220,7 +199,7 @@ void BM_DrawTexFrame(benchmark::State& state) {
     sink.Drain();
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(benchalloc::Count() - before) / static_cast<double>(state.iterations());
   manager->ReleaseDrawTex(0xE0000000u);
 }
 BENCHMARK(BM_DrawTexFrame)->Unit(benchmark::kMicrosecond);
