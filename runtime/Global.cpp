@@ -10,6 +10,7 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/data/DataContext.h"
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -87,11 +88,15 @@ Global::Global() : scratchText(new char[kScratchTextSize]()) {
 
 Global::~Global() {
   FreeCscvDictionary();
+  ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
+  delete drawMgr;  // after the scenes, which release their drawables as they end
+  drawMgr = nullptr;
   DeleteTable(uiDesignTable);
   uiDesignRows = nullptr;
   uiDesignCount = 0;
+  DeleteSoundMgr();
   delete eventFlags;
   eventFlags = nullptr;
   DeleteTable(satanBalance);
@@ -129,6 +134,7 @@ void Global::Init() {
   int32_t taste = -1;
   compat::steam::ISteamUserStats* stats = compat::steam::SteamUserStats();
   if (stats != nullptr && stats->GetStat("GameTaste", &taste) && taste >= 1) g_lookFlag = true;
+  if (drawMgr == nullptr) drawMgr = new CDrawMgr();
 
   uiDesignCount = 0;
   uiDesignTable = nullptr;
@@ -142,6 +148,7 @@ void Global::Init() {
   eventFlags = new FlagSet();
 
   LoadCscvDictionary();
+  LoadSettingLists();
   CreateTables();
   RequestScene(0, kSceneAnte);
   RequestScene(5, kScenePost);
@@ -150,11 +157,14 @@ void Global::Init() {
   RequestScene(3, kSceneEmpty);
   RequestScene(4, kSceneEmpty);
   RequestScene(1, kSceneTitleControl);
+  CreateSoundMgr();
 
   bgmPause = 0;
   LoadDataPacks();
+  LoadCommonTexturesAndCanvas();
   ReleaseDataPacks();
   SetVolumes();
+  ApplySoundVolumes();
 
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;

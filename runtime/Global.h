@@ -16,6 +16,7 @@ class CSoundMgr;
 class CSystemUI;
 class SaveJobPort;
 class SettingList;
+struct tagCscvBallance;
 
 class Global {
  public:
@@ -77,6 +78,44 @@ class Global {
   // Copies the settings' frame rate, full screen and letterbox into the game context.
   void SyncDisplayContext();
   GameContext& Context() { return CurrentGameContext(); }
+
+  // --- The shared tables (runtime/tables/GlobalTables.cpp) ---
+  // Hero, evil-lord and knight balance again; the hard variants in hard mode.
+  void LoadBallanceTables();
+  void LoadCommonAnimTbl();
+  // Hero balance row i, or null outside the table; columns 1-4 of it, 0 outside.
+  const tagCscvBallance* GetDoriBallanceRow(int i) const;
+  const tagCscvBallance* FindCureMoneyRatio() const;
+  float GetDoriBallanceValue1(int i) const;
+  float GetDoriBallanceValue2(int i) const;
+  float GetDoriBallanceValue3(int i) const;
+  float GetDoriBallanceValue4(int i) const;
+  // The first row of that name (exact), or null.
+  const uint8_t* FindSatanBallance(const char* name) const;
+  const uint8_t* FindPrincessBallance(const char* name) const;
+  const uint8_t* FindKnightBallance(const char* name) const;
+  const tagCscvBallance* FindTexUV(const char* name) const;
+  const tagCscvBallance* GetTexUV(int i) const;
+  // String list: hashes, text by name hash, rows by index and by exact name.
+  void HashStringList();
+  const char* FindSettingRow(const char* name) const;
+  const char* GetStringListText(int subTable, int row) const;
+  int FindStringListRow(int subTable, const char* name) const;
+  const char* FindStringListText(const char* name) const;
+  // Gallery unlock flags of the save block (sets 0-3).
+  bool TestGalleryFlag(int set, int bit);
+  void SetGalleryFlag(int set, int bit);
+  void SetGalleryFlagByName(const char* name);
+  // Every texture of texture list n, loaded or released.
+  bool LoadTexList(int n);
+  void ReleaseTexList(int n);
+  // Steps of Init and of the destructor.
+  void LoadSettingLists();
+  void CreateSoundMgr();
+  void LoadCommonTexturesAndCanvas();
+  void ApplySoundVolumes();
+  void ReleaseSharedLists();
+  void DeleteSoundMgr();
 
   char bgmName[kMusicNameSize] = {};
   char jingleName[kMusicNameSize] = {};

@@ -1,9 +1,10 @@
-// Sample sounds: the common sound-effect list and the music list, with short generated tones in the game's "rvw" container.
+// Sample sounds: the common and hero-mode sound-effect lists and the music list, with short generated tones in the game's "rvw" container.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "runtime/sound/SoundRows.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/RvwWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -12,26 +13,6 @@ namespace hgtools {
 namespace {
 
 constexpr uint32_t kRate = 22050;
-
-// "tagCscvSEList": row 0 is the list's header row, without a sound.
-struct SoundEffectRow {
-  int32_t number;
-  char name[32];
-  char folder[64];
-  char file[128];
-  uint32_t buffer;  // filled at load
-};
-static_assert(sizeof(SoundEffectRow) == 232);
-
-// "tagCscvBGMList": the file name ends ".wav"; the game reads the ".rvw" beside it.
-struct MusicRow {
-  int32_t number;
-  char name[32];
-  char folder[64];
-  char file[388];
-  uint32_t runtime;
-};
-static_assert(sizeof(MusicRow) == 492);
 
 // A tone of the given pitch with a short fade at both ends, so it clicks nowhere.
 std::vector<int16_t> Tone(double hertz, uint32_t frames, double volume) {
@@ -48,52 +29,79 @@ std::vector<int16_t> Tone(double hertz, uint32_t frames, double volume) {
   return samples;
 }
 
+std::vector<uint8_t> ToneFile(double hertz, uint32_t milliseconds, double volume) {
+  RvwWriter wave;
+  wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
+      .AddData(PcmBytes(Tone(hertz, kRate * milliseconds / 1000, volume)));
+  return wave.Bytes();
+}
+
 struct Effect {
+  int32_t number;
   const char* name;
   double hertz;
   uint32_t milliseconds;
 };
 
-constexpr Effect kEffects[] = {
-    {"SE_CURSOR", 880.0, 60},  {"SE_DECIDE", 1320.0, 90}, {"SE_CANCEL", 440.0, 90},  {"SE_BUZZER", 180.0, 160},
-    {"SE_COIN", 1760.0, 120},  {"SE_HIT", 220.0, 80},     {"SE_LEVELUP", 990.0, 250}, {"SE_TIMER", 660.0, 50},
+// The common numbers the game plays by number: 0 decide, 1 cursor, 2 cancel,
+// 3 not allowed; the rest by name.
+constexpr Effect kCommonEffects[] = {
+    {0, "SE_DECIDE", 1320.0, 90}, {1, "SE_CURSOR", 880.0, 60}, {2, "SE_CANCEL", 440.0, 90},
+    {3, "SE_BUZZER", 180.0, 160}, {4, "SE_COIN", 1760.0, 120}, {5, "SE_LEVELUP", 990.0, 250},
+    {6, "SE_TIMER", 660.0, 50},   {7, "SE_OPEN", 520.0, 80},   {8, "SE_CLOSE", 390.0, 80},
 };
+
+// The hero quest's own effects, numbered from 20; 20 is the one the game stops by number.
+constexpr Effect kHeroEffects[] = {
+    {20, "SE_DASH", 300.0, 400},   {21, "SE_SWORD", 1100.0, 70}, {22, "SE_HIT", 220.0, 80},
+    {23, "SE_DEFEAT", 150.0, 220}, {24, "SE_HEAL", 1250.0, 200}, {25, "SE_ENCOUNTER", 740.0, 180},
+};
+
+// Row 0 of a list is its header row and has no sound; its number matches no
+// effect the game asks for.
+constexpr int32_t kHeaderNumber = -1;
+
+void AddEffectList(SampleTree& tree, const char* listFile, const char* folder, const char* prefix,
+                   const std::vector<Effect>& effects) {
+  TableWriter list(sizeof(tagCscvSEList));
+  tagCscvSEList header{};
+  header.number = kHeaderNumber;
+  SetText(header.name, listFile);
+  list.AddRecord(header);
+  for (const Effect& effect : effects) {
+    const std::string file = std::string(prefix) + std::to_string(effect.number);
+    tagCscvSEList row{};
+    row.number = effect.number;
+    SetText(row.name, effect.name);
+    SetText(row.folder, folder);
+    SetText(row.file, file + ".wav");
+    list.AddRecord(row);
+    tree.AddFile(std::string(folder) + "/" + file + ".rvw", ToneFile(effect.hertz, effect.milliseconds, 0.5));
+  }
+  tree.AddGlobalTable(listFile, list.Bytes());
+}
 
 struct Music {
   const char* name;
   double hertz;
 };
 
-constexpr Music kMusic[] = {{"BGM_TITLE", 262.0}, {"BGM_FIELD", 330.0}, {"BGM_BATTLE", 392.0}};
+constexpr Music kMusic[] = {{"BGM_TITLE", 262.0}, {"BGM_FIELD", 330.0}, {"BGM_BATTLE", 392.0},
+                            {"BGM_TOWN", 294.0},  {"BGM_GALLERY", 349.0}};
 
 }  // namespace
 
 void BuildSampleSounds(SampleTree& tree) {
-  TableWriter effects(sizeof(SoundEffectRow));
-  SoundEffectRow header{};
-  SetText(header.name, "CommonSE");
-  effects.AddRecord(header);
-  for (size_t i = 0; i < std::size(kEffects); ++i) {
-    const Effect& effect = kEffects[i];
-    std::string file = "se_common_" + std::to_string(i + 1);
-    SoundEffectRow row{};
-    row.number = static_cast<int32_t>(i + 1);
-    SetText(row.name, effect.name);
-    SetText(row.folder, "res/SE/common");
-    SetText(row.file, file + ".wav");
-    effects.AddRecord(row);
-    uint32_t frames = kRate * effect.milliseconds / 1000;
-    RvwWriter wave;
-    wave.AddFormat(RvwFormat::Pcm(1, kRate, 16)).AddData(PcmBytes(Tone(effect.hertz, frames, 0.5)));
-    tree.AddFile("res/SE/common/" + file + ".rvw", wave.Bytes());
-  }
-  tree.AddGlobalTable("CommonSE.dat", effects.Bytes());
+  AddEffectList(tree, "CommonSE.dat", "res/SE/common", "se_common_",
+                std::vector<Effect>(std::begin(kCommonEffects), std::end(kCommonEffects)));
+  AddEffectList(tree, "DoriSE.dat", "res/SE/dori", "se_dori_",
+                std::vector<Effect>(std::begin(kHeroEffects), std::end(kHeroEffects)));
 
   // Two seconds of music each, looping over the whole second second.
-  TableWriter music(sizeof(MusicRow));
+  TableWriter music(sizeof(tagCscvBGMList));
   for (size_t i = 0; i < std::size(kMusic); ++i) {
-    std::string file = "bgm_" + std::to_string(i + 1);
-    MusicRow row{};
+    const std::string file = "bgm_" + std::to_string(i + 1);
+    tagCscvBGMList row{};
     row.number = static_cast<int32_t>(i);
     SetText(row.name, kMusic[i].name);
     SetText(row.folder, "res/BGM");
