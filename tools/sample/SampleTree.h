@@ -45,6 +45,7 @@ void BuildSampleTables(SampleTree& tree);
 void BuildSampleTexts(SampleTree& tree);
 void BuildSampleTextures(SampleTree& tree);
 void BuildSampleSounds(SampleTree& tree);
+void BuildSampleLists(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).
