@@ -1,4 +1,4 @@
-// Draw manager cost: entering, sorting and flushing a full frame of draw packets, and heap allocations per frame.
+// Draw manager cost: entering, sorting and handing a full frame of draw packets to the quad list, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +12,8 @@
 #include "compat/Log.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
-#include "runtime/draw/QuadSink.h"
+#include "compat/d3d9/Direct3D9.h"
+#include "platform/graphics/CWin32Graphics.h"
 
 // ---- allocation counting for the whole program (operator new ends in malloc) ----
 
@@ -39,71 +40,39 @@ extern "C" void* realloc(void* p, std::size_t size) {
 namespace {
 
 // The managers' start-up banners are not what is measured.
-std::unique_ptr<CDrawMgr> QuietManager(QuadSink* sink) {
+std::unique_ptr<CDrawMgr> QuietManager(CWin32Graphics* graphics) {
   compat::SetLogSink([](std::string_view) {});
-  auto manager = std::make_unique<CDrawMgr>(sink);
+  auto manager = std::make_unique<CDrawMgr>(graphics);
   compat::SetLogSink({});
   return manager;
 }
 
-// A stand-in for the quad list: 4,096 quads a frame, each with its four
-// vertices written and moved as the list would.
-class CountingQuadSink : public QuadSink {
+// A texture manager with its quad list on a device that records and draws nothing.
+class RecordingGraphics {
  public:
-  struct Quad {
-    float x[4], y[4];
-    uint32_t colour[4];
-    int32_t texture;
-    int blend;
-    bool camera;
-  };
-  static constexpr int kCapacity = 4096;
+  RecordingGraphics() {
+    using namespace compat::d3d9;
+    ChooseRenderer(RendererKind::None);
+    direct3d_ = Direct3DCreate9(kSdkVersion);
+    PresentParameters parameters;
+    parameters.backBufferWidth = CWin32Graphics::kScreenWidth;
+    parameters.backBufferHeight = CWin32Graphics::kScreenHeight;
+    direct3d_->CreateDevice(kDefaultAdapter, DeviceType::Hal, nullptr, kHardwareVertexProcessing, &parameters,
+                            &device_);
+    ChooseRenderer(std::nullopt);
+    graphics.Init(device_);
+  }
+  ~RecordingGraphics() {
+    graphics.ReleaseDeviceObjects();
+    if (device_ != nullptr) device_->Release();
+    direct3d_->Release();
+  }
 
-  bool ClassicGraphics() const override { return false; }
-  int AddQuad(float x, float y, float w, float h, float, uint32_t colour, float, float, float, float, int32_t texture,
-              bool) override {
-    if (count_ >= kCapacity) return -1;
-    Quad& q = quads_[count_];
-    q = {{x, x, x + w, x + w}, {y, y + h, y, y + h}, {colour, colour, colour, colour}, texture, 0, true};
-    return count_++;
-  }
-  void RotateQuad(int index, float px, float py, float angle) override {
-    RotateQuadCosSin(index, px, py, std::cos(angle), std::sin(angle));
-  }
-  void RotateQuadCosSin(int index, float px, float py, float c, float s) override {
-    Quad& q = quads_[index];
-    for (int v = 0; v < 4; ++v) {
-      float dx = q.x[v] - px;
-      float dy = q.y[v] - py;
-      q.x[v] = px + dx * c + dy * s;
-      q.y[v] = py - dx * s + dy * c;
-    }
-  }
-  void ScaleQuad(int index, float px, float py, float sx, float sy) override {
-    Quad& q = quads_[index];
-    for (int v = 0; v < 4; ++v) {
-      q.x[v] = px + (q.x[v] - px) * sx;
-      q.y[v] = py + (q.y[v] - py) * sy;
-    }
-  }
-  void SetQuadColours(int index, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br) override {
-    Quad& q = quads_[index];
-    q.colour[0] = tl, q.colour[1] = bl, q.colour[2] = tr, q.colour[3] = br;
-  }
-  void SetQuadBlend(int index, int mode) override { quads_[index].blend = mode; }
-  void SetQuadCamera(int index, bool on) override { quads_[index].camera = on; }
-
-  // The end of the frame: the list is drawn and emptied.
-  int Drain() {
-    int n = count_;
-    benchmark::DoNotOptimize(quads_.get());
-    count_ = 0;
-    return n;
-  }
+  CWin32Graphics graphics;
 
  private:
-  std::unique_ptr<Quad[]> quads_{new Quad[kCapacity]};
-  int count_ = 0;
+  compat::d3d9::Direct3D9* direct3d_ = nullptr;
+  compat::d3d9::Device* device_ = nullptr;
 };
 
 enum class Order { kSubmittedInOrder, kRandomKeys, kFewKeys };
@@ -136,22 +105,29 @@ std::vector<DrawPacket> MakeFrame(Order order) {
   return packets;
 }
 
+// The draw manager's part of a frame: entering, sorting and handing the
+// packets over as quads. The quad list's own drawing is left out of the time.
 void EnterAndFlush(benchmark::State& state, Order order) {
   auto packets = MakeFrame(order);
-  CountingQuadSink sink;
-  auto manager = QuietManager(&sink);
+  RecordingGraphics device;
+  CWin32Graphics& graphics = device.graphics;
+  auto manager = QuietManager(&graphics);
   // One warm-up frame, then the steady state is measured.
   for (DrawPacket& p : packets) manager->EntryPacket(&p);
   manager->Flush();
-  sink.Drain();
-  long before = g_allocations.load();
+  graphics.FlushQuads();
+  long allocations = 0;
   long quads = 0;
   for (auto _ : state) {
+    long before = g_allocations.load();
     for (DrawPacket& p : packets) manager->EntryPacket(&p);
     manager->Flush();
-    quads += sink.Drain();
+    allocations += g_allocations.load() - before;
+    quads += graphics.QuadCount();
+    state.PauseTiming();
+    graphics.FlushQuads();
+    state.ResumeTiming();
   }
-  long allocations = g_allocations.load() - before;
   state.SetItemsProcessed(state.iterations() * CDrawMgr::kMaxPackets);
   state.counters["quads_per_frame"] = static_cast<double>(quads) / static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -167,7 +143,7 @@ BENCHMARK(BM_FrameFewKeys)->Unit(benchmark::kMicrosecond);
 // Entering and sorting alone (no quads): the flush without a quad list.
 void BM_EnterAndSortOnly(benchmark::State& state) {
   auto packets = MakeFrame(Order::kRandomKeys);
-  auto manager = QuietManager(nullptr);
+  auto manager = QuietManager(nullptr);  // no texture manager: the packets are dropped after sorting
   for (auto _ : state) {
     for (DrawPacket& p : packets) manager->EntryPacket(&p);
     benchmark::DoNotOptimize(&manager->OrderedPacket(0));
@@ -200,8 +176,9 @@ BENCHMARK(BM_SortedInsertReference)->Unit(benchmark::kMicrosecond);
 
 // A frame of persistent drawables: 768 templates submitted each frame.
 void BM_DrawTexFrame(benchmark::State& state) {
-  CountingQuadSink sink;
-  auto manager = QuietManager(&sink);
+  RecordingGraphics device;
+  CWin32Graphics& graphics = device.graphics;
+  auto manager = QuietManager(&graphics);
   std::vector<CDrawTex*> drawables;
   for (int i = 0; i < CDrawMgr::kGroupSlots; ++i) {
     CDrawTex* t = manager->CreateDrawTexEx(i % CDrawMgr::kGroups, 0xE0000000u, i % 100);
@@ -209,18 +186,21 @@ void BM_DrawTexFrame(benchmark::State& state) {
     t->SetSrcRect(0, 0, 16, 16);
     drawables.push_back(t);
   }
-  long before = g_allocations.load();
+  long allocations = 0;
   for (auto _ : state) {
+    long before = g_allocations.load();
     int i = 0;
     for (CDrawTex* t : drawables) {
       t->DrawAt(static_cast<float>(i), static_cast<float>(i % 720), 1.0f);
       ++i;
     }
     manager->Flush();
-    sink.Drain();
+    allocations += g_allocations.load() - before;
+    state.PauseTiming();
+    graphics.FlushQuads();
+    state.ResumeTiming();
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   manager->ReleaseDrawTex(0xE0000000u);
 }
 BENCHMARK(BM_DrawTexFrame)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/data/DataContext.h"
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -90,6 +91,8 @@ Global::~Global() {
   ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
+  delete drawMgr;  // after the scenes, which release their drawables as they end
+  drawMgr = nullptr;
   DeleteTable(uiDesignTable);
   uiDesignRows = nullptr;
   uiDesignCount = 0;
@@ -131,6 +134,7 @@ void Global::Init() {
   int32_t taste = -1;
   compat::steam::ISteamUserStats* stats = compat::steam::SteamUserStats();
   if (stats != nullptr && stats->GetStat("GameTaste", &taste) && taste >= 1) g_lookFlag = true;
+  if (drawMgr == nullptr) drawMgr = new CDrawMgr();
 
   uiDesignCount = 0;
   uiDesignTable = nullptr;

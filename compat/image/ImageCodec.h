@@ -19,7 +19,7 @@ struct Image {
 
 // Largest side the decoder accepts; a bigger header is refused before any
 // pixel memory is taken.
-inline constexpr uint32_t kMaxSide = 8192;
+inline constexpr uint32_t kMaxSide = 4096;
 
 // Decodes a PNG or BMP image. False (with a reason in *error when given) for
 // anything else, a damaged file or a side above kMaxSide.

@@ -34,9 +34,6 @@ class CMoviePlayer final : public CSoundBuffer {
   bool Close() override;
   bool Play() override;
   bool Stop() override;
-  bool SetLoop(bool) override { return true; }
-  bool SetOverlap(bool) override { return true; }
-  bool SetLoopAndOverlap(bool, bool) override { return true; }
   void SetVolume(int) override {}
   int GetVolume() override { return 0; }
 

@@ -39,9 +39,6 @@ class CDirectShowMp3 final : public CSoundBuffer, public ruk::Core {
   // Starts streaming with the next update.
   bool Play() override;
   bool Stop() override;
-  bool SetLoop(bool) override { return true; }
-  bool SetOverlap(bool) override { return true; }
-  bool SetLoopAndOverlap(bool, bool) override { return true; }
   void SetVolume(int level) override;
   int GetVolume() override;
 

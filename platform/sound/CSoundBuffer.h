@@ -11,9 +11,10 @@ class CSoundBuffer {
   virtual bool Close() = 0;
   virtual bool Play() = 0;
   virtual bool Stop() = 0;
-  virtual bool SetLoop(bool loop) = 0;
-  virtual bool SetOverlap(bool overlap) = 0;
-  virtual bool SetLoopAndOverlap(bool loop, bool overlap) = 0;
+  // Only effects keep the loop and overlap flags; the others take and ignore them.
+  virtual bool SetLoop(bool /*loop*/) { return true; }
+  virtual bool SetOverlap(bool /*overlap*/) { return true; }
+  virtual bool SetLoopAndOverlap(bool /*loop*/, bool /*overlap*/) { return true; }
   virtual void SetVolume(int level) = 0;
   virtual int GetVolume() = 0;
 };

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "compat/Log.h"
+#include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/SpriteRecord.h"
+#include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
-#include "runtime/draw/DrawSpriteRecord.h"
-#include "runtime/draw/QuadSink.h"
 
 namespace {
 
@@ -19,12 +20,11 @@ constexpr float kGlowShiftLimit = 4.0f;
 constexpr float kClassicShiftLimit = 2.0f;  // pixels, on the 480 x 270 path
 constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
 
-// The debug print ring's line.
-void DebugPrint(const char* text) { compat::LogLine("%s", text); }
+void DebugPrint(const char* text) { DispPrintf(text); }
 
 }  // namespace
 
-CDrawMgr::CDrawMgr(QuadSink* quads) : quads_(quads) {
+CDrawMgr::CDrawMgr(CWin32Graphics* graphics) : graphics_(graphics) {
   constexpr int kPacketBytes = static_cast<int>(sizeof packets_);
   constexpr int kOrderBytes = static_cast<int>(sizeof order_);
   constexpr int kAllBytes = kPacketBytes + kOrderBytes;
@@ -60,7 +60,12 @@ uint32_t CDrawMgr::SortKey(int layer, float depth) {
   return (static_cast<uint32_t>(layer & 15) << 28) + 0x7FFFFFFu + static_cast<uint32_t>(fine);
 }
 
-bool CDrawMgr::ClassicGraphics() const { return quads_ != nullptr && quads_->ClassicGraphics(); }
+CWin32Graphics* CDrawMgr::Graphics() const { return graphics_ != nullptr ? graphics_ : CWin32Graphics::Instance(); }
+
+bool CDrawMgr::ClassicGraphics() const {
+  CWin32Graphics* graphics = Graphics();
+  return graphics != nullptr && graphics->ClassicGraphics();
+}
 
 bool CDrawMgr::EntryPacket(DrawPacket* packet) {
   if (packet == nullptr || packet->enabled == 0) return false;
@@ -88,7 +93,7 @@ bool CDrawMgr::EntryPacket(DrawPacket* packet) {
 
 void CDrawMgr::EntryGlow(const DrawPacket* packet) {
   bool classic = ClassicGraphics();
-  bool look = lookFlag_ != nullptr && *lookFlag_;
+  bool look = LookFlag();
   if (packet == nullptr || (!look && !classic)) return;
   static constexpr float kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
   float w = packet->outline != 0 ? static_cast<float>(packet->outline) : 1.0f;
@@ -168,19 +173,47 @@ const DrawPacket& CDrawMgr::OrderedPacket(int i) {
   return packets_[currentBuffer_][order_[currentBuffer_][i] & kIndexMask];
 }
 
-int CDrawMgr::SubmitToQuads(const DrawPacket& packet) {
+void CDrawMgr::ToSpriteRecord(const DrawPacket& p, SpriteRecord* record) {
+  *record = SpriteRecord{};
+  record->kind = p.kind;
+  record->blend = p.blend;
+  record->classic = p.classic != 0;
+  record->textureId = p.textureId;
+  record->offsetX = p.offsetX;
+  record->offsetY = p.offsetY;
+  record->width = p.width;
+  record->height = p.height;
+  record->sourceU = p.srcU;
+  record->sourceV = p.srcV;
+  record->sourceWidth = p.srcW;
+  record->sourceHeight = p.srcH;
+  std::copy(std::begin(p.colour), std::end(p.colour), std::begin(record->colors));
+  if (p.kind == DrawPacket::kBeam) return;  // the record's defaults: no turn, no scale
+  record->pivotMode = p.pivotMode;
+  record->x = p.x;
+  record->y = p.y;
+  record->pivotX = p.pivotX;
+  record->pivotY = p.pivotY;
+  record->scaleX = p.scaleX;
+  record->scaleY = p.scaleY;
+  record->rotation = p.rotation;
+}
+
+int CDrawMgr::SubmitToQuads(CWin32Graphics& graphics, const DrawPacket& packet) {
   if (packet.enabled == 0 && packet.textureId == DrawPacket::kNoTexture) return -1;
-  int index = DrawSpriteRecord(*quads_, packet);
+  SpriteRecord record;
+  ToSpriteRecord(packet, &record);
+  int index = graphics.DrawSpriteRecord(record);
   if (index < 0) return index;
   switch (packet.kind) {
     case DrawPacket::kDrawTexSprite:
     case DrawPacket::kBeam:
-      quads_->SetQuadCamera(index, true);
+      graphics.SetQuadCamera(index, true);
       break;
     case DrawPacket::kScreenSprite:
     case DrawPacket::kScreenSpriteCopy:
     case DrawPacket::kScreenOutlined:
-      quads_->SetQuadCamera(index, false);
+      graphics.SetQuadCamera(index, false);
       break;
     default:
       break;  // the quad list's default: camera on
@@ -189,16 +222,17 @@ int CDrawMgr::SubmitToQuads(const DrawPacket& packet) {
 }
 
 int CDrawMgr::FlushPacket(const DrawPacket* packet) {
-  if (packet == nullptr || quads_ == nullptr) return -1;
-  return SubmitToQuads(*packet);
+  CWin32Graphics* graphics = Graphics();
+  if (packet == nullptr || graphics == nullptr) return -1;
+  return SubmitToQuads(*graphics, *packet);
 }
 
 void CDrawMgr::Flush() {
-  if (quads_ != nullptr) {
+  if (CWin32Graphics* graphics = Graphics()) {
     SortOrder();
     const DrawPacket* buffer = packets_[currentBuffer_];
     const uint64_t* order = order_[currentBuffer_];
-    for (int i = 0; i < count_; ++i) SubmitToQuads(buffer[order[i] & kIndexMask]);
+    for (int i = 0; i < count_; ++i) SubmitToQuads(*graphics, buffer[order[i] & kIndexMask]);
   }
   constexpr int kDrawTexBytes = static_cast<int>(sizeof(CDrawTex));
   std::snprintf(drawRectText_, sizeof drawRectText_, "DrawRect : %d / ", count_);

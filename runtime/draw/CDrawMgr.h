@@ -6,7 +6,8 @@
 #include "runtime/draw/DrawPacket.h"
 
 class CDrawTex;
-class QuadSink;
+class CWin32Graphics;
+struct SpriteRecord;
 
 // One instance, owned by the game state for the whole run (about 860 kB: keep it
 // on the heap). Packets are copied in during the draw passes and drawn at the
@@ -23,10 +24,12 @@ class CDrawMgr {
   // The text written to the debug print when a frame holds all the packets it can.
   static constexpr const char* kFullMessage = "描画パケットがいっぱいです";
 
-  // quads may be null (packets are then sorted and dropped at Flush) and set later.
-  explicit CDrawMgr(QuadSink* quads = nullptr);
+  // Packets go to the given texture manager's quad list, or to the program's
+  // one texture manager when none is given; with neither they are sorted and
+  // dropped at Flush.
+  explicit CDrawMgr(CWin32Graphics* graphics = nullptr);
   // Adds the translucent black copies behind an outlined packet (kinds 4 and 5)
-  // while the classic look or the classic-graphics path is on.
+  // while the look flag or the classic-graphics path is on.
   virtual void EntryGlow(const DrawPacket* packet);
   // Deletes every pooled drawable still alive.
   virtual ~CDrawMgr();
@@ -53,10 +56,9 @@ class CDrawMgr {
   // Deletes every pooled drawable of that owner.
   void ReleaseDrawTex(uint32_t ownerId);
 
-  void SetQuadSink(QuadSink* quads) { quads_ = quads; }
-  QuadSink* GetQuadSink() const { return quads_; }
-  // The process's look flag (set = classic look); null reads as clear.
-  void SetLookFlag(const bool* lookFlag) { lookFlag_ = lookFlag; }
+  void SetGraphics(CWin32Graphics* graphics) { graphics_ = graphics; }
+  // The texture manager in use: the one given, else the program's.
+  CWin32Graphics* Graphics() const;
 
   // Packets entered since the last Flush.
   int PacketCount() const { return count_; }
@@ -68,6 +70,10 @@ class CDrawMgr {
   // "DrawRect : n / " and the drawable statistics line, as of the last Flush.
   const char* DrawRectText() const { return drawRectText_; }
   const char* DrawTexText() const { return drawTexText_; }
+
+  // The quad list's view of a packet. A beam keeps only its end points, width,
+  // colours and blend: it has no pivot, rotation or scale.
+  static void ToSpriteRecord(const DrawPacket& packet, SpriteRecord* record);
 
   // Layer in the top four bits, depth to 1/10000 of a unit below it, depth 0 in
   // the middle of the layer's range; a depth past about +-13421.77 spills into a
@@ -81,7 +87,7 @@ class CDrawMgr {
   void FreeSlot(int slot);
   bool ClassicGraphics() const;
   void SortOrder();
-  int SubmitToQuads(const DrawPacket& packet);
+  int SubmitToQuads(CWin32Graphics& graphics, const DrawPacket& packet);
   void Flip();
 
   // Per buffer: (key << 32 | index into the buffer), sorted on demand.
@@ -96,8 +102,7 @@ class CDrawMgr {
   bool sorted_ = true;
   bool refusedThisFrame_ = false;
   int liveDrawTex_ = 0;
-  QuadSink* quads_ = nullptr;
-  const bool* lookFlag_ = nullptr;
+  CWin32Graphics* graphics_ = nullptr;
   char drawRectText_[kStatTextSize] = {};
   char drawTexText_[kStatTextSize] = {};
 };

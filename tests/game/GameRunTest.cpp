@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "compat/d3d9/Device.h"
+#include "compat/image/ImageCodec.h"
 #include "compat/steam/SteamApi.h"
 #include "compat/win32/Window.h"
 #include "foundation/Heap.h"
@@ -256,6 +257,32 @@ TEST(GameRunTest, ScriptedKeysReachTheLogicalKeysEveryFrame) {
     game.Frame();
     EXPECT_EQ(CWin32Input::Instance().GetKeyState(kDecide), state) << "frame " << game.FramesRun();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRunTest, TheBackBufferReadsBackAsAPictureOfItsSize) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Window()->SetMonitors({compat::win32::Rect{0, 0, 2560, 1080}}, 0);
+  game.Frame();
+  std::filesystem::path png = std::filesystem::temp_directory_path() / ("hourglass-frame-" + std::to_string(::getpid()) + ".png");
+  const std::pair<uint32_t, uint32_t> sizes[] = {{1280, 720}, {1706, 720}};  // windowed, then full screen on the wide monitor
+  for (const auto& [width, height] : sizes) {
+    game.PressAltEnter();
+    game.Frames(2);
+    ASSERT_TRUE(game.SaveBackBufferPng(png.string()));
+    std::ifstream in(png, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint32_t readWidth = 0;
+    uint32_t readHeight = 0;
+    ASSERT_TRUE(compat::image::PeekSize(bytes, readWidth, readHeight));
+    EXPECT_EQ(readWidth, width);
+    EXPECT_EQ(readHeight, height);
+  }
+  std::filesystem::remove(png);
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ void BuildSampleTextures(SampleTree& tree) {
   TableWriter common(sizeof(TexListRow));
   common.AddRecord(TexRow(64, "res/texture/commonTex", "SystemUI_base.bmp"));
   common.AddRecord(TexRow(98, "res/texture/commonTex", "SystemUI_base02.bmp"));
+  // The glyph pages: "font_line" rows load the packed font_line.bin of their folder.
+  common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
   for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
                            "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {

@@ -16,6 +16,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTextures,
     &BuildSampleSounds,
     &BuildSampleLists,
+    &BuildSampleGlyphs,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -46,6 +46,7 @@ void BuildSampleTexts(SampleTree& tree);
 void BuildSampleTextures(SampleTree& tree);
 void BuildSampleSounds(SampleTree& tree);
 void BuildSampleLists(SampleTree& tree);
+void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 
+#include "compat/Backend.h"
+#include "compat/win32/Window.h"
 #include "tests/compat/d3d9/DeviceFixture.h"
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/LogCapture.h"
@@ -159,6 +161,36 @@ TEST(DeviceCreation, InjectedFaultsFailTheCallsAsked) {
   InjectFaults({});
   device->Release();
   EXPECT_EQ(Direct3DCreate9(31), nullptr);
+  direct3d->Release();
+}
+
+TEST(DeviceCreation, DrawsIntoTheWindowTheGameMade) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  compat::OverrideHeadless(false);
+  std::unique_ptr<compat::win32::Window> window = compat::win32::Window::Create("test", 640, 360);
+  compat::OverrideHeadless(std::nullopt);
+  unsetenv("SDL_VIDEODRIVER");
+  if (window->NativeHandle() == nullptr) {
+    GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+  }
+  ChooseRenderer(RendererKind::OpenGL);
+  Direct3D9* direct3d = Direct3DCreate9(kSdkVersion);
+  PresentParameters parameters;
+  parameters.backBufferWidth = 1280;  // shown stretched over the 640 x 360 client area
+  parameters.backBufferHeight = 720;
+  Device* device = nullptr;
+  ASSERT_EQ(direct3d->CreateDevice(kDefaultAdapter, DeviceType::Hal, window->NativeHandle(), kHardwareVertexProcessing,
+                                   &parameters, &device),
+            kOk);
+  ChooseRenderer(std::nullopt);
+  EXPECT_EQ(device->Renderer(), RendererKind::OpenGL);
+  EXPECT_EQ(device->Parameters().deviceWindow, window->NativeHandle());
+  ASSERT_EQ(device->BeginScene(), kOk);
+  device->Clear(kClearTarget, 0xFF336699, 1.0f, 0);
+  EXPECT_EQ(device->EndScene(), kOk);
+  EXPECT_EQ(device->Present(), kOk);
+  EXPECT_TRUE(NearColor(PixelAt(device, 1279, 719), 0x336699));
+  device->Release();
   direct3d->Release();
 }
 

@@ -9,13 +9,13 @@
 #include <random>
 
 #include "DrawTestSupport.h"
+#include "platform/graphics/SpriteRecord.h"
 #include "runtime/draw/CDrawTex.h"
 
 namespace {
 
 using drawtest::DrawFixture;
 using drawtest::Packet;
-using drawtest::RecordedQuad;
 
 TEST(DrawPacketLayout, IsNinetySixBytesAndSetupMasksItsFields) {
   DrawPacket p{};
@@ -119,7 +119,7 @@ TEST_F(DrawFixture, EntryRefusesMissingAndDisabledPackets) {
   p.enabled = 0;
   EXPECT_FALSE(manager_->EntryPacket(&p));
   EXPECT_EQ(manager_->PacketCount(), 0);
-  EXPECT_EQ(log_.Count(), 0u);
+  EXPECT_TRUE(RingLines().empty());
 }
 
 TEST_F(DrawFixture, EntryStampsKeyAndClassicBitIntoTheCallersPacket) {
@@ -128,32 +128,30 @@ TEST_F(DrawFixture, EntryStampsKeyAndClassicBitIntoTheCallersPacket) {
   ASSERT_TRUE(manager_->EntryPacket(&p));
   EXPECT_EQ(p.classic, 0);
   EXPECT_EQ(p.sortKey, CDrawMgr::SortKey(6, 0.25f));
-  sink_.classic = true;
+  graphics_.SetClassicGraphics(true);
   ASSERT_TRUE(manager_->EntryPacket(&p));
   EXPECT_EQ(p.classic, 1);
+  graphics_.SetClassicGraphics(false);
   manager_->Flush();
-  ASSERT_EQ(sink_.quads.size(), 2u);
-  EXPECT_FALSE(sink_.quads[0].classicTarget);
-  EXPECT_TRUE(sink_.quads[1].classicTarget);
+  ASSERT_EQ(graphics_.QuadCount(), 2);
+  EXPECT_EQ(Quad(0).classicTarget, 0);
+  EXPECT_EQ(Quad(1).classicTarget, 1);
 }
 
 TEST_F(DrawFixture, ThePacketBeyondAFullFrameIsRefusedWithOneLinePerFrame) {
   for (int frame = 0; frame < 2; ++frame) {
     DrawPacket p = Packet(0, 0.0f);
     for (int i = 0; i < CDrawMgr::kMaxPackets; ++i) ASSERT_TRUE(manager_->EntryPacket(&p)) << i;
-    EXPECT_EQ(log_.Count(), 0u);
+    EXPECT_TRUE(RingLines().empty());
     EXPECT_FALSE(manager_->EntryPacket(&p));
     EXPECT_FALSE(manager_->EntryPacket(&p));
     DrawPacket outlined = Packet(0, 0.0f, 0, DrawPacket::kScreenOutlined);
     EXPECT_FALSE(manager_->EntryPacket(&outlined));
-    ASSERT_EQ(log_.Count(), 1u);
-    EXPECT_EQ(log_.Lines()[0], CDrawMgr::kFullMessage);
+    EXPECT_EQ(RingLines(), std::vector<std::string>{CDrawMgr::kFullMessage});
     EXPECT_EQ(manager_->PacketCount(), CDrawMgr::kMaxPackets);
-    sink_.quads.clear();
-    manager_->Flush();
-    EXPECT_EQ(sink_.quads.size(), static_cast<size_t>(CDrawMgr::kMaxPackets));
+    EXPECT_EQ(FlushTags().size(), static_cast<size_t>(CDrawMgr::kMaxPackets));
     EXPECT_EQ(manager_->PacketCount(), 0);
-    log_.Clear();
+    ForgetRingLines();
   }
   DrawPacket p = Packet(0, 0.0f);
   EXPECT_TRUE(manager_->EntryPacket(&p));
@@ -173,17 +171,30 @@ TEST_F(DrawFixture, FlushWritesTheStatisticsTexts) {
   EXPECT_EQ(manager_->DrawTexText(), expected);
 }
 
-TEST(DrawMgrBanner, TellsItsSizesOnce) {
-  hgtools::LogCapture log;
+TEST_F(DrawFixture, TheManagerTellsItsSizesOnce) {
   auto manager = std::make_unique<CDrawMgr>();
-  std::vector<std::string> lines = log.Lines();
+  std::vector<std::string> lines = RingLines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], lines[5]);
   EXPECT_EQ(lines[1], "DRAW_SET : 96 byte   ");
   EXPECT_EQ(lines[3], "DrawPacket size : 720 Kbyte [ 737280 ]");
-  // Without a quad list the flush still starts the next frame.
-  DrawPacket p = Packet(0, 0.0f);
+  // Without a texture manager of its own it uses the program's.
+  EXPECT_EQ(manager->Graphics(), &graphics_);
+  DrawPacket p = Packet(0, 0.0f, 7);
   manager->EntryPacket(&p);
+  graphics_.FlushQuads();
+  manager->Flush();
+  ASSERT_EQ(graphics_.QuadCount(), 1);
+  EXPECT_EQ(Quad(0).vertices[0].x, 7.0f);
+  EXPECT_EQ(manager->PacketCount(), 0);
+}
+
+TEST(DrawMgrWithoutGraphics, StillSortsAndStartsTheNextFrame) {
+  ASSERT_EQ(CWin32Graphics::Instance(), nullptr);
+  auto manager = std::make_unique<CDrawMgr>();
+  DrawPacket p = Packet(0, 0.0f);
+  EXPECT_TRUE(manager->EntryPacket(&p));
+  EXPECT_EQ(manager->FlushPacket(&p), -1);
   manager->Flush();
   EXPECT_EQ(manager->PacketCount(), 0);
 }
@@ -206,9 +217,8 @@ class DrawGlowTest : public DrawFixture, public ::testing::WithParamInterface<Gl
 
 TEST_P(DrawGlowTest, CopiesSitBehindThePacketInTranslucentBlack) {
   const GlowCase& c = GetParam();
-  bool look = c.look;
-  manager_->SetLookFlag(&look);
-  sink_.classic = c.classic;
+  SetLookFlag(c.look);
+  graphics_.SetClassicGraphics(c.classic);
   DrawPacket p = Packet(2, 10.0f, 42, c.kind);
   p.x = 100.0f;
   p.y = 50.0f;
@@ -255,14 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GlowCase>& info) { return info.param.name; });
 
 TEST_F(DrawFixture, OutlineCopiesOfAFrameNearlyFullAreDroppedQuietlyButOnce) {
-  bool look = true;
-  manager_->SetLookFlag(&look);
+  SetLookFlag(true);
   DrawPacket p = Packet(0, 0.0f);
   for (int i = 0; i < CDrawMgr::kMaxPackets - 2; ++i) manager_->EntryPacket(&p);
   DrawPacket outlined = Packet(0, 0.0f, 0, DrawPacket::kScreenOutlined);
   EXPECT_TRUE(manager_->EntryPacket(&outlined));  // itself and one copy fit
   EXPECT_EQ(manager_->PacketCount(), CDrawMgr::kMaxPackets);
-  EXPECT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(RingLines().size(), 1u);
 }
 
 // ---- hand-over to the quad list ----
@@ -272,24 +281,72 @@ TEST_F(DrawFixture, EachKindSetsTheCameraAsItsTableSays) {
     DrawPacket p = Packet(0, static_cast<float>(kind), kind, kind);
     manager_->EntryPacket(&p);
   }
-  manager_->Flush();
-  ASSERT_EQ(sink_.quads.size(), 8u);
-  const bool camera[8] = {true, true, false, false, false, true, true, true};
-  for (int kind = 0; kind < 8; ++kind) EXPECT_EQ(sink_.quads[kind].camera, camera[kind]) << kind;
+  ASSERT_EQ(FlushTags().size(), 8u);
+  const int camera[8] = {1, 1, 0, 0, 0, 1, 1, 1};
+  for (int kind = 0; kind < 8; ++kind) EXPECT_EQ(Quad(kind).camera, camera[kind]) << kind;
+  // An untextured beam starts outside the camera; its kind puts it back in.
+  DrawPacket beam = Packet(0, 0.0f, DrawPacket::kNoTexture, DrawPacket::kBeam);
+  beam.width = 0.0f;
+  beam.height = -10.0f;
+  EXPECT_EQ(FlushOne(beam).camera, 1);
 }
 
-TEST_F(DrawFixture, AQuadTheListRefusesSkipsTheKindStep) {
-  drawtest::RecordingQuadSink tiny(1);
-  manager_->SetQuadSink(&tiny);
+TEST_F(DrawFixture, AQuadTheListRefusesIsDroppedAndTheRestGoOn) {
+  graphics_.FlushQuads();
+  for (int i = 0; i < CWin32Graphics::kQuadCapacity - 1; ++i) graphics_.AddColorQuad(false, 0, 0, 0, 1, 1, true);
   DrawPacket p = Packet(0, 0.0f, 0, DrawPacket::kScreenSprite);
   manager_->EntryPacket(&p);
   manager_->EntryPacket(&p);
   manager_->Flush();
-  EXPECT_EQ(tiny.quads.size(), 1u);
-  EXPECT_EQ(tiny.cameraCalls, 1);
+  EXPECT_EQ(graphics_.QuadCount(), CWin32Graphics::kQuadCapacity);
+  EXPECT_EQ(Quad(CWin32Graphics::kQuadCapacity - 1).camera, 0);
+  EXPECT_EQ(manager_->PacketCount(), 0);
 }
 
-TEST_F(DrawFixture, ColoursBlendAndSourceReachTheQuad) {
+TEST(DrawSpriteRecordOfAPacket, CarriesEveryFieldTheQuadNeeds) {
+  DrawPacket p{};
+  DrawPacket::Setup(&p, DrawPacket::kScreenSprite, 3, 77, 10, 20, 5, -4, -8, 16, 24, 1, 2, 3, 4, -2, 3, 0.5f, 0xA,
+                    0xB, 0xC, 0xD);
+  p.pivotMode = DrawPacket::kPivotFromPosition;
+  p.pivotX = 6;
+  p.pivotY = 7;
+  p.blend = DrawPacket::kBlendAdd;
+  p.classic = 1;
+  SpriteRecord r;
+  CDrawMgr::ToSpriteRecord(p, &r);
+  EXPECT_EQ(r.kind, DrawPacket::kScreenSprite);
+  EXPECT_EQ(r.textureId, 77);
+  EXPECT_TRUE(r.classic);
+  EXPECT_EQ(r.blend, 2);
+  EXPECT_EQ(r.pivotMode, 1);
+  EXPECT_EQ(r.x, 10.0f);
+  EXPECT_EQ(r.y, 20.0f);
+  EXPECT_EQ(r.pivotY, 7.0f);
+  EXPECT_EQ(r.offsetX, -4.0f);
+  EXPECT_EQ(r.height, 24.0f);
+  EXPECT_EQ(r.sourceU, 1.0f);
+  EXPECT_EQ(r.sourceHeight, 4.0f);
+  EXPECT_EQ(r.scaleX, -2.0f);
+  EXPECT_EQ(r.scaleY, 3.0f);
+  EXPECT_EQ(r.rotation, 0.5f);
+  EXPECT_EQ(r.colors[0], 0xAu);
+  EXPECT_EQ(r.colors[1], 0xBu);
+  EXPECT_EQ(r.colors[2], 0xCu);
+  EXPECT_EQ(r.colors[3], 0xDu);
+  // A beam is its two end points and a width; whatever else the packet holds is not for it.
+  p.kind = DrawPacket::kBeam;
+  CDrawMgr::ToSpriteRecord(p, &r);
+  EXPECT_EQ(r.kind, DrawPacket::kBeam);
+  EXPECT_EQ(r.offsetY, -8.0f);
+  EXPECT_EQ(r.width, 16.0f);
+  EXPECT_EQ(r.sourceWidth, 3.0f);
+  EXPECT_EQ(r.rotation, 0.0f);
+  EXPECT_EQ(r.scaleX, 1.0f);
+  EXPECT_EQ(r.pivotMode, 0);
+  EXPECT_EQ(r.colors[3], 0xDu);
+}
+
+TEST_F(DrawFixture, ColoursAndBlendReachTheQuad) {
   const int blends[4] = {0, 1, 2, 0};  // 3 is normal blending
   for (int b = 0; b < 4; ++b) {
     DrawPacket p = Packet(0, static_cast<float>(b), b);
@@ -298,22 +355,23 @@ TEST_F(DrawFixture, ColoursBlendAndSourceReachTheQuad) {
     p.y = 20.0f;
     p.offsetX = -4.0f;
     p.offsetY = -8.0f;
-    p.SetSrc({1, 2, 3, 4});
     p.colour[0] = 0xA, p.colour[1] = 0xB, p.colour[2] = 0xC, p.colour[3] = 0xD;
     manager_->EntryPacket(&p);
   }
+  graphics_.FlushQuads();
   manager_->Flush();
-  ASSERT_EQ(sink_.quads.size(), 4u);
+  ASSERT_EQ(graphics_.QuadCount(), 4);
   for (int b = 0; b < 4; ++b) {
-    const RecordedQuad& q = sink_.quads[b];
+    const TexQuad& q = Quad(b);
     EXPECT_EQ(q.blend, blends[b]);
-    EXPECT_EQ(q.x, 6.0f);
-    EXPECT_EQ(q.y, 12.0f);
-    EXPECT_EQ(q.u, 1.0f);
-    EXPECT_EQ(q.vh, 4.0f);
-    EXPECT_EQ(q.colours[0], 0xAu);
-    EXPECT_EQ(q.colours[3], 0xDu);
-    EXPECT_EQ(q.rotations + q.scalings, 0);
+    EXPECT_EQ(q.vertices[0].x, 6.0f);
+    EXPECT_EQ(q.vertices[0].y, 12.0f);
+    EXPECT_EQ(q.vertices[3].x, 22.0f);
+    // Top-left, bottom-left, top-right, bottom-right vertices.
+    EXPECT_EQ(q.vertices[0].color, 0xAu);
+    EXPECT_EQ(q.vertices[1].color, 0xCu);
+    EXPECT_EQ(q.vertices[2].color, 0xBu);
+    EXPECT_EQ(q.vertices[3].color, 0xDu);
   }
 }
 
@@ -323,7 +381,6 @@ struct PivotCase {
   int pivotMode;
   float pivotX, pivotY, rotation;
   float cornerX, cornerY;
-  int rotations;
 };
 
 class DrawPivotTest : public DrawFixture, public ::testing::WithParamInterface<PivotCase> {};
@@ -337,24 +394,21 @@ TEST_P(DrawPivotTest, TurnsAboutThePivotOfItsMode) {
   p.pivotX = c.pivotX;
   p.pivotY = c.pivotY;
   p.rotation = c.rotation;
-  ASSERT_GE(manager_->FlushPacket(&p), 0);
-  const RecordedQuad& q = sink_.quads.back();
-  EXPECT_EQ(q.rotations, c.rotations);
-  EXPECT_NEAR(q.vertex[0].x, c.cornerX, 1e-4);
-  EXPECT_NEAR(q.vertex[0].y, c.cornerY, 1e-4);
+  const TexQuad& q = FlushOne(p);
+  EXPECT_NEAR(q.vertices[0].x, c.cornerX, 1e-4);
+  EXPECT_NEAR(q.vertices[0].y, c.cornerY, 1e-4);
 }
 
 constexpr float kQuarter = 1.57079632679f;
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, DrawPivotTest,
-    ::testing::Values(PivotCase{"NoRotation", 0, 0, 0, 0, 100, 100, 0},
-                      PivotCase{"Centre", 0, 50, 50, kQuarter, 100, 116, 1},
-                      PivotCase{"FromPosition", 1, 16, 0, kQuarter, 116, 116, 1},
-                      PivotCase{"Absolute", 2, 100, 100, kQuarter, 100, 100, 1},
-                      PivotCase{"CosSinIgnoresRotation", 3, 0, 1, 3.0f, 100, 116, 1},
-                      PivotCase{"CosSinZeroPair", 3, 0, 0, kQuarter, 100, 100, 0}),
-    [](const ::testing::TestParamInfo<PivotCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, DrawPivotTest,
+                         ::testing::Values(PivotCase{"NoRotation", 0, 0, 0, 0, 100, 100},
+                                           PivotCase{"Centre", 0, 50, 50, kQuarter, 100, 116},
+                                           PivotCase{"FromPosition", 1, 16, 0, kQuarter, 116, 116},
+                                           PivotCase{"Absolute", 2, 100, 100, kQuarter, 100, 100},
+                                           PivotCase{"CosSinIgnoresRotation", 3, 0, 1, 3.0f, 100, 116},
+                                           PivotCase{"CosSinZeroPair", 3, 0, 0, kQuarter, 100, 100}),
+                         [](const ::testing::TestParamInfo<PivotCase>& info) { return info.param.name; });
 
 TEST_F(DrawFixture, ScaleIsAboutThePositionAndMirrorsWhenNegative) {
   DrawPacket p = Packet(0, 0.0f);
@@ -364,12 +418,10 @@ TEST_F(DrawFixture, ScaleIsAboutThePositionAndMirrorsWhenNegative) {
   p.offsetY = -16.0f;
   p.scaleX = -2.0f;
   p.scaleY = 1.0f;
-  ASSERT_GE(manager_->FlushPacket(&p), 0);
-  const RecordedQuad& q = sink_.quads.back();
-  EXPECT_EQ(q.scalings, 1);
-  EXPECT_FLOAT_EQ(q.vertex[0].x, 92.0f);   // 100 + 4 * -2
-  EXPECT_FLOAT_EQ(q.vertex[2].x, 60.0f);   // 100 + 20 * -2
-  EXPECT_FLOAT_EQ(q.vertex[0].y, 84.0f);
+  const TexQuad& q = FlushOne(p);
+  EXPECT_FLOAT_EQ(q.vertices[0].x, 92.0f);  // 100 + 4 * -2
+  EXPECT_FLOAT_EQ(q.vertices[2].x, 60.0f);  // 100 + 20 * -2
+  EXPECT_FLOAT_EQ(q.vertices[0].y, 84.0f);
 }
 
 TEST_F(DrawFixture, ABeamStandsOnItsStartAndPointsAtItsEnd) {
@@ -379,7 +431,7 @@ TEST_F(DrawFixture, ABeamStandsOnItsStartAndPointsAtItsEnd) {
   } cases[] = {{0, -10, 0, -10}, {10, 0, 10, 0}, {0, 10, 0, 10}, {-10, 0, -10, 0}};
   for (const Case& c : cases) {
     DrawPacket p = Packet(0, 0.0f, 70, DrawPacket::kBeam);
-    p.x = 500.0f;  // ignored
+    p.x = 500.0f;  // a beam has no position, pivot, turn or scale of its own
     p.rotation = 1.0f;
     p.scaleX = 3.0f;
     p.offsetX = 0.0f;
@@ -389,21 +441,16 @@ TEST_F(DrawFixture, ABeamStandsOnItsStartAndPointsAtItsEnd) {
     p.srcW = 4.0f;
     p.blend = DrawPacket::kBlendAdd;
     p.colour[0] = 0x11u;
-    sink_.quads.clear();
-    ASSERT_GE(manager_->FlushPacket(&p), 0);
-    const RecordedQuad& q = sink_.quads.back();
-    EXPECT_EQ(q.w, 4.0f);
-    EXPECT_EQ(q.h, 10.0f);
-    EXPECT_EQ(q.uw, 255.0f);
-    EXPECT_EQ(q.rotations, 1);
-    EXPECT_EQ(q.scalings, 0);
-    EXPECT_TRUE(q.camera);
+    const TexQuad& q = FlushOne(p);
+    EXPECT_EQ(q.camera, 1);
     EXPECT_EQ(q.blend, 2);
-    EXPECT_EQ(q.colours[0], 0x11u);
-    float tipX = (q.vertex[0].x + q.vertex[2].x) / 2.0f;
-    float tipY = (q.vertex[0].y + q.vertex[2].y) / 2.0f;
+    EXPECT_EQ(q.vertices[0].color, 0x11u);
+    float tipX = (q.vertices[0].x + q.vertices[2].x) / 2.0f;
+    float tipY = (q.vertices[0].y + q.vertices[2].y) / 2.0f;
     EXPECT_NEAR(tipX, c.tipX, 1e-4) << c.x2 << "," << c.y2;
     EXPECT_NEAR(tipY, c.tipY, 1e-4) << c.x2 << "," << c.y2;
+    float edge = std::hypot(q.vertices[2].x - q.vertices[0].x, q.vertices[2].y - q.vertices[0].y);
+    EXPECT_NEAR(edge, 4.0f, 1e-4);
   }
 }
 

@@ -12,8 +12,6 @@ namespace {
 
 using drawtest::DrawFixture;
 using drawtest::Packet;
-using drawtest::Point;
-using drawtest::RecordedQuad;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -102,16 +100,15 @@ TEST_F(DrawFixture, APivotOffsetKeepsTheSpriteAnchoredAtItsPosition) {
     p.height = rect.height;
     p.rotation = angle;
     DrawPacket::SetPivotOffset(offset, rect, &p, angle);
-    ASSERT_GE(manager_->FlushPacket(&p), 0);
-    const RecordedQuad& turned = sink_.quads.back();
+    const TexQuad turned = FlushOne(p);
 
-    drawtest::RecordingQuadSink reference;
-    int plain = reference.AddQuad(200 + offset.x, 300 + offset.y, rect.width, rect.height, 0.5f, 0, 0, 0, 0, 0, 0,
+    int plain = graphics_.AddQuad(200 + offset.x, 300 + offset.y, rect.width, rect.height, 0.5f, 0, 0, 0, 0, 0, 0,
                                   false);
-    reference.RotateQuad(plain, 200, 300, angle);
+    graphics_.RotateQuad(plain, 200, 300, angle);
+    const TexQuad& reference = Quad(plain);
     for (int v = 0; v < 4; ++v) {
-      EXPECT_NEAR(turned.vertex[v].x, reference.quads[0].vertex[v].x, 1e-3) << angle << " " << v;
-      EXPECT_NEAR(turned.vertex[v].y, reference.quads[0].vertex[v].y, 1e-3) << angle << " " << v;
+      EXPECT_NEAR(turned.vertices[v].x, reference.vertices[v].x, 1e-3) << angle << " " << v;
+      EXPECT_NEAR(turned.vertices[v].y, reference.vertices[v].y, 1e-3) << angle << " " << v;
     }
   }
 }
