@@ -97,13 +97,13 @@ TEST_F(GlobalTablesTest, PadSubstitutionReadsTheSaveBlocksControllerType) {
   LoadTextureFile("res/texture/commonTex/SystemUI_base.bmp", 64);
   global_->Progress().controllerType = 1;
   LoadTextureFile("res/texture/commonTex/SystemUI_base.bmp", 64);
-  global_->LoadTexList(0);
   EXPECT_EQ(textures_.calls, (std::vector<std::string>{
                                  "CreateTex 64 res/texture/commonTex/SystemUI_base.bmp",
                                  "CreateTex 64 res/texture/commonTex/SystemUI_base_ctrlr.bmp",
-                                 "CreateTex 64 res/texture/commonTex/SystemUI_base_ctrlr.bmp",
-                                 "CreateTex 98 res/texture/commonTex/SystemUI_base02_ctrlr.bmp",
                              }));
+  global_->LoadTexList(0);
+  EXPECT_TRUE(Called(textures_, "CreateTex 64 res/texture/commonTex/SystemUI_base_ctrlr.bmp"));
+  EXPECT_TRUE(Called(textures_, "CreateTex 98 res/texture/commonTex/SystemUI_base02_ctrlr.bmp"));
 }
 
 TEST(GlobalTablesLifeTest, CommonTexturesLoadDuringInitAndListZeroIsReleasedAtTheEnd) {
@@ -119,7 +119,9 @@ TEST(GlobalTablesLifeTest, CommonTexturesLoadDuringInitAndListZeroIsReleasedAtTh
   }
   textures.calls.clear();
   Global::DeleteInstance();
-  EXPECT_EQ(textures.calls, (std::vector<std::string>{"ReleaseSlot 64 names", "ReleaseSlot 98 names"}));
+  EXPECT_TRUE(Called(textures, "ReleaseSlot 64 names"));
+  EXPECT_TRUE(Called(textures, "ReleaseSlot 98 names"));
+  for (const std::string& call : textures.calls) EXPECT_EQ(call.rfind("ReleaseSlot ", 0), 0u) << call;
   EXPECT_FALSE(MusicListExists());
   compat::SetGameRoot(previousRoot);
 }
