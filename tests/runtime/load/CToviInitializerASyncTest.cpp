@@ -97,6 +97,20 @@ TEST_F(AsyncLoadQueueTest, ProgressIsTheShareOfEntriesStillQueued) {
   EXPECT_EQ(empty.GetProgress(3), 100);
 }
 
+TEST_F(AsyncLoadQueueTest, ALongQueueAnswersZeroOnlyWhenItIsEmpty) {
+  CToviInitializerASync queue;
+  for (int i = 0; i < CToviInitializer::kCapacity; ++i) {
+    queue.Entry(LoadEntry::Image(("res/" + std::to_string(i) + ".png").c_str(), 1));
+  }
+  queue.ResetCount();
+  CallsToEntries(queue);
+  int calls = 0;
+  while (queue.Process(1, 0) != 0) ++calls;
+  EXPECT_EQ(calls, CToviInitializer::kCapacity - 1);
+  EXPECT_EQ(queue.Count(), 0);
+  EXPECT_EQ(textures_.calls.size(), static_cast<size_t>(CToviInitializer::kCapacity));
+}
+
 TEST_F(AsyncLoadQueueTest, NamedPacksAreReadIntoTheirSlotsAndFreedWithTheQueue) {
   compat::SetOverlappedMode(compat::OverlappedMode::Held);
   folder_.Write("res/texture/pack0.bin", hgtools::ContainerWriter().Add("first", "png", "1").Bytes());
