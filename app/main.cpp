@@ -1,7 +1,10 @@
-// Entry of the game: composes start-up, the frame loop and shutdown.
-#include <cstdio>
+// Entry of the game: start-up, frames until the loop ends, shutdown.
+#include "game/Game.h"
 
 int main() {
-  std::puts("Hourglass Quest");
+  if (!game::StartUp()) return 0;
+  while (game::RunFrame()) {
+  }
+  game::Shutdown();
   return 0;
 }

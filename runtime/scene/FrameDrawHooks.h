@@ -9,8 +9,9 @@ class FrameDrawHooks {
 
   // Runs every open UI design.
   virtual void RunUIDesigns() {}
-  // Hands the frame's sorted draw packets to the renderer's quad list.
-  virtual void FlushDrawManager() {}
+  // Hands the frame's sorted draw packets to the renderer's quad list (the game
+  // state's draw manager, once there is one).
+  virtual void FlushDrawManager();
   // Queues an untextured quad in colour (ARGB) at the logical screen position.
   virtual void QueueUntexturedQuad(float /*x*/, float /*y*/, float /*width*/, float /*height*/, uint32_t /*argb*/) {}
   // Draws the one active button guide.

@@ -7,7 +7,7 @@
 
 #include "compat/audio/AdpcmCodec.h"
 
-namespace writers {
+namespace hgtools {
 namespace {
 
 namespace adpcm = compat::audio::adpcm;
@@ -109,4 +109,4 @@ AdpcmEncoded EncodeAdpcm(std::span<const int16_t> samples, int channels, int blo
   return out;
 }
 
-}  // namespace writers
+}  // namespace hgtools

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace writers {
+namespace hgtools {
 
 struct AdpcmEncoded {
   std::vector<uint8_t> bytes;    // whole blocks; the last is padded with silence
@@ -19,4 +19,4 @@ struct AdpcmEncoded {
 // the standard predictor and start step that track the samples closest.
 AdpcmEncoded EncodeAdpcm(std::span<const int16_t> samples, int channels, int blockAlign);
 
-}  // namespace writers
+}  // namespace hgtools

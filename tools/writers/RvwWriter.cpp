@@ -6,7 +6,7 @@
 
 #include "compat/audio/AdpcmCodec.h"
 
-namespace writers {
+namespace hgtools {
 namespace {
 
 constexpr uint32_t kSizeBias = 1024;
@@ -146,4 +146,4 @@ std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples) {
   return out;
 }
 
-}  // namespace writers
+}  // namespace hgtools

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace writers {
+namespace hgtools {
 
 // The "fmt " chunk's fields. extra is written after an extra-size field when
 // hasExtra is set (ADPCM formats always have it).
@@ -52,4 +52,4 @@ class RvwWriter {
 // Little-endian sample bytes of 16-bit samples.
 std::vector<uint8_t> PcmBytes(std::span<const int16_t> samples);
 
-}  // namespace writers
+}  // namespace hgtools

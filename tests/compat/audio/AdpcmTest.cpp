@@ -23,7 +23,7 @@ std::vector<int16_t> Tone(size_t frames, int channels) {
   return out;
 }
 
-std::vector<int16_t> DecodeAll(const writers::AdpcmEncoded& encoded, int channels) {
+std::vector<int16_t> DecodeAll(const hgtools::AdpcmEncoded& encoded, int channels) {
   std::vector<int16_t> out;
   std::vector<int16_t> block(static_cast<size_t>(encoded.samplesPerBlock) * static_cast<size_t>(channels));
   for (size_t offset = 0; offset < encoded.bytes.size(); offset += encoded.blockAlign) {
@@ -45,7 +45,7 @@ class AdpcmRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(AdpcmRoundTrip, DecodesCloseToTheInput) {
   const RoundTripCase c = GetParam();
   const std::vector<int16_t> input = Tone(5000, c.channels);
-  const writers::AdpcmEncoded encoded = writers::EncodeAdpcm(input, c.channels, c.blockAlign);
+  const hgtools::AdpcmEncoded encoded = hgtools::EncodeAdpcm(input, c.channels, c.blockAlign);
   ASSERT_EQ(encoded.samplesPerBlock, c.expectedSamplesPerBlock);
   ASSERT_EQ(encoded.bytes.size() % static_cast<size_t>(c.blockAlign), 0u);
   const std::vector<int16_t> output = DecodeAll(encoded, c.channels);
@@ -89,7 +89,7 @@ TEST(AdpcmBlock, UnknownPredictorDecodesAsSilence) {
 
 TEST(AdpcmBlock, CutOffBlockDecodesWhatItHolds) {
   const std::vector<int16_t> input = Tone(500, 1);
-  const writers::AdpcmEncoded encoded = writers::EncodeAdpcm(input, 1, 256);
+  const hgtools::AdpcmEncoded encoded = hgtools::EncodeAdpcm(input, 1, 256);
   std::vector<int16_t> out(500);
   EXPECT_EQ(adpcm::DecodeBlock(encoded.bytes.data(), 10, 1, out.data(), 500), 8u);
   EXPECT_EQ(adpcm::DecodeBlock(encoded.bytes.data(), 6, 1, out.data(), 500), 0u);

@@ -250,7 +250,7 @@ TEST_F(ManualEngine, StereoAndResampledVoices) {
 TEST_F(ManualEngine, AdpcmVoicePlaysTheDecodedSamples) {
   std::vector<int16_t> tone(1200);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
-  const writers::AdpcmEncoded encoded = writers::EncodeAdpcm(tone, 1, 128);
+  const hgtools::AdpcmEncoded encoded = hgtools::EncodeAdpcm(tone, 1, 128);
   WaveFormat f;
   f.formatTag = kFormatAdpcm;
   f.channels = 1;
@@ -414,6 +414,50 @@ TEST(ClockEngine, CallbacksRunOnTheEngineThreadAndStopAtDestroy) {
   master->DestroyVoice();
   engine.reset();
   compat::UseClock(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The SDL device (its silent driver here): its callback thread mixes and tells buffer ends.
+TEST(DeviceEngine, TheDeviceThreadMixes) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  compat::audio::SetEngineFaults({});
+  compat::audio::EngineConfig config;
+  config.mode = compat::audio::OutputMode::Device;
+  std::unique_ptr<compat::audio::Engine> engine;
+  if (compat::audio::CreateEngine(&engine, config) != compat::audio::kOk) {
+    GTEST_SKIP() << "no SDL audio driver here";
+  }
+  compat::audio::MasteringVoice* master = nullptr;
+  ASSERT_EQ(engine->CreateMasteringVoice(&master), compat::audio::kOk);
+  struct Counter : compat::audio::VoiceCallback {
+    void OnBufferEnd(void*) override { ++count; }
+    std::atomic<int> count{0};
+  } counter;
+  compat::audio::WaveFormat format;
+  format.formatTag = compat::audio::kFormatPcm;
+  format.channels = 1;
+  format.samplesPerSec = 22050;
+  format.blockAlign = 2;
+  format.bitsPerSample = 16;
+  compat::audio::SourceVoice* voice = nullptr;
+  ASSERT_EQ(engine->CreateSourceVoice(&voice, format, 2.0f, &counter), compat::audio::kOk);
+  const std::vector<uint8_t> bytes(441 * 2, 0);  // 20 ms
+  compat::audio::AudioBuffer buffer;
+  buffer.audioBytes = static_cast<uint32_t>(bytes.size());
+  buffer.audioData = bytes.data();
+  voice->SubmitSourceBuffer(buffer);
+  voice->Start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (counter.count == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(counter.count.load(), 1);
+  EXPECT_GT(engine->FramesMixed(), 0u);
+  voice->DestroyVoice();
+  master->DestroyVoice();
 }
 
 }  // namespace

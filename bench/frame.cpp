@@ -1,0 +1,119 @@
+// Cost of one empty frame of the whole game on the sample data, and the heap allocations of a steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "compat/Backend.h"
+#include "compat/Clock.h"
+#include "compat/Log.h"
+#include "compat/d3d9/Direct3D9.h"
+#include "compat/steam/SteamOptions.h"
+#include "compat/win32/Path.h"
+#include "game/Game.h"
+#include "tools/sample/SampleTree.h"
+
+// Every allocation of the process passes through these while the benchmark
+// counts: operator new reaches malloc, and so do the C libraries.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* pointer, size_t size);
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<uint64_t> g_allocations{0};
+
+void Count() {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+  Count();
+  return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+  Count();
+  return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* pointer, size_t size) {
+  Count();
+  return __libc_realloc(pointer, size);
+}
+
+namespace {
+
+constexpr int kWarmUpFrames = 120;
+
+// The game started headless on the sample data, on a virtual clock, so the
+// limiter's sleeps cost no wall time.
+class GameRun {
+ public:
+  explicit GameRun(compat::d3d9::RendererKind renderer) {
+    folder_ = std::filesystem::temp_directory_path() / ("hourglass-bench-" + std::to_string(::getpid()));
+    hgtools::SampleTree tree;
+    hgtools::BuildSampleTree(tree);
+    tree.WriteTo(folder_);
+    compat::OverrideHeadless(true);
+    compat::UseClock(&clock_);
+    compat::SetGameRoot(folder_);
+    compat::SetLogSink([](std::string_view) {});
+    compat::d3d9::ChooseRenderer(renderer);
+    compat::steam::SteamOptions steam;
+    steam.storageRoot = (folder_ / "steam").string();
+    compat::steam::UseSteamOptions(steam);
+    game::GameOptions options;
+    options.shell.enterExecutableFolder = false;
+    started_ = game::StartUp(options);
+    for (int frame = 0; started_ && frame < kWarmUpFrames; ++frame) game::RunFrame();
+  }
+  ~GameRun() {
+    game::Shutdown();
+    compat::steam::UseSteamOptions(std::nullopt);
+    compat::d3d9::ChooseRenderer(std::nullopt);
+    compat::SetLogSink({});
+    compat::SetGameRoot({});
+    compat::UseClock(nullptr);
+    compat::OverrideHeadless(std::nullopt);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  bool Started() const { return started_; }
+
+ private:
+  compat::VirtualClock clock_{1000};
+  std::filesystem::path folder_;
+  bool started_ = false;
+};
+
+void RunFrames(benchmark::State& state, compat::d3d9::RendererKind renderer) {
+  GameRun run(renderer);
+  if (!run.Started()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) benchmark::DoNotOptimize(game::RunFrame());
+  g_counting = false;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+}
+
+// The frame loop itself: the device records and draws no pixel.
+void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, compat::d3d9::RendererKind::None); }
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// With the headless renderer presenting the 1280 x 720 back buffer.
+void BM_EmptyFramePresented(benchmark::State& state) { RunFrames(state, compat::d3d9::RendererKind::Auto); }
+BENCHMARK(BM_EmptyFramePresented)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The game's side of the frame loop.
+#include "game/GameHooks.h"
+
+#include "devtools/CWin32DebugSystem.h"
+#include "frontend/FrontendSceneClasses.h"
+#include "modes/dori/DoriSceneClasses.h"
+#include "net/SteamNet.h"
+#include "platform/input/CWin32Input.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/text/TextTable.h"
+#include "steam/CSteamAchieveWrite.h"
+#include "steam/LiveStrageData.h"
+
+GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
+
+GameHooks::~GameHooks() = default;
+
+void GameHooks::CreateDebugSystem() {
+  debugSystem_ = std::make_unique<CWin32DebugSystem>(std::make_unique<CWin32CheatSystem>());
+  // While the typed console is open every key reads as up.
+  CWin32Input::Instance().SetConsoleFlag(&debugSystem_->consoleOpen);
+}
+
+void GameHooks::InitGame() {
+  RegisterFrontendSceneClasses();
+  RegisterDoriSceneClasses();
+  Global* global = Global::GetInstance();
+  global->SetSaveSystem(&saveSystem_);
+  global->Init();
+  LoadTextTable();
+}
+
+void GameHooks::CreateAchievementWriter() {
+  if (CSteamAchieveWrite::Instance() == nullptr) {
+    achievementWriter_ = std::make_unique<CSteamAchieveWrite>(&achievementStore_);
+  }
+}
+
+void GameHooks::InitNetwork() { SteamNet::Instance().Initialize(); }
+
+void GameHooks::CreateRemoteStorage() {
+  if (LiveStrageData::Instance() == nullptr) liveStorage_ = std::make_unique<LiveStrageData>();
+}
+
+void GameHooks::UpdateRemoteStorage() {
+  if (LiveStrageData* storage = LiveStrageData::Instance()) storage->Update();
+}
+
+void GameHooks::PollNetwork() { SteamNet::Instance().Poll(); }
+
+void GameHooks::ReapStatsSession() {
+  Global* global = Global::GetInstance();
+  if (global->statsSession != nullptr && global->statsSession->IsDone()) {
+    delete global->statsSession;
+    global->statsSession = nullptr;
+  }
+}
+
+bool GameHooks::IsSaveJobBusy() { return Global::GetInstance()->IsSaveJobBusy(); }
+
+void GameHooks::CompleteSaveJob() { Global::GetInstance()->CompleteSaveJob(); }
+
+void GameHooks::UpdateScenes() { Global::GetInstance()->seqManager->Update(); }
+
+void GameHooks::DrawScenes() { Global::GetInstance()->seqManager->Draw(); }
+
+void GameHooks::FlushAchievements() {
+  if (CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance()) writer->Flush();
+}
+
+bool GameHooks::ExitRequested() { return Global::GetInstance()->exitRequest != 0; }
+
+void GameHooks::DisplayChanged() {
+  if (Global* global = Global::Existing()) global->SyncDisplayContext();
+}
+
+void GameHooks::DeleteRemoteStorage() { liveStorage_.reset(); }
+
+void GameHooks::FinalizeNetwork() { SteamNet::Instance().Finalize(); }
+
+bool GameHooks::IsNetworkStopped() { return SteamNet::Instance().IsStopped(); }
+
+void GameHooks::DeleteAchievementWriter() { achievementWriter_.reset(); }
+
+void GameHooks::DestroyGame() { Global::DeleteInstance(); }
+
+void GameHooks::DestroyDebugSystem() {
+  CWin32Input::Instance().SetConsoleFlag(nullptr);
+  debugSystem_.reset();
+}
+
+void GameHooks::FreeTexts() { FreeTextTable(); }

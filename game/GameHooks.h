@@ -1,0 +1,55 @@
+// GameHooks: the shell's game steps carried out over the game state, the Steam services, the session network and the developer tools.
+#pragma once
+
+#include <memory>
+
+#include "game/SteamAdapters.h"
+#include "platform/shell/ShellHooks.h"
+#include "steam/CSaveDataParam.h"
+
+class CSteamAchieveWrite;
+class CWin32DebugSystem;
+class LiveStrageData;
+
+class GameHooks final : public ShellHooks {
+ public:
+  GameHooks();
+  ~GameHooks() override;
+
+  // The save system the game state's save block goes through.
+  CSaveDataParam& SaveSystem() { return saveSystem_; }
+
+  void CreateDebugSystem() override;
+  void InitGame() override;
+
+  void CreateAchievementWriter() override;
+  void InitNetwork() override;
+  void CreateRemoteStorage() override;
+
+  void UpdateRemoteStorage() override;
+  void PollNetwork() override;
+  void ReapStatsSession() override;
+  bool IsSaveJobBusy() override;
+  void CompleteSaveJob() override;
+  void UpdateScenes() override;
+  void DrawScenes() override;
+  void FlushAchievements() override;
+  bool ExitRequested() override;
+  void DisplayChanged() override;
+
+  void DeleteRemoteStorage() override;
+  void FinalizeNetwork() override;
+  bool IsNetworkStopped() override;
+  void DeleteAchievementWriter() override;
+  void DestroyGame() override;
+  void DestroyDebugSystem() override;
+  void FreeTexts() override;
+
+ private:
+  ClientAchievementStore achievementStore_;
+  ClientRemoteStorage remoteStorage_;
+  CSaveDataParam saveSystem_;
+  std::unique_ptr<CWin32DebugSystem> debugSystem_;
+  std::unique_ptr<CSteamAchieveWrite> achievementWriter_;
+  std::unique_ptr<LiveStrageData> liveStorage_;
+};

@@ -1,0 +1,122 @@
+// The sample data mkres writes: the same bytes every time, and files the game's readers take without a refusal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/file/BlobList.h"
+#include "runtime/data/CCscvTable.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/text/TextTable.h"
+#include "tests/support/HeadlessGame.h"
+#include "tools/sample/SampleTree.h"
+
+namespace {
+
+using hgtools::SampleTree;
+
+const SampleTree& Sample() {
+  static SampleTree tree = [] {
+    SampleTree built;
+    hgtools::BuildSampleTree(built);
+    return built;
+  }();
+  return tree;
+}
+
+TEST(SampleDataTest, IsTheSameEveryTime) {
+  SampleTree again;
+  hgtools::BuildSampleTree(again);
+  EXPECT_EQ(again.Files(), Sample().Files());
+}
+
+TEST(SampleDataTest, EveryLanguageHasItsDictionaryTextsAndPack) {
+  for (const char* language : SampleTree::kLanguages) {
+    for (std::string path : {std::string("res/cscv/cscv_") + language + ".dct",
+                             std::string("res/Text/TextTable_") + language + ".bin",
+                             std::string("res/texture/commonTex/Lan_") + language + ".bin"}) {
+      EXPECT_NE(Sample().Find(path), nullptr) << path;
+    }
+  }
+}
+
+TEST(SampleDataTest, PacksParseWhole) {
+  for (const auto& [path, bytes] : Sample().Files()) {
+    if (!path.ends_with(".bin") || path.starts_with("res/Text/")) continue;
+    BlobList pack;
+    BlobList::ParsePack(bytes.size(), bytes.data(), pack);
+    ASSERT_FALSE(pack.Empty()) << path;
+    size_t end = 0;
+    for (const BlobEntry& entry : pack.Entries()) {
+      end = static_cast<size_t>(entry.data - bytes.data()) + entry.size;
+      if (entry.TypeText() == "bin") {
+        BlobList inner(entry.data, entry.size);  // a pack standing in for a pack file
+        EXPECT_FALSE(inner.Empty()) << path << " " << entry.name;
+      }
+    }
+    EXPECT_EQ(end, bytes.size()) << path << ": every byte belongs to an entry";
+  }
+}
+
+struct TableSize {
+  const char* file;
+  uint32_t recordSize;
+};
+
+TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
+  const TableSize tables[] = {
+      {"doriBallance.dat", 48},     {"doriBallance_hard.dat", 48}, {"SatanBallance.dat", 64},
+      {"PrincessBallance.dat", 64}, {"KnightBallance.dat", 64},    {"texUV.dat", 48},
+      {"HeroanimTbl.dat", 72},      {"commonAnimTbl.dat", 72},     {"CommonTexList.dat", 200},
+      {"DoriTexList.dat", 200},     {"CommonSE.dat", 232},         {"BGM_List.dat", 492},
+  };
+  GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+  for (const TableSize& table : tables) {
+    CCscvTable loaded;
+    EXPECT_TRUE(loaded.LoadChecked(table.file, table.recordSize, "sample")) << table.file;
+  }
+  FreeCscvDictionary();
+}
+
+TEST(SampleDataTest, SoundListsNameFilesThatExist) {
+  struct ListRow {
+    const char* list;
+    uint32_t folderOffset;
+    uint32_t fileOffset;
+    uint32_t firstRow;
+  };
+  const ListRow lists[] = {{"CommonSE.dat", 36, 100, 1}, {"BGM_List.dat", 36, 100, 0}};
+  GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+  for (const ListRow& list : lists) {
+    CCscvTable table;
+    ASSERT_TRUE(table.Load(list.list));
+    ASSERT_GT(table.GetNum(), list.firstRow);
+    for (uint32_t row = list.firstRow; row < table.GetNum(); ++row) {
+      const auto* record = reinterpret_cast<const char*>(table.GetData(row));
+      std::string file = record + list.fileOffset;
+      ASSERT_TRUE(file.ends_with(".wav")) << file;
+      std::string path = std::string(record + list.folderOffset) + "/" + file.substr(0, file.size() - 3) + "rvw";
+      EXPECT_NE(Sample().Find(path), nullptr) << path;
+    }
+  }
+  FreeCscvDictionary();
+}
+
+TEST(SampleDataTest, TextTablesHoldEveryIndexTheGameReads) {
+  TextTable texts;
+  texts.LoadFromBytes(*Sample().Find("res/Text/TextTable_eng.bin"));
+  EXPECT_GE(texts.Count(), 417u);
+  EXPECT_STREQ(texts.Get(352), "Now loading");
+}
+
+TEST(SampleDataTest, TheGameStartsOnItWithoutARefusal) {
+  hgtest::HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Frame();
+  // What is not built yet says so; nothing the data holds is refused.
+  for (const std::string& line : game.LogLines()) {
+    bool expected = line.find("scene 10") != std::string::npos || line.find("runs silent") != std::string::npos;
+    EXPECT_TRUE(expected) << line;
+  }
+}
+
+}  // namespace

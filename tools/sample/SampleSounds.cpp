@@ -1,0 +1,119 @@
+// Sample sounds: the common and hero-mode sound-effect lists and the music list, with short generated tones in the game's "rvw" container.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/sound/SoundRows.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/RvwWriter.h"
+#include "tools/writers/TableWriter.h"
+
+namespace hgtools {
+namespace {
+
+constexpr uint32_t kRate = 22050;
+
+// A tone of the given pitch with a short fade at both ends, so it clicks nowhere.
+std::vector<int16_t> Tone(double hertz, uint32_t frames, double volume) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr uint32_t kFade = 256;
+  std::vector<int16_t> samples(frames);
+  for (uint32_t i = 0; i < frames; ++i) {
+    double envelope = 1.0;
+    if (i < kFade) envelope = static_cast<double>(i) / kFade;
+    if (frames - i < kFade) envelope = static_cast<double>(frames - i) / kFade;
+    double value = std::sin(2.0 * kPi * hertz * static_cast<double>(i) / kRate) * volume * envelope;
+    samples[i] = static_cast<int16_t>(std::lround(value * 32767.0));
+  }
+  return samples;
+}
+
+std::vector<uint8_t> ToneFile(double hertz, uint32_t milliseconds, double volume) {
+  RvwWriter wave;
+  wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
+      .AddData(PcmBytes(Tone(hertz, kRate * milliseconds / 1000, volume)));
+  return wave.Bytes();
+}
+
+struct Effect {
+  int32_t number;
+  const char* name;
+  double hertz;
+  uint32_t milliseconds;
+};
+
+// The common numbers the game plays by number: 0 decide, 1 cursor, 2 cancel,
+// 3 not allowed; the rest by name.
+constexpr Effect kCommonEffects[] = {
+    {0, "SE_DECIDE", 1320.0, 90}, {1, "SE_CURSOR", 880.0, 60}, {2, "SE_CANCEL", 440.0, 90},
+    {3, "SE_BUZZER", 180.0, 160}, {4, "SE_COIN", 1760.0, 120}, {5, "SE_LEVELUP", 990.0, 250},
+    {6, "SE_TIMER", 660.0, 50},   {7, "SE_OPEN", 520.0, 80},   {8, "SE_CLOSE", 390.0, 80},
+};
+
+// The hero quest's own effects, numbered from 20; 20 is the one the game stops by number.
+constexpr Effect kHeroEffects[] = {
+    {20, "SE_DASH", 300.0, 400},   {21, "SE_SWORD", 1100.0, 70}, {22, "SE_HIT", 220.0, 80},
+    {23, "SE_DEFEAT", 150.0, 220}, {24, "SE_HEAL", 1250.0, 200}, {25, "SE_ENCOUNTER", 740.0, 180},
+};
+
+// Row 0 of a list is its header row and has no sound; its number matches no
+// effect the game asks for.
+constexpr int32_t kHeaderNumber = -1;
+
+void AddEffectList(SampleTree& tree, const char* listFile, const char* folder, const char* prefix,
+                   const std::vector<Effect>& effects) {
+  TableWriter list(sizeof(tagCscvSEList));
+  tagCscvSEList header{};
+  header.number = kHeaderNumber;
+  SetText(header.name, listFile);
+  list.AddRecord(header);
+  for (const Effect& effect : effects) {
+    const std::string file = std::string(prefix) + std::to_string(effect.number);
+    tagCscvSEList row{};
+    row.number = effect.number;
+    SetText(row.name, effect.name);
+    SetText(row.folder, folder);
+    SetText(row.file, file + ".wav");
+    list.AddRecord(row);
+    tree.AddFile(std::string(folder) + "/" + file + ".rvw", ToneFile(effect.hertz, effect.milliseconds, 0.5));
+  }
+  tree.AddGlobalTable(listFile, list.Bytes());
+}
+
+struct Music {
+  const char* name;
+  double hertz;
+};
+
+constexpr Music kMusic[] = {{"BGM_TITLE", 262.0}, {"BGM_FIELD", 330.0}, {"BGM_BATTLE", 392.0},
+                            {"BGM_TOWN", 294.0},  {"BGM_GALLERY", 349.0}};
+
+}  // namespace
+
+void BuildSampleSounds(SampleTree& tree) {
+  AddEffectList(tree, "CommonSE.dat", "res/SE/common", "se_common_",
+                std::vector<Effect>(std::begin(kCommonEffects), std::end(kCommonEffects)));
+  AddEffectList(tree, "DoriSE.dat", "res/SE/dori", "se_dori_",
+                std::vector<Effect>(std::begin(kHeroEffects), std::end(kHeroEffects)));
+
+  // Two seconds of music each, looping over the whole second second.
+  TableWriter music(sizeof(tagCscvBGMList));
+  for (size_t i = 0; i < std::size(kMusic); ++i) {
+    const std::string file = "bgm_" + std::to_string(i + 1);
+    tagCscvBGMList row{};
+    row.number = static_cast<int32_t>(i);
+    SetText(row.name, kMusic[i].name);
+    SetText(row.folder, "res/BGM");
+    SetText(row.file, file + ".wav");
+    music.AddRecord(row);
+    RvwWriter wave;
+    wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
+        .AddData(PcmBytes(Tone(kMusic[i].hertz, 2 * kRate, 0.3)))
+        .AddLoop(kRate, 2 * kRate);
+    tree.AddFile("res/BGM/" + file + ".rvw", wave.Bytes());
+  }
+  tree.AddGlobalTable("BGM_List.dat", music.Bytes());
+}
+
+}  // namespace hgtools

@@ -1,0 +1,149 @@
+// Sample balance, texture-coordinate and animation tables of the global dictionary.
+#include <cstdint>
+#include <string>
+
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/TableWriter.h"
+
+namespace hgtools {
+namespace {
+
+// "tagCscvBallance": the hero balance and the texture coordinates.
+struct BalanceRow {
+  char name[32];
+  float value[4];
+};
+static_assert(sizeof(BalanceRow) == 48);
+
+// The evil-lord, princess and knight balance rows: a name, then the mode's values.
+struct ModeBalanceRow {
+  char name[32];
+  float value[8];
+};
+static_assert(sizeof(ModeBalanceRow) == 64);
+
+// "tagAnimationTable": one frame of an animation.
+struct AnimationRow {
+  char name[20];
+  float u, v, w, h;
+  float owner[3];
+  uint8_t unused48[8];
+  int32_t hold;   // frames
+  int32_t type;   // 0 stop, 1 end, 2 loop, 3 scroll, else next
+  int32_t event;  // below 0: none
+  int32_t unused68;
+};
+static_assert(sizeof(AnimationRow) == 72);
+
+struct BalanceValues {
+  const char* name;
+  float value[4];
+};
+
+// Rows by index; the hero reads them by position, and one by name.
+constexpr BalanceValues kHeroBalance[] = {
+    {"Version", {1, 0, 0, 0}},          {"Reserved01", {}},
+    {"Reserved02", {}},                 {"Reserved03", {}},
+    {"Reserved04", {}},                 {"BaseMAXHP", {100, 0, 0, 0}},
+    {"BaseATK", {12, 0, 0, 0}},         {"BaseDEF", {8, 0, 0, 0}},
+    {"BaseWEIGHT", {10, 0, 0, 0}},      {"BaseSPEED", {10, 0, 0, 0}},
+    {"BaseHIT", {90, 0, 0, 0}},         {"BaseDODGE", {5, 0, 0, 0}},
+    {"BaseATTRIBUTE", {0, 0, 0, 0}},    {"StartGold", {100, 0, 0, 0}},
+    {"StartEXP", {0, 0, 0, 0}},         {"Reserved15", {}},
+    {"Reserved16", {}},                 {"Reserved17", {}},
+    {"Reserved18", {}},                 {"Reserved19", {}},
+    {"ExpCurve", {20, 10, 0, 0}},       {"GrowHpAtkDef", {10, 2, 1, 0}},
+    {"GrowSpdHitDodge", {1, 1, 1, 0}},  {"Reserved23", {}},
+    {"Reserved24", {}},                 {"HeroHitBox", {-12, 12, -24, 0}},
+    {"Reserved26", {}},                 {"Reserved27", {}},
+    {"Reserved28", {}},                 {"Reserved29", {}},
+    {"Reserved30", {}},                 {"SpeedClass", {8, 16, 24, 32}},
+    {"MoveField", {2.0f, 3.0f, 4.0f, 0}}, {"MoveBattle", {1.5f, 2.5f, 3.5f, 0}},
+    {"CureMoneyRatio", {1.0f, 0, 0, 0}},
+};
+
+std::vector<uint8_t> HeroBalance(float scale) {
+  TableWriter table(sizeof(BalanceRow));
+  for (const BalanceValues& values : kHeroBalance) {
+    BalanceRow row{};
+    SetText(row.name, values.name);
+    for (int i = 0; i < 4; ++i) row.value[i] = values.value[i] * scale;
+    table.AddRecord(row);
+  }
+  return table.Bytes();
+}
+
+std::vector<uint8_t> ModeBalance(const char* prefix, float scale) {
+  TableWriter table(sizeof(ModeBalanceRow));
+  const char* const kNames[] = {"Resource", "Summon", "Fort", "Timer"};
+  for (int i = 0; i < 4; ++i) {
+    ModeBalanceRow row{};
+    SetText(row.name, std::string(prefix) + kNames[i]);
+    for (int v = 0; v < 8; ++v) row.value[v] = static_cast<float>((i + 1) * (v + 1)) * scale;
+    table.AddRecord(row);
+  }
+  return table.Bytes();
+}
+
+// The 134 system UI parts as 16 x 16 cells of a 256-wide sheet, in half-size pixels.
+std::vector<uint8_t> TextureCoordinates() {
+  constexpr int kParts = 134;
+  constexpr int kColumns = 16;
+  TableWriter table(sizeof(BalanceRow));
+  for (int i = 0; i < kParts; ++i) {
+    BalanceRow row{};
+    SetText(row.name, "SysUI" + std::to_string(i));
+    row.value[0] = static_cast<float>(i % kColumns * 16);
+    row.value[1] = static_cast<float>(i / kColumns * 16);
+    row.value[2] = 16.0f;
+    row.value[3] = 16.0f;
+    table.AddRecord(row);
+  }
+  return table.Bytes();
+}
+
+// A looping walk of four 32-pixel frames per direction, then one stop frame.
+std::vector<uint8_t> Animations(const char* prefix) {
+  TableWriter table(sizeof(AnimationRow));
+  const char* const kDirections[] = {"Down", "Left", "Right", "Up"};
+  for (int direction = 0; direction < 4; ++direction) {
+    for (int frame = 0; frame < 4; ++frame) {
+      AnimationRow row{};
+      SetText(row.name, std::string(prefix) + kDirections[direction] + std::to_string(frame));
+      row.u = static_cast<float>(frame * 32);
+      row.v = static_cast<float>(direction * 32);
+      row.w = 32.0f;
+      row.h = 32.0f;
+      row.hold = 8;
+      row.type = frame == 3 ? 2 : 4;
+      row.event = -1;
+      table.AddRecord(row);
+    }
+  }
+  AnimationRow stop{};
+  SetText(stop.name, std::string(prefix) + "Stop");
+  stop.w = 32.0f;
+  stop.h = 32.0f;
+  stop.hold = 1;
+  stop.type = 0;
+  stop.event = -1;
+  table.AddRecord(stop);
+  return table.Bytes();
+}
+
+}  // namespace
+
+void BuildSampleTables(SampleTree& tree) {
+  tree.AddGlobalTable("doriBallance.dat", HeroBalance(1.0f));
+  tree.AddGlobalTable("doriBallance_hard.dat", HeroBalance(1.5f));
+  tree.AddGlobalTable("SatanBallance.dat", ModeBalance("Satan", 1.0f));
+  tree.AddGlobalTable("SatanBallanceHard.dat", ModeBalance("Satan", 1.5f));
+  tree.AddGlobalTable("PrincessBallance.dat", ModeBalance("Princess", 1.0f));
+  tree.AddGlobalTable("KnightBallance.dat", ModeBalance("Knight", 1.0f));
+  tree.AddGlobalTable("KnightBallanceHard.dat", ModeBalance("Knight", 1.5f));
+  tree.AddGlobalTable("texUV.dat", TextureCoordinates());
+  tree.AddGlobalTable("HeroanimTbl.dat", Animations("Hero"));
+  tree.AddGlobalTable("commonAnimTbl.dat", Animations("Common"));
+}
+
+}  // namespace hgtools

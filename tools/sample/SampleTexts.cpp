@@ -1,0 +1,43 @@
+// Sample language text tables: every index the game reads, with a few texts worded.
+#include <cstdio>
+#include <string>
+
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/TextTableWriter.h"
+
+namespace hgtools {
+namespace {
+
+constexpr int kTexts = 420;
+
+struct KnownText {
+  int index;
+  const char* text;
+};
+
+constexpr KnownText kKnownTexts[] = {
+    {69, "Up"},          {70, "Down"},       {71, "Left"},      {72, "Right"},
+    {73, "Decide"},      {74, "Cancel"},     {219, "Level up!"}, {345, "Traveller"},
+    {352, "Now loading"},
+};
+
+std::string TextOf(int index, const char* language) {
+  for (const KnownText& known : kKnownTexts) {
+    if (known.index == index) return std::string(known.text) + (language[0] == 'e' ? "" : std::string(" (") + language + ")");
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%s text %03d", language, index);
+  return text;
+}
+
+}  // namespace
+
+void BuildSampleTexts(SampleTree& tree) {
+  for (const char* language : SampleTree::kLanguages) {
+    TextTableWriter table;
+    for (int index = 0; index < kTexts; ++index) table.Add(TextOf(index, language));
+    tree.AddFile(std::string("res/Text/TextTable_") + language + ".bin", table.Bytes());
+  }
+}
+
+}  // namespace hgtools

@@ -1,0 +1,150 @@
+// Sample textures: the white canvas, the common, language and map-chip packs, and the texture list rows that name them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/TableWriter.h"
+
+namespace hgtools {
+namespace {
+
+// The colour of cell n of a sheet: a few hues that tell neighbours apart.
+uint32_t CellColour(uint32_t base, int n) {
+  static constexpr uint32_t kShades[] = {0x00000000u, 0x00303030u, 0x00600060u, 0x00006060u,
+                                         0x00606000u, 0x00200040u, 0x00402000u, 0x00004020u};
+  return base ^ kShades[n % 8];
+}
+
+// A sheet of square cells, each filled and outlined, so any cell a table
+// names can be told apart on screen.
+ImageWriter Sheet(uint32_t width, uint32_t height, uint32_t cell, uint32_t base) {
+  ImageWriter sheet(width, height, 0xFF000000u);
+  int n = 0;
+  for (uint32_t y = 0; y < height; y += cell) {
+    for (uint32_t x = 0; x < width; x += cell, ++n) {
+      auto left = static_cast<int32_t>(x);
+      auto top = static_cast<int32_t>(y);
+      auto size = static_cast<int32_t>(cell);
+      sheet.Fill(left, top, size, size, 0xFFFFFFFFu);
+      sheet.Fill(left + 1, top + 1, size - 2, size - 2, CellColour(base, n));
+    }
+  }
+  return sheet;
+}
+
+std::vector<uint8_t> Png(const ImageWriter& image) { return image.Png(); }
+
+// A pack of count pictures named "<prefix>NN".
+ContainerWriter NumberedPack(const std::string& prefix, int count, uint32_t size, uint32_t base) {
+  ContainerWriter pack;
+  for (int i = 0; i < count; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%s%02d", prefix.c_str(), i);
+    pack.Add(name, "png", Png(Sheet(size, size, size / 2, base + static_cast<uint32_t>(i) * 0x00101010u)));
+  }
+  return pack;
+}
+
+// The effect pack: the named pictures of the countdown, level-up and record
+// banners, then ten digits.
+ContainerWriter EffectPack() {
+  ContainerWriter pack;
+  for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go", "levelup", "you_evil",
+                           "newrecord"}) {
+    pack.Add(name, "png", Png(Sheet(128, 64, 32, 0xFFC08000u)));
+  }
+  for (int digit = 0; digit < 10; ++digit) {
+    pack.Add("num" + std::to_string(digit), "png", Png(Sheet(32, 32, 16, 0xFF2060C0u)));
+  }
+  return pack;
+}
+
+// The loading screen: a background, seven dots and the rotating element.
+ContainerWriter LoadingPack() {
+  ContainerWriter pack;
+  pack.Add("loading_bg", "png", Png(Sheet(256, 128, 64, 0xFF101830u)));
+  for (int dot = 1; dot <= 7; ++dot) pack.Add("dot" + std::to_string(dot), "png", Png(Sheet(16, 16, 16, 0xFFE0E0E0u)));
+  pack.Add("spinner", "png", Png(Sheet(64, 64, 32, 0xFFE0C040u)));
+  return pack;
+}
+
+ContainerWriter CommonPack() {
+  ContainerWriter pack;
+  pack.Add("medal", "png", Png(Sheet(128, 128, 32, 0xFFD0A020u)));
+  pack.Add("addUI", "png", Png(Sheet(256, 256, 32, 0xFF406080u)));
+  // Digit d sits at (16d, 0, 16, 16); the arrow cells further down.
+  pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u)));
+  pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u)));
+  pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u)));
+  pack.Add("tutorial", "bin", NumberedPack("tutorial", 4, 128, 0xFF405060u));
+  pack.Add("sosasetumei", "bin", NumberedPack("sosa", 4, 128, 0xFF506040u));
+  pack.Add("pluseffect", "bin", EffectPack());
+  pack.Add("loading", "bin", LoadingPack());
+  pack.Add("Tarn_Kolvologo", "bin", NumberedPack("logo", 2, 256, 0xFF802020u));
+  pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u));
+  return pack;
+}
+
+// The system UI sheets differ by language and by controller type. Opaque
+// black is their transparent colour, so they need no alpha channel.
+ContainerWriter LanguagePack(int language) {
+  uint32_t tint = 0xFF204060u + static_cast<uint32_t>(language) * 0x00180C00u;
+  ContainerWriter pack;
+  pack.Add("SystemUI_base", "bmp", Sheet(256, 256, 32, tint).Bmp());
+  pack.Add("SystemUI_base_ctrlr", "bmp", Sheet(256, 256, 32, tint ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base02", "bmp", Sheet(256, 256, 64, tint).Bmp());
+  pack.Add("SystemUI_base02_ctrlr", "bmp", Sheet(256, 256, 64, tint ^ 0x00404040u).Bmp());
+  return pack;
+}
+
+// Map chips: 64-pixel ground tiles and the object layer's chips.
+ContainerWriter MapChipPack() {
+  ContainerWriter pack;
+  pack.Add("ground", "png", Png(Sheet(512, 512, 64, 0xFF306020u)));
+  pack.Add("objectl", "png", Png(Sheet(512, 512, 64, 0xFF604020u)));
+  return pack;
+}
+
+struct TexListRow {
+  uint32_t slot;  // low 16 bits the slot; 0x10000 a packed texture
+  char folder[64];
+  char file[132];
+};
+static_assert(sizeof(TexListRow) == 200);
+
+TexListRow TexRow(uint32_t slot, const char* folder, const char* file) {
+  TexListRow row{};
+  row.slot = slot;
+  SetText(row.folder, folder);
+  SetText(row.file, file);
+  return row;
+}
+
+}  // namespace
+
+void BuildSampleTextures(SampleTree& tree) {
+  // Slot 84 is also a 512 x 512 canvas that the game draws into.
+  tree.AddFile("res/texture/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
+  tree.AddFile("res/texture/commonTex/commonTex.bin", CommonPack().Bytes());
+  for (int language = 0; language < 6; ++language) {
+    tree.AddFile(std::string("res/texture/commonTex/Lan_") + SampleTree::kLanguages[language] + ".bin",
+                 LanguagePack(language).Bytes());
+  }
+  tree.AddFile("res/texture/commonTex/mapchips.bin", MapChipPack().Bytes());
+
+  TableWriter common(sizeof(TexListRow));
+  common.AddRecord(TexRow(64, "res/texture/commonTex", "SystemUI_base.bmp"));
+  common.AddRecord(TexRow(98, "res/texture/commonTex", "SystemUI_base02.bmp"));
+  // The glyph pages: "font_line" rows load the packed font_line.bin of their folder.
+  common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
+  tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
+  for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
+                           "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
+    tree.AddGlobalTable(list, TableWriter(sizeof(TexListRow)).Bytes());
+  }
+}
+
+}  // namespace hgtools

@@ -1,0 +1,59 @@
+// SampleTree: the sample data tree that mkres writes: files by path, and the global dictionary's tables gathered from every area's builder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hgtools {
+
+class SampleTree {
+ public:
+  // The six languages' file suffixes, in language index order.
+  static constexpr const char* kLanguages[6] = {"eng", "jpn", "fch", "gmn", "itl", "spn"};
+
+  // A file by its path under the output folder, '/' separated ("res/Text/TextTable_eng.bin").
+  // Throws std::invalid_argument when the path is taken already.
+  void AddFile(const std::string& path, std::vector<uint8_t> bytes);
+  void AddFile(const std::string& path, std::string_view text);
+  // A table of the global dictionary of every language, by its file name
+  // ("doriBallance.dat"); its entry is the name without the extension.
+  void AddGlobalTable(const std::string& fileName, std::vector<uint8_t> payload);
+
+  // Writes the dictionaries ("res/cscv/cscv_<language>.dct") from the tables added.
+  void Finish();
+
+  const std::map<std::string, std::vector<uint8_t>>& Files() const { return files_; }
+  const std::vector<uint8_t>* Find(const std::string& path) const;
+
+  // Writes every file under folder, creating folders; false (with the reason) on the first failure.
+  bool WriteTo(const std::filesystem::path& folder, std::string* error = nullptr) const;
+
+ private:
+  std::map<std::string, std::vector<uint8_t>> files_;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> globalTables_;
+};
+
+// Each area's builder adds its files and tables; BuildSampleTree runs every
+// builder of the list in SampleTree.cpp, then finishes the tree.
+using SampleBuilder = void (*)(SampleTree& tree);
+void BuildSampleTables(SampleTree& tree);
+void BuildSampleTexts(SampleTree& tree);
+void BuildSampleTextures(SampleTree& tree);
+void BuildSampleSounds(SampleTree& tree);
+void BuildSampleLists(SampleTree& tree);
+void BuildSampleGlyphs(SampleTree& tree);
+void BuildSampleTree(SampleTree& tree);
+
+// Writes a fixed-size text field (cut to fit, always NUL-terminated).
+template <size_t N>
+void SetText(char (&field)[N], std::string_view text) {
+  size_t length = text.size() < N - 1 ? text.size() : N - 1;
+  for (size_t i = 0; i < N; ++i) field[i] = i < length ? text[i] : '\0';
+}
+
+}  // namespace hgtools
