@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "compat/Log.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/data/DataContext.h"
@@ -17,28 +18,6 @@
 #include "runtime/text/GameText.h"
 #include "tools/sample/SampleGlyphs.h"
 #include "tools/writers/ScratchGameFolder.h"
-
-// ---- allocation counting for the whole program (operator new ends in malloc) ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
 
 namespace {
 
@@ -97,7 +76,7 @@ void LayoutAll(benchmark::State& state, int language) {
   const std::vector<std::string> texts = FullTexts(language);
   long cells = 0;
   int turn = 0;
-  const long before = g_allocations.load();
+  const long before = benchalloc::Count();
   for (auto _ : state) {
     const std::string& text = texts[size_t(turn++ & 1)];
     for (int slot = 0; slot < CFontDevice::kSlots; ++slot) {
@@ -106,7 +85,7 @@ void LayoutAll(benchmark::State& state, int language) {
   }
   state.SetItemsProcessed(cells);
   state.counters["cells_per_slot"] = double(cells) / double(state.iterations()) / CFontDevice::kSlots;
-  state.counters["allocs_per_layout_of_49"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs_per_layout_of_49"] = double(benchalloc::Count() - before) / double(state.iterations());
 }
 
 void BM_LayoutFullSlotsLatin(benchmark::State& state) { LayoutAll(state, 0); }
@@ -123,7 +102,7 @@ void DrawFrames(benchmark::State& state, int slots) {
   const std::string text = FullTexts(0)[0];
   for (int slot = 0; slot < slots; ++slot) bench.Device().SetText(0, slot, text.c_str(), 0, 4, 0.0f, 0.0f);
   long packets = 0;
-  const long before = g_allocations.load();
+  const long before = benchalloc::Count();
   for (auto _ : state) {
     for (int slot = 0; slot < slots; ++slot) {
       bench.Device().SetText(0, slot, text.c_str(), 0, 4, 0.0f, 0.0f);
@@ -134,7 +113,7 @@ void DrawFrames(benchmark::State& state, int slots) {
   }
   state.SetItemsProcessed(packets);
   state.counters["packets_per_frame"] = double(packets) / double(state.iterations());
-  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs_per_frame"] = double(benchalloc::Count() - before) / double(state.iterations());
 }
 
 void BM_DrawAll49FullSlots(benchmark::State& state) { DrawFrames(state, CFontDevice::kSlots); }

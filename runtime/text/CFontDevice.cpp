@@ -16,6 +16,7 @@
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/tables/BalanceTables.h"
 #include "runtime/text/FullWidth.h"
 #include "runtime/text/TextTable.h"
 #include "runtime/util/Crc32.h"
@@ -68,6 +69,10 @@ FontDeviceLinks GameLinks() {
     links.drawMgr = global->drawMgr;
     links.save = &global->Progress();
   }
+  links.settingText = [](const char* name) -> const char* {
+    Global* existing = Global::Existing();
+    return existing != nullptr ? existing->FindSettingRow(name) : nullptr;
+  };
   links.texCoords = [] {
     Global* existing = Global::Existing();
     return existing != nullptr ? existing->texUV : nullptr;
@@ -155,25 +160,20 @@ void CFontDevice::Reset() {
 }
 
 void CFontDevice::FindNumberGlyphs() {
-  // The number glyphs are 18 rows of the texture coordinate table from the
-  // row "Num_0" on: u, v, w and h in half-size pixels at bytes 32 to 44.
-  constexpr uint32_t kRowSize = 48;
-  constexpr size_t kNameBytes = 32;
+  // The number glyphs are the 18 rows of the texture coordinate table from
+  // the row "Num_0" on; their rectangles are in half-size pixels.
   haveNumbers_ = false;
-  CCscvTable* table = links_.texCoords ? links_.texCoords() : nullptr;
-  if (table == nullptr || table->GetRecordSize() != kRowSize) return;
-  const uint32_t rows = table->GetNum();
-  for (uint32_t row = 0; row + kNumberGlyphs <= rows; ++row) {
-    const auto* record = reinterpret_cast<const char*>(table->GetData(row));
-    if (record == nullptr || std::string_view(record, strnlen(record, kNameBytes)) != "Num_0") continue;
-    for (int i = 0; i < kNumberGlyphs; ++i) {
-      float uv[4];
-      std::memcpy(uv, table->GetData(row + uint32_t(i)) + 32, sizeof uv);
-      numberRects_[size_t(i)] = TexRect{uv[0], uv[1], uv[2], uv[3]};
-    }
-    haveNumbers_ = true;
-    return;
+  const CCscvTable* table = links_.texCoords ? links_.texCoords() : nullptr;
+  const uint8_t* found = BalanceTables::FindByName(table, "Num_0");
+  const auto* first = BalanceTables::BallanceRow(table, 0);
+  if (found == nullptr || first == nullptr) return;
+  const int base = int(reinterpret_cast<const tagCscvBallance*>(found) - first);
+  for (int i = 0; i < kNumberGlyphs; ++i) {
+    const tagCscvBallance* row = BalanceTables::BallanceRow(table, base + i);
+    if (row == nullptr) return;  // the table ends before the last glyph
+    numberRects_[size_t(i)] = TexRect{row->value[0], row->value[1], row->value[2], row->value[3]};
   }
+  haveNumbers_ = true;
 }
 
 int CFontDevice::SetText(int page, int slotNumber, const char* text, uint32_t alignment, int lineSpacing,

@@ -70,6 +70,8 @@ CellPicture GlyphRaster::Draw(const GlyphEntry& entry) {
       const int penX = entry.narrow != 0 ? cell_ / 16 : (cell_ - bitmap.advance) / 2;
       const int baseline = (cell_ - face_->LineHeight()) / 2 + face_->Ascent();
       Blit(bitmap, penX, baseline, picture);
+      const int left = std::clamp(penX, 0, cell_ - 1);
+      picture.box = GlyphWidth{left, std::clamp(bitmap.advance + (bold_ ? 1 : 0), 1, cell_ - left)};
       if (bold_) {
         // Thicken every stroke one texel to the right.
         for (int y = 0; y < cell_; ++y) {
@@ -82,6 +84,7 @@ CellPicture GlyphRaster::Draw(const GlyphEntry& entry) {
     }
   }
   MeasureInk(picture);
+  if (entry.narrow != 0 || picture.box.width == 0) picture.box = picture.ink;
   return picture;
 }
 
@@ -107,6 +110,7 @@ CellPicture GlyphRaster::Placeholder() {
     Blit(mark, penX, baseline, picture);
   }
   MeasureInk(picture);
+  picture.box = picture.ink;
   return picture;
 }
 

@@ -15,6 +15,9 @@ struct CellPicture {
   int size = 0;
   std::vector<uint8_t> coverage;
   GlyphWidth ink;  // left and width of the inked columns; (0, size / 4) when blank
+  // What proportional layout cuts out of the cell: the ink of a narrow glyph,
+  // the advance of a full-width one (so kana keep their places).
+  GlyphWidth box;
 };
 
 class GlyphRaster {

@@ -145,7 +145,7 @@ bool BuildWidths(const std::vector<GlyphEntry>& table, std::vector<GlyphWidth>& 
           const int entry = glyphs::EntryAt(tile, column, row);
           if (entry < 0 || table[entry].code == 0) continue;
           const int pair = ((page * glyphs::kPageTiles + tile) * glyphs::kTileCells + row) * glyphs::kTileCells + column;
-          widths[pair] = raster->Draw(table[entry]).ink;
+          widths[pair] = raster->Draw(table[entry]).box;
         }
       }
     }

@@ -61,7 +61,7 @@ void AddPage(ContainerWriter& pack, const PageStyle& style) {
         int shift = 0;
         if (style.widthTile >= 0) {
           const size_t pair = size_t((style.widthTile + tile) * glyphs::kTileCells + row) * glyphs::kTileCells + column;
-          shift = widths[pair].left - picture.ink.left;
+          shift = widths[pair].left - picture.box.left;
         }
         Place(picture, coverage, side, column * style.cell, row * style.cell, shift);
       }

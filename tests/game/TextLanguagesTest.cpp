@@ -1,0 +1,122 @@
+// A headless frame of the text device on the sample glyph pages: one line in each of the six languages, compared with a stored picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "runtime/data/DataContext.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/save/SaveData.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/text/GameText.h"
+#include "tests/platform/graphics/GraphicsFixture.h"
+#include "tools/sample/SampleGlyphs.h"
+
+namespace {
+
+using testing_graphics::GraphicsTest;
+
+struct Line {
+  int language;
+  const char* utf8;
+};
+
+// In language index order: English, Japanese, French, German, Italian, Spanish.
+constexpr Line kLines[] = {
+    {0, "The hero sets out at dawn: <Level 12>!"},
+    {1, "勇者は魔王の城へ向かった。「行くぞ！」"},
+    {2, "Le <héros> part à l’aube, déjà prêt."},
+    {3, "Der Held zieht früh los. [Grüße!]"},
+    {4, "L’eroe è già partito all’alba."},
+    {5, "¡El héroe sale al alba! ¿Listo, señor?"},
+};
+
+// Rewrites the stored picture instead of comparing with it.
+constexpr const char* kUpdateVariable = "HOURGLASS_UPDATE_GOLDEN";
+constexpr const char* kGoldenFile = "tests/data/text_languages.png";
+
+std::filesystem::path GoldenPath() {
+  const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
+  return std::filesystem::path(source != nullptr ? source : ".") / kGoldenFile;
+}
+
+class TextLanguages : public GraphicsTest {
+ protected:
+  TextLanguages() : GraphicsTest(compat::d3d9::RendererKind::OpenGL, 1280, 720) {
+    SetDataContext(DataContext{.languageIndex = [this]() -> std::optional<int> { return language_; },
+                               .classicLook = [] { return false; },
+                               .gameMode = nullptr});
+  }
+  ~TextLanguages() override { SetDataContext(DataContext{}); }
+
+  int language_ = 0;
+};
+
+TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
+  folder_.Write("res/font_line.bin", hgtools::GlyphPagePack(false).Bytes());
+  ASSERT_EQ(graphics_.LoadSlot("res/font_line.bin", CFontDevice::kGlyphSlot), CWin32Graphics::kLoaded);
+  CDrawMgr drawMgr(&graphics_);
+  SaveData save;
+  save.Zero();
+  FontDeviceLinks links;
+  links.drawMgr = &drawMgr;
+  links.save = &save;
+  CFontDevice device(links);
+  device.Reset();
+  ASSERT_EQ(device.GlyphPageCount(), 3);
+
+  for (int slot = 0; slot < int(std::size(kLines)); ++slot) {
+    language_ = kLines[slot].language;
+    ASSERT_GT(device.SetText(0, slot, GameTextFromUtf8(kLines[slot].utf8).c_str(), 0, 0, 0.0f, 0.0f), 0);
+    for (int cell = 0; cell < device.Slot(slot).glyphCount; ++cell) {
+      EXPECT_NE(device.Slot(slot).cells[cell].colour, 0xFFFF00FFu) << "a glyph is missing from line " << slot;
+    }
+  }
+
+  graphics_.BeginFrame();
+  for (int slot = 0; slot < int(std::size(kLines)); ++slot) {
+    device.DrawText(slot, 48.0f, 60.0f + 100.0f * float(slot), 100.0f, 1.0f, 0xFFFFFFFFu);
+  }
+  drawMgr.Flush();
+  graphics_.FlushQuads();
+  const compat::image::Image picture = Capture();
+  ASSERT_EQ(picture.width, 1280u);
+
+  const std::filesystem::path golden = GoldenPath();
+  if (std::getenv(kUpdateVariable) != nullptr) {
+    ASSERT_TRUE(compat::image::WritePng(golden.string(), picture));
+    GTEST_SKIP() << "stored " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateVariable << " to make it)";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  compat::image::Image expected;
+  ASSERT_TRUE(compat::image::Decode(bytes, expected));
+  ASSERT_EQ(expected.width, picture.width);
+  ASSERT_EQ(expected.height, picture.height);
+
+  // Rasterisers round edges differently: a few pixels may differ, none by much on average.
+  long differing = 0;
+  long long total = 0;
+  long inked = 0;
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    int worst = 0;
+    for (int shift : {16, 8, 0}) {
+      const int a = int(picture.pixels[i] >> shift & 0xFF);
+      const int b = int(expected.pixels[i] >> shift & 0xFF);
+      worst = std::max(worst, std::abs(a - b));
+      total += std::abs(a - b);
+    }
+    if (worst > 48) ++differing;
+    if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
+  }
+  EXPECT_GT(inked, 5000) << "the lines are drawn";
+  EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
+  EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
+}
+
+}  // namespace
