@@ -1,6 +1,7 @@
 // The shell's orders of start-up, frame and shutdown, its failure endings and the save-job hold.
 #include <gtest/gtest.h>
 
+#include "compat/input/ScriptedInput.h"
 #include "compat/win32/TimerPeriod.h"
 #include "compat/win32/Window.h"
 #include "tests/platform/shell/ShellFixture.h"
@@ -188,6 +189,36 @@ TEST_F(ShellTest, ShutdownGivesUpOnANetworkThatNeverStops) {
   size_t lines = 0;
   for (const std::string& line : log_.Lines()) lines += line.find("did not stop") != std::string::npos;
   EXPECT_EQ(lines, 1u);
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST_F(ShellTest, TheLimiterHoldsTheFrameRateOfTheSettings) {
+  Start();
+  const std::pair<int32_t, uint32_t> modes[] = {{0, 16}, {1, 19}};  // 60 fps, then the 50 Hz mode
+  for (const auto& [mode, step] : modes) {
+    GetConfig()->frameRateMode = mode;
+    uint32_t before = clock_.Now();
+    Frame();
+    EXPECT_EQ(clock_.Now() - before, step) << "frame-rate mode " << mode;
+    clock_.Advance(10);  // a frame that works 10 ms sleeps the rest
+    before = clock_.Now();
+    Frame();
+    EXPECT_EQ(clock_.Now() - before, step - 10) << "frame-rate mode " << mode;
+    EXPECT_EQ(shell_.LastFrameTime(), clock_.Now());
+  }
+}
+
+TEST_F(ShellTest, AnAttachedControllerIsOpenedAtStartUp) {
+  compat::input::Scripted().AttachController(true);
+  Start();
+  EXPECT_TRUE(shell_.ControllerPresent());
+  shell_.Shutdown();
+  compat::input::Scripted().AttachController(false);
 }
 
 }  // namespace
