@@ -13,6 +13,8 @@
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/text/FontDeviceLinks.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ Global::~Global() {
   ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
+  delete fontDevice;  // gives its drawables back to the draw manager
+  fontDevice = nullptr;
   delete drawMgr;  // after the scenes, which release their drawables as they end
   drawMgr = nullptr;
   DeleteTable(uiDesignTable);
@@ -149,6 +153,7 @@ void Global::Init() {
 
   LoadCscvDictionary();
   LoadSettingLists();
+  if (fontDevice == nullptr) fontDevice = new CFontDevice(GameFontDeviceLinks(*this));
   CreateTables();
   RequestScene(0, kSceneAnte);
   RequestScene(5, kScenePost);
@@ -162,6 +167,7 @@ void Global::Init() {
   bgmPause = 0;
   LoadDataPacks();
   LoadCommonTexturesAndCanvas();
+  fontDevice->Reset();
   ReleaseDataPacks();
   SetVolumes();
   ApplySoundVolumes();

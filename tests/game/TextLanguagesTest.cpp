@@ -39,9 +39,11 @@ constexpr Line kLines[] = {
 constexpr const char* kUpdateVariable = "HOURGLASS_UPDATE_GOLDEN";
 constexpr const char* kGoldenFile = "tests/data/text_languages.png";
 
+// The source folder: as the test runner names it, else found from this file's own path.
 std::filesystem::path GoldenPath() {
   const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : ".") / kGoldenFile;
+  if (source != nullptr) return std::filesystem::path(source) / kGoldenFile;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / kGoldenFile;
 }
 
 class TextLanguages : public GraphicsTest {
