@@ -6,9 +6,10 @@
 
 #include "compat/Log.h"
 #include "compat/win32/Process.h"
+#include "game/GameGraphicsEnvironment.h"
 #include "game/GameHooks.h"
 #include "platform/shell/D3D9Device.h"
-#include "platform/shell/PlatformServices.h"
+#include "platform/shell/ShellServices.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,8 @@ struct Session {
         frameLimit(options.frameLimit) {}
 
   D3D9Device ownDevice;
-  PlatformServices ownPlatform;
+  ShellServices ownPlatform;
+  GameGraphicsEnvironment environment;
   ShellDevice& device;
   PlatformServices& platform;
   GameHooks hooks;
@@ -52,8 +54,10 @@ bool StartUp(const GameOptions& options) {
     return false;
   }
   g_session = std::make_unique<Session>(options);
+  SetGraphicsEnvironment(&g_session->environment);
   if (g_session->frameLimit == 0) g_session->frameLimit = FrameLimitFromEnvironment();
   if (!g_session->shell.StartUp()) {
+    SetGraphicsEnvironment(nullptr);
     g_session.reset();
     return false;
   }
@@ -70,6 +74,7 @@ bool RunFrame() {
 void Shutdown() {
   if (!g_session) return;
   g_session->shell.Shutdown();
+  SetGraphicsEnvironment(nullptr);
   g_session.reset();
 }
 

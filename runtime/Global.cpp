@@ -14,7 +14,6 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
-#include "runtime/text/FontDeviceLinks.h"
 
 namespace {
 
@@ -93,16 +92,14 @@ Global::~Global() {
   ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
-  delete fontDevice;  // gives its drawables back to the draw manager
-  fontDevice = nullptr;
-  delete drawMgr;  // after the scenes, which release their drawables as they end
-  drawMgr = nullptr;
   DeleteTable(uiDesignTable);
   uiDesignRows = nullptr;
   uiDesignCount = 0;
   DeleteSoundMgr();
   delete eventFlags;
   eventFlags = nullptr;
+  delete fontDevice;  // it gives its drawables back to the draw manager
+  fontDevice = nullptr;
   DeleteTable(satanBalance);
   DeleteTable(princessBalance);
   DeleteTable(knightBalance);
@@ -111,6 +108,8 @@ Global::~Global() {
   DeleteTable(commonAnim);
   DeleteTable(heroAnim);
   for (CCscvTable*& list : texLists) DeleteTable(list);
+  delete drawMgr;  // last of the managers: the scenes and the text device release their drawables into it
+  drawMgr = nullptr;
   scratchText.reset();
   delete statsSession;
   statsSession = nullptr;
@@ -153,7 +152,7 @@ void Global::Init() {
 
   LoadCscvDictionary();
   LoadSettingLists();
-  if (fontDevice == nullptr) fontDevice = new CFontDevice(GameFontDeviceLinks(*this));
+  fontDevice = new CFontDevice();
   CreateTables();
   RequestScene(0, kSceneAnte);
   RequestScene(5, kScenePost);
@@ -167,10 +166,10 @@ void Global::Init() {
   bgmPause = 0;
   LoadDataPacks();
   LoadCommonTexturesAndCanvas();
-  fontDevice->Reset();
   ReleaseDataPacks();
   SetVolumes();
   ApplySoundVolumes();
+  fontDevice->Reset();
 
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;

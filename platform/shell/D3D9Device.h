@@ -19,6 +19,7 @@ class D3D9Device final : public ShellDevice {
 
   // The device the graphics services draw with; null before creation and after release.
   compat::d3d9::Device* Get() const { return device_; }
+  compat::d3d9::Device* Direct3DDevice() const override { return device_; }
   // Writes the back buffer as a PNG; false without a device or when it cannot.
   bool SaveBackBufferPng(const std::string& path) const;
 

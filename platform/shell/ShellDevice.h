@@ -6,6 +6,9 @@
 namespace compat::win32 {
 class Window;
 }
+namespace compat::d3d9 {
+class Device;
+}
 
 struct DisplayMode {
   uint32_t width = 0;
@@ -54,4 +57,7 @@ class ShellDevice {
   virtual PresentResult Present() = 0;
   // Releases the device, then the Direct3D object.
   virtual void Release() = 0;
+  // The Direct3D 9 device the graphics services draw with; null for a device
+  // without pixels, which leaves them absent.
+  virtual compat::d3d9::Device* Direct3DDevice() const { return nullptr; }
 };

@@ -1,6 +1,7 @@
 // The loading screens' load queue.
 #include "runtime/load/CToviInitializerASync.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compat/Clock.h"
@@ -40,8 +41,7 @@ void CToviInitializerASync::SetPackName(const char* name, int i) {
 
 int CToviInitializerASync::GetProgress(int step) {
   steps_ += step;
-  if (count_ == total_) return 100;
-  if (total_ <= 0) return 0;
+  if (count_ == total_ || total_ <= 0) return 100;
   const float total = static_cast<float>(total_);
   const float done = static_cast<float>(total_ - packed_ - count_) / total * 100.0f;
   const float packed = static_cast<float>(packed_) / total * 100.0f;
@@ -133,5 +133,8 @@ int CToviInitializerASync::Process(int n, int skips) {
   }
   if (StartPackedLoad()) return GetProgress(0);
   CToviInitializer::Process(n, skips);
-  return count_ > 0 ? GetProgress(0) : 0;
+  if (count_ <= 0) return 0;
+  // A few entries left of a long queue round down to 0 percent; the loading
+  // screens stop at 0, so while anything is queued the answer stays above it.
+  return std::max(1, GetProgress(0));
 }

@@ -23,7 +23,8 @@ class CToviInitializerASync : public CToviInitializer {
   // Packed textures were read by Process's own loads: they cost nothing here.
   bool LoadPacked(const LoadEntry& entry, int* skips) override;
   // One step of the phases; the percent of entries still queued (100 while
-  // the packs are read), 0 when everything is done.
+  // the packs are read, at least 1 while any entry is left), 0 when
+  // everything is done.
   int Process(int n, int skips) override;
 
   // Takes the queued entries as the whole of the work and counts the packed ones.

@@ -1,12 +1,10 @@
 // Refusal of data paths that leave the game folder.
 #include "runtime/tables/DataPath.h"
 
-#include <cstring>
 #include <string>
 
 #include "compat/Log.h"
 #include "compat/win32/Path.h"
-#include "runtime/util/StringUtil.h"
 
 bool AcceptDataPath(std::string_view path, const char* what) {
   if (compat::SplitGamePath(path).has_value()) return true;
@@ -20,7 +18,6 @@ std::string JoinDataPath(std::string_view folder, char separator, std::string_vi
   path.reserve(folder.size() + 1 + file.size());
   path.append(folder).push_back(separator);
   path.append(file);
-  ReplaceString(path.data(), "//", "/");
-  path.resize(std::strlen(path.c_str()));
+  for (size_t at = path.find("//"); at != std::string::npos; at = path.find("//", at)) path.erase(at, 1);
   return path;
 }

@@ -9,5 +9,5 @@
 // reader (what) and the path, and the caller loads nothing.
 bool AcceptDataPath(std::string_view path, const char* what);
 
-// folder + separator + file, with every "//" then made "/".
+// folder + separator + file, every "//" then made "/" until none is left.
 std::string JoinDataPath(std::string_view folder, char separator, std::string_view file);

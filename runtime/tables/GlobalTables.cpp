@@ -158,7 +158,8 @@ void Global::ReleaseSharedLists() {
 }
 
 void Global::DeleteSoundMgr() {
-  FreeMusicList();
+  // The music goes first: the streamer keeps its row of the music list.
   delete soundMgr;
   soundMgr = nullptr;
+  FreeMusicList();
 }

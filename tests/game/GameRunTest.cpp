@@ -15,7 +15,11 @@
 #include "game/GameHooks.h"
 #include "net/SteamNet.h"
 #include "platform/config/CWin32Config.h"
+#include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
+#include "platform/sound/CDirectShowMp3.h"
+#include "platform/sound/CWin32Sound.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -283,6 +287,31 @@ TEST(GameRunTest, TheBackBufferReadsBackAsAPictureOfItsSize) {
     EXPECT_EQ(readHeight, height);
   }
   std::filesystem::remove(png);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRunTest, ThePlatformServicesLiveFromStartUpToShutdownAndThroughResets) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  EXPECT_NE(CWin32Graphics::Instance(), nullptr);
+  ASSERT_NE(CWin32Font::Instance(), nullptr);
+  EXPECT_TRUE(CWin32Font::Instance()->HasFont());
+  EXPECT_NE(game.State()->fontDevice, nullptr);
+  EXPECT_NE(game.State()->drawMgr, nullptr);
+  game.Frame();
+  game.PressAltEnter();
+  game.Frames(3);  // a reset lets the device-bound resources go and makes them again
+  EXPECT_FALSE(ConfigIsFullScreen());
+  EXPECT_TRUE(CWin32Font::Instance()->HasFont());
+  EXPECT_EQ(ConfigTextureReload(), 0) << "the frame after the reset rebuilt the flagged atlases";
+  game.Shutdown();
+  EXPECT_EQ(CWin32Graphics::Instance(), nullptr);
+  EXPECT_EQ(CWin32Font::Instance(), nullptr);
+  EXPECT_EQ(CWin32Sound::Current(), nullptr);
+  EXPECT_EQ(CurrentBGMStreamer(), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,17 @@ namespace {
 
 uint32_t ClockTick() { return compat::timeGetTime(); }
 
+// The renderer when the test names none. Under AddressSanitizer the OpenGL
+// driver's own leaks come from modules it unloads before the leak check, where
+// no suppression can name them, so those runs draw with the software renderer.
+std::optional<compat::d3d9::RendererKind> DefaultRenderer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return compat::d3d9::RendererKind::Software;
+#else
+  return std::nullopt;
+#endif
+}
+
 std::filesystem::path FreshStorageRoot() {
   static std::atomic<int> serial{0};
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -49,7 +60,7 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
   if (!options_.stats.empty()) StoreStats(steam);
   compat::steam::UseSteamOptions(steam);
   nullDevice_.SetFaults(options_.deviceFaults);
-  compat::d3d9::ChooseRenderer(options_.renderer);
+  compat::d3d9::ChooseRenderer(options_.renderer ? options_.renderer : DefaultRenderer());
   compat::d3d9::InjectFaults(options_.pixelFaults);
 }
 

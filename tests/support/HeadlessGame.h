@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct HeadlessOptions {
   // Pixels: the Direct3D 9 stand-in with a renderer, whose back buffer can be
   // read; none: a device without pixels, whose failures can be scripted.
   bool pixels = true;
-  compat::d3d9::RendererKind renderer = compat::d3d9::RendererKind::Auto;
+  // The renderer of the pixels; none given: HOURGLASS_RENDERER's choice.
+  std::optional<compat::d3d9::RendererKind> renderer;
   compat::d3d9::Faults pixelFaults;
   NullDevice::Faults deviceFaults;
   uint32_t clockStart = 1000;

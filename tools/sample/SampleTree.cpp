@@ -15,6 +15,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTexts,
     &BuildSampleTextures,
     &BuildSampleSounds,
+    &BuildSampleLists,
     &BuildSampleGlyphs,
 };
 

@@ -45,6 +45,7 @@ void BuildSampleTables(SampleTree& tree);
 void BuildSampleTexts(SampleTree& tree);
 void BuildSampleTextures(SampleTree& tree);
 void BuildSampleSounds(SampleTree& tree);
+void BuildSampleLists(SampleTree& tree);
 void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 

@@ -28,7 +28,7 @@ class TexListTest : public DataFolderTest {
 TEST_F(TexListTest, RowsLoadInOrderAsImagesOrPacks) {
   LoadList({
       TexRow(40, "res/texture/yushaTex", "field.png"),
-      TexRow(0x10000 | 41, "res/texture/yushaTex/", "chara.bin"),
+      TexRow(0x10000 | 41, "res/texture/yushaTex/", "/chara.bin"),
       TexRow(-1, "res/texture/yushaTex", "skipped.png"),
   });
   EXPECT_TRUE(TexList::Load(&list_, 0));
