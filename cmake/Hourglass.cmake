@@ -43,7 +43,8 @@ function(hg_add_subsystem folder target)
 endfunction()
 
 # hg_add_test_folder(<folder-under-tests>): every .cpp in the folder makes one
-# GoogleTest executable, registered with CTest test by test.
+# GoogleTest executable, registered with CTest test by test. The entry comes
+# from tests/support (it sets the environment the tests expect).
 function(hg_add_test_folder folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -51,8 +52,8 @@ function(hg_add_test_folder folder)
   endif()
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1;HOURGLASS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")
 endfunction()
