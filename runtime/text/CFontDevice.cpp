@@ -62,24 +62,6 @@ bool IsJapanese() {
   return suffix != nullptr && std::strcmp(suffix, "jpn") == 0;
 }
 
-FontDeviceLinks GameLinks() {
-  Global* global = Global::GetInstance();
-  FontDeviceLinks links;
-  if (global != nullptr) {
-    links.drawMgr = global->drawMgr;
-    links.save = &global->Progress();
-  }
-  links.settingText = [](const char* name) -> const char* {
-    Global* existing = Global::Existing();
-    return existing != nullptr ? existing->FindSettingRow(name) : nullptr;
-  };
-  links.texCoords = [] {
-    Global* existing = Global::Existing();
-    return existing != nullptr ? existing->texUV : nullptr;
-  };
-  return links;
-}
-
 }  // namespace
 
 // The running values of one layout.
@@ -92,7 +74,7 @@ struct CFontDevice::LayoutState {
   bool japanese = false;
 };
 
-CFontDevice::CFontDevice() : CFontDevice(GameLinks()) {}
+CFontDevice::CFontDevice() : CFontDevice(GameFontDeviceLinks(*Global::GetInstance())) {}
 
 CFontDevice::CFontDevice(FontDeviceLinks links) : links_(std::move(links)), slots_(new TextSlot[kSlots]) {
   for (int i = 0; i < kSlots; ++i) {

@@ -32,7 +32,7 @@ class CFontDevice {
   // Name tags, in the order of the name buffers.
   enum NameTag { kHeroName = 0, kEvilLordName = 1, kPrincessName = 2, kKnightName = 3, kRankName = 4 };
 
-  // The game's links (the draw manager and save block of the game state).
+  // The game's links (Global's draw manager, save block and tables).
   CFontDevice();
   // Clears the slots, binds the name buffers to the save block, creates the
   // slot drawables and sets the default names.

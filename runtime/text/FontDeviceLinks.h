@@ -5,6 +5,7 @@
 
 class CCscvTable;
 class CDrawMgr;
+class Global;
 struct SaveData;
 
 struct FontDeviceLinks {
@@ -23,3 +24,7 @@ struct FontDeviceLinks {
   // The winner's name of a running versus session (UTF-8); null when none.
   std::function<const char*()> versusWinnerName;
 };
+
+// The game's links: the game state's draw manager, save block, string list
+// and texture coordinate table.
+FontDeviceLinks GameFontDeviceLinks(Global& global);

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Global.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/GameText.h"
 #include "tests/platform/graphics/GraphicsFixture.h"
+#include "tests/support/HeadlessGame.h"
 #include "tools/sample/SampleGlyphs.h"
 
 namespace {
@@ -39,9 +41,11 @@ constexpr Line kLines[] = {
 constexpr const char* kUpdateVariable = "HOURGLASS_UPDATE_GOLDEN";
 constexpr const char* kGoldenFile = "tests/data/text_languages.png";
 
+// The source folder: as the test runner names it, else found from this file's own path.
 std::filesystem::path GoldenPath() {
   const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : ".") / kGoldenFile;
+  if (source != nullptr) return std::filesystem::path(source) / kGoldenFile;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / kGoldenFile;
 }
 
 class TextLanguages : public GraphicsTest {
@@ -117,6 +121,37 @@ TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
   EXPECT_GT(inked, 5000) << "the lines are drawn";
   EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
   EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
+}
+
+}  // namespace
+
+namespace {
+
+// The game on the sample data: the text device finds the glyph pages that
+// mkres writes and lays out every language's line without a missing glyph.
+TEST(TextLanguagesGame, TheGameLaysEveryLanguageOutOnItsSampleGlyphPages) {
+  hgtest::HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Frames(2);
+  Global* global = game.State();
+  ASSERT_NE(global, nullptr);
+  ASSERT_NE(global->fontDevice, nullptr);
+  CFontDevice& device = *global->fontDevice;
+  EXPECT_EQ(device.GlyphPageCount(), 3);
+
+  int glyphs = 0;
+  for (int slot = 0; slot < int(std::size(kLines)); ++slot) {
+    ASSERT_GT(device.SetText(0, 40 + slot, GameTextFromUtf8(kLines[slot].utf8).c_str(), 0, 0, 0.0f, 0.0f), 0);
+    const TextSlot& laid = device.Slot(40 + slot);
+    for (int cell = 0; cell < laid.glyphCount; ++cell) {
+      EXPECT_NE(laid.cells[cell].colour, 0xFFFF00FFu) << "a glyph is missing from line " << slot;
+      if (laid.cells[cell].textureId != -1) ++glyphs;
+    }
+  }
+  const int before = global->drawMgr->PacketCount();
+  for (int slot = 0; slot < int(std::size(kLines)); ++slot) device.DrawText(40 + slot, 48.0f, 60.0f, 100.0f, 1.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(global->drawMgr->PacketCount() - before, glyphs);
+  EXPECT_TRUE(game.Frame());
 }
 
 }  // namespace
