@@ -1,4 +1,4 @@
-// FrameDrawHooks: what the fade layer calls to close a frame's drawing; each step does nothing until its service is wired in.
+// FrameDrawHooks: what the fade layer calls to close a frame's drawing; the defaults use the game's own services, tests may swap them.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,12 @@ class FrameDrawHooks {
   // state's draw manager, once there is one).
   virtual void FlushDrawManager();
   // Queues an untextured quad in colour (ARGB) at the logical screen position.
-  virtual void QueueUntexturedQuad(float /*x*/, float /*y*/, float /*width*/, float /*height*/, uint32_t /*argb*/) {}
+  virtual void QueueUntexturedQuad(float x, float y, float width, float height, uint32_t argb);
   // Draws the one active button guide.
   virtual void RunButtonGuide() {}
   // Draws every queued quad.
-  virtual void FlushQuads() {}
+  virtual void FlushQuads();
 };
 
-// The hooks of the game context, or a set of no-ops when none are wired.
+// The hooks of the game context, or the defaults when none are set.
 FrameDrawHooks& CurrentFrameDrawHooks();

@@ -12,7 +12,9 @@ namespace {
 using drawtest::Packet;
 
 // UI designs and a button guide that enter one packet each; the flush between
-// them is the hooks' own, through the game state's draw manager.
+// them is the hooks' own, through the game state's draw manager. The fade's
+// own quads and the final draw are left out, so the test reads the packets'
+// quads still queued.
 class DrawHooks final : public FrameDrawHooks {
  public:
   explicit DrawHooks(CDrawMgr* manager) : manager_(manager) {}
@@ -24,6 +26,8 @@ class DrawHooks final : public FrameDrawHooks {
     DrawPacket p = Packet(6, 0.0f, 200);
     manager_->EntryPacket(&p);
   }
+  void QueueUntexturedQuad(float, float, float, float, uint32_t) override {}
+  void FlushQuads() override {}
 
  private:
   CDrawMgr* manager_;
