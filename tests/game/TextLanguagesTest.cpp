@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "compat/d3d9/Device.h"
 #include "runtime/Global.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/draw/CDrawMgr.h"
@@ -40,12 +41,48 @@ constexpr Line kLines[] = {
 // Rewrites the stored picture instead of comparing with it.
 constexpr const char* kUpdateVariable = "HOURGLASS_UPDATE_GOLDEN";
 constexpr const char* kGoldenFile = "tests/data/text_languages.png";
+constexpr const char* kGameGoldenFile = "tests/data/text_languages_game.png";
 
-// The source folder: as the test runner names it, else found from this file's own path.
-std::filesystem::path GoldenPath() {
+// A file of the source tree: as the test runner names it, else found from this file's own path.
+std::filesystem::path SourcePath(const char* file) {
   const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
-  if (source != nullptr) return std::filesystem::path(source) / kGoldenFile;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / kGoldenFile;
+  if (source != nullptr) return std::filesystem::path(source) / file;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / file;
+}
+
+// Compares a frame with the stored picture (or stores it when asked):
+// rasterisers round edges differently, so a few pixels may differ, none by much on average.
+void ExpectNearStoredPicture(const compat::image::Image& picture, const char* file) {
+  const std::filesystem::path golden = SourcePath(file);
+  if (std::getenv(kUpdateVariable) != nullptr) {
+    ASSERT_TRUE(compat::image::WritePng(golden.string(), picture));
+    GTEST_SKIP() << "stored " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateVariable << " to make it)";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  compat::image::Image expected;
+  ASSERT_TRUE(compat::image::Decode(bytes, expected));
+  ASSERT_EQ(expected.width, picture.width);
+  ASSERT_EQ(expected.height, picture.height);
+
+  long differing = 0;
+  long long total = 0;
+  long inked = 0;
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    int worst = 0;
+    for (int shift : {16, 8, 0}) {
+      const int a = int(picture.pixels[i] >> shift & 0xFF);
+      const int b = int(expected.pixels[i] >> shift & 0xFF);
+      worst = std::max(worst, std::abs(a - b));
+      total += std::abs(a - b);
+    }
+    if (worst > 48) ++differing;
+    if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
+  }
+  EXPECT_GT(inked, 5000) << "the lines are drawn";
+  EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
+  EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
 }
 
 class TextLanguages : public GraphicsTest {
@@ -90,37 +127,7 @@ TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
   const compat::image::Image picture = Capture();
   ASSERT_EQ(picture.width, 1280u);
 
-  const std::filesystem::path golden = GoldenPath();
-  if (std::getenv(kUpdateVariable) != nullptr) {
-    ASSERT_TRUE(compat::image::WritePng(golden.string(), picture));
-    GTEST_SKIP() << "stored " << golden;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateVariable << " to make it)";
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  compat::image::Image expected;
-  ASSERT_TRUE(compat::image::Decode(bytes, expected));
-  ASSERT_EQ(expected.width, picture.width);
-  ASSERT_EQ(expected.height, picture.height);
-
-  // Rasterisers round edges differently: a few pixels may differ, none by much on average.
-  long differing = 0;
-  long long total = 0;
-  long inked = 0;
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    int worst = 0;
-    for (int shift : {16, 8, 0}) {
-      const int a = int(picture.pixels[i] >> shift & 0xFF);
-      const int b = int(expected.pixels[i] >> shift & 0xFF);
-      worst = std::max(worst, std::abs(a - b));
-      total += std::abs(a - b);
-    }
-    if (worst > 48) ++differing;
-    if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
-  }
-  EXPECT_GT(inked, 5000) << "the lines are drawn";
-  EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
-  EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
+  ExpectNearStoredPicture(picture, kGoldenFile);
 }
 
 }  // namespace
@@ -128,9 +135,11 @@ TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
 namespace {
 
 // The game on the sample data: the text device finds the glyph pages that
-// mkres writes and lays out every language's line without a missing glyph.
-TEST(TextLanguagesGame, TheGameLaysEveryLanguageOutOnItsSampleGlyphPages) {
-  hgtest::HeadlessGame game;
+// mkres writes, lays out every language's line without a missing glyph, and
+// the next frame of the game shows them.
+TEST(TextLanguagesGame, TheGameShowsEveryLanguageOnItsSampleGlyphPages) {
+  // The stored picture was drawn on OpenGL; the software renderer rounds glyph edges otherwise.
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
   game.Frames(2);
   Global* global = game.State();
@@ -149,9 +158,16 @@ TEST(TextLanguagesGame, TheGameLaysEveryLanguageOutOnItsSampleGlyphPages) {
     }
   }
   const int before = global->drawMgr->PacketCount();
-  for (int slot = 0; slot < int(std::size(kLines)); ++slot) device.DrawText(40 + slot, 48.0f, 60.0f, 100.0f, 1.0f, 0xFFFFFFFFu);
+  for (int slot = 0; slot < int(std::size(kLines)); ++slot) {
+    device.DrawText(40 + slot, 48.0f, 60.0f + 100.0f * float(slot), 100.0f, 1.0f, 0xFFFFFFFFu);
+  }
   EXPECT_EQ(global->drawMgr->PacketCount() - before, glyphs);
-  EXPECT_TRUE(game.Frame());
+  ASSERT_TRUE(game.Frame());
+
+  compat::image::Image picture;
+  ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
+  ASSERT_EQ(picture.width, 1280u);
+  ExpectNearStoredPicture(picture, kGameGoldenFile);
 }
 
 }  // namespace
