@@ -14,7 +14,7 @@ constexpr uint32_t kMaxTextureSide = 8192;
 }  // namespace
 
 Device::Device(std::unique_ptr<RenderBackend> backend, const PresentParameters& parameters)
-    : backend_(std::move(backend)), parameters_(parameters) {
+    : backend_(std::move(backend)), overlay_(std::make_unique<MovieOverlay>(*backend_)), parameters_(parameters) {
   SurfaceDesc desc;
   desc.format = Format::X8R8G8B8;
   desc.usage = kUsageRenderTarget;
@@ -31,6 +31,7 @@ Device::Device(std::unique_ptr<RenderBackend> backend, const PresentParameters& 
 Device::~Device() {
   backBuffer_->Release();
   backBuffer_ = nullptr;
+  overlay_.reset();
   backend_.reset();
 }
 
@@ -77,6 +78,12 @@ HRESULT Device::Present() {
     return kDeviceLost;
   }
   ++stats_.presents;
+  if (overlay_->HasFrame()) {
+    backend_->SetTarget(nullptr);
+    overlay_->Draw(parameters_.deviceWindow, parameters_.backBufferWidth, parameters_.backBufferHeight);
+    backend_->Flush();
+    backend_->SetTarget(target_ == backBuffer_ ? nullptr : target_->handle_);
+  }
   backend_->Present();
   return kOk;
 }
@@ -105,6 +112,7 @@ HRESULT Device::Reset(PresentParameters* parameters) {
     next.deviceWindow = parameters_.deviceWindow;
   }
   parameters_ = next;
+  overlay_->DropTexture();
   backBuffer_->desc_.width = next.backBufferWidth;
   backBuffer_->desc_.height = next.backBufferHeight;
   target_ = backBuffer_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compat/d3d9/D3D9Types.h"
+#include "compat/d3d9/MovieOverlay.h"
 #include "compat/d3d9/RefCounted.h"
 #include "compat/d3d9/RenderBackend.h"
 #include "compat/d3d9/Texture.h"
@@ -37,7 +38,8 @@ class Device final : public RefCounted {
   HRESULT TestCooperativeLevel() const;
   HRESULT BeginScene();
   HRESULT EndScene();
-  // Shows the whole back buffer stretched over the window. kDeviceLost once
+  // Shows the whole back buffer stretched over the window, the newest movie
+  // frame drawn over it first. kDeviceLost once
   // the device is lost; it stays lost until a Reset succeeds.
   HRESULT Present();
   // Fails with kInvalidCall while any default-pool texture is alive. On
@@ -71,6 +73,11 @@ class Device final : public RefCounted {
 
   // Strips and lists of ScreenVertex (stride 28) from the caller's memory.
   HRESULT DrawPrimitiveUP(Primitive type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+
+  // What the movie player hands its frames to; the device outlives no movie it shows.
+  compat::movie::FrameSink* MovieSink() { return overlay_.get(); }
+  // Takes the movie picture away (a frame without pixels does the same).
+  void ClearMovieFrame() { overlay_->ClearMovieFrame(); }
 
   // --- Stand-in controls, for tests, benchmarks and bug reports ---
 
@@ -108,6 +115,7 @@ class Device final : public RefCounted {
   Texture* TargetTexture() const { return target_; }
 
   std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<MovieOverlay> overlay_;  // draws through backend_, so goes first
   PresentParameters parameters_;
   Texture* backBuffer_ = nullptr;  // owned: one reference
   Texture* target_ = nullptr;      // not owned; the back buffer when none is set

@@ -46,6 +46,9 @@ namespace {
 class FfmpegPlayback final : public MoviePlayback {
  public:
   ~FfmpegPlayback() override {
+    if (sink_ != nullptr && shown_ > 0) {
+      sink_->ShowMovieFrame(VideoFrame{});  // the last frame must not outlive its movie
+    }
     sws_freeContext(scaler_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);

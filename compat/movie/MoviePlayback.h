@@ -43,7 +43,8 @@ struct VideoFrame {
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
-  // Called on the thread that polls the movie, once for each new frame shown.
+  // Called on the thread that polls the movie, once for each new frame shown,
+  // and once with rgba null when the movie closes: the picture goes away.
   virtual void ShowMovieFrame(const VideoFrame& frame) = 0;
 };
 

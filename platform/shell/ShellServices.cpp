@@ -1,6 +1,7 @@
 // The platform services of the shell.
 #include "platform/shell/ShellServices.h"
 
+#include "compat/d3d9/Device.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/movie/CMoviePlayer.h"
@@ -17,14 +18,23 @@ ShellServices::~ShellServices() {
   ClearMovieContext();
 }
 
-void ShellServices::FillMovieContext(compat::win32::Window& window, ShellDevice&) {
+void ShellServices::FillMovieContext(compat::win32::Window& window, ShellDevice& device) {
   window_ = &window;
-  // No frame sink yet: a movie is decoded on its own clock and not shown.
-  SetMovieContext(MovieContext{&window_, nullptr});
+  device_ = &device;
+  UpdateMovieContext();
+}
+
+// The movies draw on the device the shell holds now; a device without pixels
+// leaves them decoded on their own clock and not shown.
+void ShellServices::UpdateMovieContext() {
+  if (window_ == nullptr) return;
+  compat::d3d9::Device* device = device_ != nullptr ? device_->Direct3DDevice() : nullptr;
+  SetMovieContext(MovieContext{&window_, device != nullptr ? device->MovieSink() : nullptr});
 }
 
 void ShellServices::CreateGraphics(ShellDevice& device) {
   device_ = &device;
+  UpdateMovieContext();
   if (device.Direct3DDevice() == nullptr) return;
   graphics_ = std::make_unique<CWin32Graphics>();
   graphics_->Init(device.Direct3DDevice());
@@ -62,6 +72,7 @@ void ShellServices::ReleaseDeviceResources() {
 }
 
 void ShellServices::RecreateDeviceResources() {
+  UpdateMovieContext();
   if (graphics_) graphics_->RestoreDeviceObjects();
   if (font_ && device_ != nullptr && device_->Direct3DDevice() != nullptr) {
     font_->RecreateFont(device_->Direct3DDevice());

@@ -37,6 +37,8 @@ class ShellServices final : public PlatformServices {
   void DestroyGraphics() override;
 
  private:
+  void UpdateMovieContext();
+
   ShellDevice* device_ = nullptr;
   compat::win32::Window* window_ = nullptr;  // the movie players read it through the context
   std::unique_ptr<CWin32Graphics> graphics_;

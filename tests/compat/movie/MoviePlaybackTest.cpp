@@ -15,7 +15,10 @@ using namespace compat::movie;
 class RecordingSink : public FrameSink {
  public:
   void ShowMovieFrame(const VideoFrame& frame) override {
-    ASSERT_NE(frame.rgba, nullptr);
+    if (frame.rgba == nullptr) {
+      ++closes;
+      return;
+    }
     ASSERT_EQ(frame.pitch, frame.width * 4);
     const uint8_t* centre = frame.rgba + (frame.height / 2) * frame.pitch + (frame.width / 2) * 4;
     greys.push_back(centre[0]);
@@ -25,6 +28,7 @@ class RecordingSink : public FrameSink {
   std::vector<int> greys;
   std::vector<uint32_t> times;
   Rect destination;
+  int closes = 0;  // frames without pixels: the movie went away
 };
 
 class Movie : public testing::Test {
@@ -42,13 +46,13 @@ class Movie : public testing::Test {
 
 TEST_F(Movie, FramesFollowTheMoviesClockAndTheEndIsAnEvent) {
   ASSERT_TRUE(ok);
+  RecordingSink sink;  // outlives the movie, which tells it when it closes
   std::unique_ptr<MoviePlayback> movie;
   ASSERT_EQ(MoviePlayback::Open("LOGO.avi", &movie), kOk);
   int width = 0, height = 0;
   movie->NativeVideoSize(&width, &height);
   EXPECT_EQ(width, 32);
   EXPECT_EQ(height, 32);
-  RecordingSink sink;
   movie->SetFrameSink(&sink);
   long code = 0;
   EXPECT_EQ(movie->WaitForCompletion(0, &code), kErrWrongState);
@@ -84,6 +88,9 @@ TEST_F(Movie, FramesFollowTheMoviesClockAndTheEndIsAnEvent) {
     EXPECT_GT(sink.greys[i], sink.greys[i - 1]);  // each frame brighter than the one before
     EXPECT_GT(sink.times[i], sink.times[i - 1]);
   }
+  EXPECT_EQ(sink.closes, 0);
+  movie.reset();
+  EXPECT_EQ(sink.closes, 1);  // the last frame is taken away with the movie
 }
 
 TEST_F(Movie, AWaitWithoutALimitEndsWithTheMovie) {
@@ -115,9 +122,9 @@ TEST_F(Movie, MissingAndDamagedFilesAreRefused) {
 
 TEST_F(Movie, FramesGoToTheLetterboxedDestination) {
   ASSERT_TRUE(ok);
+  RecordingSink sink;
   std::unique_ptr<MoviePlayback> movie;
   ASSERT_EQ(MoviePlayback::Open("logo.avi", &movie), kOk);
-  RecordingSink sink;
   movie->SetFrameSink(&sink);
   movie->SetVideoPosition(Rect{0, 0, 32, 32}, Rect{0, 0, 1280, 720});
   movie->Run();
