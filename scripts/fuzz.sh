@@ -9,8 +9,13 @@ if ! ls "$root"/tests/fuzz/*.cpp >/dev/null 2>&1; then
   exit 0
 fi
 
+# Only the fuzz programs are built here; the game itself is built by the other configurations.
+targets=()
+for source in "$root"/tests/fuzz/*.cpp; do
+  targets+=("fuzz_$(basename "$source" .cpp)")
+done
 echo "=== fuzz: build"
-bash "$root/scripts/build.sh" fuzz
+bash "$root/scripts/build.sh" fuzz "${targets[@]}"
 build="$root/build/fuzz"
 for fuzzer in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
