@@ -12,13 +12,13 @@
 #include "runtime/data/DataContext.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "platform/graphics/LookFlag.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
 
 namespace {
 
 Global* g_global = nullptr;
-bool g_lookFlag = false;
 uint32_t g_frameCounter = 0;
 
 struct TableLoad {
@@ -57,8 +57,9 @@ void DeleteTable(CCscvTable*& table) {
 
 }  // namespace
 
-bool LookFlag() { return g_lookFlag; }
-void SetLookFlag(bool classic) { g_lookFlag = classic; }
+// One flag for the whole program: the texture manager's folders and colour keys follow it too.
+bool LookFlag() { return IsClassicLook(); }
+void SetLookFlag(bool classic) { SetClassicLook(classic); }
 uint32_t ProcessFrameCount() { return g_frameCounter; }
 
 Global* Global::GetInstance() {
@@ -82,7 +83,7 @@ Global::Global() : scratchText(new char[kScratchTextSize]()) {
         if (GetConfig() == nullptr) return std::nullopt;
         return ConfigLanguage();
       },
-      .classicLook = [] { return g_lookFlag; },
+      .classicLook = [] { return IsClassicLook(); },
       .gameMode = [] { return g_global != nullptr ? g_global->gameMode : 0; },
   });
 }
@@ -136,7 +137,7 @@ void Global::RequestScene(int layer, int sceneId) { seqManager->Layer(layer).Set
 void Global::Init() {
   int32_t taste = -1;
   compat::steam::ISteamUserStats* stats = compat::steam::SteamUserStats();
-  if (stats != nullptr && stats->GetStat("GameTaste", &taste) && taste >= 1) g_lookFlag = true;
+  if (stats != nullptr && stats->GetStat("GameTaste", &taste) && taste >= 1) SetClassicLook(true);
   if (drawMgr == nullptr) drawMgr = new CDrawMgr();
 
   uiDesignCount = 0;
