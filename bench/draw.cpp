@@ -9,33 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "compat/Log.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
 #include "compat/d3d9/Direct3D9.h"
 #include "platform/graphics/CWin32Graphics.h"
-
-// ---- allocation counting for the whole program (operator new ends in malloc) ----
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
 
 namespace {
 
@@ -119,10 +98,10 @@ void EnterAndFlush(benchmark::State& state, Order order) {
   long allocations = 0;
   long quads = 0;
   for (auto _ : state) {
-    long before = g_allocations.load();
+    long before = benchalloc::Count();
     for (DrawPacket& p : packets) manager->EntryPacket(&p);
     manager->Flush();
-    allocations += g_allocations.load() - before;
+    allocations += benchalloc::Count() - before;
     quads += graphics.QuadCount();
     state.PauseTiming();
     graphics.FlushQuads();
@@ -188,14 +167,14 @@ void BM_DrawTexFrame(benchmark::State& state) {
   }
   long allocations = 0;
   for (auto _ : state) {
-    long before = g_allocations.load();
+    long before = benchalloc::Count();
     int i = 0;
     for (CDrawTex* t : drawables) {
       t->DrawAt(static_cast<float>(i), static_cast<float>(i % 720), 1.0f);
       ++i;
     }
     manager->Flush();
-    allocations += g_allocations.load() - before;
+    allocations += benchalloc::Count() - before;
     state.PauseTiming();
     graphics.FlushQuads();
     state.ResumeTiming();
