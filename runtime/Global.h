@@ -17,6 +17,7 @@ class CSystemUI;
 class SaveJobPort;
 class SettingList;
 struct tagCscvBallance;
+struct tagCscvBGMList;
 
 class Global {
  public:
@@ -116,6 +117,48 @@ class Global {
   void ApplySoundVolumes();
   void ReleaseSharedLists();
   void DeleteSoundMgr();
+
+  // --- Music, sound, shake, countdown, layout (runtime/GlobalServices.cpp) ---
+  // Plays the music unless it is already the current one; while a jingle holds
+  // the stream only the name is kept, played when the jingle ends.
+  int PlayBgm(const char* name);
+  int PlayJingle(const char* name);
+  void EndJingle();
+  void StopBgm();
+  // 0 pauses (music at volume 1), 1 resumes, any other re-applies the state.
+  void SetBgmPause(int mode);
+  void SetBGMVolume(int volume);
+  void SetSEVolume(int volume);
+  const tagCscvBGMList* FindBGM(const char* name) const;
+  int PlaySE(int id);
+  void StopSE20();
+  int PlaySEByName(const char* name);
+  void LoadSEList(const char* name);
+  void SetMusicPlayerDraw(bool show);
+  bool GetMusicPlayerDraw() const { return musicPlayerDraw != 0; }
+  // Duration in frames at 60 frames per second.
+  void StartShake(int amplitude, int duration, int period);
+  void UpdateShake();
+  void StopShake();
+  void RestartShake();
+  bool TickCountdown();
+  void SetBounceWall(float limit, float offset, float factor);
+  void ClearBounceWall();
+  void SetSmallLayout();
+  void SetLargeLayout();
+  void ReapplyLayout();
+  void SuspendSmallLayout();
+  void SetGameMode(int mode) { gameMode = mode; }
+  bool IsNetPlay() const { return netPlay != 0; }
+  bool IsModeTaste() const;
+  void ResetFrameState();
+  void StartStatsSession();
+  void PollStatsSession();
+  uint64_t GetCappedCounter();
+  void AddCappedCounter(uint32_t n);
+  // The design list and its managers (runtime/ui/design).
+  void LoadUIDesignList();
+  void ReleaseUIDesignList();
 
   char bgmName[kMusicNameSize] = {};
   char jingleName[kMusicNameSize] = {};
