@@ -31,5 +31,3 @@ void Global::StartStatsSession() {}
 void Global::PollStatsSession() {}
 uint64_t Global::GetCappedCounter() { return 0; }
 void Global::AddCappedCounter(uint32_t) {}
-void Global::LoadUIDesignList() {}
-void Global::ReleaseUIDesignList() {}
