@@ -1,6 +1,7 @@
 // CAnimeSlot: one animation player that plays a named run of an animation table's frames on one drawable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/draw/DrawPacket.h"

@@ -1,0 +1,82 @@
+// The event-table writers.
+#include "tools/writers/EventTableWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/util/Crc32.h"
+
+namespace hgtools {
+namespace {
+
+// A text cut to leave its field's last byte for the end.
+template <size_t N>
+void Put(char (&field)[N], std::string_view text) {
+  std::memset(field, 0, N);
+  text.copy(field, N - 1);
+}
+
+}  // namespace
+
+UNREALTIME_TBL UnrealTimeTableWriter::MakeRow(uint8_t labelId, uint8_t ownerLabel, const ScriptRow& fields) {
+  UNREALTIME_TBL row{};
+  row.labelId = labelId;
+  row.ownerLabel = ownerLabel;
+  Put(row.name, fields.name);
+  row.nameHash = CalcCrc32String(row.name);
+  row.required = fields.required;
+  row.forbidden = fields.forbidden;
+  row.stopType = fields.stopType;
+  row.weight = fields.weight;
+  row.kind = fields.kind;
+  row.sub = fields.sub;
+  for (size_t i = 0; i < fields.texts.size(); ++i) Put(row.text[i], fields.texts[i]);
+  row.actionId = fields.actionId;
+  return row;
+}
+
+UnrealTimeTableWriter& UnrealTimeTableWriter::Label(std::string_view name, const ScriptRow& fields) {
+  return Label(name, static_cast<uint8_t>(nextId_), fields);
+}
+
+UnrealTimeTableWriter& UnrealTimeTableWriter::Label(std::string_view name, uint8_t id, const ScriptRow& fields) {
+  ScriptRow named = fields;
+  named.name = name;
+  current_ = id;
+  nextId_ = std::max(nextId_, id + 1);
+  return AddRow(MakeRow(id, id, named));
+}
+
+UnrealTimeTableWriter& UnrealTimeTableWriter::Row(const ScriptRow& fields) {
+  // A row that opens no label: its first byte differs from its second.
+  return AddRow(MakeRow(static_cast<uint8_t>(current_ + 1), current_, fields));
+}
+
+UnrealTimeTableWriter& UnrealTimeTableWriter::AddRow(const UNREALTIME_TBL& row) {
+  table_.AddRecord(row);
+  return *this;
+}
+
+tagCscvRTTLabel RealTimeTableWriter::MakeRow(int32_t time, const TimedRow& fields) {
+  tagCscvRTTLabel row{};
+  row.time = time;
+  row.stopType = fields.stopType;
+  row.required = fields.required;
+  row.forbidden = fields.forbidden;
+  row.commandType = fields.commandType;
+  row.parameter = fields.parameter;
+  for (size_t i = 0; i < fields.texts.size(); ++i) Put(row.text[i], fields.texts[i]);
+  row.triggerId = fields.triggerId;
+  return row;
+}
+
+RealTimeTableWriter& RealTimeTableWriter::Row(int32_t time, const TimedRow& fields) {
+  return AddRow(MakeRow(time, fields));
+}
+
+RealTimeTableWriter& RealTimeTableWriter::AddRow(const tagCscvRTTLabel& row) {
+  table_.AddRecord(row);
+  return *this;
+}
+
+}  // namespace hgtools
