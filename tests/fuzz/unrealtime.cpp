@@ -1,0 +1,84 @@
+// Fuzzes label scripts: loading and indexing a table, starting its labels and pumping their rows frame by frame.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/GameContext.h"
+#include "runtime/Global.h"
+#include "runtime/events/CUnrealTimeTable.h"
+#include "tests/fuzz/FuzzSeeds.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/EventTableWriter.h"
+
+namespace {
+
+constexpr int kFrames = 48;
+constexpr int kRowsPerFrame = 4096;
+
+fuzzseeds::Seeds MakeSeeds() {
+  using hgtools::ScriptRow;
+  using hgtools::UnrealTimeTableWriter;
+  fuzzseeds::Seeds seeds;
+  seeds.emplace_back("script", UnrealTimeTableWriter()
+                                   .Label("Start", {.weight = 0, .kind = 1})
+                                   .Row({.required = 3, .weight = 2, .kind = 2, .sub = 1})
+                                   .Row({.forbidden = CUnrealTimeTable::kNewLook, .stopType = 1, .kind = 3})
+                                   .Label("Door", {.weight = -1, .kind = 4, .texts = {"open", "", "", "x"}})
+                                   .Row({.required = 700, .weight = 20, .kind = 5})
+                                   .Label("Door", {.kind = 6})
+                                   .Bytes());
+  seeds.emplace_back("one", UnrealTimeTableWriter().Label("Only").Bytes());
+  seeds.emplace_back("empty", UnrealTimeTableWriter().Bytes());
+  return seeds;
+}
+
+void Pump(CUnrealTimeTable& table, uint32_t& sum) {
+  for (int frame = 0; frame < kFrames; ++frame) {
+    table.Tick();
+    sum += table.HasPendingRow(frame % 8, 1) + table.IsWeightOver();
+    for (int n = 0; n < kRowsPerFrame; ++n) {
+      const UNREALTIME_TBL* row = table.GetNext();
+      if (row == nullptr) break;
+      sum += fuzzseeds::Touch(reinterpret_cast<const uint8_t*>(row), sizeof *row);
+      if (row->kind == 2) table.SkipSlot();
+      if (row->kind == 3) table.EndSlot(table.Cursor());
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzseeds::Initialize(MakeSeeds);
+  Global* global = Global::GetInstance();
+  global->eventFlags = new FlagSet();
+  for (int bit = 0; bit < FlagSet::kFlags; bit += 3) global->eventFlags->Set(bit, 1);
+  return 0;
+}
+
+// The input is an "UNREALTIME_TBL" table payload, held in the table's own list.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CUnrealTimeTable table;
+  hgtools::ContainerWriter list;
+  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
+  table.Table().Storage().Assign(list.Bytes());
+  table.Load("Fuzz.dat");
+
+  // The input's length picks the frame rate, the slot mode and the waits.
+  CurrentGameContext().frameRate = size % 2 == 0 ? 60 : 50;
+  table.SetParallel(size % 3 != 0);
+  table.SetOneFrameWaits(size % 5 == 0);
+  SetLookFlag(size % 7 == 0);
+
+  uint32_t sum = 0;
+  for (int i = -1; i <= table.LabelCount(); ++i) table.StartLabelIndex(i);
+  Pump(table, sum);
+  for (int i = 0; i < table.LabelCount(); ++i) {
+    const UNREALTIME_TBL* label = table.Row(table.LabelRow(i));
+    sum += table.StartLabel(label->name) + table.StartLabelHash(label->name);
+  }
+  table.SetWaitsEnabled(false);
+  Pump(table, sum);
+  table.StopAll();
+  table.Clear();
+  return sum == 0xFFFFFFFFu ? -1 : 0;
+}
