@@ -182,6 +182,8 @@ class CWin32Graphics {
   static constexpr int kReadFile = -2;
   int PrepareSlotLoad(const char* path, int slot, std::string& localized);
   bool SetSlotPackName(int slot, const std::string& path);
+  // Abandons the pending overlapped slot read, if any.
+  void DropSlotRead();
   void ClearSlotPackName(int slot);
   void ParsePack(int slot);
   static void ParseEntry(const BlobEntry& blob, CatEntry& entry);
