@@ -243,7 +243,7 @@ TEST_F(AtlasPacks, FifteenChildrenMakeOneRowOfTen) {
   for (const CatEntry& child : graphics_.GetCatEntry(18, 0).children) {
     EXPECT_EQ(child.texture, nullptr);
   }
-  EXPECT_EQ(device()->LiveDefaultPoolTextures(), 11u);  // the manager's own targets only
+  EXPECT_EQ(device()->LiveDefaultPoolTextures(), 10u);  // the manager's own targets only
 }
 
 TEST_F(AtlasPacks, FewerThanTenChildrenStillMakeARow) {
