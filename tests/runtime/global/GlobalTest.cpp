@@ -17,6 +17,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/tables/TextureService.h"
+#include "runtime/text/CFontDevice.h"
 #include "tests/support/SampleData.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -77,7 +78,8 @@ TEST_F(GlobalTest, InitialisesOnTheSampleData) {
     EXPECT_TRUE(table->IsLoaded()) << table->GetName();
     EXPECT_GT(table->GetNum(), 0u);
   }
-  EXPECT_EQ(global.texUV->GetNum(), 134u);
+  EXPECT_EQ(global.texUV->GetNum(), 134u + CFontDevice::kNumberGlyphs);  // the system UI parts, the number glyphs
+  EXPECT_TRUE(global.fontDevice->HasNumberGlyphs());
   for (int list = 0; list < Global::kTexLists; ++list) EXPECT_EQ(global.texLists[list]->IsLoaded(), list != 5);
   EXPECT_EQ(global.Progress().bgmVolume, 5);
   EXPECT_EQ(global.Progress().seVolume, 5);
