@@ -55,12 +55,16 @@ struct LookCase {
 };
 
 TEST(LookOnScreen, TheMedalShowsInTheColourOfTheLooksOwnPack) {
-  ASSERT_TRUE(RegisterSceneClass<MedalScene>(kProbeSceneId));
+  struct Forget {
+    ~Forget() { UnregisterSceneClass(kProbeSceneId); }
+  } forget;
   for (const LookCase& look : {LookCase{0, 0xD0A020u}, LookCase{1, 0x20A0D0u}}) {
     hgtest::HeadlessOptions options;
     options.stats["GameTaste"] = look.taste;
     hgtest::HeadlessGame game(options);
     ASSERT_TRUE(game.Start());
+    // After start-up, so no scene class the game registers takes the id back.
+    ASSERT_TRUE(RegisterSceneClass<MedalScene>(kProbeSceneId));
     game.Frame();
     game.State()->seqManager->Layer(2).SetNextSeq(0, kProbeSceneId, "");
     game.Frame();
@@ -70,7 +74,6 @@ TEST(LookOnScreen, TheMedalShowsInTheColourOfTheLooksOwnPack) {
     EXPECT_TRUE(Near(inside, look.medal)) << "look " << look.taste << ": " << std::hex << inside;
     EXPECT_TRUE(Near(picture.At(300, 300) & 0xFFFFFFu, 0)) << "look " << look.taste << ": nothing else is drawn";
   }
-  UnregisterSceneClass(kProbeSceneId);
 }
 
 }  // namespace
