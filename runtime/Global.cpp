@@ -2,6 +2,8 @@
 #include "runtime/Global.h"
 
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "platform/file/DataPackSlots.h"
 #include "compat/steam/SteamApi.h"
@@ -12,6 +14,7 @@
 #include "runtime/data/DataContext.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
@@ -201,6 +204,11 @@ void Global::LoadTables() {
 }
 
 void Global::LoadDataPacks() {
+  // Packs come from the look's folder like every picture does; the mapping
+  // stays installed for the loading screens' pack and index reads too.
+  DataPacks().SetPathMapper([](std::string_view path) {
+    return std::string(ResolveTexturePath(std::string(path).c_str()));
+  });
   LoadDataPack(0, "res\\texture\\commonTex\\commonTex.bin");
   int language = ConfigLanguage();
   if (language >= 0 && language < static_cast<int>(std::size(kLanguagePacks))) {

@@ -90,7 +90,7 @@ compat::File DataPackSlots::StartIndexRead(ReadRequest& request, std::string_vie
   if (path.empty()) {
     return {};
   }
-  return Start(index_, path, completed, request);
+  return Start(index_, Map(path), completed, request);
 }
 
 bool DataPackSlots::CompleteIndexRead(ReadRequest& request, compat::File& file) {

@@ -13,8 +13,8 @@ class DataPackSlots {
  public:
   static constexpr int kSlotCount = 4;
 
-  // Maps a pack path before it is read (the texture manager's "texture" or
-  // "classic" folder choice); the identity until one is set.
+  // Maps the path of every pack and index read (the game installs the look's
+  // "texture" or "classic" folder choice); the identity until one is set.
   using PathMapper = std::function<std::string(std::string_view path)>;
   void SetPathMapper(PathMapper mapper) { mapper_ = std::move(mapper); }
 

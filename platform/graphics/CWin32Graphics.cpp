@@ -118,10 +118,7 @@ CWin32Graphics::CWin32Graphics() {
 }
 
 CWin32Graphics::~CWin32Graphics() {
-  if (asyncPending_) {
-    asyncRequest_.Reset();
-    asyncFile_.Close();
-  }
+  DropSlotRead();
   ReleaseDeviceObjects();
   for (int slot = 0; slot < kSlotCount; ++slot) {
     ReleaseTexture(images_[slot]);
@@ -291,6 +288,11 @@ bool CWin32Graphics::SetSlotPackName(int slot, const std::string& path) {
   if (name.substr(0, sizeof target.name - 1) == std::string_view(target.name)) {
     return false;
   }
+  // A newer pack for the slot: an overlapped read still bringing the old
+  // request's bytes must not land over it.
+  if (asyncPending_ && asyncSlot_ == slot) {
+    DropSlotRead();
+  }
   ReleaseSlotTextures(slot);
   CopyText(target.name, name);
   const size_t cut = LastSeparator(whole);
@@ -424,6 +426,17 @@ bool CWin32Graphics::PollSlotLoad(int /*slot: the read finishes into the slot it
   asyncBuffer_.clear();
   asyncRequest_.Reset();
   return false;
+}
+
+void CWin32Graphics::DropSlotRead() {
+  if (!asyncPending_) {
+    return;
+  }
+  asyncRequest_.Reset();  // the read's bytes are never delivered
+  asyncFile_.Close();
+  asyncBuffer_.clear();
+  asyncPending_ = false;
+  asyncSlot_ = -1;
 }
 
 int CWin32Graphics::ReloadSlotAsync(int slot) {

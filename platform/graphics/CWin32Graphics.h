@@ -52,10 +52,10 @@ class CWin32Graphics {
   // --- Device binding and device loss ---
 
   // Binds the device: the quad list, the eight character targets, the two
-  // classic targets, the text target and the sprite.
+  // classic targets and the sprite.
   void Init(compat::d3d9::Device* device);
   compat::d3d9::Device* Device() const { return device_; }
-  // Before a reset: the sprite, the text, classic and character targets.
+  // Before a reset: the sprite, the classic and the character targets.
   void ReleaseDeviceObjects();
   // After a reset: makes them again (the quad list is kept).
   void RestoreDeviceObjects();
@@ -164,10 +164,10 @@ class CWin32Graphics {
   void DrawSpriteRegions(float rowY, float advance, compat::d3d9::Texture* texture, float translateX,
                          float translateY, float translateZ, uint32_t color, int count, const SpriteRegion* regions);
 
-  // The scaled sprite batch of the text renderer; EndSprite draws the text
-  // target through it and closes it.
+  // Opens the text renderer's scaled sprite batch: text drawn through it
+  // goes straight to the bound target, multiplied by scale; the renderer
+  // ends the batch itself.
   compat::d3dx::Sprite* BeginSprite(float scale);
-  void EndSprite();
 
   // Fills cells of slot 84's image (the minimap canvas) with colour-table
   // entries; the rectangle is clipped to the image.
@@ -182,6 +182,8 @@ class CWin32Graphics {
   static constexpr int kReadFile = -2;
   int PrepareSlotLoad(const char* path, int slot, std::string& localized);
   bool SetSlotPackName(int slot, const std::string& path);
+  // Abandons the pending overlapped slot read, if any.
+  void DropSlotRead();
   void ClearSlotPackName(int slot);
   void ParsePack(int slot);
   static void ParseEntry(const BlobEntry& blob, CatEntry& entry);
@@ -228,7 +230,6 @@ class CWin32Graphics {
   compat::d3d9::Surface* classicLargeSurface_ = nullptr;
   bool currentClassicTarget_ = false;
   compat::d3dx::Sprite* sprite_ = nullptr;
-  compat::d3d9::Texture* textTarget_ = nullptr;
 
   uint32_t colorTable_[256] = {};
   uint32_t clearColor_ = 0xFF000000u;

@@ -67,9 +67,6 @@ void CWin32Graphics::RestoreDeviceObjects() {
   if (classicLarge_ == nullptr) {
     classicLarge_ = MakeTarget(kScreenWidth, kScreenHeight);
   }
-  if (textTarget_ == nullptr) {
-    textTarget_ = MakeTarget(kScreenWidth, kScreenHeight);
-  }
   if (sprite_ == nullptr && device_ != nullptr) {
     compat::d3dx::CreateSprite(device_, &sprite_);
   }
@@ -85,7 +82,6 @@ void CWin32Graphics::ReleaseDeviceObjects() {
     boundTarget_ = nullptr;
   }
   ReleaseWhole(sprite_);
-  ReleaseTarget(textTarget_);
   ReleaseTarget(classicSmall_);
   ReleaseTarget(classicLarge_);
   for (int k = 0; k < kTargetCount; ++k) {
@@ -554,14 +550,4 @@ compat::d3dx::Sprite* CWin32Graphics::BeginSprite(float scale) {
   sprite_->SetTransform(&transform);
   sprite_->Begin(compat::d3dx::kSpriteAlphaBlend);
   return sprite_;
-}
-
-void CWin32Graphics::EndSprite() {
-  if (sprite_ == nullptr || !sprite_->IsBegun()) {
-    return;
-  }
-  if (textTarget_ != nullptr) {
-    sprite_->Draw(textTarget_, nullptr, nullptr, nullptr, kWhite);
-  }
-  sprite_->End();
 }

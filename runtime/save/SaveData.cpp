@@ -27,14 +27,12 @@ int SaveData::SatanCompletion() const {
 
 bool SaveData::IsPrincessStageCleared(int stage) const {
   if (stage < 0 || stage >= kPrincessStages) return false;
-  int bit = kPrincessFirstBit + stage;
-  return (princessStageBits[bit / 8] >> (bit % 8) & 1u) != 0;
+  return princess.TestFlag(kPrincessFirstBit + stage);
 }
 
 void SaveData::SetPrincessStageCleared(int stage) {
   if (stage < 0 || stage >= kPrincessStages) return;
-  int bit = kPrincessFirstBit + stage;
-  princessStageBits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+  princess.SetFlag(kPrincessFirstBit + stage);
 }
 
 int SaveData::PrincessCompletion() const {
@@ -44,7 +42,7 @@ int SaveData::PrincessCompletion() const {
 }
 
 int SaveData::KnightCompletion() const {
-  auto cleared = std::count_if(std::begin(knightStages), std::end(knightStages),
+  auto cleared = std::count_if(std::begin(knight.stages), std::end(knight.stages),
                                [](const KnightStageEntry& e) { return e.IsCleared(); });
   return static_cast<int>(cleared * 100 / kKnightStages);
 }

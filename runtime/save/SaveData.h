@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "runtime/progress/FlagSet.h"
+#include "runtime/save/KnightSaveRecord.h"
+#include "runtime/save/PrincessSaveRecord.h"
 #include "runtime/save/SaveHeader.h"
 #include "runtime/save/StageRecord.h"
 
@@ -19,11 +21,6 @@ struct SatanStageEntry {
   int32_t value2 = 0;
 };
 
-struct KnightStageEntry {
-  uint8_t bytes[8] = {};
-  bool IsCleared() const { return bytes[0] > 1; }
-};
-
 struct SaveData {
   static constexpr uint32_t kSize = 18128;
   static constexpr int kNameSize = 32;
@@ -31,7 +28,7 @@ struct SaveData {
   static constexpr int kSatanStages = 30;
   static constexpr int kPrincessStages = 30;
   static constexpr int kPrincessFirstBit = 50;
-  static constexpr int kKnightStages = 30;
+  static constexpr int kKnightStages = KnightSaveRecord::kStages;
   static constexpr int kAssignmentSlots = 12;
   static constexpr int kPadButtons = 128;  // the controller's button array
 
@@ -103,9 +100,8 @@ struct SaveData {
   uint32_t savedWords[2] = {};             // 16952
   uint8_t reserved16960[12] = {};
   SatanStageEntry satanStages[kSatanStages];  // 16972
-  uint8_t reserved17332[408] = {};
-  uint8_t princessStageBits[68] = {};      // 17740  bit 50 + i: princess stage i cleared
-  KnightStageEntry knightStages[kKnightStages];  // 17808
+  PrincessSaveRecord princess;             // 17332  its event flags at 17740; flag 50 + i: stage i cleared
+  KnightSaveRecord knight;                 // 17772
   uint8_t keyCodes[kAssignmentSlots] = {};       // 18048  key code by assignment id
   uint8_t reserved18060[4] = {};
   int32_t padButtons[kAssignmentSlots] = {};     // 18064  button held by pad slot
@@ -149,8 +145,11 @@ static_assert(offsetof(SaveData, saveFlags) == 16860);
 static_assert(offsetof(SaveData, savedWords) == 16952);
 static_assert(offsetof(SaveData, satanStages) == 16972);
 static_assert(sizeof(SatanStageEntry) == 12);
-static_assert(offsetof(SaveData, princessStageBits) == 17740);
-static_assert(offsetof(SaveData, knightStages) == 17808);
-static_assert(sizeof(KnightStageEntry) == 8);
+static_assert(offsetof(SaveData, princess) == 17332);
+static_assert(offsetof(SaveData, princess) + offsetof(PrincessSaveRecord, eventFlags) == 17740);
+static_assert(offsetof(SaveData, knight) == 17772);
+static_assert(offsetof(SaveData, knight) + offsetof(KnightSaveRecord, guts) == 17780);
+static_assert(offsetof(SaveData, knight) + offsetof(KnightSaveRecord, trapLevels) == 17788);
+static_assert(offsetof(SaveData, knight) + offsetof(KnightSaveRecord, stages) == 17808);
 static_assert(offsetof(SaveData, keyCodes) == 18048);
 static_assert(offsetof(SaveData, padButtons) == 18064);

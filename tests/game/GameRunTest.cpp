@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
@@ -221,6 +222,8 @@ TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
 
   game.Frames(3);
   Global& global = *game.State();
+  const std::string nameInPlay = game.SaveBlock()->doriName;  // the default name the game starts with
+  ASSERT_NE(nameInPlay, "Stored");
   std::snprintf(game::CurrentHooks()->SaveSystem().prepared.fileName, CSaveFileJob::kFileNameSize, "QDVSAVEDATA");
   ASSERT_TRUE(global.save.StartSaveLoad());
   game.Frame();
@@ -231,7 +234,7 @@ TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
     EXPECT_STREQ(game.SaveBlock()->doriName, "Stored");
     EXPECT_EQ(game.LogCount("save block refused"), 0u);
   } else {
-    EXPECT_STREQ(game.SaveBlock()->doriName, "") << "the progress in play is kept";
+    EXPECT_EQ(std::string(game.SaveBlock()->doriName), nameInPlay) << "the progress in play is kept";
     EXPECT_EQ(game.SaveBlock()->playFrames, 3u);
     EXPECT_EQ(game.LogCount("save block refused"), 1u);
   }

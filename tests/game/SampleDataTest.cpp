@@ -109,13 +109,18 @@ TEST(SampleDataTest, TextTablesHoldEveryIndexTheGameReads) {
 }
 
 TEST(SampleDataTest, TheGameStartsOnItWithoutARefusal) {
-  hgtest::HeadlessGame game;
-  ASSERT_TRUE(game.Start());
-  game.Frame();
-  // What is not built yet says so; nothing the data holds is refused.
-  for (const std::string& line : game.LogLines()) {
-    bool expected = line.find("scene 10") != std::string::npos || line.find("runs silent") != std::string::npos;
-    EXPECT_TRUE(expected) << line;
+  // Both looks: the classic one reads its pictures and packs from its own folders.
+  for (int32_t taste : {0, 1}) {
+    hgtest::HeadlessOptions options;
+    options.stats["GameTaste"] = taste;
+    hgtest::HeadlessGame game(options);
+    ASSERT_TRUE(game.Start());
+    game.Frame();
+    // What is not built yet says so; nothing the data holds is refused.
+    for (const std::string& line : game.LogLines()) {
+      bool expected = line.find("scene 10") != std::string::npos || line.find("runs silent") != std::string::npos;
+      EXPECT_TRUE(expected) << "look " << taste << ": " << line;
+    }
   }
 }
 

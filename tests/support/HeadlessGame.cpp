@@ -11,6 +11,7 @@
 #include "compat/win32/Path.h"
 #include "foundation/Core.h"
 #include "game/Game.h"
+#include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
@@ -44,7 +45,10 @@ std::filesystem::path FreshStorageRoot() {
 }  // namespace
 
 HeadlessGame::HeadlessGame(HeadlessOptions options)
-    : options_(std::move(options)), clock_(options_.clockStart), previousRoot_(compat::GameRoot()) {
+    : options_(std::move(options)),
+      clock_(options_.clockStart),
+      previousRoot_(compat::GameRoot()),
+      previousClassicLook_(IsClassicLook()) {
   compat::OverrideHeadless(true);
   compat::UseClock(&clock_);
   ruk::SetTickSource(&ClockTick);
@@ -82,6 +86,7 @@ HeadlessGame::~HeadlessGame() {
   compat::steam::UseSteamOptions(std::nullopt);
   ruk::SetProcessLogger(nullptr);
   compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
+  SetClassicLook(previousClassicLook_);  // a run with "GameTaste" set leaves the process in the classic look
   ruk::SetTickSource(nullptr);
   compat::UseClock(nullptr);
   compat::OverrideHeadless(std::nullopt);

@@ -63,7 +63,8 @@ class HeadlessGame {
   using InputScript = std::function<void(HeadlessGame& game, uint64_t frame)>;
 
   explicit HeadlessGame(HeadlessOptions options = {});
-  // Shuts a running game down, then gives back the clock, log sinks, game folder and backend.
+  // Shuts a running game down, then gives back the clock, log sinks, game
+  // folder, look and backend.
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -118,6 +119,7 @@ class HeadlessGame {
   NullDevice nullDevice_;
   D3D9Device pixelDevice_;
   std::filesystem::path previousRoot_;
+  bool previousClassicLook_ = false;
   std::filesystem::path storageRoot_;
   bool ownStorageRoot_ = false;
   InputScript script_;

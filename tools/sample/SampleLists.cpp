@@ -68,6 +68,14 @@ constexpr NamedText kRowTexts[] = {
     {"PrincessYell_Damage", "Ouch!"},   {"PrincessYell_HurryUp", "Hurry!"},
 };
 
+// Sub-table 4: the default names each mode's hero starts with.
+constexpr NamedText kDefaultNames[] = {
+    {"Dori_DefName", "Hero"},
+    {"Satan_DefName", "Dark Lord"},
+    {"Princess_DefName", "Princess"},
+    {"Knight_DefName", "Knight"},
+};
+
 struct SubTable {
   const char* file;
   std::vector<NamedText> texts;
@@ -170,6 +178,7 @@ void BuildSampleLists(SampleTree& tree) {
       {"StringList_Dori.dat", {std::begin(kHeroTexts), std::end(kHeroTexts)}},
       {"StringList_Mode.dat", {std::begin(kModeTexts), std::end(kModeTexts)}},
       {"StringList_Rows.dat", {std::begin(kRowTexts), std::end(kRowTexts)}},
+      {"StringList_Names.dat", {std::begin(kDefaultNames), std::end(kDefaultNames)}},
   };
   std::vector<std::string> stringFiles;
   for (const SubTable& sub : strings) {

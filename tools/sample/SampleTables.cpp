@@ -1,5 +1,6 @@
 // Sample balance, texture-coordinate and animation tables of the global dictionary.
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,27 @@ std::vector<uint8_t> ModeBalance(const char* prefix, float scale) {
   return table.Bytes();
 }
 
-// The 134 system UI parts as 16 x 16 cells of a 256-wide sheet, in half-size pixels.
+// The text device's number glyphs: the 18 rows from "Num_0" on, in the order
+// the device reads them (digits, minus, comma, L, V, H, P, G, slash), as 8 x 10
+// cells in two rows of nine on the system sheet, in half-size pixels.
+void AddNumberGlyphRows(TableWriter& table) {
+  static constexpr const char* kNames[] = {
+      "Num_0", "Num_1", "Num_2", "Num_3", "Num_4", "Num_5", "Num_6", "Num_7", "Num_8",
+      "Num_9", "Num_Minus", "Num_Comma", "Num_L", "Num_V", "Num_H", "Num_P", "Num_G", "Num_Slash",
+  };
+  for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+    BalanceRow row{};
+    SetText(row.name, kNames[i]);
+    row.value[0] = static_cast<float>(i % 9 * 8);
+    row.value[1] = static_cast<float>(96 + i / 9 * 10);
+    row.value[2] = 8.0f;
+    row.value[3] = 10.0f;
+    table.AddRecord(row);
+  }
+}
+
+// The 134 system UI parts as 16 x 16 cells of a 256-wide sheet, in half-size
+// pixels, then the number glyphs.
 std::vector<uint8_t> TextureCoordinates() {
   constexpr int kParts = 134;
   constexpr int kColumns = 16;
@@ -88,6 +109,7 @@ std::vector<uint8_t> TextureCoordinates() {
     row.value[3] = 16.0f;
     table.AddRecord(row);
   }
+  AddNumberGlyphRows(table);
   return table.Bytes();
 }
 

@@ -1,4 +1,4 @@
-// Sample textures: the white canvas, the common, language and map-chip packs, and the texture list rows that name them.
+// Sample textures: the white canvas, the common, language and map-chip packs of both looks, and the texture list rows that name them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +10,14 @@
 
 namespace hgtools {
 namespace {
+
+// The two looks keep the same pictures in folders of their own; the classic
+// copies are tinted, so a picture on screen tells which folder it came from.
+struct Look {
+  const char* folder;  // under res/
+  uint32_t tint;       // XORed into every base colour
+};
+constexpr Look kLooks[] = {{"texture", 0x00000000u}, {"classic", 0x00F000F0u}};
 
 // The colour of cell n of a sheet: a few hues that tell neighbours apart.
 uint32_t CellColour(uint32_t base, int n) {
@@ -50,61 +58,64 @@ ContainerWriter NumberedPack(const std::string& prefix, int count, uint32_t size
 
 // The effect pack: the named pictures of the countdown, level-up and record
 // banners, then ten digits.
-ContainerWriter EffectPack() {
+ContainerWriter EffectPack(uint32_t tint) {
   ContainerWriter pack;
   for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go", "levelup", "you_evil",
                            "newrecord"}) {
-    pack.Add(name, "png", Png(Sheet(128, 64, 32, 0xFFC08000u)));
+    pack.Add(name, "png", Png(Sheet(128, 64, 32, 0xFFC08000u ^ tint)));
   }
   for (int digit = 0; digit < 10; ++digit) {
-    pack.Add("num" + std::to_string(digit), "png", Png(Sheet(32, 32, 16, 0xFF2060C0u)));
+    pack.Add("num" + std::to_string(digit), "png", Png(Sheet(32, 32, 16, 0xFF2060C0u ^ tint)));
   }
   return pack;
 }
 
 // The loading screen: a background, seven dots and the rotating element.
-ContainerWriter LoadingPack() {
+ContainerWriter LoadingPack(uint32_t tint) {
   ContainerWriter pack;
-  pack.Add("loading_bg", "png", Png(Sheet(256, 128, 64, 0xFF101830u)));
-  for (int dot = 1; dot <= 7; ++dot) pack.Add("dot" + std::to_string(dot), "png", Png(Sheet(16, 16, 16, 0xFFE0E0E0u)));
-  pack.Add("spinner", "png", Png(Sheet(64, 64, 32, 0xFFE0C040u)));
+  pack.Add("loading_bg", "png", Png(Sheet(256, 128, 64, 0xFF101830u ^ tint)));
+  for (int dot = 1; dot <= 7; ++dot) {
+    pack.Add("dot" + std::to_string(dot), "png", Png(Sheet(16, 16, 16, 0xFFE0E0E0u ^ tint)));
+  }
+  pack.Add("spinner", "png", Png(Sheet(64, 64, 32, 0xFFE0C040u ^ tint)));
   return pack;
 }
 
-ContainerWriter CommonPack() {
+ContainerWriter CommonPack(uint32_t tint) {
   ContainerWriter pack;
-  pack.Add("medal", "png", Png(Sheet(128, 128, 32, 0xFFD0A020u)));
-  pack.Add("addUI", "png", Png(Sheet(256, 256, 32, 0xFF406080u)));
+  // The medal's first cell is a flat 0xD0A020 (0x20A0D0 in the classic look).
+  pack.Add("medal", "png", Png(Sheet(128, 128, 32, 0xFFD0A020u ^ tint)));
+  pack.Add("addUI", "png", Png(Sheet(256, 256, 32, 0xFF406080u ^ tint)));
   // Digit d sits at (16d, 0, 16, 16); the arrow cells further down.
-  pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u)));
-  pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u)));
-  pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u)));
-  pack.Add("tutorial", "bin", NumberedPack("tutorial", 4, 128, 0xFF405060u));
-  pack.Add("sosasetumei", "bin", NumberedPack("sosa", 4, 128, 0xFF506040u));
-  pack.Add("pluseffect", "bin", EffectPack());
-  pack.Add("loading", "bin", LoadingPack());
-  pack.Add("Tarn_Kolvologo", "bin", NumberedPack("logo", 2, 256, 0xFF802020u));
-  pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u));
+  pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u ^ tint)));
+  pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u ^ tint)));
+  pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u ^ tint)));
+  pack.Add("tutorial", "bin", NumberedPack("tutorial", 4, 128, 0xFF405060u ^ tint));
+  pack.Add("sosasetumei", "bin", NumberedPack("sosa", 4, 128, 0xFF506040u ^ tint));
+  pack.Add("pluseffect", "bin", EffectPack(tint));
+  pack.Add("loading", "bin", LoadingPack(tint));
+  pack.Add("Tarn_Kolvologo", "bin", NumberedPack("logo", 2, 256, 0xFF802020u ^ tint));
+  pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u ^ tint));
   return pack;
 }
 
 // The system UI sheets differ by language and by controller type. Opaque
 // black is their transparent colour, so they need no alpha channel.
-ContainerWriter LanguagePack(int language) {
-  uint32_t tint = 0xFF204060u + static_cast<uint32_t>(language) * 0x00180C00u;
+ContainerWriter LanguagePack(int language, uint32_t tint) {
+  uint32_t base = (0xFF204060u + static_cast<uint32_t>(language) * 0x00180C00u) ^ tint;
   ContainerWriter pack;
-  pack.Add("SystemUI_base", "bmp", Sheet(256, 256, 32, tint).Bmp());
-  pack.Add("SystemUI_base_ctrlr", "bmp", Sheet(256, 256, 32, tint ^ 0x00404040u).Bmp());
-  pack.Add("SystemUI_base02", "bmp", Sheet(256, 256, 64, tint).Bmp());
-  pack.Add("SystemUI_base02_ctrlr", "bmp", Sheet(256, 256, 64, tint ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base", "bmp", Sheet(256, 256, 32, base).Bmp());
+  pack.Add("SystemUI_base_ctrlr", "bmp", Sheet(256, 256, 32, base ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base02", "bmp", Sheet(256, 256, 64, base).Bmp());
+  pack.Add("SystemUI_base02_ctrlr", "bmp", Sheet(256, 256, 64, base ^ 0x00404040u).Bmp());
   return pack;
 }
 
 // Map chips: 64-pixel ground tiles and the object layer's chips.
-ContainerWriter MapChipPack() {
+ContainerWriter MapChipPack(uint32_t tint) {
   ContainerWriter pack;
-  pack.Add("ground", "png", Png(Sheet(512, 512, 64, 0xFF306020u)));
-  pack.Add("objectl", "png", Png(Sheet(512, 512, 64, 0xFF604020u)));
+  pack.Add("ground", "png", Png(Sheet(512, 512, 64, 0xFF306020u ^ tint)));
+  pack.Add("objectl", "png", Png(Sheet(512, 512, 64, 0xFF604020u ^ tint)));
   return pack;
 }
 
@@ -126,14 +137,17 @@ TexListRow TexRow(uint32_t slot, const char* folder, const char* file) {
 }  // namespace
 
 void BuildSampleTextures(SampleTree& tree) {
-  // Slot 84 is also a 512 x 512 canvas that the game draws into.
-  tree.AddFile("res/texture/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
-  tree.AddFile("res/texture/commonTex/commonTex.bin", CommonPack().Bytes());
-  for (int language = 0; language < 6; ++language) {
-    tree.AddFile(std::string("res/texture/commonTex/Lan_") + SampleTree::kLanguages[language] + ".bin",
-                 LanguagePack(language).Bytes());
+  for (const Look& look : kLooks) {
+    const std::string root = std::string("res/") + look.folder;
+    // Slot 84 is also a 512 x 512 canvas that the game draws into.
+    tree.AddFile(root + "/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
+    tree.AddFile(root + "/commonTex/commonTex.bin", CommonPack(look.tint).Bytes());
+    for (int language = 0; language < 6; ++language) {
+      tree.AddFile(root + "/commonTex/Lan_" + SampleTree::kLanguages[language] + ".bin",
+                   LanguagePack(language, look.tint).Bytes());
+    }
+    tree.AddFile(root + "/commonTex/mapchips.bin", MapChipPack(look.tint).Bytes());
   }
-  tree.AddFile("res/texture/commonTex/mapchips.bin", MapChipPack().Bytes());
 
   TableWriter common(sizeof(TexListRow));
   common.AddRecord(TexRow(64, "res/texture/commonTex", "SystemUI_base.bmp"));

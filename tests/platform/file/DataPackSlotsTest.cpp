@@ -89,8 +89,10 @@ TEST_F(DataPackSlotsTest, UnreadablePackEmptiesTheSlot) {
   EXPECT_EQ(log.Count(), 1u);
 }
 
-TEST_F(DataPackSlotsTest, PathMapperChoosesTheFolder) {
-  folder_.Write("res/classic/mode.bin", ContainerWriter().Add("title", "png", "classic title").Bytes());
+// Whole, overlapped and index reads all take the mapped path.
+TEST_F(DataPackSlotsTest, PathMapperChoosesTheFolderOfEveryRead) {
+  folder_.Write("res/classic/mode.bin",
+                ContainerWriter().Add("title", "png", "classic title").Add("extra", "png", "classic only").Bytes());
   packs_.SetPathMapper([](std::string_view path) {
     std::string mapped(path);
     if (size_t at = mapped.find("texture"); at != std::string::npos) {
@@ -100,6 +102,18 @@ TEST_F(DataPackSlotsTest, PathMapperChoosesTheFolder) {
   });
   packs_.Load(0, "res/texture/mode.bin");
   EXPECT_EQ(Payload(packs_.Find("title.png")), "classic title");
+  packs_.ReleaseAll();
+
+  compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  bool completed = false;
+  ReadRequest request;
+  EXPECT_FALSE(packs_.LoadAsync(completed, request, 1, "res/texture/mode.bin"));
+  EXPECT_EQ(Payload(packs_.Find("extra.png")), "classic only");
+
+  ReadRequest indexRequest;
+  EXPECT_FALSE(packs_.StartIndexRead(indexRequest, "res/texture/mode.bin", completed));
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(packs_.Index().entries.Count(), 2u);
 }
 
 TEST_F(DataPackSlotsTest, OverlappedLoadIsPolledUntilComplete) {

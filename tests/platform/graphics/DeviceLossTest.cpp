@@ -77,6 +77,20 @@ TEST_F(DeviceLoss, RebuiltAtlasesDrawTheSamePicture) {
   }
 }
 
+// The manager's own render targets are the eight character targets and the
+// two classic ones; text draws straight through the scaled sprite and needs
+// no target of its own. All of them go before a reset and come back after.
+TEST_F(DeviceLoss, TheManagersTargetsGoAndComeBackWithTheDevice) {
+  constexpr uint32_t kTargets = 2 * CWin32Graphics::kTargetCount + 2;
+  EXPECT_EQ(device()->LiveDefaultPoolTextures(), kTargets);
+  graphics_.ReleaseDeviceObjects();
+  EXPECT_EQ(device()->LiveDefaultPoolTextures(), 0u);
+  ResetDevice();
+  EXPECT_EQ(device()->LiveDefaultPoolTextures(), kTargets);
+  EXPECT_NE(graphics_.GetTexture(SmallTargetId(3)), nullptr);
+  EXPECT_NE(graphics_.GetTexture(LargeTargetId(3)), nullptr);
+}
+
 TEST_F(DeviceLoss, ABuiltAtlasLeftAliveBlocksTheReset) {
   hgtools::ContainerWriter children;
   children.Add("only", "png", ImageBytes("png", 4, 4, 0xFFFFFFFF));

@@ -87,6 +87,35 @@ TEST_F(TexturePacks, OneOverlappedLoadAtATime) {
   EXPECT_EQ(graphics_.LoadSlotAsync("res/texture/none.bin", 22), -1);  // tried again, not "already loaded"
 }
 
+// A slot load that comes after a pending overlapped read into the same slot
+// wins: the stale read is dropped and never replaces the newer pack.
+TEST_F(TexturePacks, ALaterLoadIntoTheSlotDropsThePendingRead) {
+  compat::SetOverlappedMode(compat::OverlappedMode::Held);
+  WritePack("res/texture/async.bin", {{"a", "png", 2, 2, 0xFFFFFFFF}, {"b", "png", 2, 2, 0xFFFFFFFF}});
+  WritePack("res/texture/other.bin", {{"c", "png", 2, 2, 0xFFFFFFFF}});
+  ASSERT_EQ(graphics_.LoadSlotAsync("res/texture/async.bin", 20), 4);
+  ASSERT_EQ(graphics_.LoadSlot("res/texture/other.bin", 20), 1);
+  EXPECT_FALSE(graphics_.IsSlotLoadPending());
+  compat::CompleteHeldReads();
+  EXPECT_FALSE(graphics_.PollSlotLoad(20, false));
+  EXPECT_STREQ(graphics_.Slot(20).name, "other.bin");
+  ASSERT_EQ(GetCatCount(20), 1);
+  EXPECT_STREQ(graphics_.GetCatEntry(20, 0).name, "c");
+
+  // The one overlapped load is free again for the next caller.
+  ASSERT_EQ(graphics_.LoadSlotAsync("res/texture/async.bin", 21), 4);
+  EXPECT_FALSE(graphics_.PollSlotLoad(21, true));
+  EXPECT_EQ(GetCatCount(21), 2);
+  EXPECT_EQ(GetCatCount(20), 1);
+
+  // The same file loaded again meanwhile is no newer request: the read lands.
+  ASSERT_EQ(graphics_.LoadSlotAsync("res/texture/other.bin", 22), 4);
+  EXPECT_EQ(graphics_.LoadSlot("res/texture/other.bin", 22), 0);
+  EXPECT_FALSE(graphics_.PollSlotLoad(22, true));
+  EXPECT_STREQ(graphics_.Slot(22).name, "other.bin");
+  EXPECT_EQ(GetCatCount(22), 1);
+}
+
 TEST_F(TexturePacks, ReloadFollowsTheLook) {
   compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
   WritePack("res/texture/look.bin", {{"new", "png", 2, 2, 0xFFFFFFFF}});
@@ -214,7 +243,7 @@ TEST_F(AtlasPacks, FifteenChildrenMakeOneRowOfTen) {
   for (const CatEntry& child : graphics_.GetCatEntry(18, 0).children) {
     EXPECT_EQ(child.texture, nullptr);
   }
-  EXPECT_EQ(device()->LiveDefaultPoolTextures(), 11u);  // the manager's own targets only
+  EXPECT_EQ(device()->LiveDefaultPoolTextures(), 10u);  // the manager's own targets only
 }
 
 TEST_F(AtlasPacks, FewerThanTenChildrenStillMakeARow) {

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include "compat/steam/SteamApi.h"
 #include "compat/win32/Path.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/DataContext.h"
+#include "platform/file/DataPackSlots.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/tables/TableRecords.h"
+#include "runtime/tables/TextureService.h"
+#include "runtime/text/CFontDevice.h"
 #include "tests/support/SampleData.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -70,7 +78,8 @@ TEST_F(GlobalTest, InitialisesOnTheSampleData) {
     EXPECT_TRUE(table->IsLoaded()) << table->GetName();
     EXPECT_GT(table->GetNum(), 0u);
   }
-  EXPECT_EQ(global.texUV->GetNum(), 134u);
+  EXPECT_EQ(global.texUV->GetNum(), 134u + CFontDevice::kNumberGlyphs);  // the system UI parts, the number glyphs
+  EXPECT_TRUE(global.fontDevice->HasNumberGlyphs());
   for (int list = 0; list < Global::kTexLists; ++list) EXPECT_EQ(global.texLists[list]->IsLoaded(), list != 5);
   EXPECT_EQ(global.Progress().bgmVolume, 5);
   EXPECT_EQ(global.Progress().seVolume, 5);
@@ -111,6 +120,62 @@ TEST_F(GlobalTest, TheLanguagePackFollowsTheSettings) {
     }
     EXPECT_EQ(LinesWith(log_, "commonTex.bin"), 1u);
     EXPECT_EQ(LinesWith(log_, "mapchips.bin"), 1u);
+    Global::DeleteInstance();
+  }
+}
+
+// Stands in for the texture manager and notes, for every image asked for,
+// what the data packs hold for it at that moment.
+class PackProbe : public TextureService {
+ public:
+  PackProbe() { SetTextureService(this); }
+  ~PackProbe() override { SetTextureService(nullptr); }
+
+  int CreateTex(int slot, const char* path) override {
+    const BlobEntry* entry = FindPackEntry(path, "png");
+    if (entry == nullptr) entry = FindPackEntry(path, "bmp");
+    found[slot] = entry != nullptr ? std::string(reinterpret_cast<const char*>(entry->data), entry->size) : "";
+    return kLoaded;
+  }
+  int LoadSlot(const char*, int) override { return kLoaded; }
+  int LoadSlotAsync(const char*, int) override { return kLoaded; }
+  bool PollSlotLoad(int, bool) override { return false; }
+  void ReleaseSlot(int, bool) override {}
+  void BuildAllCats(int) override {}
+  int FindSlotByName(const char*) override { return -1; }
+
+  std::map<int, std::string> found;
+};
+
+// In the classic look the three data packs come from the classic folders:
+// the common textures find their pictures in them while the game starts.
+TEST_F(GlobalTest, TheDataPacksFollowTheLook) {
+  hgtools::ScratchGameFolder folder;
+  folder.Write("res/classic/commonTex/commonTex.bin", hgtools::ContainerWriter().Add("medal", "png", "old medal").Bytes());
+  folder.Write("res/classic/commonTex/Lan_eng.bin",
+               hgtools::ContainerWriter().Add("SystemUI_base", "bmp", "old sheet").Bytes());
+  folder.Write("res/classic/commonTex/mapchips.bin", hgtools::ContainerWriter().Add("ground", "png", "old ground").Bytes());
+  folder.Write("res/texture/commonTex/commonTex.bin", hgtools::ContainerWriter().Add("medal", "png", "new medal").Bytes());
+  TEX_LIST sheet{};
+  std::snprintf(sheet.folder, sizeof sheet.folder, "res/texture/commonTex");
+  std::snprintf(sheet.file, sizeof sheet.file, "SystemUI_base.bmp");
+  sheet.slotAndFlags = 64;
+  hgtools::TableWriter list(sizeof(TEX_LIST));
+  list.AddRecord(sheet);
+  folder.Write("res/cscv/cscv_eng.dct", hgtools::ContainerWriter().Add("CommonTexList", "", list.Bytes()).Bytes());
+
+  const std::pair<int32_t, std::map<int, std::string>> cases[] = {
+      {1, {{90, "old medal"}, {64, "old sheet"}, {22, "old ground"}}},
+      {0, {{90, "new medal"}, {64, ""}, {22, ""}}},
+  };
+  for (const auto& [taste, expected] : cases) {
+    SetLookFlag(false);
+    compat::steam::SteamUserStats()->SetStat("GameTaste", taste);
+    PackProbe probe;
+    log_.Clear();
+    Init();
+    for (const auto& [slot, payload] : expected) EXPECT_EQ(probe.found[slot], payload) << "look " << taste << " slot " << slot;
+    EXPECT_EQ(FindPackEntry("medal.png"), nullptr) << "the packs are let go after the common textures";
     Global::DeleteInstance();
   }
 }

@@ -108,12 +108,64 @@ TEST(SaveData, CompletionFigures) {
   data->SetPrincessStageCleared(0);
   data->SetPrincessStageCleared(29);
   data->SetPrincessStageCleared(30);  // no such stage
-  EXPECT_EQ(data->princessStageBits[6], 0x04);  // bit 50
-  EXPECT_EQ(data->princessStageBits[9], 0x80);  // bit 79
+  EXPECT_EQ(data->princess.eventFlags[6], 0x04);  // bit 50
+  EXPECT_EQ(data->princess.eventFlags[9], 0x80);  // bit 79
   EXPECT_EQ(data->PrincessCompletion(), 6);
-  data->knightStages[0].bytes[0] = 1;
-  data->knightStages[1].bytes[0] = 2;
+  data->knight.stages[0].state = KnightStageEntry::kOpen;
+  data->knight.stages[1].state = KnightStageEntry::kCleared;
   EXPECT_EQ(data->KnightCompletion(), 3);
+}
+
+// Each mode record's fields land at their block offsets, and writing one
+// record never reaches into its neighbour.
+TEST(SaveData, ModeRecordsHoldTheirOwnBytes) {
+  struct Case {
+    const char* field;
+    std::function<void(SaveData&)> write;
+    size_t first;  // the block bytes the write may change
+    size_t size;
+  } cases[] = {
+      {"princess state", [](SaveData& d) { d.princess.stateBits = 0xFF; }, 17332, 1},
+      {"princess knight supply", [](SaveData& d) { d.princess.knightSupply = -1; }, 17334, 2},
+      {"princess gold", [](SaveData& d) { d.princess.gold = -1; }, 17336, 4},
+      {"princess records", [](SaveData& d) { for (int32_t& r : d.princess.stageRecords) r = -1; }, 17380, 40},
+      {"princess record table", [](SaveData& d) { std::memset(d.princess.recordTable, 0xFF, 160); }, 17580, 160},
+      {"all 256 princess flags", [](SaveData& d) { for (int n = 0; n < 256; ++n) d.princess.SetFlag(n); }, 17740, 32},
+      {"princess stages", [](SaveData& d) { for (int s = 0; s < 30; ++s) d.SetPrincessStageCleared(s); }, 17746, 4},
+      {"knight level", [](SaveData& d) { d.knight.level = -1; }, 17772, 4},
+      {"knight guts", [](SaveData& d) { d.knight.guts = -1; }, 17780, 4},
+      {"knight traps", [](SaveData& d) { for (int32_t& l : d.knight.trapLevels) l = -1; }, 17788, 20},
+      {"knight stages",
+       [](SaveData& d) { for (KnightStageEntry& e : d.knight.stages) e = {0xFF, 0xFF, 0xFF, 0xFF, 0xFFFFFFFFu}; },
+       17808, 240},
+  };
+  for (const Case& c : cases) {
+    auto data = std::make_unique<SaveData>();
+    data->Zero();
+    c.write(*data);
+    const uint8_t* bytes = data->Bytes();
+    for (size_t i = 0; i < SaveData::kSize; ++i) {
+      if (i >= c.first && i < c.first + c.size) continue;
+      ASSERT_EQ(bytes[i], 0) << c.field << " wrote block byte " << i;
+    }
+    EXPECT_NE(bytes[c.first], 0) << c.field;
+    EXPECT_NE(bytes[c.first + c.size - 1], 0) << c.field;
+  }
+}
+
+TEST(SaveData, PrincessFlagsOutsideTheRecordAreRefused) {
+  auto data = std::make_unique<SaveData>();
+  data->Zero();
+  for (int n : {-1, 256, 1000}) {
+    data->princess.SetFlag(n);
+    EXPECT_FALSE(data->princess.TestFlag(n)) << n;
+  }
+  data->princess.SetFlag(199);
+  EXPECT_TRUE(data->princess.TestFlag(199));
+  EXPECT_EQ(data->Bytes()[17740 + 24], 0x80);
+  data->princess.ClearFlag(199);
+  EXPECT_FALSE(data->princess.TestFlag(199));
+  EXPECT_EQ(data->knight.level, 0);
 }
 
 TEST(SaveData, StoredPadButtonsAreRangeChecked) {

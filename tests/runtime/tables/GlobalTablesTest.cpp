@@ -38,7 +38,7 @@ class GlobalTablesTest : public ::testing::Test {
 
 TEST_F(GlobalTablesTest, InitLoadsTheSettingListsAndTheSoundLists) {
   ASSERT_NE(global_->stringList, nullptr);
-  EXPECT_EQ(global_->stringList->count, 4);
+  EXPECT_EQ(global_->stringList->count, 5);
   ASSERT_NE(global_->galleryList, nullptr);
   EXPECT_EQ(global_->galleryList->count, 4);
   EXPECT_STREQ(global_->FindSettingRow("WinBattle"), "You won the battle!");
@@ -49,6 +49,7 @@ TEST_F(GlobalTablesTest, InitLoadsTheSettingListsAndTheSoundLists) {
   EXPECT_EQ(global_->FindStringListRow(3, "PrincessClass"), 0);
   EXPECT_STREQ(global_->GetStringListText(3, 1), "Lady");
   EXPECT_STREQ(global_->FindStringListText("PrincessClass2"), "Princess");
+  EXPECT_STREQ(FindSettingText("Knight_DefName"), "Knight");
 
   ASSERT_NE(global_->soundMgr, nullptr);
   EXPECT_GT(global_->soundMgr->CommonList().Count(), 4);
