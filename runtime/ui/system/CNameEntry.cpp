@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -315,6 +316,14 @@ void CNameEntry::Draw() {
   }
 }
 
+void CNameEntry::DrawConfirmTexts(const Vec2& question, const Vec2& finish, const Vec2& goOn) {
+  const std::pair<int, Vec2> texts[] = {{kConfirmText, question}, {kFinishText, finish}, {kGoOnText, goOn}};
+  for (const auto& [text, centre] : texts) {
+    SetSlotText(confirmSlot_, GetTextById(text));
+    DrawCentred(confirmSlot_, centre.x, centre.y, 400.0f);
+  }
+}
+
 void CNameEntry::DrawKeyCursor(float x, float y, float size) {
   DrawBox(x, y, size, size, 100.0f, rotation_);
   rotation_ -= kCursorSpin;
@@ -379,12 +388,7 @@ void CNameEntry::DrawLarge() {
                          static_cast<float>(confirm.height), kWhite);
     }
     DrawBox(656.0f - 128.0f * static_cast<float>(choice_), 437.33f, 96.0f, 40.0f, 350.0f, 0.0f);
-    SetSlotText(confirmSlot_, GetTextById(kConfirmText));
-    DrawCentred(confirmSlot_, 640.0f, 378.0f, 400.0f);
-    SetSlotText(confirmSlot_, GetTextById(kFinishText));
-    DrawCentred(confirmSlot_, 576.0f, 442.0f, 400.0f);
-    SetSlotText(confirmSlot_, GetTextById(kGoOnText));
-    DrawCentred(confirmSlot_, 704.0f, 442.0f, 400.0f);
+    DrawConfirmTexts({640.0f, 378.0f}, {576.0f, 442.0f}, {704.0f, 442.0f});
   }
   if (guide_ != nullptr) guide_->Activate();
 }
@@ -422,12 +426,7 @@ void CNameEntry::DrawSmall() {
   } else if (mode_ == kConfirming) {
     cells(kConfirmWindow, 300.0f);
     DrawBox(240.0f - 48.0f * static_cast<float>(choice_), 164.0f, 48.0f, 20.0f, 350.0f, 0.0f);
-    SetSlotText(confirmSlot_, GetTextById(kConfirmText));
-    DrawCentred(confirmSlot_, 240.0f, 142.0f, 400.0f);
-    SetSlotText(confirmSlot_, GetTextById(kFinishText));
-    DrawCentred(confirmSlot_, 216.0f, 166.0f, 400.0f);
-    SetSlotText(confirmSlot_, GetTextById(kGoOnText));
-    DrawCentred(confirmSlot_, 264.0f, 166.0f, 400.0f);
+    DrawConfirmTexts({240.0f, 142.0f}, {216.0f, 166.0f}, {264.0f, 166.0f});
   }
   DrawSmallHelp();
 }

@@ -77,7 +77,8 @@ class CNameEntry {
   void DrawSmall();
   void DrawKeysLarge();
   void DrawKeyCursor(float x, float y, float size);
-  void DrawChoiceBox(float x, float y, float width, float height);
+  // The question and the two choices, each centred on its point.
+  void DrawConfirmTexts(const Vec2& question, const Vec2& finish, const Vec2& goOn);
   void DrawSmallHelp();
   bool ShowsDrawable() const;
 
