@@ -49,13 +49,7 @@ void GameHooks::UpdateRemoteStorage() {
 
 void GameHooks::PollNetwork() { SteamNet::Instance().Poll(); }
 
-void GameHooks::ReapStatsSession() {
-  Global* global = Global::GetInstance();
-  if (global->statsSession != nullptr && global->statsSession->IsDone()) {
-    delete global->statsSession;
-    global->statsSession = nullptr;
-  }
-}
+void GameHooks::ReapStatsSession() { Global::GetInstance()->PollStatsSession(); }
 
 bool GameHooks::IsSaveJobBusy() { return Global::GetInstance()->IsSaveJobBusy(); }
 

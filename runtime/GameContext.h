@@ -17,3 +17,7 @@ struct GameContext {
 
 // The one context of the process; the game state owns and updates it.
 GameContext& CurrentGameContext();
+
+// A duration authored in frames at 60 frames per second, at the running rate:
+// (frames + 1) x fps / 60 in integers (16 at 60 and 13 at 50 for 15 frames).
+int ScaleFramesToRate(int frames);

@@ -37,6 +37,9 @@ class Global {
     virtual bool Start() = 0;
     virtual bool IsDone() = 0;
   };
+  // Makes the session; installed by the layer that holds the session class.
+  using StatsSessionFactory = StatsSession* (*)();
+  static void SetStatsSessionFactory(StatsSessionFactory factory);
 
   struct Shake {
     int frame = 0;
@@ -121,8 +124,9 @@ class Global {
   // --- Music, sound, shake, countdown, layout (runtime/GlobalServices.cpp) ---
   // Plays the music unless it is already the current one; while a jingle holds
   // the stream only the name is kept, played when the jingle ends.
-  int PlayBgm(const char* name);
-  int PlayJingle(const char* name);
+  // The row played, or null (already playing, held by a jingle, not in the list).
+  const tagCscvBGMList* PlayBgm(const char* name);
+  const tagCscvBGMList* PlayJingle(const char* name);
   void EndJingle();
   void StopBgm();
   // 0 pauses (music at volume 1), 1 resumes, any other re-applies the state.
@@ -142,6 +146,8 @@ class Global {
   void StopShake();
   void RestartShake();
   bool TickCountdown();
+  // Kept within 0 to 180.
+  void AddCountdown(int delta);
   void SetBounceWall(float limit, float offset, float factor);
   void ClearBounceWall();
   void SetSmallLayout();
@@ -208,6 +214,8 @@ class Global {
   void LoadDataPacks();
   void SetVolumes();
   void RequestScene(int layer, int sceneId);
+  // The system UI, the text device and the texture manager switched together.
+  void ApplyLayout(bool small);
 
   SaveJobPort* saveSystem_ = nullptr;
 };

@@ -26,10 +26,9 @@ void CPostSeq::SetFade(uint32_t colour, int type, CPostSeq* fadeLayer, int frame
     fade.currentColour = colour;
     return;
   }
-  auto fps = static_cast<uint32_t>(CurrentGameContext().frameRate);
-  uint32_t length = (static_cast<uint32_t>(frames) + 1u) * fps / 60u;
-  if (length == 0) length = 1;  // only a frame rate below 30 could get here
-  fade.fadeLength = static_cast<int>(length);
+  int length = ScaleFramesToRate(frames);
+  if (length <= 0) length = 1;  // only a frame rate below 30 could get here
+  fade.fadeLength = length;
   fade.fadeType = type;
   fade.elapsedFrames = 0;
   float alpha = static_cast<float>(AlphaOf(colour));

@@ -14,9 +14,10 @@ int PlaySE(int number);
 int PlaySEByName(const char* name);
 int PlayDecideSE();
 const tagCscvBGMList* FindBGM(const char* name);
-int PlayBGM(const char* name);
+// The row played; null when it already plays, a jingle holds the stream or the list lacks it.
+const tagCscvBGMList* PlayBGM(const char* name);
 void StopBGM();
-int PlayJingle(const char* name);
+const tagCscvBGMList* PlayJingle(const char* name);
 void EndJingle();
 void StopSE20();
 

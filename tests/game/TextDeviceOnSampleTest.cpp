@@ -27,7 +27,7 @@ TEST(TextDeviceOnSample, NumberTextsDrawGlyphsCutFromTheSystemSheet) {
 
   compat::d3d9::SurfaceDesc sheet{};
   ASSERT_TRUE(GetTextureDesc(CFontDevice::kNumberSlot, &sheet));
-  // The sample sheet keeps glyph g at (8 (g % 9), 96 + 10 (g / 9)), 8 x 10 in
+  // The sample sheet keeps glyph g at (8 (g % 9), 176 + 10 (g / 9)), 8 x 10 in
   // half-size pixels, so the large layout cuts 16 x 20 texels at twice that.
   const int glyphs[] = {12, 13, 10, 1, 2, 17, 3};
   for (int i = 0; i < 7; ++i) {
@@ -35,7 +35,7 @@ TEST(TextDeviceOnSample, NumberTextsDrawGlyphsCutFromTheSystemSheet) {
     const int g = glyphs[i];
     EXPECT_EQ(packet.textureId, CFontDevice::kNumberSlot) << i;
     EXPECT_FLOAT_EQ(packet.srcU, 16.0f * float(g % 9)) << i;
-    EXPECT_FLOAT_EQ(packet.srcV, 192.0f + 20.0f * float(g / 9)) << i;
+    EXPECT_FLOAT_EQ(packet.srcV, 352.0f + 20.0f * float(g / 9)) << i;
     EXPECT_FLOAT_EQ(packet.srcW, 16.0f) << i;
     EXPECT_FLOAT_EQ(packet.srcH, 20.0f) << i;
     EXPECT_LE(packet.srcU + packet.srcW, float(sheet.width)) << i;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -76,20 +77,20 @@ std::vector<uint8_t> ModeBalance(const char* prefix, float scale) {
 }
 
 // The text device's number glyphs: the 18 rows from "Num_0" on, in the order
-// the device reads them (digits, minus, comma, L, V, H, P, G, slash), as 8 x 10
-// cells in two rows of nine on the system sheet, in half-size pixels.
+// the device reads them, where the system sheet draws them.
 void AddNumberGlyphRows(TableWriter& table) {
   static constexpr const char* kNames[] = {
       "Num_0", "Num_1", "Num_2", "Num_3", "Num_4", "Num_5", "Num_6", "Num_7", "Num_8",
       "Num_9", "Num_Minus", "Num_Comma", "Num_L", "Num_V", "Num_H", "Num_P", "Num_G", "Num_Slash",
   };
+  static_assert(std::size(kNames) == std::size(kNumberGlyphs) - 1);
   for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
     BalanceRow row{};
     SetText(row.name, kNames[i]);
-    row.value[0] = static_cast<float>(i % 9 * 8);
-    row.value[1] = static_cast<float>(96 + i / 9 * 10);
-    row.value[2] = 8.0f;
-    row.value[3] = 10.0f;
+    row.value[0] = static_cast<float>(i % 9 * kNumberGlyphWidth);
+    row.value[1] = static_cast<float>(kNumberGlyphTop + i / 9 * kNumberGlyphHeight);
+    row.value[2] = static_cast<float>(kNumberGlyphWidth);
+    row.value[3] = static_cast<float>(kNumberGlyphHeight);
     table.AddRecord(row);
   }
 }

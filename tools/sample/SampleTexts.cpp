@@ -1,7 +1,9 @@
 // Sample language text tables: every index the game reads, with a few texts worded.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/TextTableWriter.h"
 
@@ -16,12 +18,14 @@ struct KnownText {
 };
 
 constexpr KnownText kKnownTexts[] = {
-    {69, "Up"},          {70, "Down"},       {71, "Left"},      {72, "Right"},
-    {73, "Decide"},      {74, "Cancel"},     {219, "Level up!"}, {345, "Traveller"},
-    {352, "Now loading"},
+    {219, "Level up!"}, {345, "Traveller"},
 };
 
 std::string TextOf(int index, const char* language) {
+  for (int i = 0; i < 6; ++i) {
+    if (std::string_view(language) != SampleTree::kLanguages[i]) continue;
+    if (auto own = SystemUIText(index, i)) return *own;
+  }
   for (const KnownText& known : kKnownTexts) {
     if (known.index == index) return std::string(known.text) + (language[0] == 'e' ? "" : std::string(" (") + language + ")");
   }

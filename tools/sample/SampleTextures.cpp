@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
@@ -70,12 +71,20 @@ ContainerWriter EffectPack(uint32_t tint) {
   return pack;
 }
 
-// The loading screen: a background, seven dots and the rotating element.
+// The loading screen: a frame with a clear window, seven dots placed along
+// it (each picture as large as the frame, so all are drawn centred), and the
+// rotating element.
 ContainerWriter LoadingPack(uint32_t tint) {
+  constexpr uint32_t kWidth = 320;
+  constexpr uint32_t kHeight = 96;
   ContainerWriter pack;
-  pack.Add("loading_bg", "png", Png(Sheet(256, 128, 64, 0xFF101830u ^ tint)));
+  ImageWriter frame(kWidth, kHeight, 0xFF101830u ^ tint);
+  frame.Fill(8, 8, kWidth - 16, kHeight - 16, 0x00000000u);
+  pack.Add("loading_bg", "png", Png(frame));
   for (int dot = 1; dot <= 7; ++dot) {
-    pack.Add("dot" + std::to_string(dot), "png", Png(Sheet(16, 16, 16, 0xFFE0E0E0u ^ tint)));
+    ImageWriter picture(kWidth, kHeight, 0x00000000u);
+    picture.Fill(40 + (dot - 1) * 36, 56, 16, 16, 0xFFE0E0E0u ^ tint);
+    pack.Add("dot" + std::to_string(dot), "png", Png(picture));
   }
   pack.Add("spinner", "png", Png(Sheet(64, 64, 32, 0xFFE0C040u ^ tint)));
   return pack;
@@ -104,10 +113,10 @@ ContainerWriter CommonPack(uint32_t tint) {
 ContainerWriter LanguagePack(int language, uint32_t tint) {
   uint32_t base = (0xFF204060u + static_cast<uint32_t>(language) * 0x00180C00u) ^ tint;
   ContainerWriter pack;
-  pack.Add("SystemUI_base", "bmp", Sheet(256, 256, 32, base).Bmp());
-  pack.Add("SystemUI_base_ctrlr", "bmp", Sheet(256, 256, 32, base ^ 0x00404040u).Bmp());
-  pack.Add("SystemUI_base02", "bmp", Sheet(256, 256, 64, base).Bmp());
-  pack.Add("SystemUI_base02_ctrlr", "bmp", Sheet(256, 256, 64, base ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base", "bmp", SystemUISheet(base).Bmp());
+  pack.Add("SystemUI_base_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base02", "bmp", SystemUISheet(base).Bmp());
+  pack.Add("SystemUI_base02_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
   return pack;
 }
 

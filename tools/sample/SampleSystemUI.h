@@ -1,0 +1,29 @@
+// Sample data of the system UI: its sheets and the texts of the button guide, the name-entry keyboard, the loading label and the pop-up menu.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tools/writers/ImageWriter.h"
+
+namespace hgtools {
+
+// The 512 x 512 system sheet: part i of the texture coordinate table's
+// 16 x 16 grid (doubled) drawn as what it is (timer digits, button glyphs,
+// the four window styles), and the guide's 32 x 32 regions at y 320. Opaque
+// black is transparent.
+ImageWriter SystemUISheet(uint32_t tint);
+
+// The text device's number glyphs on that sheet: digits, minus, comma, L, V,
+// H, P, G and slash, as 8 x 10 cells (half-size pixels) in two rows of nine
+// from this top edge, below everything else on the sheet.
+inline constexpr char kNumberGlyphs[] = "0123456789-,LVHPG/";
+inline constexpr int kNumberGlyphTop = 176;
+inline constexpr int kNumberGlyphWidth = 8;
+inline constexpr int kNumberGlyphHeight = 10;
+
+// The system UI's text of an index in a language (0-5), as a game text; none
+// for an index it does not word.
+std::optional<std::string> SystemUIText(int index, int language);
+
+}  // namespace hgtools
