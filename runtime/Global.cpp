@@ -15,6 +15,7 @@
 #include "platform/graphics/LookFlag.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/ui/system/CSystemUI.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ Global::~Global() {
   DeleteTable(texUV);
   DeleteTable(commonAnim);
   DeleteTable(heroAnim);
+  delete systemUI;
+  systemUI = nullptr;
   for (CCscvTable*& list : texLists) DeleteTable(list);
   delete drawMgr;  // last of the managers: the scenes and the text device release their drawables into it
   drawMgr = nullptr;
@@ -162,6 +165,7 @@ void Global::Init() {
   RequestScene(3, kSceneEmpty);
   RequestScene(4, kSceneEmpty);
   RequestScene(1, kSceneTitleControl);
+  systemUI = new CSystemUI(drawMgr, texUV);
   CreateSoundMgr();
 
   bgmPause = 0;
