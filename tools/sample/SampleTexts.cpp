@@ -18,7 +18,8 @@ struct KnownText {
 constexpr KnownText kKnownTexts[] = {
     {69, "Up"},          {70, "Down"},       {71, "Left"},      {72, "Right"},
     {73, "Decide"},      {74, "Cancel"},     {219, "Level up!"}, {345, "Traveller"},
-    {352, "Now loading"},
+    {352, "Now loading"}, {138, "Resume"},    {28, "Save"},       {160, "Return to title"},
+    {270, "Yes"},        {271, "No"},
 };
 
 std::string TextOf(int index, const char* language) {

@@ -4,18 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/LookFlag.h"
 #include "platform/input/CWin32Input.h"
+#include "platform/sound/CDirectShowMp3.h"
+#include "platform/sound/MusicList.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/CFontDevice.h"
 #include "tests/compat/d3d9/DeviceFixture.h"
+#include "tests/platform/sound/SoundTestSupport.h"
+#include "tests/runtime/tables/TablesTestSupport.h"
+#include "tools/writers/RvwWriter.h"
 
 namespace servicestest {
 
@@ -27,6 +35,54 @@ inline CSeqSkeleton* MakeTestScene(int sceneId, int) {
   if (sceneId == kScenePost) return new CPostSeq();
   return sceneId > kSceneEmpty ? new QuietScene() : nullptr;
 }
+
+// Music on real files: a scratch game folder whose dictionary lists the
+// given music names (each played from "res/BGM/<name>.rvw"), a sound system
+// mixed by hand, and the game state's sound manager over them.
+class MusicSetup {
+ public:
+  MusicSetup(Global& global, const std::vector<std::string>& names) : global_(global) {
+    hgtools::TableWriter list(sizeof(tagCscvBGMList));
+    for (const std::string& name : names) {
+      tagCscvBGMList row{};
+      tablestest::Text(row.name, name);
+      tablestest::Text(row.folder, "res/BGM");
+      tablestest::Text(row.file, name + ".wav");
+      list.AddRecord(row);
+      folder_.Write("res/BGM/" + name + ".rvw", hgtools::RvwWriter()
+                                                     .AddFormat(hgtools::RvwFormat::Pcm(1, 8000, 16))
+                                                     .AddData(hgtools::PcmBytes(soundtest::Ramp(4000, 100)))
+                                                     .Bytes());
+    }
+    hgtools::ContainerWriter dictionary;
+    dictionary.Add("BGM_List", "", list.Bytes());
+    folder_.Write("res/cscv/cscv_eng.dct", dictionary.Bytes());
+    LoadCscvDictionary();
+    CreateMusicList();
+    global_.soundMgr = new CSoundMgr();
+    global_.soundMgr->LoadBGMList();
+  }
+  // The sound manager goes before the sound system it plays on.
+  ~MusicSetup() {
+    global_.DeleteSoundMgr();
+    FreeCscvDictionary();
+  }
+  MusicSetup(const MusicSetup&) = delete;
+  MusicSetup& operator=(const MusicSetup&) = delete;
+
+  // The file the music stream plays, or "" when none plays.
+  static std::string Playing() {
+    const CDirectShowMp3* streamer = CurrentBGMStreamer();
+    return streamer != nullptr && streamer->Row() != nullptr ? streamer->Row()->path : "";
+  }
+  // The stream's volume level, or -1 without a stream.
+  static int StreamVolume() { return CurrentBGMStreamer() != nullptr ? CurrentBGMStreamer()->GetVolume() : -1; }
+
+ private:
+  Global& global_;
+  hgtools::ScratchGameFolder folder_;
+  soundtest::ManualSoundSystem system_;
+};
 
 // The game state, made fresh for each test and deleted with everything it was given.
 class GlobalFixture : public ::testing::Test {
