@@ -6,6 +6,7 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
+#include "runtime/ui/system/OperateExpl.h"
 
 void FrameDrawHooks::FlushDrawManager() {
   if (Global* global = Global::Existing(); global != nullptr && global->drawMgr != nullptr) global->drawMgr->Flush();
@@ -14,6 +15,8 @@ void FrameDrawHooks::FlushDrawManager() {
 void FrameDrawHooks::QueueUntexturedQuad(float x, float y, float width, float height, uint32_t argb) {
   AddColorQuad(argb, x, y, width, height, false);
 }
+
+void FrameDrawHooks::RunButtonGuide() { UpdateOperateExpl(); }
 
 void FrameDrawHooks::FlushQuads() {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance(); graphics != nullptr) graphics->FlushQuads();

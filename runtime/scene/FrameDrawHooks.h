@@ -14,8 +14,8 @@ class FrameDrawHooks {
   virtual void FlushDrawManager();
   // Queues an untextured quad in colour (ARGB) at the logical screen position.
   virtual void QueueUntexturedQuad(float x, float y, float width, float height, uint32_t argb);
-  // Draws the one active button guide.
-  virtual void RunButtonGuide() {}
+  // Draws the one active button guide (its packets reach the next flush).
+  virtual void RunButtonGuide();
   // Draws every queued quad.
   virtual void FlushQuads();
 };
