@@ -19,7 +19,6 @@ namespace {
 constexpr int kRowTexts[] = {138, 28, 160};
 // Slots the menu may have filled: rows, mark and the spare ones up to 14, and 18.
 constexpr int kClearedSlots[] = {8, 9, 10, 11, 12, 13, 14, 18};
-constexpr const char* kCursorMark = "\x81\xE2";
 constexpr float kWidth = 366.0f;
 constexpr float kHeight = 208.0f;
 constexpr float kClassicWidth = 334.0f;
@@ -32,8 +31,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kHalfLine = 21.0f;
 constexpr int kSaveLayer = 3;
 constexpr int kOverlayLayer = 4;
-
-float CentredX(int slot) { return CGeneralWindow::kCentreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f; }
 
 }  // namespace
 
@@ -139,10 +136,10 @@ void CGeneralSystemMenu::DrawRows() {
   const float textDepth = depth + 1.0f;
   for (int row = 0; row < RowCount(); ++row) {
     const int slot = kFirstRowSlot + row;
-    DrawTextSlot(slot, CentredX(slot), RowY(row), textDepth, 1.0f, row == cursor ? kSelectedRow : kOtherRow);
+    DrawTextSlot(slot, CentredTextX(slot), RowY(row), textDepth, 1.0f, row == cursor ? kSelectedRow : kOtherRow);
   }
   if (cursor >= 0 && cursor < RowCount()) {
-    DrawTextSlot(kMarkSlot, CentredX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f, kWhite);
+    DrawTextSlot(kMarkSlot, CentredTextX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f, kWhite);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "runtime/ui/system/CGeneralWindow.h"
 
 #include "platform/input/CWin32Input.h"
+#include "runtime/services/ServiceWrappers.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ CGeneralWindow::Keys CGeneralWindow::ReadKeys() {
   keys.cancel = input.GetKeyState(kCancel) == kKeyPressed;
   return keys;
 }
+
+float CGeneralWindow::CentredTextX(int slot) { return kCentreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f; }
 
 void CGeneralWindow::StartOpening(float windowDepth) {
   state = kOpening;

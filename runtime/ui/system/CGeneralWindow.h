@@ -17,6 +17,10 @@ class CGeneralWindow {
     bool cancel = false;
   };
   static Keys ReadKeys();
+  // The double right-pointing angle bracket the menus point with.
+  static constexpr const char* kCursorMark = "\x81\xE2";
+  // The left edge that centres a text slot on the screen.
+  static float CentredTextX(int slot);
 
   // From nothing towards the full size, at that depth.
   void StartOpening(float windowDepth);

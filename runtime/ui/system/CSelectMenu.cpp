@@ -15,8 +15,6 @@ namespace {
 constexpr int kQuestionText = 160;
 constexpr int kYesText = 270;
 constexpr int kNoText = 271;
-// The double right-pointing angle bracket, the mark every menu points with.
-constexpr const char* kCursorMark = "\x81\xE2";
 constexpr uint32_t kChosen = 0xFFFFFFFFu;
 constexpr uint32_t kNotChosen = 0xFF7F7F7Fu;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
@@ -26,9 +24,6 @@ CPostSeq* FadeLayer() {
   CSeqManagerMeta* layers = Global::GetInstance()->seqManager;
   return layers != nullptr ? CPostSeq::Of(*layers) : nullptr;
 }
-
-// Left edge that centres a text slot on the screen.
-float CentredX(int slot) { return CGeneralWindow::kCentreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f; }
 
 }  // namespace
 
@@ -90,10 +85,10 @@ void CSelectMenu::Draw() {
   const float questionY = kCentreY - kRowStep - 21.0f;
   const float yesY = questionY + kRowStep + 16.0f;
   const float noY = yesY + kRowStep;
-  DrawTextSlot(kQuestionSlot, CentredX(kQuestionSlot), questionY, textDepth, 1.0f, kChosen);
-  DrawTextSlot(kYesSlot, CentredX(kYesSlot), yesY, textDepth, 1.0f, cursor == kYes ? kChosen : kNotChosen);
-  DrawTextSlot(kNoSlot, CentredX(kNoSlot), noY, textDepth, 1.0f, cursor == kNo ? kChosen : kNotChosen);
+  DrawTextSlot(kQuestionSlot, CentredTextX(kQuestionSlot), questionY, textDepth, 1.0f, kChosen);
+  DrawTextSlot(kYesSlot, CentredTextX(kYesSlot), yesY, textDepth, 1.0f, cursor == kYes ? kChosen : kNotChosen);
+  DrawTextSlot(kNoSlot, CentredTextX(kNoSlot), noY, textDepth, 1.0f, cursor == kNo ? kChosen : kNotChosen);
   const int answer = cursor == kNo ? kNoSlot : kYesSlot;
   const float markY = cursor == kNoChoice ? (yesY + noY) / 2.0f : (cursor == kYes ? yesY : noY);
-  DrawTextSlot(kMarkSlot, CentredX(answer) - kRowStep, markY, textDepth, 1.0f, kChosen);
+  DrawTextSlot(kMarkSlot, CentredTextX(answer) - kRowStep, markY, textDepth, 1.0f, kChosen);
 }
