@@ -91,9 +91,12 @@ Vec2* DrawDirectionArrow(const Vec2& from, Vec2* out, uint32_t colour, float x, 
   const float top = y - kArrowHeight / 2 - std::cos(turn) * kArrowHeight;
   const int index = LookFlag() ? AddTexturedQuad(kArrowSlot, left, top, kArrowWidth, kArrowHeight, 0, 416, 32, 64)
                                : AddTexturedQuad(kArrowSlot, left, top, kArrowWidth, kArrowHeight, 320, 0, 64, 64);
+  // The placement already moves the arrow 64 pixels out along its direction,
+  // so it turns about its own centre; turning it about (x, y) as well would
+  // swing every arrow but the upward one off its direction.
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
     graphics->SetQuadColor(index, colour);
-    graphics->RotateQuad(index, x, y, turn);
+    graphics->RotateQuad(index, left + kArrowWidth / 2, top + kArrowHeight / 2, turn);
   }
 
   if (out == nullptr) return out;

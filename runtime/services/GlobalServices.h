@@ -61,9 +61,9 @@ struct TileMapExtent {
 // manager; true when at least one axis needed no clamp.
 bool SetCameraInMap(const TileMapExtent& map, bool smallView, float x, float y, float originX, float originY);
 
-// Queues a 32 x 64 arrow of texture slot 61 at (x, y) turned from `from`
-// towards `to`; out becomes the arrow's reach (twice its length, turned the
-// same way) and is returned.
+// Queues a 32 x 64 arrow of texture slot 61 pointing from `from` towards `to`,
+// its centre 64 pixels out from (x, y) in that direction; out becomes the
+// arrow's reach (twice its length, turned the same way) and is returned.
 Vec2* DrawDirectionArrow(const Vec2& from, Vec2* out, uint32_t colour, float x, float y, const Vec2& to);
 
 // A centred plate with one line of text (text slot 47), placed relative to

@@ -1,10 +1,6 @@
 // A headless frame of the text device on the sample glyph pages: one line in each of the six languages, compared with a stored picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -17,6 +13,7 @@
 #include "runtime/text/GameText.h"
 #include "tests/platform/graphics/GraphicsFixture.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/StoredPicture.h"
 #include "tools/sample/SampleGlyphs.h"
 
 namespace {
@@ -38,52 +35,10 @@ constexpr Line kLines[] = {
     {5, "¡El héroe sale al alba! ¿Listo, señor?"},
 };
 
-// Rewrites the stored picture instead of comparing with it.
-constexpr const char* kUpdateVariable = "HOURGLASS_UPDATE_GOLDEN";
 constexpr const char* kGoldenFile = "tests/data/text_languages.png";
 constexpr const char* kGameGoldenFile = "tests/data/text_languages_game.png";
-
-// A file of the source tree: as the test runner names it, else found from this file's own path.
-std::filesystem::path SourcePath(const char* file) {
-  const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
-  if (source != nullptr) return std::filesystem::path(source) / file;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / file;
-}
-
-// Compares a frame with the stored picture (or stores it when asked):
-// rasterisers round edges differently, so a few pixels may differ, none by much on average.
-void ExpectNearStoredPicture(const compat::image::Image& picture, const char* file) {
-  const std::filesystem::path golden = SourcePath(file);
-  if (std::getenv(kUpdateVariable) != nullptr) {
-    ASSERT_TRUE(compat::image::WritePng(golden.string(), picture));
-    GTEST_SKIP() << "stored " << golden;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateVariable << " to make it)";
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  compat::image::Image expected;
-  ASSERT_TRUE(compat::image::Decode(bytes, expected));
-  ASSERT_EQ(expected.width, picture.width);
-  ASSERT_EQ(expected.height, picture.height);
-
-  long differing = 0;
-  long long total = 0;
-  long inked = 0;
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    int worst = 0;
-    for (int shift : {16, 8, 0}) {
-      const int a = int(picture.pixels[i] >> shift & 0xFF);
-      const int b = int(expected.pixels[i] >> shift & 0xFF);
-      worst = std::max(worst, std::abs(a - b));
-      total += std::abs(a - b);
-    }
-    if (worst > 48) ++differing;
-    if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
-  }
-  EXPECT_GT(inked, 5000) << "the lines are drawn";
-  EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
-  EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
-}
+// Pixels the six lines light up at the least.
+constexpr long kInkedPixels = 5000;
 
 class TextLanguages : public GraphicsTest {
  protected:
@@ -127,7 +82,7 @@ TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
   const compat::image::Image picture = Capture();
   ASSERT_EQ(picture.width, 1280u);
 
-  ExpectNearStoredPicture(picture, kGoldenFile);
+  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, kInkedPixels);
 }
 
 }  // namespace
@@ -167,7 +122,7 @@ TEST(TextLanguagesGame, TheGameShowsEveryLanguageOnItsSampleGlyphPages) {
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   ASSERT_EQ(picture.width, 1280u);
-  ExpectNearStoredPicture(picture, kGameGoldenFile);
+  hgtest::ExpectNearStoredPicture(picture, kGameGoldenFile, kInkedPixels);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The growing and shrinking of the pop-up windows.
+#include "runtime/ui/system/CGeneralWindow.h"
+
+#include "platform/input/CWin32Input.h"
+#include "runtime/services/ServiceWrappers.h"
+
+namespace {
+
+enum MenuKey : int { kUp = 0, kDown = 1, kDecide = 5, kCancel = 6 };
+
+// Pressed, or a repeat tick while held.
+bool Repeated(CWin32Input& input, int key) { return input.GetButton(key, true, true) < kKeyReleased; }
+
+}  // namespace
+
+// The input answers "up" for every key while the debug console is open.
+CGeneralWindow::Keys CGeneralWindow::ReadKeys() {
+  CWin32Input& input = CWin32Input::Instance();
+  Keys keys;
+  keys.up = Repeated(input, kUp);
+  keys.down = Repeated(input, kDown);
+  keys.decide = input.GetKeyState(kDecide) == kKeyPressed;
+  keys.cancel = input.GetKeyState(kCancel) == kKeyPressed;
+  return keys;
+}
+
+float CGeneralWindow::CentredTextX(int slot) { return kCentreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f; }
+
+void CGeneralWindow::StartOpening(float windowDepth) {
+  state = kOpening;
+  frame = 0;
+  depth = windowDepth;
+  SizeTo(0.0f);
+}
+
+void CGeneralWindow::StartClosing() {
+  if (state == kClosed) return;
+  state = kClosing;
+  frame = 0;
+}
+
+void CGeneralWindow::Advance() {
+  if (state != kOpening && state != kClosing) return;
+  ++frame;
+  const float step = frameCount > 0 ? static_cast<float>(frame) / static_cast<float>(frameCount) : 1.0f;
+  if (state == kOpening) {
+    if (step >= 1.0f) state = kOpen;
+    SizeTo(step >= 1.0f ? 1.0f : step);
+  } else {
+    if (step >= 1.0f) state = kClosed;
+    SizeTo(step >= 1.0f ? 0.0f : 1.0f - step);
+  }
+}
+
+float CGeneralWindow::Openness() const { return fullWidth > 0.0f ? width / fullWidth : 0.0f; }
+
+void CGeneralWindow::SizeTo(float openness) {
+  width = fullWidth * openness;
+  height = fullHeight * openness;
+}

@@ -1,0 +1,64 @@
+// The pop-up system menu's shared helpers.
+#include "runtime/ui/system/SystemMenu.h"
+
+#include "platform/graphics/LookFlag.h"
+#include "runtime/Global.h"
+#include "runtime/draw/DrawPacket.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/ui/system/CGeneralWindow.h"
+
+namespace {
+
+constexpr int kTitleParameter = 7;
+constexpr int kTitleLayer = 1;
+constexpr int kDialogLayer = 3;
+constexpr int kBackdropLayer = 4;
+constexpr float kHalfWidth = 640.0f;
+constexpr float kHalfHeight = 360.0f;
+constexpr uint32_t kClassicBackdrop = 0x7F000000u;
+constexpr float kCornerAlpha = 127.0f;
+constexpr float kEdgeAlpha = 38.0f;
+
+int g_saveMenuSelection = -1;
+
+CSeqManagerMeta* Layers() { return Global::GetInstance()->seqManager; }
+
+uint32_t Black(float alpha) { return static_cast<uint32_t>(alpha) << 24; }
+
+}  // namespace
+
+void RequestReturnToTitle() {
+  CSeqManagerMeta* layers = Layers();
+  if (layers == nullptr) return;
+  for (int layer = 2; layer <= 4; ++layer) layers->Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+  layers->Layer(kTitleLayer).SetNextSeq(kTitleParameter, kSceneTitleControl, "");
+}
+
+bool IsSaveMenuOpen() {
+  CSeqManagerMeta* layers = Layers();
+  if (layers == nullptr) return false;
+  const int shown = layers->Layer(kDialogLayer).currentSceneId;
+  return shown == kSceneSaveMenu || shown == kSceneAutosave;
+}
+
+void DrawMenuBackdrop(const CGeneralWindow& window) {
+  const float depth = window.depth - 1.0f;
+  if (IsClassicLook()) {
+    DrawRect(kBackdropLayer, 0.0f, 0.0f, 2 * kHalfWidth, 2 * kHalfHeight, depth, DrawPacket::kScreenSprite,
+             kClassicBackdrop);
+    return;
+  }
+  // Four quarters, each darkest in its screen corner.
+  const float open = window.Openness();
+  const uint32_t corner = Black(kCornerAlpha * open);
+  const uint32_t edge = Black(kEdgeAlpha * open);
+  DrawRectGradient(kBackdropLayer, 0.0f, 0.0f, kHalfWidth, kHalfHeight, depth, corner, edge, edge, edge);
+  DrawRectGradient(kBackdropLayer, kHalfWidth, 0.0f, kHalfWidth, kHalfHeight, depth, edge, corner, edge, edge);
+  DrawRectGradient(kBackdropLayer, 0.0f, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, corner, edge);
+  DrawRectGradient(kBackdropLayer, kHalfWidth, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, edge, corner);
+}
+
+int SaveMenuSelection() { return g_saveMenuSelection; }
+void SetSaveMenuSelection(int value) { g_saveMenuSelection = value; }

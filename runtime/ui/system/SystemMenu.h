@@ -1,0 +1,20 @@
+// The pop-up system menu's shared helpers: the way back to the title, the save-scene check, the darkened backdrop and the save menus' selection value.
+#pragma once
+
+class CGeneralWindow;
+
+// Scene ids the pop-up menu leads to.
+inline constexpr int kSceneSaveMenu = 96;
+inline constexpr int kSceneAutosave = 98;
+
+// Empties layers 2 to 4 and asks layer 1 for the title with parameter 7.
+void RequestReturnToTitle();
+// Layer 3 shows the save menu or the autosave.
+bool IsSaveMenuOpen();
+// Darkens the screen behind a window, following how far it is open.
+void DrawMenuBackdrop(const CGeneralWindow& window);
+
+// The save menus' process-wide selection value: -1 (none) at start; the save
+// menus set it and put it back to -1.
+int SaveMenuSelection();
+void SetSaveMenuSelection(int value);

@@ -1,0 +1,53 @@
+// Stored pictures of the picture tests.
+#include "tests/support/StoredPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace hgtest {
+
+std::filesystem::path SourcePath(const char* file) {
+  const char* source = std::getenv("HOURGLASS_SOURCE_DIR");
+  if (source != nullptr) return std::filesystem::path(source) / file;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / file;
+}
+
+void ExpectNearStoredPicture(const compat::image::Image& picture, const char* file, long minimumInked) {
+  const std::filesystem::path golden = SourcePath(file);
+  if (std::getenv(kUpdateGoldenVariable) != nullptr) {
+    ASSERT_TRUE(compat::image::WritePng(golden.string(), picture));
+    GTEST_SKIP() << "stored " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateGoldenVariable << " to make it)";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  compat::image::Image expected;
+  ASSERT_TRUE(compat::image::Decode(bytes, expected));
+  ASSERT_EQ(expected.width, picture.width);
+  ASSERT_EQ(expected.height, picture.height);
+
+  long differing = 0;
+  long long total = 0;
+  long inked = 0;
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    int worst = 0;
+    for (int shift : {16, 8, 0}) {
+      const int a = int(picture.pixels[i] >> shift & 0xFF);
+      const int b = int(expected.pixels[i] >> shift & 0xFF);
+      worst = std::max(worst, std::abs(a - b));
+      total += std::abs(a - b);
+    }
+    if (worst > 48) ++differing;
+    if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
+  }
+  EXPECT_GT(inked, minimumInked) << "the picture is drawn";
+  EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
+  EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
+}
+
+}  // namespace hgtest
