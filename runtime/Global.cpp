@@ -74,9 +74,11 @@ Global* Global::GetInstance() {
 Global* Global::Existing() { return g_global; }
 
 void Global::DeleteInstance() {
-  Global* global = g_global;
+  // The instance stays reachable while it is torn down: scenes and guides that
+  // reach it from their destructors find the managers not yet deleted (each is
+  // nulled once gone) instead of making a fresh game state mid-shutdown.
+  delete g_global;
   g_global = nullptr;
-  delete global;
 }
 
 Global::Global() : scratchText(new char[kScratchTextSize]()) {

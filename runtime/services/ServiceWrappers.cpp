@@ -7,6 +7,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/ui/system/CNameEntry.h"
 
 namespace {
 
@@ -206,4 +207,6 @@ void StartQuickFadeOut(int* state) {
   if (state != nullptr) *state = 2;
 }
 
-void DrawNameEntry(CNameEntry*) {}
+void DrawNameEntry(CNameEntry* keyboard) {
+  if (keyboard != nullptr) keyboard->Draw();
+}
