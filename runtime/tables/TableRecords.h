@@ -1,4 +1,4 @@
-// The fixed records of the shared tables: balance rows, texture-list rows, setting-list index rows and string-list rows.
+// The fixed records of the shared tables: balance rows, animation frames, texture-list rows, setting-list index rows and string-list rows.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +17,25 @@ static_assert(offsetof(tagCscvBallance, value) == 32);
 // The evil-lord, princess and knight balance rows start with their name; the
 // rest is read by their modes.
 inline constexpr uint32_t kModeBalanceRowSize = 64;
-// "tagAnimationTable" frames, read by the animation pools.
-inline constexpr uint32_t kAnimationRowSize = 72;
+// "tagAnimationTable": one frame of an animation, read by the animation pools.
+// An animation is a run of consecutive rows; its first row carries the name.
+struct tagAnimationTable {
+  enum Type : int32_t { kStop = 0, kEnd = 1, kLoop = 2, kScroll = 3 };  // any other value: the next row
+
+  char name[20];
+  // The source rectangle; a scroll row adds them to the shown rectangle each step.
+  float u, v, w, h;
+  float owner[3];  // handed to the slot when the row starts, for its owner
+  uint8_t unused48[8];
+  int32_t hold;   // steps the row is held
+  int32_t type;   // Type
+  int32_t event;  // reported when the row's time is up; negative: none
+  int32_t unused68;
+};
+static_assert(sizeof(tagAnimationTable) == 72);
+static_assert(offsetof(tagAnimationTable, u) == 20);
+static_assert(offsetof(tagAnimationTable, hold) == 56);
+inline constexpr uint32_t kAnimationRowSize = sizeof(tagAnimationTable);
 
 // "TEX_LIST": one texture of a texture list.
 struct TEX_LIST {

@@ -1,8 +1,10 @@
 // Sample balance, texture-coordinate and animation tables of the global dictionary.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/sample/SampleTree.h"
+#include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/TableWriter.h"
 
 namespace hgtools {
@@ -21,19 +23,6 @@ struct ModeBalanceRow {
   float value[8];
 };
 static_assert(sizeof(ModeBalanceRow) == 64);
-
-// "tagAnimationTable": one frame of an animation.
-struct AnimationRow {
-  char name[20];
-  float u, v, w, h;
-  float owner[3];
-  uint8_t unused48[8];
-  int32_t hold;   // frames
-  int32_t type;   // 0 stop, 1 end, 2 loop, 3 scroll, else next
-  int32_t event;  // below 0: none
-  int32_t unused68;
-};
-static_assert(sizeof(AnimationRow) == 72);
 
 struct BalanceValues {
   const char* name;
@@ -102,32 +91,41 @@ std::vector<uint8_t> TextureCoordinates() {
   return table.Bytes();
 }
 
-// A looping walk of four 32-pixel frames per direction, then one stop frame.
-std::vector<uint8_t> Animations(const char* prefix) {
-  TableWriter table(sizeof(AnimationRow));
+// The hero's walk: four frames of a 32-unit cell per direction, looping, and
+// a standing frame that stops. Rows count in half-size units of a 256 x 256 sheet.
+std::vector<uint8_t> HeroAnimations() {
+  AnimationTableWriter table;
   const char* const kDirections[] = {"Down", "Left", "Right", "Up"};
   for (int direction = 0; direction < 4; ++direction) {
+    std::vector<AnimationFrame> frames;
     for (int frame = 0; frame < 4; ++frame) {
-      AnimationRow row{};
-      SetText(row.name, std::string(prefix) + kDirections[direction] + std::to_string(frame));
-      row.u = static_cast<float>(frame * 32);
-      row.v = static_cast<float>(direction * 32);
-      row.w = 32.0f;
-      row.h = 32.0f;
-      row.hold = 8;
-      row.type = frame == 3 ? 2 : 4;
-      row.event = -1;
-      table.AddRecord(row);
+      frames.push_back({.u = static_cast<float>(frame * 32), .v = static_cast<float>(direction * 32), .w = 32,
+                        .h = 32, .hold = 8, .type = frame == 3 ? tagAnimationTable::kLoop : AnimationTableWriter::kNext});
     }
+    table.Add(std::string("Hero") + kDirections[direction], frames);
   }
-  AnimationRow stop{};
-  SetText(stop.name, std::string(prefix) + "Stop");
-  stop.w = 32.0f;
-  stop.h = 32.0f;
-  stop.hold = 1;
-  stop.type = 0;
-  stop.event = -1;
-  table.AddRecord(stop);
+  table.Add("HeroStop", {{.w = 32, .h = 32, .hold = 1, .type = tagAnimationTable::kStop}});
+  return table.Bytes();
+}
+
+// The shared animations of the UI designs. Every rectangle is a 16-unit cell
+// of the top rows of a 256 x 256 sheet of 32-pixel cells (the common pack's
+// "addUI"): in half-size units it is one cell, in the sheet's own pixels a
+// quarter of one, so both kinds of design draw inside the sheet.
+std::vector<uint8_t> CommonAnimations() {
+  auto cell = [](int column, int row, int hold, int32_t type, int32_t event = -1) {
+    return AnimationFrame{.u = static_cast<float>(column * 16), .v = static_cast<float>(row * 16), .w = 16, .h = 16,
+                          .hold = hold, .type = type, .event = event};
+  };
+  constexpr int32_t kNext = AnimationTableWriter::kNext;
+  AnimationTableWriter table;
+  // Round and round: a cursor or a waiting mark.
+  table.Add("UI_Loop", {cell(0, 0, 8, kNext), cell(1, 0, 8, kNext), cell(2, 0, 8, kNext),
+                        cell(3, 0, 8, tagAnimationTable::kLoop)});
+  // Plays once and frees its slot: a flash.
+  table.Add("UI_Flash", {cell(4, 0, 4, kNext), cell(5, 0, 4, kNext), cell(6, 0, 4, tagAnimationTable::kEnd, 1)});
+  // Pops up and stays on its last frame.
+  table.Add("UI_Pop", {cell(0, 1, 3, kNext), cell(1, 1, 3, kNext), cell(2, 1, 1, tagAnimationTable::kStop)});
   return table.Bytes();
 }
 
@@ -142,8 +140,8 @@ void BuildSampleTables(SampleTree& tree) {
   tree.AddGlobalTable("KnightBallance.dat", ModeBalance("Knight", 1.0f));
   tree.AddGlobalTable("KnightBallanceHard.dat", ModeBalance("Knight", 1.5f));
   tree.AddGlobalTable("texUV.dat", TextureCoordinates());
-  tree.AddGlobalTable("HeroanimTbl.dat", Animations("Hero"));
-  tree.AddGlobalTable("commonAnimTbl.dat", Animations("Common"));
+  tree.AddGlobalTable("HeroanimTbl.dat", HeroAnimations());
+  tree.AddGlobalTable("commonAnimTbl.dat", CommonAnimations());
 }
 
 }  // namespace hgtools
