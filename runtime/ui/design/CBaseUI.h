@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "runtime/draw/DrawPacket.h"
 #include "runtime/ui/design/UIDesignRecords.h"
 #include "runtime/ui/design/UIInstance.h"
 #include "runtime/util/Geometry.h"

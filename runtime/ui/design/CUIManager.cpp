@@ -23,6 +23,7 @@ void CUIManager::Load(const char* fileName, CCscvTable* animTable) {
   animTable_ = animTable;
   count_ = static_cast<int>(table_->GetNum());
   top_ = count_ > 0 ? reinterpret_cast<UI_DESIGN*>(table_->GetTop()) : nullptr;
+  animePool_.Create(kAnimeSlots);
   rootCount_ = 0;
   Global* global = Global::Existing();
   systemUI_ = global != nullptr ? global->systemUI : nullptr;
@@ -72,6 +73,7 @@ void CUIManager::Release() {
   }
   nodes_.clear();
   next_.clear();
+  animePool_.Release();
   splitter_.reset();
   instances_.reset();
   rootCount_ = 0;
@@ -257,6 +259,18 @@ void CUIManager::ResetMessageOfRoot(const CBaseUI* root) {
   }
 }
 
+void CUIManager::ForgetOwner(const CSeqSkeleton* owner) {
+  for (int slot = 0; slot < rootCount_; ++slot) {
+    UIInstance& instance = instances_[slot];
+    for (UITimelineNode* link = instance.timelines; link != nullptr; link = link->next) {
+      if (link->timeline != nullptr) link->timeline->ForgetOwner(owner);
+    }
+    if (instance.owner != owner) continue;
+    instance.owner = nullptr;
+    instance.callback = &DefaultUIDesignCallback;
+  }
+}
+
 bool CUIManager::GetInstanceState(int slot, int* message, int32_t* argument, CSeqSkeleton** owner) const {
   const UIInstance* instance = Instance(slot);
   if (instance == nullptr) return false;
@@ -297,6 +311,12 @@ int CUIManager::AttachTimeline(const char* designName, const char* nodeName, uin
   });
   return links;
 }
+
+int CUIManager::TakeAnimeSlot(const char* nodeName, CDrawTex* drawable, CAnimeSlot** slot) {
+  return animePool_.AddAndGet(animTable_, drawable, nodeName, slot);
+}
+
+void CUIManager::ClearAnimeSlot(int index) { animePool_.Free(index); }
 
 void CUIManager::RunChain(UIInstance& instance, int message) {
   WalkChain(instance.root, [&](UI_DESIGN* record) {

@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/anim/CAnimePool.h"
 #include "runtime/ui/design/UIDesignRecords.h"
 #include "runtime/ui/design/UIInstance.h"
 #include "runtime/util/CTextSplitter.h"
 
 class CBaseUI;
 class CCscvTable;
+class CDrawTex;
 class CSystemUI;
 
 class CUIManager {
@@ -89,6 +91,8 @@ class CUIManager {
   // CBaseUI::SetActive on every open node whose record has the name's hash.
   void SetNodeActive(const char* name, int flag);
   void ResetMessageOfRoot(const CBaseUI* root);
+  // Slots owned by the scene lose owner and callback; its timelines stop calling it.
+  void ForgetOwner(const CSeqSkeleton* owner);
   // False for a slot index outside the table.
   bool GetInstanceState(int slot, int* message, int32_t* argument, CSeqSkeleton** owner) const;
   int InstanceCount() const { return rootCount_; }
@@ -103,6 +107,14 @@ class CUIManager {
   // node name is given. Returns the links made.
   int AttachTimeline(const char* designName, const char* nodeName, uint32_t period, tagSUB_FUNCTION* timeline,
                      int32_t value);
+
+  // --- Animations of the animation nodes ---
+  // A slot of the table's pool for the common animations on that drawable,
+  // under the node's name: its index (and the slot), or -1 when none is free.
+  int TakeAnimeSlot(const char* nodeName, CDrawTex* drawable, CAnimeSlot** slot);
+  // The slot emptied; nothing for an index outside the pool.
+  void ClearAnimeSlot(int index);
+  CAnimePool& AnimePool() { return animePool_; }
 
   // --- The per-frame run ---
   void Update();
@@ -127,6 +139,7 @@ class CUIManager {
   int rootCount_ = 0;
   std::unique_ptr<UIInstance[]> instances_;
   CCscvTable* animTable_ = nullptr;
+  CAnimePool animePool_;
   // Beside the records: each one's next record in its chain (-1: end) and its node.
   std::vector<int32_t> next_;
   std::vector<CBaseUI*> nodes_;

@@ -55,6 +55,10 @@ void SetUIFontText(CBaseUI* window, const char* text, const char* nodeName);
 // Fires the nodes of that name in the open music-player control design; false when it is not open.
 bool FireMusicPlayerEvent(const char* nodeName);
 
+// A scene going away: every instance it owns loses its owner and callback,
+// and timelines calling it stop, so nothing calls into the deleted scene.
+void ForgetUIOwner(const CSeqSkeleton* owner);
+
 // --- The whole system ---
 // Runs every table once (the fade layer's draw, before the packets are flushed).
 void UpdateUIManagers();

@@ -41,6 +41,8 @@ class tagSUB_FUNCTION {
  public:
   virtual ~tagSUB_FUNCTION() = default;
   virtual void Call(UITimelineNode* link, CBaseUI* node);
+  // The scene is going away: calls must no longer reach it.
+  virtual void ForgetOwner(const CSeqSkeleton*) {}
 
   // Set: the links holding the object delete it when the last of them goes.
   uint8_t owned = 0;
