@@ -2,13 +2,12 @@
 #include "tools/writers/AnimationTableWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace hgtools {
 
 tagAnimationTable AnimationTableWriter::Row(std::string_view name, const AnimationFrame& frame) {
   tagAnimationTable row{};
-  std::memcpy(row.name, name.data(), std::min(name.size(), sizeof row.name - 1));
+  name.copy(row.name, sizeof row.name - 1);
   row.u = frame.u;
   row.v = frame.v;
   row.w = frame.w;

@@ -1,7 +1,6 @@
 // The design list and design table writers.
 #include "tools/writers/UIDesignWriter.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,7 +10,7 @@ namespace {
 template <size_t N>
 void Copy(char (&field)[N], std::string_view text) {
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  text.copy(field, N - 1);
 }
 
 }  // namespace
