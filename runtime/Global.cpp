@@ -99,9 +99,7 @@ Global::~Global() {
   ReleaseSharedLists();
   delete seqManager;  // every scene is ended and deleted
   seqManager = nullptr;
-  DeleteTable(uiDesignTable);
-  uiDesignRows = nullptr;
-  uiDesignCount = 0;
+  ReleaseUIDesignList();
   DeleteSoundMgr();
   delete eventFlags;
   eventFlags = nullptr;
@@ -180,6 +178,7 @@ void Global::Init() {
   SetVolumes();
   ApplySoundVolumes();
   fontDevice->Reset();
+  LoadUIDesignList();
 
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;

@@ -9,6 +9,7 @@
 #include "runtime/Global.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "runtime/util/Crc32.h"
 
@@ -131,8 +132,9 @@ void Global::LoadSEList(const char* name) {
 // --- Music-player overlay ---
 
 void Global::SetMusicPlayerDraw(bool show) {
-  // The overlay design's own show and hide events are fired beside this once
-  // the overlay exists; the key owner is what keeps the scenes below quiet.
+  // The overlay's design shows or hides itself when it is open; the key owner
+  // is what keeps the scenes below quiet.
+  FireMusicPlayerEvent(show ? "DrawOn" : "DrawOff");
   CWin32Input::Instance().SetOwnerMask(show ? kMusicPlayerOwner : 0u);
   musicPlayerDraw = show ? 1 : 0;
 }

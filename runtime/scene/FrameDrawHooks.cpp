@@ -6,7 +6,10 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
+#include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/system/OperateExpl.h"
+
+void FrameDrawHooks::RunUIDesigns() { UpdateUIManagers(); }
 
 void FrameDrawHooks::FlushDrawManager() {
   if (Global* global = Global::Existing(); global != nullptr && global->drawMgr != nullptr) global->drawMgr->Flush();

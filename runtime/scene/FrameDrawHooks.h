@@ -8,7 +8,7 @@ class FrameDrawHooks {
   virtual ~FrameDrawHooks() = default;
 
   // Runs every open UI design.
-  virtual void RunUIDesigns() {}
+  virtual void RunUIDesigns();
   // Hands the frame's sorted draw packets to the renderer's quad list (the game
   // state's draw manager, once there is one).
   virtual void FlushDrawManager();

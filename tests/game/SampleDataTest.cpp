@@ -68,6 +68,7 @@ TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
       {"PrincessBallance.dat", 64}, {"KnightBallance.dat", 64},    {"texUV.dat", 48},
       {"HeroanimTbl.dat", 72},      {"commonAnimTbl.dat", 72},     {"CommonTexList.dat", 200},
       {"DoriTexList.dat", 200},     {"CommonSE.dat", 232},         {"BGM_List.dat", 492},
+      {"LIST_UI_DESIGN.dat", 72},   {"UI_Sample.dat", 416},        {"UI_MusicPlayer.dat", 416},
   };
   GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
   for (const TableSize& table : tables) {

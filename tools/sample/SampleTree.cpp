@@ -17,6 +17,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSounds,
     &BuildSampleLists,
     &BuildSampleGlyphs,
+    &BuildSampleDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {

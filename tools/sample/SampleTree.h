@@ -47,6 +47,7 @@ void BuildSampleTextures(SampleTree& tree);
 void BuildSampleSounds(SampleTree& tree);
 void BuildSampleLists(SampleTree& tree);
 void BuildSampleGlyphs(SampleTree& tree);
+void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).

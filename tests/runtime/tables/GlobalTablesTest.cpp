@@ -78,7 +78,9 @@ TEST_F(GlobalTablesTest, BalanceRowsThroughTheState) {
   global_->Progress().hard_mode = 1;
   global_->LoadBallanceTables();
   EXPECT_GT(global_->GetDoriBallanceValue1(5), easy);
-  EXPECT_EQ(global_->commonAnim, nullptr);
+  // Start-up loads the common animations with the design list; loading again makes a fresh table.
+  ASSERT_NE(global_->commonAnim, nullptr);
+  EXPECT_GT(global_->commonAnim->GetNum(), 0u);
   global_->LoadCommonAnimTbl();
   ASSERT_NE(global_->commonAnim, nullptr);
   EXPECT_GT(global_->commonAnim->GetNum(), 0u);

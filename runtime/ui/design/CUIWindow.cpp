@@ -1,0 +1,63 @@
+// Window nodes of the designs.
+#include "runtime/ui/design/CUIWindow.h"
+
+#include <algorithm>
+
+#include "runtime/Global.h"
+#include "runtime/ui/system/CSystemUI.h"
+#include "runtime/util/StringUtil.h"
+
+namespace {
+
+int Cells(const char* text) { return std::clamp(ParseInt32(text), 0, CUIWindow::kMaxCells); }
+
+}  // namespace
+
+void CUIWindow::Parse(UI_DESIGN&, CTextSplitter&, char*, char*, int, int) {
+  Global* global = Global::Existing();
+  systemUI_ = global != nullptr ? global->systemUI : nullptr;
+  style_ = ParseInt32(Param(0));
+  if (style_ < 0) style_ = kFramelessStyle;
+  position_ = ParsePosition(1);
+  const int columns = Cells(Param(2));
+  const int rows = Cells(Param(3));
+  colour_ = ParseColour(4);
+  authored_ = position_;
+  authoredWidth_ = static_cast<float>(columns);
+  authoredHeight_ = static_cast<float>(rows);
+  width_ = authoredWidth_;
+  height_ = authoredHeight_;
+  if (unscaled_ == 0) {
+    ScalePosition(position_);
+    // A cell of 16 authored pixels; frames of more than one cell get 10 more.
+    const float cellsWidth = authoredWidth_ * 16.0f / kLayoutScale;
+    const float cellsHeight = authoredHeight_ * 16.0f / kLayoutScale;
+    const float pixelWidth = columns > 1 ? cellsWidth + 10.0f : cellsWidth;
+    const float pixelHeight = rows > 1 ? cellsHeight + 10.0f : cellsHeight;
+    width_ = static_cast<float>(static_cast<int>(pixelWidth));
+    height_ = static_cast<float>(static_cast<int>(pixelHeight));
+    const float rise = (height_ - authoredHeight_ * 32.0f) / 2.0f;
+    offset_ = {0.0f, -rise};
+    position_.x -= (pixelWidth - cellsWidth) / 2.0f;
+    position_.y += rise;
+  }
+  visible_ = 1;
+}
+
+void CUIWindow::Update() {
+  if (visible_ != 0 && systemUI_ != nullptr && run_ != nullptr) {
+    Vec3 origin;
+    if (unscaled_ != 0) {
+      origin = systemUI_->DrawWindowCells(style_, colour_, position_, static_cast<int>(width_),
+                                          static_cast<int>(height_));
+    } else {
+      origin = systemUI_->DrawWindowRect(style_, position_.x, position_.y, position_.z + 1.0f, width_, height_,
+                                         colour_);
+    }
+    run_->x = origin.x;
+    run_->y = origin.y;
+    run_->z = origin.z;
+  }
+  drawPos_ = position_;
+  if (run_ != nullptr) run_->gate1 = visible_;
+}
