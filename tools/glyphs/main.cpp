@@ -58,8 +58,9 @@ constexpr CharacterGroup kGroups[] = {
      "装備捨購替換択了押戻確認削除保存込設難易普況状態個枚匹層隠探索冒険城武銅鋼珠輝影夢幻雄妃皇帝邪鬼妖精亡墓骨魂率増"
      "減復麻痺眠混乱伐破壊斬射槍杖斧靴腕胴降将晩制限績段項示操離移跳捕渡与奪迷届忘頼再挑修鍛私僕俺我彼誰若娘更称額価格"
      "支払販歳縦描構造奏鑑履警接募検招断遅勢宣誓祈賢師蛇翼爪牙尾穴殿壁財布罪脱証謎解秘密窓霧嵐虹刻瞬永久奥裏怒恐驚哀孤"
-     "独暴魅睡沈黙療耐性属吸収経熟義絶報酬像映戯拡縮準異常"
-     "非容承弾"},
+     "独暴沈黙療耐性属吸収報拡"},
+    // The name-entry keyboard's marks of the European tables, and the menu cursor.
+    {"keyboard marks", false, "≫ⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩ⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳∫∬"},
 };
 
 std::string Convert(const char* to, std::string_view utf8) {

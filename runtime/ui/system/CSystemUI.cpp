@@ -198,8 +198,8 @@ void CSystemUI::DrawWindow(int set, int firstPart, float x, float y, float z, fl
     part->DrawEx({p.srcU, p.srcV, srcW, srcH}, {0.0f, 0.0f, w, h}, cx, cy, z, 1.0f, 1.0f, 0.0f);
   };
 
-  // Columns from the left edge; the right edge parts close the frame, and the
-  // loop ends with the first column that starts past the content.
+  // Columns from the left edge; the column that starts where the content ends
+  // takes the right edge parts and closes the frame.
   float remaining = width + t;
   float cx = x - t;
   for (int column = 0; column < kMaxWindowCells; ++column) {
@@ -209,17 +209,16 @@ void CSystemUI::DrawWindow(int set, int firstPart, float x, float y, float z, fl
     // Inside cells are squeezed into a narrow column, their height cut to the content.
     float left = height;
     float cy = y;
-    for (int n = 0; n < kMaxWindowCells; ++n) {
-      const float h = left > 0.0f && left < t ? left : t;
+    for (int n = 0; n < kMaxWindowCells && left > 0.0f; ++n) {
+      const float h = left < t ? left : t;
       cell(parts[kMiddleRow + kind], cx, cy, w, h, t, h);
       cy += h;
       left -= h;
-      if (left <= 0.0f) break;
     }
     cell(parts[kBottomRow + kind], cx, cy, w, t, w, t);
     cx += w;
-    if (remaining < 0.0f) break;
     remaining -= w;
+    if (remaining < 0.0f) break;
   }
   for (CDrawTex* part : parts) {
     if (part == nullptr) continue;

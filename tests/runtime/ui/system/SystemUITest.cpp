@@ -106,21 +106,44 @@ TEST_F(SystemUITest, CentredTimerMovesLeftByHalfItsWidth) {
   EXPECT_FLOAT_EQ(packets[0].x, 572.0f + 20.0f - 1.0f);
 }
 
-TEST_F(SystemUITest, EmptyWindowIsThreeByThreeCellsWithTheRightEdgeInTheMiddle) {
+TEST_F(SystemUITest, EmptyWindowIsItsFourCorners) {
   ui_->DrawWindow(CSystemUI::kSwitchable, 49, 100.0f, 200.0f, 7.0f, 0.0f, 0.0f, 0xFF112233u);
   const auto packets = TakePackets();
-  ASSERT_EQ(packets.size(), 9u);
-  // Column by column: top, inside, bottom.
-  const int parts[9] = {49, 52, 55, 51, 54, 57, 51, 54, 57};
-  const float xs[3] = {68.0f, 100.0f, 132.0f};
-  const float ys[3] = {168.0f, 200.0f, 232.0f};
-  for (int i = 0; i < 9; ++i) {
+  ASSERT_EQ(packets.size(), 4u);
+  // Column by column: top, bottom.
+  const int parts[4] = {49, 55, 51, 57};
+  const float xs[2] = {68.0f, 100.0f};
+  const float ys[2] = {168.0f, 200.0f};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(PartOf(packets[i]), parts[i]) << i;
-    EXPECT_FLOAT_EQ(packets[i].x, xs[i / 3]) << i;
-    EXPECT_FLOAT_EQ(packets[i].y, ys[i % 3]) << i;
+    EXPECT_FLOAT_EQ(packets[i].x, xs[i / 2]) << i;
+    EXPECT_FLOAT_EQ(packets[i].y, ys[i % 2]) << i;
     EXPECT_FLOAT_EQ(packets[i].width, 32.0f);
     EXPECT_FLOAT_EQ(packets[i].depth, 7.0f);
     EXPECT_EQ(packets[i].colour[2], 0xFF112233u);
+  }
+}
+
+TEST_F(SystemUITest, WindowFrameClosesRightAfterItsContent) {
+  struct Case {
+    float width;
+    std::vector<int> topParts;  // left to right
+    float rightEdgeX;
+  };
+  const Case cases[] = {
+      {64.0f, {49, 50, 50, 51}, 64.0f},
+      {70.0f, {49, 50, 50, 50, 51}, 70.0f},  // a 6-pixel middle column, then the edge
+      {366.0f, {49, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 51}, 366.0f},
+  };
+  for (const Case& c : cases) {
+    ui_->DrawWindow(CSystemUI::kSwitchable, 49, 0.0f, 0.0f, 0.0f, c.width, 32.0f, 0xFFFFFFFFu);
+    std::vector<DrawPacket> top;
+    for (const DrawPacket& p : TakePackets()) {
+      if (p.y == -32.0f) top.push_back(p);
+    }
+    ASSERT_EQ(top.size(), c.topParts.size()) << c.width;
+    for (size_t i = 0; i < top.size(); ++i) EXPECT_EQ(PartOf(top[i]), c.topParts[i]) << c.width << " column " << i;
+    EXPECT_FLOAT_EQ(top.back().x, c.rightEdgeX) << c.width;
   }
 }
 
