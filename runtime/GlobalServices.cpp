@@ -225,6 +225,7 @@ void Global::ResetFrameState() {
   CWin32Input::Instance().SetDeadZone(kStickDeadZone);
   countdown = 0;
   countdownReload = 0;
+  save.ClearJobBusy();
 }
 
 void Global::SetStatsSessionFactory(StatsSessionFactory factory) { g_statsSessionFactory = factory; }

@@ -30,6 +30,9 @@ class SaveKeeper {
   const SaveData& Data() const { return *live_; }
   int Status() const { return status_; }
   bool IsJobBusy() const { return jobBusy_; }
+  // Lets the scenes update again (a mode's fresh start); a job still running
+  // completes as before.
+  void ClearJobBusy() { jobBusy_ = false; }
 
   // Seals the prepared job's buffer: magic, version, the job's expected size,
   // checksum over its size.

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "compat/Log.h"
+#include "runtime/data/CCscvTable.h"
+#include "tools/writers/ContainerWriter.h"
 
 namespace fuzzseeds {
 
@@ -37,6 +40,14 @@ inline uint32_t Touch(const uint8_t* data, size_t size) {
     sum += data[i];
   }
   return sum;
+}
+
+// Puts a fuzzed table payload in the table's own list, where its Load of
+// "Fuzz.dat" finds it before any dictionary.
+inline void HoldPayload(CCscvTable& table, const uint8_t* data, size_t size) {
+  hgtools::ContainerWriter list;
+  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
+  table.Storage().Assign(list.Bytes());
 }
 
 }  // namespace fuzzseeds

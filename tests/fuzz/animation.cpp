@@ -10,7 +10,6 @@
 #include "runtime/draw/CDrawTex.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/AnimationTableWriter.h"
-#include "tools/writers/ContainerWriter.h"
 
 namespace {
 
@@ -61,9 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // The input is a "tagAnimationTable" table payload, held in a table's own list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCscvTable table;
-  hgtools::ContainerWriter list;
-  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
-  table.Storage().Assign(list.Bytes());
+  fuzzseeds::HoldPayload(table, data, size);
   table.Load("Fuzz.dat");  // unchecked: the slots must refuse tables of other records themselves
 
   Drawables& shared = Shared();

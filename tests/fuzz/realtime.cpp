@@ -4,7 +4,6 @@
 
 #include "runtime/events/CRealTimeTable.h"
 #include "tests/fuzz/FuzzSeeds.h"
-#include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
 
 namespace {
@@ -40,9 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // The input is a "tagCscvRTTLabel" table payload, held in the table's own list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CRealTimeTable table;
-  hgtools::ContainerWriter list;
-  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
-  table.Table().Storage().Assign(list.Bytes());
+  fuzzseeds::HoldPayload(table.Table(), data, size);
   const int count = table.Load("Fuzz.dat");
   if (count != table.RowCount()) __builtin_trap();
 

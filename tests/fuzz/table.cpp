@@ -4,7 +4,6 @@
 
 #include "runtime/data/CCscvTable.h"
 #include "tests/fuzz/FuzzSeeds.h"
-#include "tools/writers/ContainerWriter.h"
 #include "tools/writers/TableWriter.h"
 
 namespace {
@@ -43,9 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // The input is a table payload, held in a table's own list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCscvTable table;
-  hgtools::ContainerWriter list;
-  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
-  table.Storage().Assign(list.Bytes());
+  fuzzseeds::HoldPayload(table, data, size);
   uint32_t sum = 0;
   if (table.Load("Fuzz.dat")) {
     if (table.GetRawSize() != size) {

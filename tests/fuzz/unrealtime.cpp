@@ -6,7 +6,6 @@
 #include "runtime/Global.h"
 #include "runtime/events/CUnrealTimeTable.h"
 #include "tests/fuzz/FuzzSeeds.h"
-#include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
 
 namespace {
@@ -58,9 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // The input is an "UNREALTIME_TBL" table payload, held in the table's own list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CUnrealTimeTable table;
-  hgtools::ContainerWriter list;
-  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
-  table.Table().Storage().Assign(list.Bytes());
+  fuzzseeds::HoldPayload(table.Table(), data, size);
   table.Load("Fuzz.dat");
 
   // The input's length picks the frame rate, the slot mode and the waits.

@@ -7,6 +7,7 @@
 
 #include "compat/win32/Random.h"
 #include "platform/config/CWin32Config.h"
+#include "runtime/save/SaveJobPort.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
@@ -257,7 +258,26 @@ TEST_F(GlobalServicesTest, TheMusicPlayerOverlayTakesTheKeys) {
   EXPECT_EQ(input.OwnerMask(), 0u);
 }
 
+// Accepts every job and never finishes one.
+class PendingSavePort final : public SaveJobPort {
+ public:
+  SaveJobSpec& PreparedJob() override { return prepared_; }
+  bool SubmitPreparedJob() override { return true; }
+  bool IsJobDone() const override { return false; }
+  void ClearJobDone() override {}
+  void ConvertText(const char*, char* destination, size_t size) override {
+    if (size > 0) destination[0] = '\0';
+  }
+
+ private:
+  SaveJobSpec prepared_;
+};
+
 TEST_F(GlobalServicesTest, FrameStateReset) {
+  PendingSavePort port;
+  global_->SetSaveSystem(&port);
+  ASSERT_TRUE(global_->save.StartSaveLoad());
+  ASSERT_TRUE(global_->IsSaveJobBusy());
   CWin32Input::Instance().SetDeadZone(1.0f);
   global_->countdown = 9;
   global_->countdownReload = 9;
@@ -265,6 +285,8 @@ TEST_F(GlobalServicesTest, FrameStateReset) {
   EXPECT_EQ(CWin32Input::Instance().DeadZone(), 400.0f);
   EXPECT_EQ(global_->countdown, 0);
   EXPECT_EQ(global_->countdownReload, 0);
+  EXPECT_FALSE(global_->IsSaveJobBusy()) << "the scenes update again";
+  global_->SetSaveSystem(nullptr);
 }
 
 TEST_F(GlobalServicesTest, SettingsQueriesWithAndWithoutARecord) {
