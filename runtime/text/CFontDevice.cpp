@@ -627,6 +627,12 @@ void CFontDevice::InitDefaultNames() {
   }
 }
 
+void CFontDevice::SetSlotAdvance(int slot, float advance) {
+  if (!ValidSlot(slot)) return;
+  TextSlot& cells = slots_[slot];
+  for (int i = 0; i < cells.glyphCount; ++i) ReplaceCellAdvance(i, cells, advance);
+}
+
 const TextSlot& CFontDevice::Slot(int slot) const { return slots_[ValidSlot(slot) ? slot : 0]; }
 
 int CFontDevice::TextWidth(int slot) const { return ValidSlot(slot) ? slots_[slot].widestLine : 0; }

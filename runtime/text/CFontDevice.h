@@ -97,6 +97,9 @@ class CFontDevice {
   // Replacing leaves wide-text cells and line breaks alone.
   void SetCellAdvance(TextSlot& slot, int i, float advance);
   void ReplaceCellAdvance(int i, TextSlot& slot, float advance);
+  // Every cell of a laid-out slot takes the same advance (a fixed-pitch name
+  // line); a slot number outside the device changes nothing.
+  void SetSlotAdvance(int slot, float advance);
 
   // Read-backs.
   const TextSlot& Slot(int slot) const;

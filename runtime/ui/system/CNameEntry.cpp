@@ -76,8 +76,7 @@ void SetSlotAdvance(int slot, float advance) {
   if (device == nullptr) return;
   // The device lays a slot out only when its text changes; the advances are
   // set again after each layout.
-  auto& cells = const_cast<TextSlot&>(device->Slot(slot));
-  for (int i = 0; i < cells.glyphCount; ++i) device->ReplaceCellAdvance(i, cells, advance);
+  device->SetSlotAdvance(slot, advance);
 }
 
 // One key's character as a narrow-mode text, so letters keep their cell.
