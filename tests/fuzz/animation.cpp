@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (slot->GetFlags() == 0) pool.Add(&table, shared.drawable[i % kSlots], "again");
     sum += slot->SetAnime(name, i % 2 == 0);
     const TexRect shown = slot->ApplyFrame();
-    sum += static_cast<uint32_t>(shown.width);
+    sum += shown.width > 0.0f ? 1u : 0u;  // any float from data, NaN included
     for (int step = 0; step < kSteps; ++step) pool.Update();
     shared.manager.Flush();
   }
