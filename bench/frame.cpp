@@ -15,6 +15,9 @@
 #include "compat/steam/SteamOptions.h"
 #include "compat/win32/Path.h"
 #include "game/Game.h"
+#include "runtime/ui/design/UIByName.h"
+#include "runtime/ui/system/CGeneralSystemMenu.h"
+#include "runtime/ui/system/OperateExpl.h"
 #include "tools/sample/SampleTree.h"
 
 // Every allocation of the process passes through these while the benchmark
@@ -115,5 +118,37 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 // With the headless renderer presenting the 1280 x 720 back buffer.
 void BM_EmptyFramePresented(benchmark::State& state) { RunFrames(state, compat::d3d9::RendererKind::Auto); }
 BENCHMARK(BM_EmptyFramePresented)->Unit(benchmark::kMicrosecond);
+
+// The shared UI at work: two open designs run by the fade layer, the pop-up
+// menu updated and drawn, and a button guide activated every frame.
+void BM_UIFrame(benchmark::State& state) {
+  GameRun run(compat::d3d9::RendererKind::None);
+  if (!run.Started() || OpenUIWindow("SampleDesign", true) == nullptr ||
+      OpenUIWindow("MusicPlayer_Control", true) == nullptr) {
+    state.SkipWithError("the game or its sample designs did not start");
+    return;
+  }
+  CGeneralSystemMenu menu;
+  menu.Open();
+  OperateExpl guide(0, 200.0f);
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    menu.Update();
+    menu.Draw();
+    guide.Activate();
+    game::RunFrame();
+  }
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) {
+    menu.Update();
+    menu.Draw();
+    guide.Activate();
+    benchmark::DoNotOptimize(game::RunFrame());
+  }
+  g_counting = false;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
