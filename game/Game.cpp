@@ -10,6 +10,8 @@
 #include "game/GameHooks.h"
 #include "platform/shell/D3D9Device.h"
 #include "platform/shell/ShellServices.h"
+#include "runtime/load/CToviInitializer.h"
+#include "world/map/CMapChip.h"
 
 namespace game {
 namespace {
@@ -55,6 +57,7 @@ bool StartUp(const GameOptions& options) {
   }
   g_session = std::make_unique<Session>(options);
   SetGraphicsEnvironment(&g_session->environment);
+  SetTileMapLoader(&CMapChip::LoadQueued);
   if (g_session->frameLimit == 0) g_session->frameLimit = FrameLimitFromEnvironment();
   if (!g_session->shell.StartUp()) {
     SetGraphicsEnvironment(nullptr);

@@ -84,7 +84,9 @@ bool CToviInitializer::DoEntry(const LoadEntry& entry, int* skips) {
       return false;
     }
     case LoadEntry::kTileMap:
-      if (g_tileMapLoader != nullptr && entry.target != nullptr && AcceptDataPath(entry.path, "tile map")) {
+      if (g_tileMapLoader == nullptr) {
+        compat::LogLine("load queue: no tile-map loader for %s", entry.path);
+      } else if (entry.target != nullptr && AcceptDataPath(entry.path, "tile map")) {
         g_tileMapLoader(entry.path, entry.target);
       }
       return false;

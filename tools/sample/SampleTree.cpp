@@ -18,6 +18,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleLists,
     &BuildSampleGlyphs,
     &BuildSampleDesigns,
+    &BuildSampleMaps,
 };
 
 std::string EntryName(const std::string& fileName) {

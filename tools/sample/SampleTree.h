@@ -48,6 +48,7 @@ void BuildSampleSounds(SampleTree& tree);
 void BuildSampleLists(SampleTree& tree);
 void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
+void BuildSampleMaps(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).

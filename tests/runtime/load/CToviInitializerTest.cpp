@@ -90,6 +90,8 @@ TEST_F(LoadQueueTest, TileMapEntriesGoToTheRegisteredLoader) {
   queue_.Entry(LoadEntry::TileMap("res/map/field.smp", &map));
   queue_.Process(1, 0);
   EXPECT_TRUE(map.empty());  // no loader yet
+  EXPECT_EQ(log_.Count(), 1u);  // and the dropped entry says so
+  log_.Clear();
   SetTileMapLoader(&LoadMap);
   queue_.Clear();
   queue_.Entry(LoadEntry::TileMap("res/map/field.smp", &map));
