@@ -97,7 +97,9 @@ class CMapChip {
 
  private:
   size_t LayerSize() const { return size_t(width_) * size_t(height_); }
-  size_t Index(int x, int y, int layer) const { return size_t(layer) * LayerSize() + size_t(y) * size_t(width_) + size_t(x); }
+  size_t Index(int x, int y, int layer) const {
+    return size_t(layer) * LayerSize() + size_t(y) * size_t(width_) + size_t(x);
+  }
   uint8_t Shown(int x, int y, int layer) const { return shown_[Index(x, y, layer)]; }
   // The tile cell of a pixel; false when not loaded or outside the map.
   bool CellAtPixel(float px, float py, int* x, int* y) const;

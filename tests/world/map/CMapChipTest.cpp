@@ -139,7 +139,9 @@ TEST_F(EdgeTest, BorderTilesContinueThroughTheirTables) {
       {5, 10, 4, 0},   {10, 3, 5, 234}, {99, 3, 5, 234},   {6, 10, 5, 156}, {7, 10, 5, 157},
       {7, 50, 5, 157}, {0, 0, 4, 0},    {-5, 5, 4, 0},     {5, -5, 0, 0},   {20, 20, 3, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Chip(c.x, c.y, c.layer), c.expected) << c.x << "," << c.y << " layer " << c.layer;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Chip(c.x, c.y, c.layer), c.expected) << c.x << "," << c.y << " layer " << c.layer;
+  }
 }
 
 TEST_F(EdgeTest, OutsideACornerOnlyTheHorizontalDistanceCounts) {
@@ -304,7 +306,8 @@ TEST_F(MapDrawTest, HeroObjectsBlinkEveryThirtyDraws) {
   Sheets();
   CMapChip map;
   map.Init(CMapChip::kStyleBattle);
-  ASSERT_TRUE(LoadWritten(map, TileMapWriter(2, 1).Fill(5, 1).Set(4, 0, 0, 144).Set(4, 1, 0, 155), 32, CMapChip::kHero));
+  const TileMapWriter writer = TileMapWriter(2, 1).Fill(5, 1).Set(4, 0, 0, 144).Set(4, 1, 0, 155);
+  ASSERT_TRUE(LoadWritten(map, writer, 32, CMapChip::kHero));
   std::vector<std::vector<int>> objects;
   for (int draw = 1; draw <= 61; ++draw) {
     graphics_.FlushQuads();
