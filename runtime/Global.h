@@ -214,7 +214,8 @@ class Global {
   void LoadDataPacks();
   void SetVolumes();
   void RequestScene(int layer, int sceneId);
-  // The system UI, the text device and the texture manager switched together.
+  // The system UI, the text device, the texture manager and the effect pool
+  // switched together.
   void ApplyLayout(bool small);
 
   SaveJobPort* saveSystem_ = nullptr;

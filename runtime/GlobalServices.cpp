@@ -7,6 +7,7 @@
 #include "platform/input/CWin32Input.h"
 #include "platform/sound/CDirectShowMp3.h"
 #include "runtime/Global.h"
+#include "runtime/services/EffectLayoutFlag.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/design/UIByName.h"
@@ -203,6 +204,7 @@ void Global::ApplyLayout(bool small) {
     graphics->SetPreferPng(!small);
     graphics->SetClassicGraphics(small);
   }
+  SetEffectLayoutSmall(small);
   smallLayout = small ? 1 : 0;
 }
 

@@ -1,0 +1,30 @@
+// The effect pool in the running game: the layer-0 host makes its drawables, advances every effect once a frame and submits it.
+#include <gtest/gtest.h>
+
+#include "runtime/Global.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/draw/CDrawTex.h"
+#include "tests/support/HeadlessGame.h"
+#include "world/effect/EffectPool.h"
+
+namespace {
+
+TEST(EffectPoolRun, TheHostAdvancesEffectsOncePerFrame) {
+  hgtest::HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Frame();
+  ASSERT_NE(EffectSlotAt(0).sprite, nullptr) << "the host made the pool's drawables";
+  EXPECT_EQ(EffectSlotAt(kEffectSlotCount - 1).sprite->OwnerId(), kEffectOwnerId);
+
+  // Smoke puff 5 fades by 10 a frame from 255.
+  const int index = EffectEntry(1, 3, 200.0f, 200.0f, 0.0f, 5, 0, 0.0f, 0.0f);
+  ASSERT_GE(index, 0);
+  game.Frames(3);
+  EXPECT_EQ(EffectSlotAt(index).alpha, 225);
+  EXPECT_EQ(EffectSlotAt(index).sprite->packet.textureId, 70);
+  game.Frames(30);
+  EXPECT_EQ(EffectSlotAt(index).active, 0) << "it ends once faded";
+  game.Shutdown();
+}
+
+}  // namespace
