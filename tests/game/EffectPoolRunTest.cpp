@@ -1,6 +1,7 @@
 // The effect pool in the running game: the layer-0 host makes its drawables, advances every effect once a frame and submits it.
 #include <gtest/gtest.h>
 
+#include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
@@ -8,6 +9,21 @@
 #include "world/effect/EffectPool.h"
 
 namespace {
+
+// The sheets and the named pictures the scripts draw are in the sample data.
+TEST(EffectPoolRun, TheEffectPicturesAreLoaded) {
+  hgtest::HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Frame();
+  for (int slot : {61, 70, 71, 72, 73}) EXPECT_TRUE(TextureExists(slot)) << slot;
+  for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go", "levelup", "you_evil",
+                           "newrecord"}) {
+    EXPECT_NE(CWin32Graphics::Instance()->GetCatId(91, name), -1) << name;
+  }
+  compat::d3d9::SurfaceDesc desc;
+  EXPECT_TRUE(GetTextureDesc(91 | 0x8000 | (5 << 16), &desc)) << "the digit 0 by its index";
+  game.Shutdown();
+}
 
 TEST(EffectPoolRun, TheHostAdvancesEffectsOncePerFrame) {
   hgtest::HeadlessGame game;

@@ -57,17 +57,24 @@ ContainerWriter NumberedPack(const std::string& prefix, int count, uint32_t size
   return pack;
 }
 
-// The effect pack: the named pictures of the countdown, level-up and record
-// banners, then ten digits.
+// The effect pack: the named pictures of the countdown and the level-up banner,
+// the ten digits at entries 5 to 14 (the level digits are found by index),
+// then the two-picture banner and the record banner.
 ContainerWriter EffectPack(uint32_t tint) {
   ContainerWriter pack;
-  for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go", "levelup", "you_evil",
-                           "newrecord"}) {
-    pack.Add(name, "png", Png(Sheet(128, 64, 32, 0xFFC08000u ^ tint)));
+  for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go"}) {
+    pack.Add(name, "png", Png(Sheet(128, 128, 64, 0xFFC08000u ^ tint)));
   }
+  pack.Add("levelup", "png", Png(Sheet(256, 64, 32, 0xFF40C040u ^ tint)));
   for (int digit = 0; digit < 10; ++digit) {
-    pack.Add("num" + std::to_string(digit), "png", Png(Sheet(32, 32, 16, 0xFF2060C0u ^ tint)));
+    pack.Add("num" + std::to_string(digit), "png",
+             Png(Sheet(32, 32, 16, (0xFF2060C0u + static_cast<uint32_t>(digit) * 0x00100800u) ^ tint)));
   }
+  // Two pictures one above the other, shown in turn.
+  ImageWriter twoPictures = Sheet(256, 128, 64, 0xFFC02060u ^ tint);
+  twoPictures.Fill(0, 64, 256, 64, 0xFF6020C0u ^ tint);
+  pack.Add("you_evil", "png", Png(twoPictures));
+  pack.Add("newrecord", "png", Png(Sheet(320, 64, 32, 0xFFE0E040u ^ tint)));
   return pack;
 }
 
@@ -163,6 +170,7 @@ void BuildSampleTextures(SampleTree& tree) {
   common.AddRecord(TexRow(98, "res/texture/commonTex", "SystemUI_base02.bmp"));
   // The glyph pages: "font_line" rows load the packed font_line.bin of their folder.
   common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
+  AddSampleEffectSheetRows(common);
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
   for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
                            "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {

@@ -19,6 +19,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleGlyphs,
     &BuildSampleDesigns,
     &BuildSampleMaps,
+    &BuildSampleEffects,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -11,6 +11,8 @@
 
 namespace hgtools {
 
+class TableWriter;
+
 class SampleTree {
  public:
   // The six languages' file suffixes, in language index order.
@@ -49,7 +51,10 @@ void BuildSampleLists(SampleTree& tree);
 void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);
+void BuildSampleEffects(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
+// The effect sheets' rows of the common texture list.
+void AddSampleEffectSheetRows(TableWriter& list);
 
 // Writes a fixed-size text field (cut to fit, always NUL-terminated).
 template <size_t N>
