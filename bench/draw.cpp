@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/RecordingGraphics.h"
 #include "compat/Log.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
@@ -25,34 +26,6 @@ std::unique_ptr<CDrawMgr> QuietManager(CWin32Graphics* graphics) {
   compat::SetLogSink({});
   return manager;
 }
-
-// A texture manager with its quad list on a device that records and draws nothing.
-class RecordingGraphics {
- public:
-  RecordingGraphics() {
-    using namespace compat::d3d9;
-    ChooseRenderer(RendererKind::None);
-    direct3d_ = Direct3DCreate9(kSdkVersion);
-    PresentParameters parameters;
-    parameters.backBufferWidth = CWin32Graphics::kScreenWidth;
-    parameters.backBufferHeight = CWin32Graphics::kScreenHeight;
-    direct3d_->CreateDevice(kDefaultAdapter, DeviceType::Hal, nullptr, kHardwareVertexProcessing, &parameters,
-                            &device_);
-    ChooseRenderer(std::nullopt);
-    graphics.Init(device_);
-  }
-  ~RecordingGraphics() {
-    graphics.ReleaseDeviceObjects();
-    if (device_ != nullptr) device_->Release();
-    direct3d_->Release();
-  }
-
-  CWin32Graphics graphics;
-
- private:
-  compat::d3d9::Direct3D9* direct3d_ = nullptr;
-  compat::d3d9::Device* device_ = nullptr;
-};
 
 enum class Order { kSubmittedInOrder, kRandomKeys, kFewKeys };
 
