@@ -33,18 +33,21 @@ uint32_t Scaled(uint32_t rgb, float k) {
   return channel(16) | channel(8) | channel(0);
 }
 
-// Every 16-pixel cell holds a soft blob, brightest at its centre, so any
-// cell, strip or wider rectangle a script names shows a glow; the cells step
-// through shades so neighbours can be told apart. The classic copies are tinted.
+// The scripts name cells in half-size units and double them in the large
+// layout, so the sheets are 512 pixels: every 32-pixel cell (16 half-size
+// units) holds a soft blob, brightest at its centre, so any cell, strip or
+// wider rectangle a script names shows a glow; the cells step through shades
+// so neighbours can be told apart. The classic copies are tinted.
 ImageWriter EffectSheetImage(uint32_t hue, uint32_t tint) {
-  constexpr int kSize = 256;
-  constexpr int kCell = 16;
+  constexpr int kSize = 512;
+  constexpr int kCell = 32;
+  constexpr float kCentre = (kCell - 1) / 2.0f;
   ImageWriter sheet(kSize, kSize, 0x00000000u);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const float dx = static_cast<float>(x % kCell) - 7.5f;
-      const float dy = static_cast<float>(y % kCell) - 7.5f;
-      const float fall = 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f;
+      const float dx = static_cast<float>(x % kCell) - kCentre;
+      const float dy = static_cast<float>(y % kCell) - kCentre;
+      const float fall = 1.0f - std::sqrt(dx * dx + dy * dy) / (kCell / 2.0f);
       if (fall <= 0.0f) continue;
       const int cell = (x / kCell + y / kCell) % 4;
       const float shade = 0.55f + 0.15f * static_cast<float>(cell);
