@@ -177,6 +177,9 @@ TEST_F(EffectPoolTest, ATypeWithoutAScriptStaysActiveAndInvisible) {
 
 TEST_F(EffectPoolTest, TheSlotsForgetDrawablesOfADeletedManager) {
   Spawn(kSilentType);
+  // As at shut-down: the text device goes first, then the manager with every drawable.
+  delete global_->fontDevice;
+  global_->fontDevice = nullptr;
   delete global_->drawMgr;
   global_->drawMgr = new CDrawMgr(&graphics_);
   EXPECT_GE(Spawn(5), 0);
