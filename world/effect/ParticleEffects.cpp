@@ -335,13 +335,15 @@ void RingClassicTint(EffectSlot& s) {
   if (s.p2 == 1.0f) SetColour(s, s.alpha, s.alpha / 3, s.alpha / 3);
 }
 
+void RingSetUp(EffectSlot& s, float u) {
+  SetCell(s, u, 0.0f, 64.0f, 64.0f);
+  s.angle = RandomAngle();
+  SetScale(s, s.p1);
+  RingTint(s);
+}
+
 void Ring118(EffectSlot& s) {
-  if (FirstRun(s)) {
-    SetCell(s, 128.0f, 0.0f, 64.0f, 64.0f);
-    s.angle = RandomAngle();
-    SetScale(s, s.p1);
-    RingTint(s);
-  }
+  if (FirstRun(s)) RingSetUp(s, 128.0f);
   SetScale(s, s.scaleX + 0.3f);
   s.alpha -= 20;
   if (s.alpha <= 20) return End(s);
@@ -350,12 +352,7 @@ void Ring118(EffectSlot& s) {
 }
 
 void Ring119(EffectSlot& s) {
-  if (FirstRun(s)) {
-    SetCell(s, 64.0f, 0.0f, 64.0f, 64.0f);
-    s.angle = RandomAngle();
-    SetScale(s, s.p1);
-    RingTint(s);
-  }
+  if (FirstRun(s)) RingSetUp(s, 64.0f);
   s.scaleX += 1.2f;
   s.scaleY = s.scaleX / 3.0f;
   s.alpha -= 30;
