@@ -53,6 +53,11 @@ function(hg_add_test_folder folder)
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest GTest::gmock)
+  if(HG_SANITIZE)
+    # The tests' own code is thin; instrumented and optimised, the test macros
+    # made these the slowest files of the whole build.
+    target_compile_options(test_${name} PRIVATE -O0)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")
