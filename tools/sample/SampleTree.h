@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/writers/TextField.h"
+
 namespace hgtools {
 
 class TableWriter;
@@ -55,12 +57,5 @@ void BuildSampleEffects(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
-
-// Writes a fixed-size text field (cut to fit, always NUL-terminated).
-template <size_t N>
-void SetText(char (&field)[N], std::string_view text) {
-  size_t length = text.size() < N - 1 ? text.size() : N - 1;
-  for (size_t i = 0; i < N; ++i) field[i] = i < length ? text[i] : '\0';
-}
 
 }  // namespace hgtools

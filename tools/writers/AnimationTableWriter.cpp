@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "tools/writers/TextField.h"
+
 namespace hgtools {
 
 tagAnimationTable AnimationTableWriter::Row(std::string_view name, const AnimationFrame& frame) {
   tagAnimationTable row{};
-  name.copy(row.name, sizeof row.name - 1);
+  SetText(row.name, name);
   row.u = frame.u;
   row.v = frame.v;
   row.w = frame.w;

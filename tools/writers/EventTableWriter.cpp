@@ -2,27 +2,17 @@
 #include "tools/writers/EventTableWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "runtime/util/Crc32.h"
+#include "tools/writers/TextField.h"
 
 namespace hgtools {
-namespace {
-
-// A text cut to leave its field's last byte for the end.
-template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, 0, N);
-  text.copy(field, N - 1);
-}
-
-}  // namespace
 
 UNREALTIME_TBL UnrealTimeTableWriter::MakeRow(uint8_t labelId, uint8_t ownerLabel, const ScriptRow& fields) {
   UNREALTIME_TBL row{};
   row.labelId = labelId;
   row.ownerLabel = ownerLabel;
-  Put(row.name, fields.name);
+  SetText(row.name, fields.name);
   row.nameHash = CalcCrc32String(row.name);
   row.required = fields.required;
   row.forbidden = fields.forbidden;
@@ -30,7 +20,7 @@ UNREALTIME_TBL UnrealTimeTableWriter::MakeRow(uint8_t labelId, uint8_t ownerLabe
   row.weight = fields.weight;
   row.kind = fields.kind;
   row.sub = fields.sub;
-  for (size_t i = 0; i < fields.texts.size(); ++i) Put(row.text[i], fields.texts[i]);
+  for (size_t i = 0; i < fields.texts.size(); ++i) SetText(row.text[i], fields.texts[i]);
   row.actionId = fields.actionId;
   return row;
 }
@@ -65,7 +55,7 @@ tagCscvRTTLabel RealTimeTableWriter::MakeRow(int32_t time, const TimedRow& field
   row.forbidden = fields.forbidden;
   row.commandType = fields.commandType;
   row.parameter = fields.parameter;
-  for (size_t i = 0; i < fields.texts.size(); ++i) Put(row.text[i], fields.texts[i]);
+  for (size_t i = 0; i < fields.texts.size(); ++i) SetText(row.text[i], fields.texts[i]);
   row.triggerId = fields.triggerId;
   return row;
 }

@@ -1,24 +1,16 @@
 // The design list and design table writers.
 #include "tools/writers/UIDesignWriter.h"
 
-#include <cstring>
 #include <stdexcept>
 
+#include "tools/writers/TextField.h"
+
 namespace hgtools {
-namespace {
-
-template <size_t N>
-void Copy(char (&field)[N], std::string_view text) {
-  std::memset(field, 0, N);
-  text.copy(field, N - 1);
-}
-
-}  // namespace
 
 UIDesignListWriter& UIDesignListWriter::Add(std::string_view file, int32_t value) {
   LIST_UI_DESIGN row{};
   row.value = value;
-  Copy(row.file, file);
+  SetText(row.file, file);
   table_.AddRecord(row);
   return *this;
 }
@@ -28,9 +20,9 @@ UI_DESIGN UIDesignTableWriter::Record(int32_t id, int32_t parentId, std::string_
   UI_DESIGN record{};
   record.id = id;
   record.parentId = parentId;
-  Copy(record.name, name);
+  SetText(record.name, name);
   record.kind = kind;
-  for (int i = 0; i < UI_DESIGN::kParams; ++i) Copy(record.param[i], params[static_cast<size_t>(i)]);
+  for (int i = 0; i < UI_DESIGN::kParams; ++i) SetText(record.param[i], params[static_cast<size_t>(i)]);
   record.workNum = workNum;
   return record;
 }
