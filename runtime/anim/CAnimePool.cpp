@@ -33,7 +33,8 @@ int CAnimePool::AddAndGet(const CCscvTable* table, CDrawTex* drawable, const cha
 CAnimeSlot* CAnimePool::Find(const char* name) {
   if (name == nullptr) return nullptr;
   for (int i = 0; i < count_; ++i) {
-    if (std::strcmp(slots_[i].Name(), name) == 0) return &slots_[i];
+    // A free slot keeps an empty name; it is no animation to find.
+    if (slots_[i].GetFlags() != 0 && std::strcmp(slots_[i].Name(), name) == 0) return &slots_[i];
   }
   return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/tables/TableRecords.h"
+#include "runtime/util/WholeNumber.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ bool TextureSize(int32_t id, float& width, float& height) {
 // Up to the next whole multiple of 32.
 float CeilTo32(float value) { return std::ceil(value / 32.0f) * 32.0f; }
 
-// The whole part of a float, kept inside int range whatever the table holds
-// (a value that is no number counts as 0).
-int Whole(float value) {
-  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(value, -kLimit, kLimit));
-}
 
 }  // namespace
 

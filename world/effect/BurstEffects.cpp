@@ -4,6 +4,7 @@
 
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/effect/EffectScripts.h"
 #include "world/effect/EffectSteps.h"
 
@@ -52,7 +53,7 @@ void ShootingStar19(EffectSlot& s) {
     float startX, startY, stepX, stepY;
   };
   static constexpr Fall kFalls[] = {{-240.0f, -240.0f, 6.0f, 6.0f}, {0.0f, -320.0f, 0.0f, 8.0f}, {240.0f, -240.0f, -6.0f, 6.0f}};
-  const int path = static_cast<int>(s.p1);
+  const int path = Whole(s.p1);
   const bool known = s.p1 == static_cast<float>(path) && path >= 0 && path < 3;
   if (FirstRun(s)) {
     SetCell(s, 160.0f, s.p2 == 0.0f ? 128.0f : 160.0f, 32.0f, 32.0f);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/util/WholeNumber.h"
 #include "world/effect/EffectScripts.h"
 #include "world/effect/EffectSteps.h"
 
@@ -545,7 +546,7 @@ void Spin137(EffectSlot& s) {
 // --- Markers ---
 
 void Marker11(EffectSlot& s) {
-  if (FirstRun(s)) SetCell(s, 0.0f, 224.0f, 32.0f, 32.0f), SetScale(s, 2.0f), s.counter = static_cast<int>(s.p1),
+  if (FirstRun(s)) SetCell(s, 0.0f, 224.0f, 32.0f, 32.0f), SetScale(s, 2.0f), s.counter = Whole(s.p1),
                    s.z = -50.0f;
   if (++s.counter > 120) return End(s);
   s.srcU = s.counter % 20 < 10 ? 0.0f : 32.0f;
@@ -569,13 +570,13 @@ void Arrow12(EffectSlot& s) {
     };
     static constexpr Side kSides[] = {
         {0.0f, -71.0f, 0.0f}, {112.0f, -16.0f, -1.5707964f}, {0.0f, 39.0f, 3.1415927f}, {-112.0f, -16.0f, -4.712389f}};
-    const int side = static_cast<int>(s.p1);
+    const int side = Whole(s.p1);
     if (s.p1 == static_cast<float>(side) && side >= 0 && side < 4) {
       s.MoveBy(kSides[side].dx, kSides[side].dy);
       s.angle = kSides[side].angle;
     }
   }
-  if (++s.counter >= static_cast<int>(s.p2)) return End(s);
+  if (++s.counter >= Whole(s.p2)) return End(s);
   s.alpha = s.counter % 10 < 5 ? 0 : 255;
   Centred(s), Sheet(s, kCommonSheet), Turned(s), PlainFinish(s);
   s.Packet().layer = 4;
@@ -646,7 +647,7 @@ void Flake21(EffectSlot& s) {
 void Bubble36(EffectSlot& s) {
   if (FirstRun(s)) {
     int column = 0;
-    if (s.p2 == 0.0f) column = static_cast<int>(s.p1);
+    if (s.p2 == 0.0f) column = Whole(s.p1);
     if (s.p2 == 1.0f) column = Rand() % 4;
     SetCell(s, 16.0f * static_cast<float>(column), 128.0f, 16.0f, 16.0f);
     SetScale(s, 0.0f);
@@ -677,7 +678,7 @@ void Bubble36(EffectSlot& s) {
 
 // Removes every effect of the type named by p1 (scenes clear their markers so), then itself.
 void RemoveType44(EffectSlot& s) {
-  const int type = static_cast<int>(s.p1);
+  const int type = Whole(s.p1);
   for (int i = 0; i < kEffectSlotCount; ++i) {
     EffectSlot& other = EffectSlotAt(i);
     if (&other != &s && other.type == type) other.Reset();

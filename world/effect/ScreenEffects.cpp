@@ -9,6 +9,7 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/effect/EffectScripts.h"
 #include "world/effect/EffectSteps.h"
 
@@ -181,7 +182,7 @@ void LevelUp102(EffectSlot& s) {
     BannerSetUp(s);
     if (s.p2 != 0.0f) {
       char text[4];
-      std::snprintf(text, sizeof text, "%2d", static_cast<int>(s.p2));
+      std::snprintf(text, sizeof text, "%2d", Whole(s.p2));
       const bool hd = HighDefinition();
       float column = 240.0f + (s.p2 >= 10.0f ? (hd ? -12.0f : -24.0f) : 0.0f);
       for (const char* c = text; *c != '\0'; ++c) {
@@ -214,7 +215,7 @@ void LevelDigit103(EffectSlot& s) {
     s.counter = 0;
     s.z += 5.0f;
     if (HighDefinition()) {
-      const int entry = static_cast<int>(s.p1) + 5;
+      const int entry = Whole(s.p1) + 5;
       ShowImageById(s, kImageSlot | 0x8000 | (entry << 16));
     } else {
       Centred(s), Strip(s, kDigitSheet, 16.0f * s.p1);
@@ -231,7 +232,7 @@ void LevelDigit103(EffectSlot& s) {
 void YouEvil104(EffectSlot& s) {
   if (FirstRun(s)) BannerSetUp(s);
   if (!BannerSlide(s, 60, 4, 10)) return;
-  if (static_cast<int>(s.p1) != 1) return;
+  if (Whole(s.p1) != 1) return;
   if (s.counter % 5 == 0) {
     Spawn(s, 0, 4, EffectPair(240.0f, 640.0f), EffectPair(56.0f, 149.33333f), s.z, 118,
           static_cast<float>(s.counter / 3), 0.0f);
@@ -324,7 +325,7 @@ void Number107(EffectSlot& s) {
     s.vy = 5.0f;
     s.phase = -1;
     SetCell(s, 0.0f, 0.0f, 16.0f, 16.0f);
-    const int n = static_cast<int>(s.p1);
+    const int n = Whole(s.p1);
     SetScale(s, std::min(static_cast<float>(n) * 0.01f + 3.0f, 5.0f));
     const int places[] = {(n / 1000) % 10, (n / 100) % 10, (n / 10) % 10, n % 10};
     bool shown = false;
@@ -426,12 +427,12 @@ void RayBurst109(EffectSlot& s) {
   s.SetPosition(270.0f, 135.0f);
   s.world = 0;
   if (s.p2 == 0.0f) {
-    const int n = std::max(static_cast<int>(s.p1), 1);
+    const int n = std::max(Whole(s.p1), 1);
     for (int k = 0; k < n; ++k) SpawnHere(s, 0, 3, 110, static_cast<float>(k) * kTwoPi / static_cast<float>(n), 0.0f);
     return End(s);
   }
   if (s.p2 == 1.0f) {
-    if (++s.counter < static_cast<int>(s.p1) + 1) {
+    if (++s.counter < Whole(s.p1) + 1) {
       SpawnHere(s, 0, 3, 110, static_cast<float>(Rand() % 628) * 0.01f, 0.0f);
     } else {
       End(s);

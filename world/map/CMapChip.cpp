@@ -8,6 +8,7 @@
 #include "platform/file/FileLoader.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/util/StringUtil.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/map/EdgeContinuation.h"
 
 namespace {
@@ -118,14 +119,14 @@ int CMapChip::GetChipAtPixel(int layer, float px, float py, uint8_t* valid) cons
     if (valid != nullptr) *valid = 0;
     return 0;
   }
-  return GetChip(static_cast<int>(px) / tileWidth_, static_cast<int>(py) / tileHeight_, layer, valid);
+  return GetChip(Whole(px) / tileWidth_, Whole(py) / tileHeight_, layer, valid);
 }
 
 bool CMapChip::CellAtPixel(float px, float py, int* x, int* y) const {
   if (!Loaded() || tileWidth_ == 0 || tileHeight_ == 0) return false;
   // Truncation toward zero: the pixels just left of or above the map still fall in column or row 0.
-  *x = static_cast<int>(px) / tileWidth_;
-  *y = static_cast<int>(py) / tileHeight_;
+  *x = Whole(px) / tileWidth_;
+  *y = Whole(py) / tileHeight_;
   return *x >= 0 && *x < width_ && *y >= 0 && *y < height_;
 }
 
