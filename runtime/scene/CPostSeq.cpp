@@ -2,6 +2,7 @@
 #include "runtime/scene/CPostSeq.h"
 
 #include "runtime/GameContext.h"
+#include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/DebugStep.h"
 #include "runtime/scene/FrameDrawHooks.h"
@@ -55,6 +56,16 @@ void CPostSeq::SetFade(uint32_t colour, int type, CPostSeq* fadeLayer, int frame
 
 CPostSeq* CPostSeq::Of(const CSeqManagerMeta& layers) {
   return dynamic_cast<CPostSeq*>(layers.SceneOf(CSeqManagerMeta::kLayers - 1));
+}
+
+CPostSeq* CPostSeq::Current() {
+  const Global* global = Global::Existing();
+  return global != nullptr && global->seqManager != nullptr ? Of(*global->seqManager) : nullptr;
+}
+
+bool CPostSeq::FadeRunning() {
+  const CPostSeq* fade = Current();
+  return fade != nullptr && fade->fadeType != kFadeNone;
 }
 
 int CPostSeq::Update() {

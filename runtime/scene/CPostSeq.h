@@ -25,6 +25,10 @@ class CPostSeq : public CSeqSkeleton {
   static void SetFade(uint32_t colour, int type, CPostSeq* fadeLayer, int frames);
   // The fade layer: the scene of layer 5, when it is one.
   static CPostSeq* Of(const CSeqManagerMeta& layers);
+  // The running game's fade layer (null before the game state has its layers),
+  // and whether a fade runs on it now.
+  static CPostSeq* Current();
+  static bool FadeRunning();
 
   // The debug keys' per-frame step.
   int Update() override;

@@ -46,11 +46,7 @@ int GetBGMVolume() { return State().Progress().bgmVolume; }
 int GetSEVolume() { return State().Progress().seVolume; }
 bool GetMusicPlayerDraw() { return State().GetMusicPlayerDraw(); }
 
-int GetFrameRate() {
-  const CWin32Config* config = GetConfig();
-  if (config == nullptr) return 0;
-  return config->frameRateMode == 1 ? 50 : 60;
-}
+int GetFrameRate() { return ConfigFrameRate(); }
 
 uint8_t IsTextureReloadPending() { return ConfigTextureReload(); }
 

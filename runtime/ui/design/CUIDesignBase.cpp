@@ -50,11 +50,7 @@ bool CUIDesignBase::Pressed(int key) {
   return key != kNoKey && CWin32Input::Instance().GetButton(key, true, true) == kKeyPressed;
 }
 
-bool CUIDesignBase::FadeInProgress() {
-  CSeqManagerMeta* layers = Layers();
-  const CPostSeq* fade = layers != nullptr ? CPostSeq::Of(*layers) : nullptr;
-  return fade != nullptr && fade->fadeType != CPostSeq::kFadeNone;
-}
+bool CUIDesignBase::FadeInProgress() { return CPostSeq::FadeRunning(); }
 
 CBaseUI* CUIDesignBase::GetRootNode() {
   // The root is looked up again each time: a design closed under the scene leaves no stale node behind.

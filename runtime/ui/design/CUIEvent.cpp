@@ -5,7 +5,6 @@
 
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/util/StringUtil.h"
@@ -23,16 +22,6 @@ constexpr EventName kEventNames[] = {
     {"Down", CUIEvent::kDown},   {"Mes", CUIEvent::kMes},       {"Fade", CUIEvent::kFade},
     {"WarkNum", CUIEvent::kWarkNum}, {"Lock", CUIEvent::kLock}, {"Unlock", CUIEvent::kUnlock},
 };
-
-CPostSeq* FadeLayer() {
-  Global* global = Global::Existing();
-  return global != nullptr && global->seqManager != nullptr ? CPostSeq::Of(*global->seqManager) : nullptr;
-}
-
-bool FadeInProgress() {
-  const CPostSeq* fade = FadeLayer();
-  return fade != nullptr && fade->fadeType != CPostSeq::kFadeNone;
-}
 
 // Fade lengths come from data; a negative one would become an endless fade.
 int FadeFrames(const char* text) {
@@ -115,7 +104,7 @@ void CUIEvent::TimedClose() {
       return;
     }
     const int frames = FadeFrames(Target(2));
-    CPostSeq::SetFade(ParseColourText(Target(1)), CPostSeq::kFadeOut, FadeLayer(), frames);
+    CPostSeq::SetFade(ParseColourText(Target(1)), CPostSeq::kFadeOut, CPostSeq::Current(), frames);
     countdown = frames;
     active_ = 1;
     return;
@@ -138,13 +127,13 @@ void CUIEvent::TimedFade() {
     }
     const int frames = FadeFrames(Target(3));
     const uint32_t colour = ParseColourText(Target(2));
-    if (std::strcmp(Target(1), "IN") == 0) CPostSeq::SetFade(colour, CPostSeq::kFadeIn, FadeLayer(), frames);
-    if (std::strcmp(Target(1), "OUT") == 0) CPostSeq::SetFade(colour, CPostSeq::kFadeOut, FadeLayer(), frames);
+    if (std::strcmp(Target(1), "IN") == 0) CPostSeq::SetFade(colour, CPostSeq::kFadeIn, CPostSeq::Current(), frames);
+    if (std::strcmp(Target(1), "OUT") == 0) CPostSeq::SetFade(colour, CPostSeq::kFadeOut, CPostSeq::Current(), frames);
     countdown = frames - 1;
     active_ = 1;
     return;
   }
-  if (!FadeInProgress()) return;
+  if (!CPostSeq::FadeRunning()) return;
   if (--countdown <= 0) {
     active_ = 0;
     countdown = kIdle;

@@ -38,8 +38,7 @@ void CUIFont::Update() {
   drawPos_ = {x, y, z};
   // Users may set any slot; only the text device's own slots are drawn.
   if (slot < 0 || slot > kLastSlot) return;
-  const char* named = FindSettingText(text_);
-  SetTextSlot(option, named != nullptr ? named : text_, slot, font, layout0, layout1);
+  SetTextSlot(option, GetLabelText(text_), slot, font, layout0, layout1);
   if (centre != 0) x = CentredX(GetTextSlotWidth(slot));
   DrawTextSlotRec(TextSlotDraw{slot, x, y, z, scale, colour});
 }

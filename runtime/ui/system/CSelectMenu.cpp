@@ -3,7 +3,6 @@
 
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -19,11 +18,6 @@ constexpr uint32_t kChosen = 0xFFFFFFFFu;
 constexpr uint32_t kNotChosen = 0xFF7F7F7Fu;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr float kRowStep = 48.0f;
-
-CPostSeq* FadeLayer() {
-  CSeqManagerMeta* layers = Global::GetInstance()->seqManager;
-  return layers != nullptr ? CPostSeq::Of(*layers) : nullptr;
-}
 
 }  // namespace
 
@@ -48,8 +42,7 @@ bool CSelectMenu::Update() {
   Advance();
   if (leaving != 0) {
     // The title is asked for once the screen is black.
-    CPostSeq* fade = FadeLayer();
-    if (!titleRequested_ && (fade == nullptr || fade->fadeType == CPostSeq::kFadeNone)) {
+    if (!titleRequested_ && !CPostSeq::FadeRunning()) {
       RequestReturnToTitle();
       titleRequested_ = true;
     }
@@ -66,7 +59,7 @@ bool CSelectMenu::Update() {
   if (keys.decide && cursor != kNoChoice) {
     if (cursor == kYes) {
       PlaySE(CSoundMgr::kDecide);
-      CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, FadeLayer(), kFadeFrames);
+      CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
       leaving = 1;
     } else {
       StartClosing();
