@@ -1,0 +1,72 @@
+// The data rows the characters are made from: the object table, the action-pattern table and the hero mode's item table.
+#pragma once
+
+#include <cstdint>
+
+// One character of the hero mode's object table ("DoriObjectTbl.dat").
+struct OBJECT_TBL {
+  int32_t id;  // -1 marks an empty row
+  char name[24];
+  int32_t exp;
+  int32_t gold;
+  int32_t hp;       // 36
+  int32_t atk;      // 40
+  int32_t def;      // 44
+  int32_t speed;    // 48 (the status block keeps WEIGHT before SPEED)
+  int32_t weight;   // 52
+  int32_t hit;      // 56
+  int32_t dodge;    // 60
+  int32_t category; // 64
+  int32_t attribute;  // 68: an attribute bit number
+  int32_t textureSlot;  // 72
+  int32_t cellX;        // 76, pixels
+  int32_t cellY;        // 80
+  int32_t cellUnit;     // 84: cell size in units of 32 pixels
+  int32_t hitLeft;      // 88
+  int32_t hitRight;
+  int32_t hitUp;
+  int32_t hitDown;
+  int32_t animStyle;    // 104: 0-6
+  int32_t frameLength;  // 108: game frames at 60 fps
+  int32_t actions[3];   // 112: initial ActionIDs of the three action slots
+};
+static_assert(sizeof(OBJECT_TBL) == 124);
+
+// One record of the action-pattern table ("ActionPattern.dat").
+struct ACTION_PATTERN {
+  int32_t actionId;
+  char name[32];
+  int32_t type;  // 0-12
+  int32_t p[9];
+  int32_t flags;  // 1 finish the object first, 2 report 1 to the battle, 3 both
+};
+static_assert(sizeof(ACTION_PATTERN) == 80);
+using ActionRecord = ACTION_PATTERN;
+
+// One row of the hero mode's item table.
+struct tagCscvItemTable {
+  int32_t id;  // the row index
+  char name[32];
+  int32_t kind;   // 36: 1, 9, 10 bag items; 2-7 head, body, foot, right hand, left hand, ride
+  int32_t look;   // 40: graphic number; also the cure value of bag items
+  int32_t price;  // 44
+  int32_t maxHp;  // 48
+  int32_t atk;
+  int32_t def;
+  int32_t weight;
+  int32_t speed;
+  int32_t hit;
+  int32_t dodge;     // 72
+  int32_t attribute; // 76: an attribute bit number
+  int32_t reserved80[3];
+  int32_t flying;    // 92: a ride that flies when 1
+  int32_t reserved96;
+  int32_t value;     // 100: item value (a ride's tile mask; equipment effect id)
+};
+static_assert(sizeof(tagCscvItemTable) == 104);
+using DoriItemRow = tagCscvItemTable;
+
+// Item kinds of the hero's item table.
+constexpr int kItemKindFirstEquip = 2;
+constexpr int kItemKindRide = 7;
+inline bool IsEquipKind(int32_t kind) { return kind >= kItemKindFirstEquip && kind <= kItemKindRide; }
