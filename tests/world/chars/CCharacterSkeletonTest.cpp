@@ -1,12 +1,11 @@
 // The character skeleton: its fresh state, placing, hit boxes, the status block from a row and the name.
-#include "world/chars/CCharacterSkeleton.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "runtime/util/cMovableNode.h"
 #include "tools/writers/ObjectTableWriter.h"
+#include "world/chars/CCharacterSkeleton.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// The general character's set-up from a row: the sprite cell and its snapping, animation styles, hit box, frames, drawing and shadows.
-#include "world/chars/CGeneralChar.h"
-
+// The general character's set-up from a row: the sprite cell and its snapping, animation styles, hit box, frames,
+// drawing and shadows.
 #include "runtime/GameContext.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
 #include "tests/world/chars/CharsFixture.h"
+#include "world/chars/CGeneralChar.h"
 
 namespace {
 
@@ -13,8 +13,9 @@ using namespace charstest;
 class GeneralCharTest : public CharsTest {
  protected:
   GeneralCharTest() {
-    LoadSheet(kSheet, {{"0_0", 32, 32}, {"32_0", 40, 36}, {"64_0", 48, 40}, {"96_0", 24, 24}, {"0_64", 64, 64},
-                       {"64_64", 64, 64}});
+    LoadSheet(
+        kSheet,
+        {{"0_0", 32, 32}, {"32_0", 40, 36}, {"64_0", 48, 40}, {"96_0", 24, 24}, {"0_64", 64, 64}, {"64_64", 64, 64}});
     LoadActions(ActionPatternWriter());
   }
   OBJECT_TBL Row(int cellX, int cellY = 0, int cellUnit = 1) {

@@ -1,4 +1,5 @@
-// Shared by the character tests: the game state with drawing over a texture manager without pixels, sheets loaded into slots, and character tables made by the writers.
+// Shared by the character tests: the game state with drawing over a texture manager without pixels, sheets loaded into
+// slots, and character tables made by the writers.
 #pragma once
 
 #include <gtest/gtest.h>

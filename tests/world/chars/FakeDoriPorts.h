@@ -1,4 +1,5 @@
-// Test doubles of the hero mode's ports: a battle that records what the action programs ask of it, a quest root installed as layer 1's scene, and a hero that records buffs and heals.
+// Test doubles of the hero mode's ports: a battle that records what the action programs ask of it, a quest root
+// installed as layer 1's scene, and a hero that records buffs and heals.
 #pragma once
 
 #include <array>
@@ -150,8 +151,7 @@ inline FakeQuestRoot* InstallQuestRoot(Global& global, int sceneId = kDoriRootSc
 // fresh game state, which goes with the stage.
 class QuestRootStage {
  public:
-  explicit QuestRootStage(int sceneId = kDoriRootSceneId)
-      : root(InstallQuestRoot(*Global::GetInstance(), sceneId)) {}
+  explicit QuestRootStage(int sceneId = kDoriRootSceneId) : root(InstallQuestRoot(*Global::GetInstance(), sceneId)) {}
   ~QuestRootStage() { Global::DeleteInstance(); }
   QuestRootStage(const QuestRootStage&) = delete;
   QuestRootStage& operator=(const QuestRootStage&) = delete;
