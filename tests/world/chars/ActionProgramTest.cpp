@@ -195,7 +195,7 @@ TEST_F(ActionTest, ItemGainsReportByResultWithTheItemsNameFilledInLiterally) {
     items.AddRecord(row);
   }
   CCscvTable itemTable;
-  LoadOwnTable(itemTable, "DoriItem.dat", items.Bytes());
+  ASSERT_TRUE(LoadOwnTable(itemTable, "DoriItem.dat", items.Bytes()));
   root_->state.itemTable = &itemTable;
   struct Case {
     int result;

@@ -34,15 +34,6 @@ inline std::ostream& operator<<(std::ostream& out, const TexRect& r) {
 using hgtools::ActionPatternWriter;
 using hgtools::ObjectTableWriter;
 
-// A table whose payload sits in its own list, loaded under that name.
-inline void LoadOwnTable(CCscvTable& table, const char* name, const std::vector<uint8_t>& payload) {
-  hgtools::ContainerWriter list;
-  std::string entry(name);
-  list.Add(entry.substr(0, entry.rfind('.')), "", payload);
-  table.Storage().Assign(list.Bytes());
-  ASSERT_TRUE(table.Load(name));
-}
-
 class CharsTest : public servicestest::GlobalFixture {
  protected:
   static constexpr int kSheet = 5;
@@ -68,7 +59,7 @@ class CharsTest : public servicestest::GlobalFixture {
   int32_t CellId(int slot, const char* name) { return graphics_.GetCatId(slot, name); }
 
   void LoadActions(const ActionPatternWriter& actions) {
-    LoadOwnTable(actionTable_, "ActionPattern.dat", actions.Bytes());
+    ASSERT_TRUE(LoadOwnTable(actionTable_, "ActionPattern.dat", actions.Bytes()));
   }
   // A character made from the row with the action table loaded last.
   void Make(CGeneralChar& character, const OBJECT_TBL& row) {

@@ -10,12 +10,24 @@
 #include <vector>
 
 #include "runtime/Global.h"
+#include "runtime/data/CCscvTable.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
+#include "tools/writers/ContainerWriter.h"
 #include "world/chars/CGeneralChar.h"
 #include "world/chars/DoriPorts.h"
 
 namespace charstest {
+
+// Loads a table (an item table, an action table...) from a payload held in
+// the table's own list under that file name.
+inline bool LoadOwnTable(CCscvTable& table, const char* fileName, const std::vector<uint8_t>& payload) {
+  const std::string name(fileName);
+  hgtools::ContainerWriter list;
+  list.Add(name.substr(0, name.rfind('.')), "", payload);
+  table.Storage().Assign(list.Bytes());
+  return table.Load(fileName);
+}
 
 // A battle of one player object and 128 extra slots. Monster entries are
 // only keys here: an entry pointer points at the stored key.
