@@ -90,13 +90,6 @@ World& Shared() {
   return *world;
 }
 
-void Hold(CCscvTable& table, std::span<const uint8_t> payload) {
-  hgtools::ContainerWriter list;
-  list.Add("fuzz", "", payload).Add("end", "", "x");
-  table.Storage().Assign(list.Bytes());
-  table.Load("Fuzz.dat");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -118,8 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.timer.SetRemain(static_cast<int>(size * 37 % 30000));
   CCscvTable objects;
   CCscvTable actions;
-  Hold(objects, rest.first(objectSize));
-  Hold(actions, rest.subspan(objectSize));
+  fuzzseeds::HoldPayload(objects, rest.data(), objectSize);
+  fuzzseeds::HoldPayload(actions, rest.data() + objectSize, rest.size() - objectSize);
+  objects.Load("Fuzz.dat");
+  actions.Load("Fuzz.dat");
   objects.CheckRecordSize(sizeof(OBJECT_TBL), "OBJECT_TBL", "Fuzz.dat");
 
   int32_t rowCount = 0;

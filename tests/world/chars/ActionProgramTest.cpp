@@ -187,15 +187,8 @@ TEST_F(ActionTest, AnItemPickUpChoosesItsSetByTheShownSeconds) {
 }
 
 TEST_F(ActionTest, ItemGainsReportByResultWithTheItemsNameFilledInLiterally) {
-  hgtools::TableWriter items(sizeof(DoriItemRow));
-  for (const char* name : {"Herb", "%n%d Coin", ""}) {
-    DoriItemRow row{};
-    hgtools::SetText(row.name, name);
-    row.kind = 1;
-    items.AddRecord(row);
-  }
   CCscvTable itemTable;
-  ASSERT_TRUE(LoadOwnTable(itemTable, "DoriItem.dat", items.Bytes()));
+  ASSERT_TRUE(LoadItemTable(itemTable, {"Herb", "%n%d Coin", ""}));
   root_->state.itemTable = &itemTable;
   struct Case {
     int result;

@@ -84,15 +84,8 @@ TEST(CharactersOnSample, TheSampleCharactersSetUpDrawAndSpeakInTheRunningGame) {
     EXPECT_EQ(root->messages[0].text, "Slime was defeated!");
 
     // The chest's find is named by the sample string list, the item's name copied as it stands.
-    hgtools::TableWriter itemRows(sizeof(DoriItemRow));
-    for (const char* name : {"%n Coin", "Herb"}) {
-      DoriItemRow row{};
-      hgtools::SetText(row.name, name);
-      row.kind = 1;
-      itemRows.AddRecord(row);
-    }
     CCscvTable items;
-    ASSERT_TRUE(LoadOwnTable(items, "DoriItemTbl.dat", itemRows.Bytes()));
+    ASSERT_TRUE(LoadItemTable(items, {"%n Coin", "Herb"}));
     root->state.itemTable = &items;
     root->messages.clear();
     CGeneralChar& chest = *characters[3];

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "tools/writers/ContainerWriter.h"
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/TextField.h"
 #include "world/chars/CGeneralChar.h"
 #include "world/chars/DoriPorts.h"
 
@@ -27,6 +30,18 @@ inline bool LoadOwnTable(CCscvTable& table, const char* fileName, const std::vec
   list.Add(name.substr(0, name.rfind('.')), "", payload);
   table.Storage().Assign(list.Bytes());
   return table.Load(fileName);
+}
+
+// An item table of bag items (kind 1) with those names, by index.
+inline bool LoadItemTable(CCscvTable& table, std::initializer_list<const char*> names) {
+  hgtools::TableWriter rows(sizeof(DoriItemRow));
+  for (const char* name : names) {
+    DoriItemRow row{};
+    hgtools::SetText(row.name, name);
+    row.kind = 1;
+    rows.AddRecord(row);
+  }
+  return LoadOwnTable(table, "DoriItemTbl.dat", rows.Bytes());
 }
 
 // A battle of one player object and 128 extra slots. Monster entries are
