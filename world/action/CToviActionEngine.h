@@ -166,8 +166,12 @@ class CToviActionEngine {
  private:
   // The slots below min(spawn count, 512).
   int SlotBound() const;
+  // The spawn count as the callbacks are given it.
+  int CallbackCount() const;
+  // Calls a plugged callback; 1 for an empty slot.
+  int Call(ActorCallback callback, ActionActor* actor, ActionActor* others, int count);
   ActionActor* FreeSlot();
-  // The spawned actor at (x, y) with its serial; the on-spawn call is the caller's.
+  // Stands the actor's node and sprite at (x, y).
   void Place(ActionActor* actor, float x, float y);
   void File(ActionActor* actor);
   void Touch(ActionActor* actor);

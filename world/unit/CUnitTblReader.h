@@ -182,13 +182,14 @@ class CUnitTblReader {
   const CCscvTable& Table() const { return table_; }
 
  private:
+  // Splits the row texts while a table converts.
+  class RowTexts;
+
   void Convert();
-  void ConvertRow(const UNIT_TBL& row, int index);
+  // rowBytes: the row inside the table, which the extra's texts point into.
+  void ConvertRow(const uint8_t* rowBytes, int index, RowTexts& texts);
   void LinkToParent(int childIndex);
   void LinkChildren();
-  int32_t FlagMask(const char* text);
-  int32_t TerrainMask(const char* text);
-  UnitBox ParseBox(const char* text);
 
   uint8_t loaded_ = 0;
   int32_t count_ = 0;
