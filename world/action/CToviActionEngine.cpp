@@ -170,7 +170,8 @@ int CToviActionEngine::InitActor(ActionActor* actor, const UnitRecord* unit) {
 
   const float s = static_cast<float>(unit->cellSize);
   DrawPacket& sprite = actor->drawable->packet;
-  sprite.textureId = textureBase + unit->texture;
+  // Wrapping, like the 32-bit sum it is: a texture index from data cannot overflow it.
+  sprite.textureId = static_cast<int32_t>(static_cast<uint32_t>(textureBase) + static_cast<uint32_t>(unit->texture));
   sprite.x = 0.0f;
   sprite.y = 0.0f;
   sprite.SetDest({-s * 0.5f, -0.6666f * s, s, s});
