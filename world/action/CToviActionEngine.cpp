@@ -271,7 +271,8 @@ void CToviActionEngine::Step(int n) {
     stepCount_ = 0;
     for (int i = 0, bound = SlotBound(); i < bound; ++i) {
       ActionActor& actor = actors_[i];
-      if (actor.active != 1) continue;
+      // A slot a callback switched on without spawning it has no unit to move by.
+      if (actor.active != 1 || actor.unit == nullptr) continue;
       actor.positionNode->Update();
       actor.displacementNode->Update();
       stepList_[stepCount_++] = &actor;

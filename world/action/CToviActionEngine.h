@@ -71,6 +71,7 @@ struct ActionActor {
 // Only the draw filter's result counts: 0 keeps the actor from being drawn.
 using ActorCallback = int (*)(CToviActionEngine* engine, ActionActor* actor, ActionActor* others, int count);
 
+// About 450 kB with its grid and slots: keep it on the heap.
 class CToviActionEngine {
  public:
   static constexpr int kMaxActors = 512;

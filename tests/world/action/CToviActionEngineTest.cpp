@@ -491,6 +491,19 @@ TEST_F(ActionEngineTest, AJumpLandsAtExactlyZero) {
   EXPECT_EQ(CallsOf('L').size(), 1u);
 }
 
+TEST_F(ActionEngineTest, ASlotSwitchedOnWithoutAUnitIsLeftAlone) {
+  engine_->onHit = RecordHit;
+  UnitRecord unit = GroundUnit();
+  Spawn(unit, 100, 100);
+  Spawn(unit, 100, 100);
+  engine_->Actor(1).unit = nullptr;  // as a callback might leave a slot
+  engine_->Step(2);
+  engine_->Draw();
+  EXPECT_EQ(engine_->Actor(0).stepCounter, 2);
+  EXPECT_EQ(engine_->Actor(1).stepCounter, 0);
+  EXPECT_TRUE(CallsOf('H').empty());
+}
+
 TEST_F(ActionEngineTest, CountdownsAndStepCountersRunPerSubStep) {
   UnitRecord unit = GroundUnit();
   ActionActor* a = Spawn(unit, 100, 100);
