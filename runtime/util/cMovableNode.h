@@ -48,6 +48,15 @@ class cMovableNode {
 
   bool IsMoving() const { return framesLeft != 0; }
 
+  // The short forms the battle modes' actors are driven with.
+  // The box when it is on, else null.
+  const RectF* GetBox() const { return boxOn ? &box : nullptr; }
+  const RectF& GetBounds() const { return bounds; }
+  void DisableBounds() { boundsOn = false; }
+  void SetSpeed(float vx, float vy) { MoveForever({vx, vy}); }
+  void MoveBy(float dx, float dy, int32_t frames) { MoveByVec({dx, dy}, frames); }
+  void MoveTo(float toX, float toY, int32_t frames) { MoveToVec({toX, toY}, frames); }
+
   bool boundsOn = false;
   RectF bounds;
   bool boxOn = false;
