@@ -32,6 +32,13 @@ struct OBJECT_TBL {
 };
 static_assert(sizeof(OBJECT_TBL) == 124);
 
+// Sprite cells of the sheets are measured in units of this many pixels.
+constexpr int kCellPixels = 32;
+
+// The attribute bit of an element number from data; numbers outside 0..31
+// name no element and give no bit.
+inline uint32_t AttributeBit(int32_t number) { return number >= 0 && number < 32 ? uint32_t{1} << number : 0u; }
+
 // One record of the action-pattern table ("ActionPattern.dat").
 struct ACTION_PATTERN {
   int32_t actionId;

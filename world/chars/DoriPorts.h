@@ -56,6 +56,16 @@ class DoriBattlePort {
   virtual void KnockBack(DoriBattleObject* object, float strength, float angleRadians) = 0;
 };
 
+// A character whose status the action programs can raise for a while or heal
+// (the heroes); the proximity action finds it by dynamic_cast.
+class DoriBuffTarget {
+ public:
+  virtual ~DoriBuffTarget() = default;
+  // stat: a status keyword index 0-8 (MAXHP ... KIND); duration in frames.
+  virtual void AddBuff(int stat, int duration, int amount) = 0;
+  virtual void Heal(int amount) = 0;
+};
+
 // The hero mode's status and equipment window, owned by the hero while open.
 class DoriStatusWindowPort {
  public:

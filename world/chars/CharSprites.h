@@ -1,0 +1,14 @@
+// Sprite-sheet lookups the character classes share: a named cell of a texture
+// slot and a texture's size.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/draw/DrawPacket.h"
+
+// The sub-texture of the slot with that name; a name the slot does not hold
+// gives its first sub-texture.
+int32_t SheetCellId(int slot, const char *name);
+
+// (0, 0, width, height) of the texture; all 0 when it does not exist.
+TexRect TextureRect(int32_t textureId);
