@@ -76,4 +76,6 @@ class CRideObject : public CCharacterSkeleton {
   bool UpdateLift(cMovableNode* riderNode);
   // The sheet cell of a walk frame (-1 the standing column).
   void SetSheetCell(float walkFrame);
+  // The "GetOn" prompt in its window at the prompt point.
+  void DrawPrompt(bool classic);
 };

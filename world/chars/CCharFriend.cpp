@@ -1,0 +1,37 @@
+// The companion: a general character set up from its character-table row, keeping its own status block.
+#include "world/chars/CCharFriend.h"
+
+#include <algorithm>
+
+#include "runtime/data/CCscvTable.h"
+#include "runtime/draw/CDrawTex.h"
+
+CCharFriend::CCharFriend() = default;
+
+CCharFriend::~CCharFriend() = default;
+
+void CCharFriend::Init(int32_t a, uint32_t b, const OBJECT_TBL* characterRow, CCscvTable* characterTable) {
+  // An empty row leaves the companion as it was; its fields would be read as garbage otherwise.
+  if (characterRow == nullptr || characterRow->id == -1) return;
+  SetRow(characterRow);
+  SetName(characterRow->name);
+
+  // The status block is built in the attributes and kept as the companion's own copy.
+  MakeAttributes(characterRow);
+  std::copy(std::begin(attributes), std::end(attributes), status);
+
+  frameCount = 2.0f;
+  sprite = CreateSprite(characterRow, a, b);
+  if (sprite != nullptr) sprite->packet.kind = DrawPacket::kWorldOutlined;
+  frameLength = static_cast<float>(characterRow->frameLength);
+
+  // Records of another size would be read past their ends: such a table gives no actions.
+  actionTable = characterTable;
+  const bool usable = characterTable != nullptr && characterTable->GetRecordSize() == sizeof(ActionRecord);
+  const uint32_t count = usable ? characterTable->GetNum() : 0;
+  SetActionRecords(count > 0 ? reinterpret_cast<const ActionRecord*>(characterTable->GetTop()) : nullptr,
+                   static_cast<int32_t>(count));
+
+  SetActions(characterRow->actions);
+  SetupHitBox();
+}
