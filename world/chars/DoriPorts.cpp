@@ -12,19 +12,12 @@ DoriStatusWindowFactory g_statusWindowFactory = nullptr;
 
 }  // namespace
 
-bool DoriLayerRuns(int layer, int sceneId) {
-  Global* global = Global::Existing();
-  if (global == nullptr || global->seqManager == nullptr || layer < 0 || layer >= CSeqManagerMeta::kLayers) {
-    return false;
-  }
-  return global->seqManager->Layer(layer).currentSceneId == sceneId;
-}
-
 DoriQuestRoot* DoriQuestRoot::Find() {
-  if (!DoriLayerRuns(1, kDoriRootSceneId)) {
-    return nullptr;
-  }
-  return dynamic_cast<DoriQuestRoot*>(Global::Existing()->seqManager->SceneOf(1));
+  const Global* global = Global::Existing();
+  if (global == nullptr || global->seqManager == nullptr) return nullptr;
+  CSeqManager& layer = global->seqManager->Layer(1);
+  if (layer.currentSceneId != kDoriRootSceneId) return nullptr;
+  return dynamic_cast<DoriQuestRoot*>(layer.scene);
 }
 
 CMapChip* DoriQuestRoot::CurrentMap() {
