@@ -73,7 +73,7 @@ class CGeneralChar : public CCharacterSkeleton {
 
   // How deep sub-actions may call sub-actions: programs that name themselves
   // stop here instead of exhausting the stack.
-  static constexpr int kMaxDispatchDepth = 16;
+  static constexpr int kMaxDispatchDepth = 8;
 
   int32_t tag = 0;
   CDrawTex* sprite = nullptr;
@@ -88,4 +88,9 @@ class CGeneralChar : public CCharacterSkeleton {
   int32_t counters[kActionSlots] = {-1, -1, -1};
   int32_t motionKind = 0;
   int32_t dispatchDepth = 0;
+  bool recursionReported = false;
+
+ private:
+  // Installs one slot's action; false when the ActionID has no record.
+  bool InstallAction(int slot, int32_t actionId);
 };

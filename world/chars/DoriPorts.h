@@ -122,6 +122,8 @@ class DoriQuestRoot {
   virtual void RefreshStatusDisplay() = 0;
   // Whether either stage event table is busy.
   virtual bool EventsBusy() = 0;
+  // Whether the character is this player's own hero (State().ownHero).
+  virtual bool IsOwnHero(const CCharacterSkeleton* character) = 0;
   // The item gain of the hero mode: 0-6 as the shop and the pick-ups report it.
   virtual int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) = 0;
 
