@@ -7,6 +7,7 @@
 #include "runtime/util/Geometry.h"
 #include "world/chars/CGeneralChar.h"
 #include "world/chars/CharRecords.h"
+#include "world/chars/DoriPorts.h"
 
 class CCscvTable;
 class CDrawDori;
@@ -97,7 +98,7 @@ struct DoriBattleEntry {
 // The achievement unlock the Steam layer installs; without one nothing unlocks.
 using DoriAchievementHook = void (*)(int achievementId);
 
-class CCharDori : public CGeneralChar, public ruk::Core {
+class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
  public:
   enum Kind : int32_t { kHero = 0, kEvilLord = 1, kPrincess = 2, kKnight = 3 };
 
@@ -196,8 +197,8 @@ class CCharDori : public CGeneralChar, public ruk::Core {
   virtual void UpdateMenu();                                                            // 140
   virtual void PlaceMenu();                                                             // 141
   virtual int32_t* GetBaseStatus();                                                     // 142
-  virtual void Heal(int32_t n);                                                         // 143
-  virtual void AddBuff(int stat, int32_t duration, int32_t amount);                     // 144
+  void Heal(int32_t n) override;                                                        // 143
+  void AddBuff(int stat, int32_t duration, int32_t amount) override;                    // 144
   virtual void StartRobbedEvent();                                                      // 145
   virtual DoriBuff* GetBuffRecord();                                                    // 146
   virtual void StoreEquipment(StageRecord* record);                                     // 147
@@ -246,7 +247,6 @@ class CCharDori : public CGeneralChar, public ruk::Core {
   void CompareShopItem(const DoriItemRow* row, DoriCompareResult* view) { CompareEquipSummary(row, view); }
   void UpdateLevelUp() { UpdateExpGauge(); }
   void SetExpForLevel(int32_t n) { SetLevel(n); }
-  int32_t* GetHpPtr() { return &attributes[kStatHp]; }
   int32_t* GetPartRecord() { return GetBaseStatus(); }
   const DoriItemRow* GetHeldItem(int i) { return GetPocketItem(i); }
   void SetHeldItem(int i, const DoriItemRow* row) { SetPocketItem(i, row); }
@@ -343,17 +343,50 @@ class CCharDori : public CGeneralChar, public ruk::Core {
   void AnnounceLevelUp(int32_t oldLevel, int32_t newLevel, int32_t firstValue, int32_t secondValue);
   // Levels from exp after the shown value completed one; returns the old level.
   int32_t CatchUpLevels();
-  // The shared level-up check; the mode characters pass their own effect values.
+  // The shared level-up check; the mode characters pass 0 for the effect values.
   void RunExpGauge(bool heroValues);
-  // The frame counters, the look, the mount and the drawer's frame.
-  void StepFrames(bool moving, bool withRide);
+  // The animation step, the look, the mount and the drawer's frame.
+  void StepFrames(bool moving, bool special);
+  void StepFrameCounters();
+  // The drawer's moving pose: a moving node, or always on the large mount.
+  bool MovingPose();
   void PlaceThroughDrawer(float x, float y, bool shadow);
+  // The composed figure as one sprite in the figure texture (drawSlot).
+  void PlaceFigure(float x, float y, bool battlePicture);
   void SetEquipLookFacing(int32_t direction);
   void SetEmptyRide();
+  // Dismounts on the spot: ride part emptied, status recomputed.
+  void LeaveMount();
+  // Base status, growth and the EXP curve from the hero balance table.
+  void LoadBaseStatus();
+  void LoadGrowth();
+  void LoadExpCurve();
+  // The EXP the current level needs to the next one.
+  int32_t LevelNeed() const;
+  // The level exp reaches (1 to 99).
+  int32_t LevelForExp();
+  int32_t ItemCount() const;
+  // The row index of an item name, or -1.
+  int32_t FindItemIndex(const char* name) const;
+  // The index of a row in this hero's table, or -1.
+  int32_t ItemIndexOf(const DoriItemRow* row) const;
+  // The item worn in the part of the row's kind, from the quest's item table.
+  const DoriItemRow* WornRowFor(const DoriItemRow* row) const;
+  static void CompareSingle(const DoriItemRow* row, const DoriItemRow* worn, DoriCompareResult* result);
+
+  // --- Shared by the mode characters ---
+  // The walk frame: one step every 5 calls through frames 0-3, in both looks.
+  void StepModeWalkFrame();
+  // Installs the action set of the first set flag of firstFlag, firstFlag - 1,
+  // ... (five flags) as firstId, firstId - 1, ...; none set gives the last id.
+  // The quest root then runs the event of that id.
+  void AttachModeActions(CCscvTable* table, int firstFlag, int32_t firstId);
+  // The portrait: a named cell of the body sheet and the look's source point.
+  int32_t ModePortrait(Vec2* out, const char* sheetName, Vec2 classicPoint, Vec2 newPoint);
 
  private:
   void Construct(int32_t ownerNumber);
-  int32_t PocketIndexOf(const DoriItemRow* row) const;
+  void StorePocket(int index, int32_t item);
 
   DoriNetCommand netQueue[kNetQueueCapacity] = {};
   int netHead = 0;
