@@ -164,6 +164,16 @@ class CDrawDori {
  protected:
   // The field picture's depth and the hero field's depth growth.
   static float PictureDepth(float y);
+  // One render-target pass of player's field or battle picture composing the
+  // parts in the current look; the failure bits.
+  uint32_t ComposeFieldPicture(int player, const DoriParts& parts);
+  uint32_t ComposeBattlePicture(int player, const DoriParts& parts);
+  // The new look's flat shadow: the picture's packet drawn once more at (x, y),
+  // a quarter-ish as high, translucent black, just behind the picture.
+  void SubmitFlatShadow(float shadowX, float shadowY);
+  // The classic look's shadow effect, set up and drawn this frame; stepAgain
+  // ends it at once.
+  void SpawnClassicShadow(float atX, float atY, float shadowScale, uint32_t colour, bool stepAgain);
   // Rebuild steps the subclasses share.
   bool FieldCacheCurrent() const { return fieldCache_ == Parts(); }
   bool BattleCacheCurrent() const { return battleCache_ == Parts(); }

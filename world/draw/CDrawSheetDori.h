@@ -14,6 +14,7 @@ class CDrawSheetDori : public CDrawDori {
     float shadowFieldLift;  // field shadow: extra lift over 64 * scale y
     float classicShadowY;   // classic shadow: below y by this
     float classicShadowScale;
+    int* holders;  // the live drawers of the set
   };
 
   ~CDrawSheetDori() override;
@@ -45,7 +46,7 @@ class CDrawSheetDori : public CDrawDori {
   // The set's sheet entry in a slot (49 field, 50 battle), as a texture id.
   int32_t SheetId(int slot) const;
   // How many drawers of this set are alive; the battle sheet is freed with the last.
-  int LiveDrawers() const;
+  int LiveDrawers() const { return *layout_.holders; }
 
  protected:
   CDrawSheetDori(uint32_t owner, const Layout& layout);

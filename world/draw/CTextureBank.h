@@ -42,6 +42,10 @@ class CTextureBank {
   // list addresses its first entry.
   static bool LoadSet(const char* name);
   static bool ReleaseSet(const char* name);
+  // The same for drawers that share one set: the first holder loads it, the
+  // last one to drop it releases it (holders counts the live drawers).
+  static void HoldSet(const char* name, int& holders);
+  static void DropSet(const char* name, int& holders);
 
   // The number on a row for a player (0 for a bad index or row).
   int32_t Number(int row, int playerIndex) const;
