@@ -15,6 +15,8 @@
 #include "runtime/util/cMovableNode.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tests/runtime/ui/system/SystemUIFixture.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/ImageWriter.h"
 #include "tools/writers/TileMapWriter.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
@@ -337,6 +339,32 @@ TEST_F(RideTest, StandingPictureSitsByKindAndLook) {
     EXPECT_FLOAT_EQ(p.srcW, 0.0f);
   }
   SetClassicLook(false);
+}
+
+TEST_F(RideTest, StandingPictureComesFromItsBuiltSheet) {
+  StartRoot();
+  hgtools::ScratchGameFolder folder;
+  hgtools::ContainerWriter pack;
+  for (const char* name : {"ride01", "ride02"}) pack.Add(name, "png", hgtools::ImageWriter(384, 512, 0xFF8040C0u).Png());
+  folder.Write("res/field_ride.bin", pack.Bytes());
+  ASSERT_EQ(graphics_.LoadSlot("res/field_ride.bin", CRideObject::kFirstSheetSlot), CWin32Graphics::kLoaded);
+  ASSERT_EQ(graphics_.BuildCatByName(CRideObject::kFirstSheetSlot, "ride02"), 1);
+
+  // Kind 2 is built: its sheet, the row of its direction half. Kind 1 is listed only: nothing of it shows.
+  CRideObject& ride = Board(RideRow(1, 6, false), false);
+  ride.SetDirection(3);
+  ride.DrawStanding(0, 0xFFFFFFFFu, 0);
+  const DrawPacket& p = ride.sprite->packet;
+  EXPECT_EQ(p.textureId, MakeSubTextureId(CRideObject::kFirstSheetSlot, 1));
+  EXPECT_FLOAT_EQ(p.srcV, 128.0f);
+  EXPECT_FLOAT_EQ(p.srcW, 128.0f);
+  EXPECT_FLOAT_EQ(p.width, 128.0f);
+  EXPECT_FLOAT_EQ(p.offsetX, 0.0f);
+
+  CRideObject& other = Board(RideRow(2, 5, false), false);
+  other.DrawStanding(0, 0xFFFFFFFFu, 0);
+  EXPECT_FLOAT_EQ(other.sprite->packet.srcW, 0.0f);
+  graphics_.ReleaseSlotTextures(CRideObject::kFirstSheetSlot);
 }
 
 TEST_F(RideTest, KindOneStandsWhenItsRiderStopsInTheField) {
