@@ -20,6 +20,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
+    &BuildSampleItems,
 };
 
 std::string EntryName(const std::string& fileName) {

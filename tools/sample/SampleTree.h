@@ -54,6 +54,7 @@ void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);
 void BuildSampleEffects(SampleTree& tree);
+void BuildSampleItems(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
