@@ -118,6 +118,11 @@ bool CDoriZemra::EventsBusy() {
   return false;
 }
 
+bool CDoriZemra::IsOwnHero(const CCharacterSkeleton* character) {
+  const CCharacterSkeleton* own = state_.ownHero;
+  return character != nullptr && character == own;
+}
+
 int CDoriZemra::ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) {
   return ObtainDoriItem(gold, itemRows, itemIndex, hero);
 }

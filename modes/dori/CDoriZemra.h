@@ -40,6 +40,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void SendFlagControl(int flag, bool on) override;
   void RefreshStatusDisplay() override { ++statusRefreshes_; }
   bool EventsBusy() override;
+  bool IsOwnHero(const CCharacterSkeleton* character) override;
   int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
 
   // Stages 58, 59 and 60 are played by the evil lord, the princess and the

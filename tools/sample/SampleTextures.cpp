@@ -172,7 +172,10 @@ void BuildSampleTextures(SampleTree& tree) {
   common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
   AddSampleEffectSheetRows(common);
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
-  for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
+  TableWriter hero(sizeof(TexListRow));
+  AddSampleCharacterSheetRows(hero);
+  tree.AddGlobalTable("DoriTexList.dat", hero.Bytes());
+  for (const char* list : {"SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
                            "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
     tree.AddGlobalTable(list, TableWriter(sizeof(TexListRow)).Bytes());
   }
