@@ -21,6 +21,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,
+    &BuildSampleItems,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -55,6 +55,7 @@ void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);
 void BuildSampleEffects(SampleTree& tree);
 void BuildSampleCharacters(SampleTree& tree);
+void BuildSampleItems(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);

@@ -5,8 +5,6 @@
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
-#include "runtime/scene/CSeqManager.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "world/chars/CCharDori.h"
@@ -56,18 +54,9 @@ constexpr int32_t kQuestStateStatusOpen = 16;
 constexpr int32_t kQuestStateStatusClosed = 18;
 
 // Scenes that decide where the time-out event looks.
-constexpr int kSceneField = 32;
 constexpr int kSceneTown = 33;
-constexpr int kSceneDungeon = 34;
-constexpr int kSceneBattle = 35;
 constexpr int32_t kTileSea = 9;
 constexpr int32_t kTileDeepSea = 10;
-
-int LayerScene(int layer) {
-  Global* global = Global::Existing();
-  if (global == nullptr || global->seqManager == nullptr) return 0;
-  return global->seqManager->Layer(layer).currentSceneId;
-}
 
 int32_t RowValue(const DoriItemRow* row, int stat) {
   if (row == nullptr) return 0;
@@ -253,9 +242,8 @@ void CCharDori::CloseStatusWindow() {
 void CCharDori::StartRobbedEvent() {
   DoriQuestRoot* root = DoriQuestRoot::Find();
   if (root == nullptr) return;
-  const int overlay = LayerScene(3);
-  const bool onField = LayerScene(2) == kSceneField && overlay != kSceneTown && overlay != kSceneDungeon &&
-                       overlay != kSceneBattle;
+  const bool onField = DoriLayerRuns(2, kDoriFieldSceneId) && !DoriLayerRuns(3, kSceneTown) &&
+                       !DoriLayerRuns(3, kDoriDungeonSceneId) && !DoriLayerRuns(3, kDoriBattleSceneId);
   const float x = onField ? GetX() : root->State().fieldX;
   const float y = onField ? GetY() : root->State().fieldY;
   CMapChip* map = root->CurrentMap();

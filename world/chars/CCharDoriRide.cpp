@@ -1,7 +1,4 @@
 // CCharDori: the mount: boarding, following, getting off and the tiles the hero may enter riding or on foot.
-#include "runtime/Global.h"
-#include "runtime/scene/CSeqManager.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CRideObject.h"
 #include "world/chars/DoriPorts.h"
@@ -19,12 +16,6 @@ constexpr int32_t kRideSlot = 57;
 // Ride looks 0-3 size the hero's frame; look 3 is the large mount.
 constexpr int32_t kLookLargeRide = 3;
 constexpr int32_t kMotionSpecial = 2;
-
-int LayerScene(int layer) {
-  Global* global = Global::Existing();
-  if (global == nullptr || global->seqManager == nullptr) return 0;
-  return global->seqManager->Layer(layer).currentSceneId;
-}
 
 // Bit k of a mask; kinds outside 0..31 are in no mask.
 bool MaskHas(uint32_t mask, int32_t k) { return k >= 0 && k < 32 && (mask >> k & 1u) != 0; }
@@ -65,7 +56,7 @@ void CCharDori::UpdateRide() {
     largeRide = look == kLookLargeRide;
     SetPivot(frameSize / 2.0f, frameSize * 3.0f / 4.0f);
   }
-  if (riding || ride == nullptr || LayerScene(kSubSceneLayer) != kFieldSceneId) return;
+  if (riding || ride == nullptr || !DoriLayerRuns(kSubSceneLayer, kDoriFieldSceneId)) return;
   DoriQuestRoot* root = DoriQuestRoot::Find();
   if (root != nullptr && root->State().blockBoarding != 0) return;
   if (!ride->IsNear(GetX(), GetY())) return;
