@@ -172,8 +172,12 @@ void BuildSampleTextures(SampleTree& tree) {
   common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
   AddSampleEffectSheetRows(common);
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
-  for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
-                           "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
+  for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat"}) {
+    TableWriter mode(sizeof(TexListRow));
+    AddSamplePlayerPartRows(mode);
+    tree.AddGlobalTable(list, mode.Bytes());
+  }
+  for (const char* list : {"TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
     tree.AddGlobalTable(list, TableWriter(sizeof(TexListRow)).Bytes());
   }
 }

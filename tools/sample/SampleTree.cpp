@@ -20,6 +20,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
+    &BuildSamplePlayerParts,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -54,8 +54,11 @@ void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);
 void BuildSampleEffects(SampleTree& tree);
+void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
+// The player part packs' rows of the hero's and the other modes' texture lists.
+void AddSamplePlayerPartRows(TableWriter& list);
 
 }  // namespace hgtools
