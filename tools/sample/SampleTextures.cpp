@@ -1,6 +1,7 @@
 // Sample textures: the white canvas, the common, language and map-chip packs of both looks, and the texture list rows that name them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sample/SampleSystemUI.h"
@@ -174,6 +175,7 @@ void BuildSampleTextures(SampleTree& tree) {
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
   for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat"}) {
     TableWriter mode(sizeof(TexListRow));
+    if (std::string_view(list) == "DoriTexList.dat") AddSampleCharacterSheetRows(mode);
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }

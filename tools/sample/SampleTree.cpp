@@ -20,6 +20,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
+    &BuildSampleCharacters,
     &BuildSamplePlayerParts,
 };
 

@@ -54,10 +54,15 @@ void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);
 void BuildSampleEffects(SampleTree& tree);
+void BuildSampleCharacters(SampleTree& tree);
 void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
+// The texture slot of the sample monster sheet, and its row of the hero
+// mode's texture list ("DoriTexList.dat").
+inline constexpr int kSampleMonsterSheetSlot = 1;
+void AddSampleCharacterSheetRows(TableWriter& list);
 // The player part packs' rows of the hero's and the other modes' texture lists.
 void AddSamplePlayerPartRows(TableWriter& list);
 

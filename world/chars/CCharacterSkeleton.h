@@ -60,8 +60,8 @@ class CCharacterSkeleton {
   virtual uint32_t GetColor();                                                                           // 12
   virtual void ToScreenPos(float* outX, float* outY, float x, float y);                                  // 13
   virtual void GetScreenPos(float* outX, float* outY);                                                   // 14
-  virtual RectF GetHitRectAt(float x, float y);                                                          // 15
-  virtual RectF GetHitRect();                                                                            // 16
+  virtual TexRect GetHitRectAt(float x, float y);                                                        // 15
+  virtual TexRect GetHitRect();                                                                          // 16
   virtual void DrawHitRect(uint32_t colour);                                                             // 17
   virtual void MakeAttributes(const OBJECT_TBL* row);                                                    // 18
   virtual void SetSpriteFrame(const OBJECT_TBL* row, CDrawTex* drawable);                                // 19
@@ -122,6 +122,19 @@ class CCharacterSkeleton {
   virtual int32_t Unused74(int32_t a);                                                                   // 74
   virtual int32_t GetEquipItem(int part);                                                                // 75
   virtual const DoriItemRow* GetPocketItem(int index);                                                   // 76
+
+  // Other names the modes use for the operations above.
+  int32_t* GetHpPtr() { return &GetAttributes()[kStatHp]; }
+  void GetPosition(float* outX, float* outY) {
+    const Vec2 p = GetPos();
+    *outX = p.x, *outY = p.y;
+  }
+  void SetPosition(float x, float y) { SetPos(x, y); }
+  cMovableNode* GetMovableNode() { return GetNode(); }
+  void SetAnimSpeed(float length) { SetFrameLength(length); }
+  int32_t GetMotionMode() { return GetMotionKind(); }
+  void Refresh() { ResetActions(); }
+  void GetHitRect(TexRect* out, float x, float y) { *out = GetHitRectAt(x, y); }
 
   CCharacterSkeleton(const CCharacterSkeleton&) = delete;
   CCharacterSkeleton& operator=(const CCharacterSkeleton&) = delete;

@@ -65,10 +65,15 @@ class CGeneralChar : public CCharacterSkeleton {
   virtual void DispatchAction(int recordIndex, DoriBattleObject* object, DoriBattleObject* other,
                               DoriBattlePort* battle, int slot);                                          // 92
 
-  // Another name for FinishObject used by the modes.
+  // Other names the modes use.
   void StopActions(DoriBattleObject* object, DoriBattleObject* other, DoriBattlePort* battle, int slot) {
     FinishObject(object, other, battle, slot);
   }
+  const int32_t* GetFrameList(int32_t* outCount) { return GetFrameTextures(outCount); }
+
+  // How deep sub-actions may call sub-actions: programs that name themselves
+  // stop here instead of exhausting the stack.
+  static constexpr int kMaxDispatchDepth = 8;
 
   int32_t tag = 0;
   CDrawTex* sprite = nullptr;
@@ -82,4 +87,10 @@ class CGeneralChar : public CCharacterSkeleton {
   int32_t current[kActionSlots] = {-1, -1, -1};
   int32_t counters[kActionSlots] = {-1, -1, -1};
   int32_t motionKind = 0;
+  int32_t dispatchDepth = 0;
+  bool recursionReported = false;
+
+ private:
+  // Installs one slot's action; false when the ActionID has no record.
+  bool InstallAction(int slot, int32_t actionId);
 };

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class CCscvTable;
+
 // One character of the hero mode's object table ("DoriObjectTbl.dat").
 struct OBJECT_TBL {
   int32_t id;  // -1 marks an empty row
@@ -32,6 +34,13 @@ struct OBJECT_TBL {
 };
 static_assert(sizeof(OBJECT_TBL) == 124);
 
+// Sprite cells of the sheets are measured in units of this many pixels.
+constexpr int kCellPixels = 32;
+
+// The attribute bit of an element number from data; numbers outside 0..31
+// name no element and give no bit.
+inline uint32_t AttributeBit(int32_t number) { return number >= 0 && number < 32 ? uint32_t{1} << number : 0u; }
+
 // One record of the action-pattern table ("ActionPattern.dat").
 struct ACTION_PATTERN {
   int32_t actionId;
@@ -42,6 +51,13 @@ struct ACTION_PATTERN {
 };
 static_assert(sizeof(ACTION_PATTERN) == 80);
 using ActionRecord = ACTION_PATTERN;
+
+// The status keywords that action programs and equipment name by hash:
+// indices 0-8 are modifiers of the status, 9 ("HP") heals.
+constexpr int kStatKeywordCount = 10;
+constexpr int kStatKeywordHeal = 9;
+// The keyword index of a word, or -1.
+int FindStatKeyword(const char* word);
 
 // One row of the hero mode's item table.
 struct tagCscvItemTable {
@@ -70,3 +86,19 @@ using DoriItemRow = tagCscvItemTable;
 constexpr int kItemKindFirstEquip = 2;
 constexpr int kItemKindRide = 7;
 inline bool IsEquipKind(int32_t kind) { return kind >= kItemKindFirstEquip && kind <= kItemKindRide; }
+
+// The character tables by the names the hero mode loads them under.
+inline constexpr const char* kObjectTableFile = "DoriObjectTbl.dat";
+inline constexpr const char* kActionPatternFile = "ActionPattern.dat";
+
+// Load the table and check its records against the layout; a table of another
+// record size is refused (one log line) and stays empty.
+bool LoadObjectTable(CCscvTable* table);
+bool LoadActionPatternTable(CCscvTable* table);
+
+// The records of a loaded table as rows of that layout, with their count;
+// null and 0 when the table is missing, empty or of another record size.
+const OBJECT_TBL* ObjectRows(const CCscvTable* table, int32_t* outCount);
+const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount);
+// The object row with that id, or null (an id of -1 never matches).
+const OBJECT_TBL* FindObjectRow(const CCscvTable* table, int32_t id);

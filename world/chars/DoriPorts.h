@@ -49,6 +49,16 @@ class DoriBattlePort {
   virtual void KnockBack(DoriBattleObject* object, float strength, float angleRadians) = 0;
 };
 
+// A character whose status the action programs can raise for a while or heal
+// (the heroes); the proximity action finds it by dynamic_cast.
+class DoriBuffTarget {
+ public:
+  virtual ~DoriBuffTarget() = default;
+  // stat: a status keyword index 0-8 (MAXHP ... KIND); duration in frames.
+  virtual void AddBuff(int stat, int duration, int amount) = 0;
+  virtual void Heal(int amount) = 0;
+};
+
 // The hero mode's status and equipment window, owned by the hero while open.
 class DoriStatusWindowPort {
  public:
@@ -105,6 +115,8 @@ class DoriQuestRoot {
   virtual void RefreshStatusDisplay() = 0;
   // Whether either stage event table is busy.
   virtual bool EventsBusy() = 0;
+  // Whether the character is this player's own hero (State().ownHero).
+  virtual bool IsOwnHero(const CCharacterSkeleton* character) = 0;
   // The item gain of the hero mode: 0-6 as the shop and the pick-ups report it.
   virtual int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) = 0;
 

@@ -1,0 +1,55 @@
+// The character tables: loading with their record checks, typed access to their rows, and the status keywords.
+#include "world/chars/CharRecords.h"
+
+#include "runtime/data/CCscvTable.h"
+#include "runtime/util/Crc32.h"
+
+namespace {
+
+constexpr uint32_t kStatKeywordHashes[kStatKeywordCount] = {
+    CalcCrc32String("MAXHP"), CalcCrc32String("ATK"), CalcCrc32String("DEF"),   CalcCrc32String("WEIGHT"),
+    CalcCrc32String("SPEED"), CalcCrc32String("HIT"), CalcCrc32String("DODGE"), CalcCrc32String("ATTRIBUTE"),
+    CalcCrc32String("KIND"),  CalcCrc32String("HP"),
+};
+
+template <typename Row>
+const Row* RowsOf(const CCscvTable* table, int32_t* outCount) {
+  *outCount = 0;
+  if (table == nullptr || table->GetRecordSize() != sizeof(Row) || table->GetNum() == 0) return nullptr;
+  *outCount = static_cast<int32_t>(table->GetNum());
+  return reinterpret_cast<const Row*>(table->GetData(0));
+}
+
+}  // namespace
+
+int FindStatKeyword(const char* word) {
+  const uint32_t hash = CalcCrc32String(word);
+  for (int i = 0; i < kStatKeywordCount; ++i) {
+    if (kStatKeywordHashes[i] == hash) return i;
+  }
+  return -1;
+}
+
+bool LoadObjectTable(CCscvTable* table) {
+  return table->LoadChecked(kObjectTableFile, sizeof(OBJECT_TBL), "OBJECT_TBL");
+}
+
+bool LoadActionPatternTable(CCscvTable* table) {
+  return table->LoadChecked(kActionPatternFile, sizeof(ActionRecord), "ACTION_PATTERN");
+}
+
+const OBJECT_TBL* ObjectRows(const CCscvTable* table, int32_t* outCount) { return RowsOf<OBJECT_TBL>(table, outCount); }
+
+const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount) {
+  return RowsOf<ActionRecord>(table, outCount);
+}
+
+const OBJECT_TBL* FindObjectRow(const CCscvTable* table, int32_t id) {
+  int32_t count = 0;
+  const OBJECT_TBL* rows = ObjectRows(table, &count);
+  if (id == -1) return nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    if (rows[i].id == id) return &rows[i];
+  }
+  return nullptr;
+}
