@@ -56,6 +56,8 @@ bool InBattleOrDungeon() {
 
 CRideObject::CRideObject() { root = DoriQuestRoot::Find(); }
 
+CRideObject::~CRideObject() { delete sprite; }
+
 void CRideObject::Prepare(int group, uint32_t ownerId, int32_t extra) {
   if (sprite == nullptr) {
     Global* global = Global::Existing();

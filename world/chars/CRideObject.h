@@ -32,6 +32,8 @@ class CRideObject : public CCharacterSkeleton {
   static constexpr int kBattleSceneMode = 2;
 
   CRideObject();
+  // Gives its drawable back to the pool, as the general characters do.
+  ~CRideObject() override;
 
   // Overrides of the skeleton, in slot order.
   void Prepare(int group, uint32_t ownerId, int32_t extra) override;  // 1

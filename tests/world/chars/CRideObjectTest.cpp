@@ -166,6 +166,19 @@ TEST_F(RideTest, ItemSetsKindNameValuesAndTheStandingCell) {
   EXPECT_EQ(ride.flyingLift, 1);
 }
 
+TEST_F(RideTest, TheRideTakesOneDrawableAndGivesItBack) {
+  const int before = global_->drawMgr->LiveDrawTexCount();
+  {
+    CRideObject ride;
+    ride.Prepare(3, 0x10000, 57);
+    CDrawTex* first = ride.sprite;
+    ride.Prepare(3, 0x10000, 57);
+    EXPECT_EQ(ride.sprite, first);
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before + 1);
+  }
+  EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before);
+}
+
 TEST_F(RideTest, WalkFramesPickTheirColumnAndBlock) {
   CRideObject ride;
   ride.Prepare(3, 0x10000, 57);
