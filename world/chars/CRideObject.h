@@ -49,6 +49,9 @@ class CRideObject : public CCharacterSkeleton {
   virtual void Dismount();                                                  // 83
   virtual void DrawStanding(int32_t ignored, uint32_t colour, int32_t ignored2);  // 84
 
+  // The hero mode's name for taking an item row.
+  void SetItem(const DoriItemRow* item) { InitFromItem(item); }
+
   // Whether a hero standing at (x, y) may board now; near a flying ride
   // without the press it asks for the "GetOn" prompt instead.
   bool IsNear(float x, float y);
