@@ -1,6 +1,158 @@
-// The hero mode's root scene.
+// The hero mode's root scene: the texture bank's lifetime, the message log, the special stages' heroes and the services the characters ask for.
 #include "modes/dori/CDoriZemra.h"
 
-CDoriZemra::CDoriZemra() { SetName("CDoriZemra"); }
+#include <cstdio>
+#include <cstring>
 
-CDoriZemra::~CDoriZemra() = default;
+#include "modes/dori/ObtainDoriItem.h"
+#include "runtime/Global.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/events/CUnrealTimeTable.h"
+#include "runtime/text/CFontDevice.h"
+#include "world/chars/CCharKnight.h"
+#include "world/chars/CCharPrincess.h"
+#include "world/chars/CCharSatan.h"
+#include "world/draw/CTextureBank.h"
+
+namespace {
+
+// A full-width space: what an empty message becomes, and a line never logged.
+constexpr const char* kBlankLine = "\x81\x40";
+constexpr int kShowAndLog = 1;
+constexpr int kShowOnly = 10;
+
+void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
+  std::snprintf(out, sizeof out, "%s", text);
+}
+
+}  // namespace
+
+CDoriZemra::CDoriZemra() {
+  ruk::Core::SetName("CDoriZemra");
+  CTextureBank::Create();
+}
+
+CDoriZemra::~CDoriZemra() {
+  if (keptHero_ != state_.ownHero) delete keptHero_;
+  delete state_.ownHero;
+  state_.ownHero = nullptr;
+  keptHero_ = nullptr;
+  if (Global* global = Global::Existing(); global != nullptr && global->drawMgr != nullptr) {
+    global->drawMgr->ReleaseDrawTex(kHeroOwnerId);
+  }
+  CTextureBank::Destroy();
+}
+
+void CDoriZemra::AddMessage(const char* text, int kind) {
+  if (kind < 0) return;
+  if (text == nullptr || text[0] == '\0') text = kBlankLine;
+  if (kind < 2) kind = kShowAndLog;
+
+  current_[1] = current_[0];
+  if (kind == kShowAndLog || kind == kShowOnly) {
+    CopyText(current_[0].text, text);
+    current_[0].kind = kind;
+    current_[0].index = newestLog_;
+  }
+  if (kind != kShowOnly) AppendToLog(text, kind);
+  if (kind == kShowAndLog || kind == kShowOnly) ShowCurrentLines();
+}
+
+void CDoriZemra::AppendToLog(const char* text, int kind) {
+  // A blank line, or a line repeated back to back, is logged once at most.
+  if (std::strcmp(text, kBlankLine) == 0) return;
+  if (log_[newestLog_].index != -1 && std::strncmp(log_[newestLog_].text, text, kLogTextSize - 1) == 0) return;
+  if (newestLog_ + 1 < kLogLines) {
+    ++newestLog_;
+  } else {
+    for (int i = 1; i < kLogLines; ++i) {
+      log_[i - 1] = log_[i];
+      log_[i - 1].index = i - 1;
+    }
+  }
+  MessageLogEntry& entry = log_[newestLog_];
+  CopyText(entry.text, text);
+  entry.kind = kind;
+  entry.index = newestLog_;
+}
+
+void CDoriZemra::ShowCurrentLines() {
+  Global* global = Global::Existing();
+  if (global != nullptr && global->fontDevice != nullptr) {
+    // The older line shows its first half at once and types the rest.
+    const float olderStart = static_cast<float>(std::strlen(current_[0].text)) / 2.0f;
+    global->fontDevice->SetTextPage0(kMessageTextSlot, current_[0].text, 0, -8, 2.0f, 0.0f);
+    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, current_[1].text, 0, -8, 2.0f, olderStart);
+  }
+  messageCountdown_ = kMessageFrames;
+}
+
+void CDoriZemra::ClearMessageWindow() {
+  Global* global = Global::Existing();
+  if (global != nullptr && global->fontDevice != nullptr) {
+    global->fontDevice->SetTextPage0(kMessageTextSlot, "", 0, 0, 0.0f, 0.0f);
+    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, "", 0, 0, 0.0f, 0.0f);
+  }
+  messageCountdown_ = 0;
+}
+
+const CDoriZemra::MessageLogEntry& CDoriZemra::LogEntry(int position) const {
+  static const MessageLogEntry kEmpty;
+  return position >= 0 && position < kLogLines ? log_[position] : kEmpty;
+}
+
+// The stage's event-action list comes with the stage tables, which this root
+// does not load yet: no record carries any id, so nothing runs.
+void CDoriZemra::RunEventActions(int32_t) {}
+
+// No event list is loaded yet, so no record has the id.
+void CDoriZemra::RunEventById(CCscvTable*, int32_t) {}
+
+// Flags are only shared in online versus play, which this root does not join.
+void CDoriZemra::SendFlagControl(int, bool) {}
+
+bool CDoriZemra::EventsBusy() {
+  for (CUnrealTimeTable* table : state_.events) {
+    if (table != nullptr && table->RunningCount() > 0) return true;
+  }
+  return false;
+}
+
+bool CDoriZemra::IsOwnHero(const CCharacterSkeleton* character) {
+  const CCharacterSkeleton* own = state_.ownHero;
+  return character != nullptr && character == own;
+}
+
+int CDoriZemra::ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) {
+  return ObtainDoriItem(gold, itemRows, itemIndex, hero);
+}
+
+void CDoriZemra::StartStage(int32_t stageId) {
+  CCharDori* hero = nullptr;
+  const char* name = nullptr;
+  switch (stageId) {
+    case kEvilLordStage:
+      hero = new CCharSatan(state_.itemTable, state_.playerNumber);
+      name = "<MAO_NAME__>";
+      break;
+    case kPrincessStage:
+      hero = new CCharPrincess(state_.itemTable, state_.playerNumber);
+      name = "<OUJO_NAME_>";
+      break;
+    case kKnightStage:
+      hero = new CCharKnight(state_.itemTable, state_.playerNumber);
+      name = "<KISI_NAME_>";
+      break;
+    default:
+      return;
+  }
+  if (hero == nullptr) return;  // the counting heap had no room: the own hero stays
+  hero->SetName(name);
+  // The quest's own hero waits aside; a special hero made earlier is done with.
+  if (keptHero_ == nullptr) {
+    keptHero_ = state_.ownHero;
+  } else {
+    delete state_.ownHero;
+  }
+  state_.ownHero = hero;
+}

@@ -1,12 +1,70 @@
 // CDoriZemra: the hero mode's root scene on layer 1, holding what the mode's sub-scenes share while the mode is played.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/Core.h"
 #include "runtime/scene/CSeqSkeleton.h"
+#include "world/chars/DoriPorts.h"
 
 // Lives in the counting heap (the foundation's allocation), so a leaked mode root shows in its report.
-class CDoriZemra : public CSeqSkeleton, public ruk::Core {
+// It owns its own hero and the hero a special stage keeps aside.
+class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
  public:
+  static constexpr int kLogLines = 512;
+  static constexpr int kLogTextSize = 256;
+  static constexpr uint32_t kHeroOwnerId = 0x10000;
+  // The message window shows the newest line in this text slot, the one before in the next.
+  static constexpr int kMessageTextSlot = 27;
+  static constexpr int kMessageFrames = 360;
+  // Stages played by the evil lord, the princess and the knight.
+  static constexpr int32_t kEvilLordStage = 58;
+  static constexpr int32_t kPrincessStage = 59;
+  static constexpr int32_t kKnightStage = 60;
+
+  struct MessageLogEntry {
+    char text[kLogTextSize] = {};
+    int32_t index = -1;  // its own position in the log; -1 empty
+    int32_t kind = -1;
+  };
+
   CDoriZemra();
   ~CDoriZemra() override;
+
+  // The quest root as the characters use it.
+  DoriRootState& State() override { return state_; }
+  void AddMessage(const char* text, int kind) override;
+  void ClearMessageWindow() override;
+  void RunEventActions(int32_t id) override;
+  void RunEventById(CCscvTable* table, int32_t id) override;
+  void SendFlagControl(int flag, bool on) override;
+  void RefreshStatusDisplay() override { ++statusRefreshes_; }
+  bool EventsBusy() override;
+  bool IsOwnHero(const CCharacterSkeleton* character) override;
+  int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
+
+  // Stages 58, 59 and 60 are played by the evil lord, the princess and the
+  // knight: the own hero steps aside for one of them; other stages change nothing.
+  void StartStage(int32_t stageId);
+
+  // The log, oldest first: positions 0 to NewestLogIndex hold the lines.
+  const MessageLogEntry& LogEntry(int position) const;
+  int NewestLogIndex() const { return newestLog_; }
+  // Current line 0 is the newest shown message, line 1 the one before.
+  const MessageLogEntry& CurrentLine(int line) const { return current_[line & 1]; }
+  int MessageCountdown() const { return messageCountdown_; }
+  CCharDori* KeptHero() const { return keptHero_; }
+  int StatusRefreshes() const { return statusRefreshes_; }
+
+ private:
+  void AppendToLog(const char* text, int kind);
+  void ShowCurrentLines();
+
+  DoriRootState state_;
+  CCharDori* keptHero_ = nullptr;
+  MessageLogEntry log_[kLogLines];
+  int newestLog_ = 0;
+  MessageLogEntry current_[2];
+  int messageCountdown_ = 0;
+  int statusRefreshes_ = 0;
 };

@@ -1,8 +1,10 @@
-// The hero mode's scene bindings.
+// The hero mode's scene bindings, and the services it gives the characters.
 #include "modes/dori/DoriSceneClasses.h"
 
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
+#include "world/chars/DoriPorts.h"
 
 namespace {
 
@@ -11,4 +13,7 @@ CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
 
 }  // namespace
 
-void RegisterDoriSceneClasses() { RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra); }
+void RegisterDoriSceneClasses() {
+  RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra);
+  SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
+}

@@ -147,6 +147,9 @@ class CWin32Graphics {
   void SetCameraOffset(float x, float y);
   void GetCameraOffset(float& x, float& y) const;
   void SetZoom(float centreX, float centreY, float zoom);
+  void GetZoom(float& centreX, float& centreY, float& zoom) const {
+    centreX = zoomCentreX_, centreY = zoomCentreY_, zoom = zoom_;
+  }
   void SetTiltAmount(float amount) { tiltAmount_ = amount; }
   float GetTiltAmount() const { return tiltAmount_; }
   void SetTiltScale(float scale) { tiltScale_ = scale; }

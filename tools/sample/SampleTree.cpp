@@ -22,6 +22,8 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleEffects,
     &BuildSampleCharacters,
     &BuildSampleUnits,
+    &BuildSampleItems,
+    &BuildSamplePlayerParts,
 };
 
 std::string EntryName(const std::string& fileName) {

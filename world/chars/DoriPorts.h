@@ -15,6 +15,13 @@ struct DoriMonsterEntry;
 // The root scene's scene id; the characters find the root as layer 1's scene
 // while that layer runs this id.
 constexpr int kDoriRootSceneId = 15;
+// Sub-scenes of the mode that the characters look for in layers 2 and 3.
+constexpr int kDoriFieldSceneId = 32;
+constexpr int kDoriDungeonSceneId = 34;
+constexpr int kDoriBattleSceneId = 35;
+
+// Whether scene layer `layer` currently runs the scene `sceneId`.
+bool DoriLayerRuns(int layer, int sceneId);
 
 // A battle participant as the action programs see it.
 struct DoriBattleObject {

@@ -1,0 +1,41 @@
+// CDrawSatan: the evil lord's drawer, its one sprite "satan" composed with the mount into the player's render targets.
+#pragma once
+
+#include "world/draw/CDrawDori.h"
+
+class CDrawSatan : public CDrawDori {
+ public:
+  static constexpr uint32_t kOwnerId = 0x40000;
+  static constexpr const char* kSetName = "satan";
+
+  CDrawSatan();
+  ~CDrawSatan() override;
+
+  void SetSheetFrame(CDrawTex*, int32_t, int, float, float) override {}
+  void SetSheetFrameCentred(CDrawTex*, int32_t, int) override {}
+  void SetBattleSheetFrame(CDrawTex*, int32_t, float, float) override {}
+  void ApplyPartDepths() override {}
+  void UpdateHeadSprite() override {}
+  void UpdateBodySprite() override {}
+  void UpdateFootSprite() override {}
+  void PartHook8() override {}
+  void PartHook9() override {}
+  void UpdatePartSprite(CDrawTex*, int32_t, float, float) override {}
+  void SetFieldPicture(DrawPacket* packet, float x, float y, float scale, int direction, int frame) override;
+  void SetBattlePicture(DrawPacket* packet, float x, float y, float scale, int direction, int frame) override;
+  void SwapFieldTextures() override;
+  void OnFieldMismatch(uint32_t bits) override;
+  uint32_t LoadBattleTextures() override;
+  void OnBattleMismatch(uint32_t bits) override;
+  uint32_t ComposeField(const DoriParts& parts) override;
+  uint32_t ComposeFieldClassic(const DoriParts& parts) override;
+  uint32_t ComposeBattle(const DoriParts& parts) override;
+  uint32_t ComposeBattleClassic(const DoriParts& parts) override;
+  bool SwapFieldTexture(int slot, int32_t oldNumber, int32_t newNumber, const char* name) override;
+  // The evil lord wears nothing but his mount.
+  void SetHeadFor(int, int32_t) override {}
+  void SetBodyFor(int, int32_t) override {}
+  void SetFootFor(int, int32_t) override {}
+  void SetRightHandFor(int, int32_t) override {}
+  void SetLeftHandFor(int, int32_t) override {}
+};
