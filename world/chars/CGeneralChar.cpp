@@ -49,6 +49,7 @@ void CGeneralChar::Init(int32_t, uint32_t ownerId, const OBJECT_TBL* tableRow, C
   SetGold(tableRow->gold);
   MakeAttributes(tableRow);
 
+  ReleaseSprite();  // set up again: the old drawable goes back to the pool
   sprite = CreateSprite(tableRow, kSpriteGroup, ownerId);
   if (sprite != nullptr) sprite->packet.kind = DrawPacket::kWorldOutlined;
   SetupHitBox();
