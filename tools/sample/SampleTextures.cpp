@@ -1,6 +1,7 @@
 // Sample textures: the white canvas, the common, language and map-chip packs of both looks, and the texture list rows that name them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sample/SampleSystemUI.h"
@@ -172,11 +173,13 @@ void BuildSampleTextures(SampleTree& tree) {
   common.AddRecord(TexRow(68, "res/texture/commonTex/util", "font_line.png"));
   AddSampleEffectSheetRows(common);
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
-  TableWriter hero(sizeof(TexListRow));
-  AddSampleCharacterSheetRows(hero);
-  tree.AddGlobalTable("DoriTexList.dat", hero.Bytes());
-  for (const char* list : {"SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat",
-                           "TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
+  for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat"}) {
+    TableWriter mode(sizeof(TexListRow));
+    if (std::string_view(list) == "DoriTexList.dat") AddSampleCharacterSheetRows(mode);
+    AddSamplePlayerPartRows(mode);
+    tree.AddGlobalTable(list, mode.Bytes());
+  }
+  for (const char* list : {"TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
     tree.AddGlobalTable(list, TableWriter(sizeof(TexListRow)).Bytes());
   }
 }

@@ -22,6 +22,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleEffects,
     &BuildSampleCharacters,
     &BuildSampleItems,
+    &BuildSamplePlayerParts,
 };
 
 std::string EntryName(const std::string& fileName) {

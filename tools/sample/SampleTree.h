@@ -56,6 +56,7 @@ void BuildSampleMaps(SampleTree& tree);
 void BuildSampleEffects(SampleTree& tree);
 void BuildSampleCharacters(SampleTree& tree);
 void BuildSampleItems(SampleTree& tree);
+void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
@@ -63,5 +64,7 @@ void AddSampleEffectSheetRows(TableWriter& list);
 // mode's texture list ("DoriTexList.dat").
 inline constexpr int kSampleMonsterSheetSlot = 1;
 void AddSampleCharacterSheetRows(TableWriter& list);
+// The player part packs' rows of the hero's and the other modes' texture lists.
+void AddSamplePlayerPartRows(TableWriter& list);
 
 }  // namespace hgtools
