@@ -57,14 +57,13 @@ DoriBattleObject* CDoriBattle::GetFreeObject() {
 }
 
 const DoriMonsterEntry* CDoriBattle::FindEntry(int32_t key) {
-  if (objectTable_ == nullptr || objectTable_->GetRecordSize() != sizeof(OBJECT_TBL)) return nullptr;
-  const DoriMonsterEntry* found = nullptr;
-  const uint32_t count = objectTable_->GetNum();
-  for (uint32_t i = 0; i < count; ++i) {
-    const auto* entry = reinterpret_cast<const DoriMonsterEntry*>(objectTable_->GetData(i));
-    if (entry != nullptr && entry->row.id == key) found = entry;  // a later duplicate wins
+  int32_t count = 0;
+  const OBJECT_TBL* rows = ObjectRows(objectTable_, &count);
+  for (int32_t i = count - 1; i >= 0; --i) {
+    // A later duplicate wins. An entry is its row, so the row's address is the entry's.
+    if (rows[i].id == key) return reinterpret_cast<const DoriMonsterEntry*>(&rows[i]);
   }
-  return found;
+  return nullptr;
 }
 
 void CDoriBattle::CreateObject(DoriBattleObject* slot, int side, const DoriMonsterEntry* entry) {

@@ -2,8 +2,8 @@
 #include "world/chars/CCharFriend.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "runtime/data/CCscvTable.h"
 #include "runtime/draw/CDrawTex.h"
 
 CCharFriend::CCharFriend() = default;
@@ -25,12 +25,8 @@ void CCharFriend::Init(int32_t a, uint32_t b, const OBJECT_TBL* characterRow, CC
   if (sprite != nullptr) sprite->packet.kind = DrawPacket::kWorldOutlined;
   frameLength = static_cast<float>(characterRow->frameLength);
 
-  // Records of another size would be read past their ends: such a table gives no actions.
   actionTable = characterTable;
-  const bool usable = characterTable != nullptr && characterTable->GetRecordSize() == sizeof(ActionRecord);
-  const uint32_t count = usable ? characterTable->GetNum() : 0;
-  SetActionRecords(count > 0 ? reinterpret_cast<const ActionRecord*>(characterTable->GetTop()) : nullptr,
-                   static_cast<int32_t>(count));
+  actionRecords = ActionRows(characterTable, &actionCount);
 
   SetActions(characterRow->actions);
   SetupHitBox();

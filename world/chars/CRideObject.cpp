@@ -247,7 +247,9 @@ void CRideObject::DrawStanding(int32_t, uint32_t colour, int32_t) {
     int index = 0;
     TexRect src;
     TexRect dest;
-    if (graphics != nullptr && graphics->FindCatEntry(kFirstSheetSlot, name, &index) != nullptr) {
+    // A picture that is listed but not built yet would show as a plain box: it counts as missing.
+    const CatEntry* entry = graphics != nullptr ? graphics->FindCatEntry(kFirstSheetSlot, name, &index) : nullptr;
+    if (entry != nullptr && entry->texture != nullptr) {
       sprite->packet.textureId = MakeSubTextureId(kFirstSheetSlot, index);
       src = {0.0f, static_cast<float>(direction / 2) * kCell, kCell, kCell};
       dest = {0.0f, 0.0f, kCell, kCell};
