@@ -381,6 +381,10 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   // ... (five flags) as firstId, firstId - 1, ...; none set gives the last id.
   // The quest root then runs the event of that id.
   void AttachModeActions(CCscvTable* table, int firstFlag, int32_t firstId);
+  // The evil lord's and the princess's sheets have no repeat poses facing down or left.
+  bool LacksRepeatPose() const { return direction == 2 || direction == 3; }
+  // The princess and the knight keep what they wear: an item is taken without a change.
+  static bool TakeWithoutChange(int32_t item) { return item >= 0; }
   // The portrait: a named cell of the body sheet and the look's source point.
   int32_t ModePortrait(Vec2* out, const char* sheetName, Vec2 classicPoint, Vec2 newPoint);
 

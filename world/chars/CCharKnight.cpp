@@ -10,9 +10,8 @@ CCharKnight::~CCharKnight() = default;
 void CCharKnight::AnimateSpecial() { StepModeWalkFrame(); }
 void CCharKnight::UpdateExpGauge() { RunExpGauge(false); }
 
-// He keeps what he wears; obtained items are taken without a change.
-bool CCharKnight::EquipItem(int32_t item) { return item >= 0; }
-bool CCharKnight::SetEquip(int, int32_t item) { return item >= 0; }
+bool CCharKnight::EquipItem(int32_t item) { return TakeWithoutChange(item); }
+bool CCharKnight::SetEquip(int, int32_t item) { return TakeWithoutChange(item); }
 
 void CCharKnight::UpdateSpeedClass() {
   CCharDori::UpdateSpeedClass();

@@ -11,8 +11,7 @@ CCharPrincess::~CCharPrincess() = default;
 
 void CCharPrincess::ActRepeat(int recordIndex, DoriBattleObject* object, DoriBattleObject* other,
                               DoriBattlePort* battle, int slot) {
-  // The sheet has no repeat poses facing down or left.
-  if (direction == 2 || direction == 3) return;
+  if (LacksRepeatPose()) return;
   CCharDori::ActRepeat(recordIndex, object, other, battle, slot);
 }
 
@@ -20,9 +19,8 @@ void CCharPrincess::AnimateSpecial() { StepModeWalkFrame(); }
 void CCharPrincess::UpdateExpGauge() { RunExpGauge(false); }
 void CCharPrincess::SetActionTable(CCscvTable* table) { AttachModeActions(table, 184, 1023); }
 
-// She keeps what she wears; obtained items are taken without a change.
-bool CCharPrincess::EquipItem(int32_t item) { return item >= 0; }
-bool CCharPrincess::SetEquip(int, int32_t item) { return item >= 0; }
+bool CCharPrincess::EquipItem(int32_t item) { return TakeWithoutChange(item); }
+bool CCharPrincess::SetEquip(int, int32_t item) { return TakeWithoutChange(item); }
 
 void CCharPrincess::UpdateSpeedClass() {
   CCharDori::UpdateSpeedClass();

@@ -11,8 +11,7 @@ CCharSatan::~CCharSatan() = default;
 
 void CCharSatan::ActRepeat(int recordIndex, DoriBattleObject* object, DoriBattleObject* other, DoriBattlePort* battle,
                            int slot) {
-  // The sheet has no repeat poses facing down or left.
-  if (direction == 2 || direction == 3) return;
+  if (LacksRepeatPose()) return;
   CCharDori::ActRepeat(recordIndex, object, other, battle, slot);
 }
 

@@ -96,7 +96,7 @@ TEST_F(DoriEquipTest, EquipBestPrefersTheLighterOfEqualBoots) {
   hero->EquipBest(&owned, kPartFoot, 4, 3);
   EXPECT_EQ(hero->parts[kPartFoot].item, 191);  // outside the quest: the default
 
-  root_.Install();
+  InstallRoot();
   hero->EquipBest(&owned, kPartFoot, 4, 3);
   EXPECT_EQ(hero->parts[kPartFoot].item, 160);
   owned.Set(200 + 162, 1);  // WingBoots: SPEED 6
@@ -108,7 +108,7 @@ TEST_F(DoriEquipTest, EquipBestPrefersTheLighterOfEqualBoots) {
 }
 
 TEST_F(DoriEquipTest, StageRecordStoresAndRestoresTheEquipment) {
-  root_.Install();
+  InstallRoot();
   CCharDori* hero = Make();
   hero->SetEquip(kPartHead, 97);
   hero->SetEquip(kPartRightHand, 33);
@@ -172,24 +172,24 @@ TEST_F(DoriEquipTest, PocketHoldsItemNumbersNotPointers) {
 }
 
 TEST_F(DoriEquipTest, GoldStartsALabelPerHundredReached) {
-  root_.Install();
+  InstallRoot();
   CCharDori* hero = Make();
   hero->SetGold(180);
   hero->AddGold(250);
   EXPECT_EQ(hero->GetGold(), 430);
-  EXPECT_EQ(root_.Started(), (std::vector<std::string>{"Gold400", "Gold300", "Gold200"}));
+  EXPECT_EQ(Started(), (std::vector<std::string>{"Gold400", "Gold300", "Gold200"}));
 }
 
 TEST_F(DoriEquipTest, GoldStaysWithinItsBounds) {
-  root_.Install();
+  InstallRoot();
   CCharDori* hero = Make();
   hero->SetGold(99900);
   hero->AddGold(500);
   EXPECT_EQ(hero->GetGold(), 99999);
-  EXPECT_TRUE(root_.Started().empty());
+  EXPECT_TRUE(Started().empty());
   hero->AddGold(-200000);
   EXPECT_EQ(hero->GetGold(), 0);
-  EXPECT_TRUE(root_.Started().empty());
+  EXPECT_TRUE(Started().empty());
 }
 
 TEST_F(DoriEquipTest, OwnedListsFollowTheItemFlags) {

@@ -90,24 +90,24 @@ class FakeWindow : public DoriStatusWindowPort {
 DoriStatusWindowPort* MakeFakeWindow() { return new FakeWindow(); }
 
 TEST_F(DoriMenuTest, StatusWindowSavesAndRestoresTheRootsHud) {
-  root_.Install();
+  InstallRoot();
   SetDoriStatusWindowFactory(&MakeFakeWindow);
   CCharDori* hero = Make();
-  root_.state.hud = 1;
-  root_.state.control = 1;
+  root_->state.hud = 1;
+  root_->state.control = 1;
   hero->OpenStatusWindow(0);
   EXPECT_EQ(FakeWindow::opened, 1);
-  EXPECT_EQ(root_.state.questState, 16);
-  EXPECT_EQ(root_.state.hud, 0);
-  EXPECT_EQ(root_.state.control, 0);
-  EXPECT_EQ(root_.clears, 1);
+  EXPECT_EQ(root_->state.questState, 16);
+  EXPECT_EQ(root_->state.hud, 0);
+  EXPECT_EQ(root_->state.control, 0);
+  EXPECT_EQ(root_->clears, 1);
   hero->OpenStatusWindow(0);  // an open window is replaced
   EXPECT_EQ(FakeWindow::closed, 1);
   hero->CloseStatusWindow();
   EXPECT_EQ(FakeWindow::closed, 2);
   EXPECT_EQ(hero->statusWindow, nullptr);
-  EXPECT_EQ(root_.state.questState, 18);
-  EXPECT_EQ(root_.state.control, 1);
+  EXPECT_EQ(root_->state.questState, 18);
+  EXPECT_EQ(root_->state.control, 1);
   SetDoriStatusWindowFactory(nullptr);
 }
 
@@ -126,9 +126,9 @@ TEST_F(DoriMenuTest, PortraitByLook) {
 TEST_F(DoriMenuTest, TimeOutLabelDependsOnTheTile) {
   CCharDori* hero = Make();
   hero->StartLowTimeEvent();  // outside the quest: nothing to start
-  root_.Install();
+  InstallRoot();
   hero->StartLowTimeEvent();
-  EXPECT_EQ(root_.Started(), std::vector<std::string>{"MIGURUMI_HAG"});
+  EXPECT_EQ(Started(), std::vector<std::string>{"MIGURUMI_HAG"});
 }
 
 }  // namespace

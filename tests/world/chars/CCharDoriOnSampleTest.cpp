@@ -32,9 +32,16 @@ TEST(CCharDoriOnSample, PlayerHeroRunsInTheGame) {
     hero->SetPos(320.0f, 240.0f);
     CWin32Graphics* graphics = CWin32Graphics::Instance();
     ASSERT_NE(graphics, nullptr);
+    // The shop's comparison of a weaker sword, shown with its parts and the difference.
+    DoriCompareResult result;
+    hero->CompareShopItem(reinterpret_cast<const DoriItemRow*>(items.GetData(32)), &result);
+    EXPECT_EQ(result.diff, -6);
+    EXPECT_NE(result.flags & DoriCompare::kAtkDown, 0u);
     for (int frame = 0; frame < 10; ++frame) {
       hero->StepAnimation();
       hero->PlaceField();
+      hero->ShowStatChange(100.0f, 100.0f, 10, &result, 16.0f);
+      hero->DrawStatusFigure({200.0f, 100.0f, 20});
       ASSERT_TRUE(game.Frame());
     }
     hero->SetLevel(3);

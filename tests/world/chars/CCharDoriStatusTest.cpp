@@ -72,8 +72,8 @@ TEST_F(DoriStatusTest, FlatCurveStopsAtLevel99) {
 }
 
 TEST_F(DoriStatusTest, GaugeCatchesUpAndAnnouncesTheLevel) {
-  root_.Install();
-  root_.state.levelMark = 3;
+  InstallRoot();
+  root_->state.levelMark = 3;
   CCharDori* hero = Make();
   hero->exp = 30;  // earned in battle: levels 2 and 3 wait for the gauge
   int frames = 0;
@@ -83,9 +83,9 @@ TEST_F(DoriStatusTest, GaugeCatchesUpAndAnnouncesTheLevel) {
   }
   EXPECT_LT(frames, 200);
   EXPECT_EQ(hero->level, 3);
-  ASSERT_GE(root_.messages.size(), 2u);
-  EXPECT_EQ(root_.messages[1], "　");
-  const std::vector<std::string> started = root_.Started();
+  ASSERT_GE(root_->messages.size(), 2u);
+  EXPECT_EQ(root_->messages[1].text, "　");
+  const std::vector<std::string> started = Started();
   EXPECT_NE(std::find(started.begin(), started.end(), "Lv3"), started.end());
 }
 
@@ -189,13 +189,13 @@ TEST_F(DoriStatusTest, ModifiersShareARecordAndStopAtEight) {
 }
 
 TEST_F(DoriStatusTest, ModifiersFreezeWhileTheQuestTimerStops) {
-  root_.Install();
+  InstallRoot();
   CCharDori* hero = Make();
   hero->AddBuff(kStatAtk, 0, 5);
-  root_.timer.running2 = 0;
+  timer_.running2 = 0;
   hero->TickBuffs();
   EXPECT_EQ(hero->buffs[0].active, 1);
-  root_.timer.running2 = 1;
+  timer_.running2 = 1;
   hero->TickBuffs();
   EXPECT_EQ(hero->buffs[0].active, 0);
 }

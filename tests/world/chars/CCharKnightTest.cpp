@@ -26,9 +26,9 @@ TEST_F(KnightTest, QuickerThanTheHeroOnOneAxis) {
 }
 
 TEST_F(KnightTest, TimeOutLabelIsTheHeros) {
-  root_.Install();
+  InstallRoot();
   Make<CCharKnight>()->StartRobbedEvent();
-  EXPECT_EQ(root_.Started(), std::vector<std::string>{"MIGURUMI_HAG"});
+  EXPECT_EQ(Started(), std::vector<std::string>{"MIGURUMI_HAG"});
 }
 
 TEST_F(KnightTest, ModeWalkFrameStepsEveryFiveTicksInBothLooks) {

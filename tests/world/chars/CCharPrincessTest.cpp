@@ -11,13 +11,13 @@ using doritest::DoriTest;
 class PrincessTest : public DoriTest {};
 
 TEST_F(PrincessTest, ActionSetByFlags) {
-  root_.Install();
+  InstallRoot();
   CCharPrincess* princess = Make<CCharPrincess>();
   princess->SetActionTable(nullptr);  // none set
   Flags().Set(184, 1);
   Flags().Set(182, 1);
   princess->SetActionTable(nullptr);
-  EXPECT_EQ(root_.eventIds, (std::vector<int32_t>{1019, 1023}));
+  EXPECT_EQ(root_->eventsById, (std::vector<int32_t>{1019, 1023}));
 }
 
 TEST_F(PrincessTest, TakesItemsWithoutChangingAndMovesSlowly) {
@@ -41,9 +41,9 @@ TEST_F(PrincessTest, TakesItemsWithoutChangingAndMovesSlowly) {
 }
 
 TEST_F(PrincessTest, TimeOutLabelIsHerOwn) {
-  root_.Install();
+  InstallRoot();
   Make<CCharPrincess>()->StartRobbedEvent();
-  EXPECT_EQ(root_.Started(), std::vector<std::string>{"OUJO_MIGURUMI_HAG"});
+  EXPECT_EQ(Started(), std::vector<std::string>{"OUJO_MIGURUMI_HAG"});
 }
 
 }  // namespace

@@ -44,20 +44,20 @@ TEST_F(SatanTest, SlowOnFootHeroSpeedOnAMount) {
 }
 
 TEST_F(SatanTest, ActionSetFollowsTheHighestFlag) {
-  root_.Install();
+  InstallRoot();
   CCharSatan* lord = Make<CCharSatan>();
   lord->SetActionTable(nullptr);
   Flags().Set(186, 1);
   Flags().Set(188, 1);
   lord->SetActionTable(nullptr);
-  EXPECT_EQ(root_.eventIds, (std::vector<int32_t>{1024, 1027}));
+  EXPECT_EQ(root_->eventsById, (std::vector<int32_t>{1024, 1027}));
 }
 
 TEST_F(SatanTest, TimeOutLabelIsHisOwn) {
-  root_.Install();
+  InstallRoot();
   CCharSatan* lord = Make<CCharSatan>();
   lord->StartLowTimeEvent();
-  EXPECT_EQ(root_.Started(), std::vector<std::string>{"MAO_MIGURUMI_HAG"});
+  EXPECT_EQ(Started(), std::vector<std::string>{"MAO_MIGURUMI_HAG"});
   Vec2 point;
   lord->GetPortrait(&point, 0);
   EXPECT_EQ(point.x, 40.0f);

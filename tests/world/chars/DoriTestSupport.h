@@ -1,4 +1,4 @@
-// Shared by the hero character tests: the game state on the sample data, the sample item table and a quest root that records what the heroes ask of it.
+// Shared by the hero character tests: the game state on the sample data, the sample item table and a quest root whose event table shows the labels the heroes start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +14,8 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
 #include "runtime/progress/CGameTimer.h"
-#include "runtime/scene/CSeqManager.h"
-#include "runtime/scene/CSeqManagerMeta.h"
-#include "runtime/scene/CSeqSkeleton.h"
 #include "tests/support/SampleData.h"
+#include "tests/world/chars/FakeDoriPorts.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/LogCapture.h"
@@ -34,63 +32,6 @@ inline const std::vector<std::string>& KnownLabels() {
   return labels;
 }
 
-// The hero quest's root as the characters see it, installed as layer 1's scene 15.
-class FakeQuestRoot : public CSeqSkeleton, public DoriQuestRoot {
- public:
-  FakeQuestRoot() {
-    hgtools::UnrealTimeTableWriter writer;
-    for (const std::string& label : KnownLabels()) writer.Label(label);
-    events.Table().Storage().Assign(hgtools::ContainerWriter().Add("labels", "", writer.Bytes()).Bytes());
-    events.Load("labels");
-    events.SetParallel(true);
-    state.events[0] = &events;
-    state.questTimer = &timer;
-  }
-
-  void Install() {
-    CSeqManager& layer = Global::GetInstance()->seqManager->Layer(1);
-    layer.scene = this;
-    layer.currentSceneId = kDoriRootSceneId;
-  }
-  void Uninstall() {
-    Global* global = Global::Existing();
-    if (global == nullptr || global->seqManager == nullptr) return;
-    CSeqManager& layer = global->seqManager->Layer(1);
-    if (layer.scene != this) return;
-    layer.scene = nullptr;
-    layer.currentSceneId = 0;
-  }
-
-  // The labels started so far, in the order they were started.
-  std::vector<std::string> Started() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < events.LabelCount(); ++i) {
-      const CUnrealTimeTable::RunSlot* slot = events.Slot(i);
-      if (slot != nullptr && slot->active) names.emplace_back(slot->labelName);
-    }
-    return names;
-  }
-
-  DoriRootState& State() override { return state; }
-  void AddMessage(const char* text, int) override { messages.emplace_back(text); }
-  void ClearMessageWindow() override { ++clears; }
-  void RunEventActions(int32_t) override {}
-  void RunEventById(CCscvTable*, int32_t eventId) override { eventIds.push_back(eventId); }
-  void SendFlagControl(int, bool) override {}
-  void RefreshStatusDisplay() override { ++refreshes; }
-  bool EventsBusy() override { return false; }
-  bool IsOwnHero(const CCharacterSkeleton* character) override { return character == state.ownHero; }
-  int ObtainItem(int32_t*, CCscvTable*, int, CCharDori*) override { return 0; }
-
-  DoriRootState state;
-  CUnrealTimeTable events;
-  CGameTimer timer;
-  std::vector<std::string> messages;
-  std::vector<int32_t> eventIds;
-  int clears = 0;
-  int refreshes = 0;
-};
-
 // The game state on the sample data, with the sample item table loaded.
 class DoriTest : public ::testing::Test {
  protected:
@@ -99,11 +40,15 @@ class DoriTest : public ::testing::Test {
     global_ = Global::GetInstance();
     global_->Init();
     items_.LoadChecked("Item.dat", sizeof(DoriItemRow), "tagCscvItemTable");
+    hgtools::UnrealTimeTableWriter writer;
+    for (const std::string& label : KnownLabels()) writer.Label(label);
+    events_.Table().Storage().Assign(hgtools::ContainerWriter().Add("labels", "", writer.Bytes()).Bytes());
+    events_.Load("labels");
+    events_.SetParallel(true);
   }
   ~DoriTest() override {
     heroes_.clear();
-    root_.Uninstall();
-    Global::DeleteInstance();
+    Global::DeleteInstance();  // the scene layer deletes the root
     compat::SetGameRoot(previousRoot_);
     CurrentGameContext().frameRate = frameRate_;
     SetLookFlag(false);
@@ -118,12 +63,30 @@ class DoriTest : public ::testing::Test {
   }
   FlagSet& Flags() { return *global_->eventFlags; }
 
+  // The quest root as layer 1's scene 15, with the label table and the quest timer.
+  void InstallRoot() {
+    root_ = charstest::InstallQuestRoot(*global_);
+    root_->state.events[0] = &events_;
+    root_->state.questTimer = &timer_;
+  }
+  // The labels started so far, in the order they were started.
+  std::vector<std::string> Started() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < events_.LabelCount(); ++i) {
+      const CUnrealTimeTable::RunSlot* slot = events_.Slot(i);
+      if (slot != nullptr && slot->active) names.emplace_back(slot->labelName);
+    }
+    return names;
+  }
+
   std::filesystem::path previousRoot_;
   int frameRate_;
   hgtools::LogCapture log_;
   Global* global_ = nullptr;
   CCscvTable items_;
-  FakeQuestRoot root_;
+  CUnrealTimeTable events_;
+  CGameTimer timer_;
+  charstest::FakeQuestRoot* root_ = nullptr;
   std::vector<std::unique_ptr<CCharDori>> heroes_;
 };
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "runtime/draw/CDrawTex.h"
+#include "tests/world/chars/FakeDoriPorts.h"
 #include "tests/world/draw/DrawTestSupport.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
+#include "tools/writers/TileMapWriter.h"
+#include "world/map/CMapChip.h"
 #include "world/effect/EffectPool.h"
 
 namespace {
@@ -349,6 +352,56 @@ TEST_F(DrawDoriTest, ShadowsOfBothLooks) {
   dori.DrawOwnPictureShadow();
   EXPECT_EQ(global_->drawMgr->PacketCount(), placed + 1);
   EXPECT_EQ(std::memcmp(&before, &dori.Picture()->packet, sizeof before), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hero field of the quest: layer 1 runs the quest root, layer 2 the
+// field scene, and the root's current map has slopes.
+class HeroFieldTest : public DrawDoriTest {
+ protected:
+  HeroFieldTest() {
+    root_ = charstest::InstallQuestRoot(*global_);
+    global_->seqManager->Layer(2).currentSceneId = 32;
+    hgtools::TileMapWriter writer(4, 4);
+    writer.Set(4, 1, 1, 10).Set(4, 2, 1, 11);
+    hgtools::ScratchGameFolder folder;
+    folder.Write("res/slopes.smp", writer.Bytes());
+    map_.Load("res/slopes.smp", 64, 64, 0, 22, 23);
+    root_->state.maps[0] = &map_;
+  }
+  charstest::FakeQuestRoot* root_ = nullptr;
+  CMapChip map_;
+};
+
+TEST_F(HeroFieldTest, SlopeTilesLiftThePictureByWhereItStandsOnThem) {
+  CDrawDori dori(CDrawDori::kHeroOwnerBase);
+  struct Case {
+    float x;  // the ground column is x + 32
+    float y;
+    float lift;
+  };
+  const Case cases[] = {
+      {32.0f, 100.0f, 0.0f},    // tile 10, left edge: stays
+      {95.0f, 100.0f, 32.0f},   // tile 10, right edge: up by 32
+      {96.0f, 100.0f, 32.0f},   // tile 11, left edge: up by 32
+      {159.0f, 100.0f, 1.0f},   // tile 11, right edge: almost level
+      {32.0f, 20.0f, 0.0f},     // a flat tile
+  };
+  for (const Case& c : cases) {
+    DrawPacket packet{};
+    dori.SetFieldPicture(&packet, c.x, c.y, 2.0f, 2, 0);
+    EXPECT_EQ(packet.y, c.y - 128.0f - 32.0f - c.lift) << c.x << "," << c.y;
+    EXPECT_FLOAT_EQ(packet.depth, 10.0f + (c.y + 32.0f) / 64.0f / 100.0f);
+  }
+  // Elsewhere than the hero field nothing is lifted.
+  global_->seqManager->Layer(2).currentSceneId = 33;
+  DrawPacket packet{};
+  dori.SetFieldPicture(&packet, 95.0f, 100.0f, 2.0f, 2, 0);
+  EXPECT_EQ(packet.y, 100.0f - 160.0f);
+  EXPECT_EQ(packet.depth, 10.0f);
 }
 
 }  // namespace
