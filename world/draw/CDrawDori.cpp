@@ -314,14 +314,11 @@ uint32_t CDrawDori::LoadBattleTextures() {
   for (int part : kFieldParts) {
     const PartInfo& info = Info(part);
     const int32_t number = Number(current, part);
-    bool ok = true;
-    if (number >= 100) {
-      // A special part is drawn from slot 100, not from a numbered texture:
-      // the bank's row goes back to the default look.
-      ok = bank->Swap(p, 0, info.bankRow, info.battleSlot) && BuildIfMissing(kSlotSpecial, BattleEntry(part, number).name);
-    } else {
-      ok = bank->Swap(p, number, info.bankRow, info.battleSlot);
-    }
+    // A special part is drawn from slot 100, not from a numbered texture: the
+    // bank's row goes back to the default look and the special one is built.
+    const bool special = number >= 100;
+    const bool ok = bank->Swap(p, special ? 0 : number, info.bankRow, info.battleSlot) &&
+                    (!special || BuildIfMissing(kSlotSpecial, BattleEntry(part, number).name));
     if (!ok) bits |= info.bit;
   }
   bank->SetNumber(CTextureBank::kRide, p, current.ride);
