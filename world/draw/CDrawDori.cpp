@@ -314,14 +314,11 @@ uint32_t CDrawDori::LoadBattleTextures() {
   for (int part : kFieldParts) {
     const PartInfo& info = Info(part);
     const int32_t number = Number(current, part);
-    bool ok = true;
-    if (number >= 100) {
-      // A special part is drawn from slot 100, not from a numbered texture:
-      // the bank's row goes back to the default look.
-      ok = bank->Swap(p, 0, info.bankRow, info.battleSlot) && BuildIfMissing(kSlotSpecial, BattleEntry(part, number).name);
-    } else {
-      ok = bank->Swap(p, number, info.bankRow, info.battleSlot);
-    }
+    // A special part is drawn from slot 100, not from a numbered texture: the
+    // bank's row goes back to the default look and the special one is built.
+    const bool special = number >= 100;
+    const bool ok = bank->Swap(p, special ? 0 : number, info.bankRow, info.battleSlot) &&
+                    (!special || BuildIfMissing(kSlotSpecial, BattleEntry(part, number).name));
     if (!ok) bits |= info.bit;
   }
   bank->SetNumber(CTextureBank::kRide, p, current.ride);
@@ -417,16 +414,20 @@ void CDrawDori::AdjustGroundHeight(DrawPacket* packet, float atX, float atY) {
   packet->y -= float(32 - drop);
 }
 
+void CDrawDori::SetCurrentPicture(DrawPacket* packet, float atX, float atY, float atScale) {
+  if (battleMode != 0) {
+    SetBattlePicture(packet, atX, atY, atScale, direction, frame);
+  } else {
+    SetFieldPicture(packet, atX, atY, atScale, direction, frame);
+  }
+  packet->scaleX = atScale;
+  packet->scaleY = atScale;
+}
+
 void CDrawDori::PlacePicture(float atX, float atY, float atScale, uint32_t colour) {
   if (picture_ == nullptr) return;
   DrawPacket& packet = picture_->packet;
-  if (battleMode != 0) {
-    SetBattlePicture(&packet, atX, atY, atScale, direction, frame);
-  } else {
-    SetFieldPicture(&packet, atX, atY, atScale, direction, frame);
-  }
-  packet.scaleX = atScale;
-  packet.scaleY = atScale;
+  SetCurrentPicture(&packet, atX, atY, atScale);
   // Flag bits 0x2 and 0x8 set, 0x4 clear: an outlined world sprite.
   packet.kind = DrawPacket::kWorldOutlined;
   packet.SetColour(colour);
@@ -464,13 +465,7 @@ void CDrawDori::DrawCopy(int, int kind, float atX, float atY, float extraDepth, 
   DrawPacket copy;
   DrawPacket::Copy(&copy, &picture_->packet);
   copy.layer = 4;
-  if (battleMode != 0) {
-    SetBattlePicture(&copy, atX, atY, atScale, direction, frame);
-  } else {
-    SetFieldPicture(&copy, atX, atY, atScale, direction, frame);
-  }
-  copy.scaleX = atScale;
-  copy.scaleY = atScale;
+  SetCurrentPicture(&copy, atX, atY, atScale);
   copy.SetColour(colour);
   copy.depth += extraDepth;
   copy.kind = static_cast<uint8_t>(kind & 7);

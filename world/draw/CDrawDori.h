@@ -168,6 +168,8 @@ class CDrawDori {
   // parts in the current look; the failure bits.
   uint32_t ComposeFieldPicture(int player, const DoriParts& parts);
   uint32_t ComposeBattlePicture(int player, const DoriParts& parts);
+  // The cell of the picture of the current mode, direction and frame, scaled.
+  void SetCurrentPicture(DrawPacket* packet, float atX, float atY, float atScale);
   // The new look's flat shadow: the picture's packet drawn once more at (x, y),
   // a quarter-ish as high, translucent black, just behind the picture.
   void SubmitFlatShadow(float shadowX, float shadowY);

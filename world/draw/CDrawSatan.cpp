@@ -48,7 +48,7 @@ uint32_t ComposeFieldRows(int32_t ride, float bodyLift, uint32_t bodyBit) {
 
 }  // namespace
 
-CDrawSatan::CDrawSatan() : CDrawDori(kOwnerId) { CTextureBank::HoldSet(kSetName, g_liveSatans); }
+CDrawSatan::CDrawSatan() : CDrawFixedDori(kOwnerId) { CTextureBank::HoldSet(kSetName, g_liveSatans); }
 
 CDrawSatan::~CDrawSatan() { CTextureBank::DropSet(kSetName, g_liveSatans); }
 

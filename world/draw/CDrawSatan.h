@@ -1,9 +1,9 @@
 // CDrawSatan: the evil lord's drawer, its one sprite "satan" composed with the mount into the player's render targets.
 #pragma once
 
-#include "world/draw/CDrawDori.h"
+#include "world/draw/CDrawFixedDori.h"
 
-class CDrawSatan : public CDrawDori {
+class CDrawSatan : public CDrawFixedDori {
  public:
   static constexpr uint32_t kOwnerId = 0x40000;
   static constexpr const char* kSetName = "satan";
@@ -11,16 +11,6 @@ class CDrawSatan : public CDrawDori {
   CDrawSatan();
   ~CDrawSatan() override;
 
-  void SetSheetFrame(CDrawTex*, int32_t, int, float, float) override {}
-  void SetSheetFrameCentred(CDrawTex*, int32_t, int) override {}
-  void SetBattleSheetFrame(CDrawTex*, int32_t, float, float) override {}
-  void ApplyPartDepths() override {}
-  void UpdateHeadSprite() override {}
-  void UpdateBodySprite() override {}
-  void UpdateFootSprite() override {}
-  void PartHook8() override {}
-  void PartHook9() override {}
-  void UpdatePartSprite(CDrawTex*, int32_t, float, float) override {}
   void SetFieldPicture(DrawPacket* packet, float x, float y, float scale, int direction, int frame) override;
   void SetBattlePicture(DrawPacket* packet, float x, float y, float scale, int direction, int frame) override;
   void SwapFieldTextures() override;
@@ -32,10 +22,4 @@ class CDrawSatan : public CDrawDori {
   uint32_t ComposeBattle(const DoriParts& parts) override;
   uint32_t ComposeBattleClassic(const DoriParts& parts) override;
   bool SwapFieldTexture(int slot, int32_t oldNumber, int32_t newNumber, const char* name) override;
-  // The evil lord wears nothing but his mount.
-  void SetHeadFor(int, int32_t) override {}
-  void SetBodyFor(int, int32_t) override {}
-  void SetFootFor(int, int32_t) override {}
-  void SetRightHandFor(int, int32_t) override {}
-  void SetLeftHandFor(int, int32_t) override {}
 };

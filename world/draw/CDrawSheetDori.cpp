@@ -9,7 +9,7 @@
 #include "world/draw/DrawDoriRoot.h"
 #include "world/draw/PartTextures.h"
 
-CDrawSheetDori::CDrawSheetDori(uint32_t owner, const Layout& layout) : CDrawDori(owner), layout_(layout) {
+CDrawSheetDori::CDrawSheetDori(uint32_t owner, const Layout& layout) : CDrawFixedDori(owner), layout_(layout) {
   // Several drawers of one set share its battle sheet: it is built with the
   // first and freed with the last.
   CTextureBank::HoldSet(layout_.setName, *layout_.holders);

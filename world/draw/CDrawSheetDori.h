@@ -1,9 +1,9 @@
 // CDrawSheetDori: what the knight's and the princess's drawers share; they draw straight from one fixed sheet per mode instead of composing.
 #pragma once
 
-#include "world/draw/CDrawDori.h"
+#include "world/draw/CDrawFixedDori.h"
 
-class CDrawSheetDori : public CDrawDori {
+class CDrawSheetDori : public CDrawFixedDori {
  public:
   // The measures that tell the two sheets apart.
   struct Layout {
@@ -19,26 +19,12 @@ class CDrawSheetDori : public CDrawDori {
 
   ~CDrawSheetDori() override;
 
-  void SetSheetFrame(CDrawTex*, int32_t, int, float, float) override {}
-  void SetSheetFrameCentred(CDrawTex*, int32_t, int) override {}
-  void SetBattleSheetFrame(CDrawTex*, int32_t, float, float) override {}
-  void ApplyPartDepths() override {}
-  void UpdateHeadSprite() override {}
-  void UpdateBodySprite() override {}
-  void UpdateFootSprite() override {}
-  void PartHook8() override {}
-  void PartHook9() override {}
-  void UpdatePartSprite(CDrawTex*, int32_t, float, float) override {}
   void SetFieldPicture(DrawPacket* packet, float x, float y, float scale, int direction, int frame) override;
   bool SwapFieldTexture(int slot, int32_t oldNumber, int32_t newNumber, const char* name) override;
   void RebuildField(int playerIndex, bool force) override;
   void RebuildBattle(int playerIndex, bool force) override;
-  void SetHeadFor(int, int32_t) override {}
-  void SetBodyFor(int, int32_t) override {}
-  void SetFootFor(int, int32_t) override {}
+  // Not even a mount.
   void SetRideFor(int, int32_t) override {}
-  void SetRightHandFor(int, int32_t) override {}
-  void SetLeftHandFor(int, int32_t) override {}
   void PlacePreview(CDrawTex* drawable, float x, float y, float scale, int direction, int frame,
                     bool battle) override;
   void DrawPictureShadow(float x, float y, uint32_t colour) override;

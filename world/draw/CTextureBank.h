@@ -11,7 +11,16 @@ class CTextureBank {
  public:
   static constexpr int kPlayerCount = 4;
   // Rows (also the part types 0-5 of the texture lookup).
-  enum Row : int { kHead = 0, kBody = 1, kRightHand = 2, kLeftHand = 3, kFoot = 4, kRide = 5, kSpare = 6, kRowCount = 7 };
+  enum Row : int {
+    kHead = 0,
+    kBody = 1,
+    kRightHand = 2,
+    kLeftHand = 3,
+    kFoot = 4,
+    kRide = 5,
+    kSpare = 6,  // set to -1 and never read
+    kRowCount = 7
+  };
   // Part types beyond the rows.
   static constexpr int kTypeBaseBody = 6;
   static constexpr int kTypeSpecial = 7;

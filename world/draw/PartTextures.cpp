@@ -42,15 +42,7 @@ const int (&ClassicOrder(int direction))[6] { return kClassicOrder[direction & 3
 const PartInfo& Info(int part) { return kParts[(part >= 0 && part < kPartCount) ? part : kBase]; }
 
 int32_t Number(const DoriParts& parts, int part) {
-  switch (part) {
-    case kHead: return parts.head;
-    case kBody: return parts.body;
-    case kRightHand: return parts.rightHand;
-    case kLeftHand: return parts.leftHand;
-    case kFoot: return parts.foot;
-    case kRide: return parts.ride;
-    default: return 0;
-  }
+  return (part >= kHead && part <= kRide) ? NumberRef(const_cast<DoriParts&>(parts), part) : 0;
 }
 
 int32_t& NumberRef(DoriParts& parts, int part) {

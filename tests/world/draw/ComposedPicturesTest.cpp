@@ -29,7 +29,9 @@ struct Grid {
 };
 Grid Field(int column, int row, float lift = 0.0f) { return {column, row, 128, 128, 160, 96, 0.0f, lift}; }
 Grid FieldClassic(int column, int row, float lift) { return {column, row, 64, 128, 160, 96, 0.0f, lift}; }
-Grid Battle(int column, int row, float lift = 0.0f, float dx = -8.0f) { return {column, row, 256, 256, 320, 192, dx, lift}; }
+Grid Battle(int column, int row, float lift = 0.0f, float dx = -8.0f) {
+  return {column, row, 256, 256, 320, 192, dx, lift};
+}
 
 // Sample points of the sample pieces (see tools/sample/SamplePlayerParts.cpp).
 constexpr int kHead[2] = {64, 20};
@@ -164,7 +166,8 @@ TEST_F(ComposedPicturesTest, TheEvilLordRidesHisMountIntoBattle) {
   satan.RebuildBattle(0, false);
   EXPECT_EQ(satan.FieldCache().ride, 1);
   EXPECT_TRUE(Near(At(Pixels(CDrawDori::FieldTargetId(0)), Field(2, 1, -40.0f), kCrown), drawtest::kModeColour));
-  EXPECT_TRUE(Near(At(Pixels(CDrawDori::BattleTargetId(0)), Battle(1, 1, -60.0f, 0.0f), kCrown), drawtest::kModeColour));
+  const compat::image::Image lifted = Pixels(CDrawDori::BattleTargetId(0));
+  EXPECT_TRUE(Near(At(lifted, Battle(1, 1, -60.0f, 0.0f), kCrown), drawtest::kModeColour));
 }
 
 }  // namespace
