@@ -126,6 +126,11 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
   }
   std::vector<uint8_t> rgba = ToRgba(image, 4);
   out.clear();
+  // The sample data writes megabytes of flat placeholder art: the lightest
+  // deflate the writer offers and one fixed row filter (no search over all
+  // five per row) keep those files small and take a fraction of the time.
+  stbi_write_png_compression_level = 1;
+  stbi_write_force_png_filter = 1;
   return stbi_write_png_to_func(AppendBytes, &out, int(image.width), int(image.height), 4, rgba.data(),
                                 int(image.width) * 4) != 0;
 }

@@ -1,8 +1,13 @@
-// The sample data folder of a test process.
+// The sample data folder of a test program, built once and shared by its processes.
 #include "tests/support/SampleData.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -11,27 +16,77 @@
 namespace hgtest {
 namespace {
 
-struct SampleFolder {
-  SampleFolder() {
-    path = std::filesystem::temp_directory_path() / ("hourglass-sample-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    hgtools::SampleTree tree;
-    hgtools::BuildSampleTree(tree);
-    std::string error;
-    if (!tree.WriteTo(path, &error)) throw std::runtime_error(error);
+namespace fs = std::filesystem;
+
+// Changes whenever the program is relinked, and with it the sample builders.
+std::string ProgramStamp(const fs::path& program) {
+  struct stat info {};
+  if (::stat(program.c_str(), &info) != 0) return {};
+  std::ostringstream stamp;
+  stamp << info.st_size << ' ' << info.st_mtim.tv_sec << ' ' << info.st_mtim.tv_nsec;
+  return stamp.str();
+}
+
+std::string ReadStamp(const fs::path& file) {
+  std::ifstream in(file);
+  std::string stamp;
+  std::getline(in, stamp);
+  return stamp;
+}
+
+void Build(const fs::path& folder) {
+  hgtools::SampleTree tree;
+  hgtools::BuildSampleTree(tree);
+  std::string error;
+  if (!tree.WriteTo(folder, &error)) throw std::runtime_error(error);
+}
+
+// Holds an exclusive lock on a file while it lives, so one process builds
+// while the others wait for it.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + path.string());
   }
-  ~SampleFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  std::filesystem::path path;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
 };
+
+fs::path MakeSharedFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const std::string stamp = error ? std::string() : ProgramStamp(program);
+  if (stamp.empty()) {
+    // Nowhere to share it: a folder of this process alone.
+    fs::path own = fs::temp_directory_path() / ("hourglass-sample-" + std::to_string(::getpid()));
+    fs::remove_all(own);
+    Build(own);
+    return own;
+  }
+  const fs::path folder = program.parent_path() / (program.filename().string() + ".sample");
+  FileLock lock(program.parent_path() / (program.filename().string() + ".sample.lock"));
+  const fs::path stampFile = folder / "stamp";
+  if (fs::is_directory(folder) && ReadStamp(stampFile) == stamp) return folder;
+  fs::remove_all(folder);
+  const fs::path building = folder.string() + ".building";
+  fs::remove_all(building);
+  Build(building);
+  std::ofstream(building / "stamp") << stamp << '\n';
+  fs::rename(building, folder);
+  return folder;
+}
 
 }  // namespace
 
-const std::filesystem::path& SampleDataFolder() {
-  static SampleFolder folder;
-  return folder.path;
+const fs::path& SampleDataFolder() {
+  static const fs::path folder = MakeSharedFolder();
+  return folder;
 }
 
 }  // namespace hgtest
