@@ -23,9 +23,7 @@ bool Pay(int32_t* gold, const DoriItemRow& row) {
 }  // namespace
 
 int ObtainDoriItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) {
-  const bool usable = itemRows != nullptr && itemRows->GetRecordSize() == sizeof(DoriItemRow);
-  const auto* row = usable && itemIndex >= 0 ? reinterpret_cast<const DoriItemRow*>(itemRows->GetData(uint32_t(itemIndex)))
-                                             : nullptr;
+  const DoriItemRow* row = ItemRowOf(itemRows, itemIndex);
   if (row == nullptr) {
     compat::LogLine("ObtainDoriItem: no item %d in the item table", itemIndex);
     return kObtainNoSuchItem;

@@ -4,6 +4,13 @@
 #include "runtime/draw/CDrawMgr.h"
 
 CDrawTex::CDrawTex(CDrawMgr* manager, int slot, uint32_t ownerId) : slot_(slot), manager_(manager), ownerId_(ownerId) {
+  ResetTemplate();
+}
+
+void CDrawTex::ResetTemplate() {
+  callback_ = nullptr;
+  userData_ = 0;
+  tileCount = kDefaultTileCount;
   DrawPacket::Setup(&packet, DrawPacket::kDrawTexSprite, 0, DrawPacket::kNoTexture, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
                     0xFFFFFFFFu);

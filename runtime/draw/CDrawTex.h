@@ -37,6 +37,8 @@ class CDrawTex {
   void SetDestRect(float x, float y, float width, float height) { packet.SetDest({x, y, width, height}); }
   void SetSrcRect(float u, float v, float width, float height) { packet.SetSrc({u, v, width, height}); }
 
+  // Back to the template a new drawable starts with, for a pool slot reused by a new owner object.
+  void ResetTemplate();
   void SetCallback(Callback callback, uintptr_t userData) { callback_ = callback, userData_ = userData; }
   uint32_t OwnerId() const { return ownerId_; }
   int Slot() const { return slot_; }

@@ -153,9 +153,14 @@ ActionActor* CToviActionEngine::FreeSlot() {
 
 int CToviActionEngine::InitActor(ActionActor* actor, const UnitRecord* unit) {
   if (!IsSetUp() || actor == nullptr || unit == nullptr) return 0;
-  delete actor->drawable;
-  actor->drawable = CreateDrawTex(kDrawGroup, ownerId_);
-  if (actor->drawable == nullptr) return 0;
+  // A slot keeps its drawable from one actor to the next, so shots and
+  // spawns in steady play take nothing from the heap.
+  if (actor->drawable != nullptr) {
+    actor->drawable->ResetTemplate();
+  } else {
+    actor->drawable = CreateDrawTex(kDrawGroup, ownerId_);
+    if (actor->drawable == nullptr) return 0;
+  }
 
   actor->unit = unit;
   actor->parent = nullptr;

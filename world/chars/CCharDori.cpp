@@ -172,13 +172,7 @@ void CCharDori::ApplyEquipLook() { SetEquipLookFacing(0); }
 
 void CCharDori::SetActionTable(CCscvTable* table) {
   actionTable = table;
-  if (table != nullptr && table->GetRecordSize() == sizeof(ActionRecord)) {
-    actionRecords = reinterpret_cast<const ActionRecord*>(table->GetTop());
-    actionCount = static_cast<int32_t>(table->GetNum());
-  } else {
-    actionRecords = nullptr;
-    actionCount = 0;
-  }
+  actionRecords = ActionRows(table, &actionCount);
   for (int slot = 0; slot < kActionSlots; ++slot) {
     current[slot] = -1;
     counters[slot] = -1;
@@ -282,7 +276,9 @@ void CCharDori::PlaceThroughDrawer(float x, float y, bool shadow) {
     return;
   }
   drawDori->PlacePicture(x, y, scale, colour);
-  if (shadow) drawDori->DrawOwnPictureShadow();
+  // The shadow takes the position the picture was placed from, not the
+  // packet's corner, which already holds the cell's offset.
+  if (shadow) drawDori->DrawPictureShadow(x, y, colour);
 }
 
 void CCharDori::Place() {

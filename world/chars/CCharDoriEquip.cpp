@@ -69,8 +69,7 @@ void CCharDori::SetAchievementHook(DoriAchievementHook hook) { g_achievementHook
 // --- Item rows ---
 
 const DoriItemRow* CCharDori::ItemRow(int32_t item) const {
-  if (itemTable == nullptr || item < 0 || itemTable->GetRecordSize() != sizeof(DoriItemRow)) return nullptr;
-  return reinterpret_cast<const DoriItemRow*>(itemTable->GetData(static_cast<uint32_t>(item)));
+  return ItemRowOf(itemTable, item);
 }
 
 int32_t CCharDori::ItemCount() const {

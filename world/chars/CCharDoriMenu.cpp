@@ -82,8 +82,7 @@ const DoriItemRow* CCharDori::WornRowFor(const DoriItemRow* row) const {
   DoriQuestRoot* root = DoriQuestRoot::Find();
   CCscvTable* table = root != nullptr && root->State().itemTable != nullptr ? root->State().itemTable : itemTable;
   const int32_t worn = parts[row->kind - kItemKindFirstEquip].item;
-  if (table == nullptr || worn < 0 || table->GetRecordSize() != sizeof(DoriItemRow)) return nullptr;
-  return reinterpret_cast<const DoriItemRow*>(table->GetData(static_cast<uint32_t>(worn)));
+  return ItemRowOf(table, worn);
 }
 
 void CCharDori::CompareSingle(const DoriItemRow* row, const DoriItemRow* worn, DoriCompareResult* result) {

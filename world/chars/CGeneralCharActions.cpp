@@ -63,11 +63,6 @@ double SquaredDistance(const DoriBattleObject* a, const DoriBattleObject* b) {
 
 double Squared(int32_t value) { return static_cast<double>(value) * value; }
 
-const DoriItemRow* ItemRowAt(CCscvTable* table, int index) {
-  if (table == nullptr || table->GetRecordSize() != sizeof(DoriItemRow)) return nullptr;
-  return reinterpret_cast<const DoriItemRow*>(table->GetData(static_cast<uint32_t>(index)));
-}
-
 // One running record with the arguments its handler was called with, and the
 // steps the handlers share.
 struct ActionCall {
@@ -143,7 +138,7 @@ struct ActionCall {
 // Shows the item's gain in the message log and its icon over the picker.
 void ReportItemGain(const ActionCall& call, DoriQuestRoot* root, int itemIndex, int result) {
   DoriRootState& state = root->State();
-  const DoriItemRow* itemRow = ItemRowAt(state.itemTable, itemIndex);
+  const DoriItemRow* itemRow = ItemRowOf(state.itemTable, itemIndex);
   char itemName[sizeof itemRow->name + 1] = {};
   if (itemRow != nullptr) std::memcpy(itemName, itemRow->name, sizeof itemRow->name);
   const char* itemText = itemRow != nullptr ? GetLabelText(itemName) : "";

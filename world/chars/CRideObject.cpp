@@ -118,6 +118,7 @@ bool CRideObject::UpdateLift(cMovableNode* riderNode) {
   CCharDori* hero = quest != nullptr ? quest->State().ownHero : nullptr;
   if (map == nullptr || hero == nullptr) return true;
   const cMovableNode* at = riderNode != nullptr ? riderNode : node;
+  if (at == nullptr) return true;
   const int tile = map->GetChipAtPixel(CMapChip::kCollision, at->x, at->y);
   // Tile kinds run to 255; the mask names only the first 32.
   if (tile >= 0 && tile < 32 && ((hero->passMask >> tile) & 1u) != 0) {

@@ -44,12 +44,8 @@ const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount) {
   return RowsOf<ActionRecord>(table, outCount);
 }
 
-const OBJECT_TBL* FindObjectRow(const CCscvTable* table, int32_t id) {
+const DoriItemRow* ItemRowOf(const CCscvTable* table, int32_t item) {
   int32_t count = 0;
-  const OBJECT_TBL* rows = ObjectRows(table, &count);
-  if (id == -1) return nullptr;
-  for (int32_t i = 0; i < count; ++i) {
-    if (rows[i].id == id) return &rows[i];
-  }
-  return nullptr;
+  const DoriItemRow* rows = RowsOf<DoriItemRow>(table, &count);
+  return item >= 0 && item < count ? &rows[item] : nullptr;
 }

@@ -101,4 +101,5 @@ bool LoadActionPatternTable(CCscvTable* table);
 const OBJECT_TBL* ObjectRows(const CCscvTable* table, int32_t* outCount);
 const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount);
 // The object row with that id, or null (an id of -1 never matches).
-const OBJECT_TBL* FindObjectRow(const CCscvTable* table, int32_t id);
+// Row item of the hero item table; null for an index outside it or a table of another row size.
+const DoriItemRow* ItemRowOf(const CCscvTable* table, int32_t item);

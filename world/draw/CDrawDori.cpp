@@ -1,11 +1,13 @@
 // CDrawDori: drawables, part numbers and caches, the rebuilds, the part textures, and placing the composed pictures.
 #include "world/draw/CDrawDori.h"
 
+
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/draw/CTextureBank.h"
 #include "world/draw/DrawDoriRoot.h"
 #include "world/draw/PartTextures.h"
@@ -398,9 +400,10 @@ void CDrawDori::AdjustGroundHeight(DrawPacket* packet, float atX, float atY) {
   if (packet == nullptr || !HeroFieldRunning()) return;
   const CMapChip* map = HeroCurrentMap();
   if (map == nullptr || map->TileWidth() <= 0 || map->TileHeight() <= 0) return;
-  const int column = static_cast<int>(atX + 32.0f);
+  // Positions come from callers and movement; Whole keeps any of them a number in int range.
+  const int column = Whole(atX + 32.0f);
   uint8_t valid = 0;
-  const int tile = map->GetChip(column / map->TileWidth(), static_cast<int>(atY) / map->TileHeight(), 4, &valid);
+  const int tile = map->GetChip(column / map->TileWidth(), Whole(atY) / map->TileHeight(), 4, &valid);
   if (valid == 0) return;
   const int within = column % 64;  // keeps the sign of the column
   int drop = 0;
@@ -524,7 +527,6 @@ void CDrawDori::SpawnClassicShadow(float atX, float atY, float shadowScale, uint
   if (stepAgain) EffectUpdate(slot);
 }
 
-void CDrawDori::DrawOwnPictureShadow() {
-  if (picture_ == nullptr) return;
-  DrawPictureShadow(picture_->packet.x, picture_->packet.y, 0xFFFFFFFFu);
-}
+// The shadow of the picture PlacePictureAtOwn draws: the same own position,
+// which DrawPictureShadow turns into the cell's place as SetFieldPicture does.
+void CDrawDori::DrawOwnPictureShadow() { DrawPictureShadow(x, y, 0xFFFFFFFFu); }

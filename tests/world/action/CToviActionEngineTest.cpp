@@ -219,9 +219,14 @@ TEST_F(ActionEngineTest, SpawnFillsTheLowestFreeSlotFromTheUnit) {
   EXPECT_EQ(b->slotIndex, 1);
   EXPECT_EQ(b->serial, 1u);
   a->active = 0;  // a freed slot is taken again, its serial new
+  CDrawTex* kept = a->drawable;
+  a->drawable->packet.rotation = 1.0f;  // what the last actor left behind
   ActionActor* c = engine_->Spawn(&unit, 0, 0, 0, 1);
   EXPECT_EQ(c, a);
   EXPECT_EQ(c->serial, 2u);
+  // The slot's drawable serves the new actor, its template fresh.
+  EXPECT_EQ(c->drawable, kept);
+  EXPECT_EQ(c->drawable->packet.rotation, 0.0f);
   EXPECT_EQ(engine_->Spawn(nullptr, 0, 0, 0, 1), nullptr);
 }
 
