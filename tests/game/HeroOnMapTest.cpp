@@ -1,10 +1,11 @@
-// A hero dressed from the sample item table, composed from its part sheets, walks across a tile map under the hero mode's root; the running game's frame matches its stored picture.
+// A hero dressed from the sample item table, composed from its part sheets, walks across a tile map towards a standing horse under the hero mode's root; the running game's frame matches its stored picture.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/load/CToviInitializer.h"
@@ -49,6 +50,10 @@ class HeroWalkScene final : public CSeqSkeleton {
     hero_ = std::make_unique<CCharDoriPlayer>(&items_, 0);
     for (int item : {97, 129, 161, 33, 193}) hero_->EquipItem(item);
     hero_->RefreshStatus();
+    // A horse left standing a few tiles ahead; its standing picture is built
+    // as the mode builds a mount's pictures when one is won.
+    CWin32Graphics::Instance()->BuildCatByName(57, "ride01");
+    hero_->BoardRide(reinterpret_cast<const DoriItemRow*>(items_.GetData(224)), 13, 6, false);
     hero_->SetDirection(1);
     hero_->SetPos(320.0f, 400.0f);
     hero_->GetNode()->MoveToSpeed(960.0f, 400.0f, 4.0f);

@@ -175,6 +175,27 @@ constexpr int kSpecialSlot = 100;
 constexpr const char* kFieldFolder = "res/texture/yushaTex/charafld";
 constexpr const char* kSpecialFile = "special_parts.bin";
 
+// The mounts ridden in the field, one image in the ride slot: four rides in
+// two columns of 384 pixels and two blocks of 512, each a standing column
+// and two walking frames of 128 pixels by the four directions.
+constexpr int kRideSlot = 57;
+constexpr const char* kRideSheetFile = "ride_sheet.png";
+
+std::vector<uint8_t> RideSheet() {
+  constexpr int kCell = 128;
+  ImageWriter image(768, 1024, 0x00000000u);
+  for (int kind = 0; kind < 4; ++kind) {
+    const int left = (kind & 1) * 384;
+    const int top = ((kind >> 1) & 1) * 512;
+    for (int direction = 0; direction < 4; ++direction) {
+      for (int column = 0; column < 3; ++column) {
+        DrawPiece(image, left + column * kCell, top + direction * kCell, kCell, Piece::kRide, kind, direction);
+      }
+    }
+  }
+  return image.Png();
+}
+
 }  // namespace
 
 void BuildSamplePlayerParts(SampleTree& tree) {
@@ -205,19 +226,21 @@ void BuildSamplePlayerParts(SampleTree& tree) {
       special.Add(Name("btl%s%02d", part.name, 5), "png", BattlePicture(look, part.piece, 105));
     }
     tree.AddFile(root + "charafld/" + kSpecialFile, special.Bytes());
+    tree.AddFile(root + "charafld/" + kRideSheetFile, RideSheet());
   }
 }
 
 void AddSamplePlayerPartRows(TableWriter& list) {
-  auto row = [](uint32_t slot, const char* file) {
+  auto row = [](uint32_t slot, const char* file, uint32_t flags = TEX_LIST::kPackedBit) {
     TEX_LIST r{};
-    r.slotAndFlags = static_cast<int32_t>(slot | TEX_LIST::kPackedBit);
+    r.slotAndFlags = static_cast<int32_t>(slot | flags);
     SetText(r.folder, kFieldFolder);
     SetText(r.file, file);
     return r;
   };
   for (const PartPack& part : kPacks) list.AddRecord(row(static_cast<uint32_t>(part.fieldSlot), part.field));
   list.AddRecord(row(kSpecialSlot, kSpecialFile));
+  list.AddRecord(row(kRideSlot, kRideSheetFile, 0));
 }
 
 }  // namespace hgtools

@@ -30,6 +30,9 @@ TEST(PartsOnSample, TheHerosTextureListAndTheFixedRowsFillThePartSlots) {
   for (int slot = 47; slot <= 58; ++slot) EXPECT_FALSE(graphics->Slot(slot).entries.empty()) << slot;
   EXPECT_NE(graphics->FindCatEntry(100, "fldhead05"), nullptr);
   EXPECT_NE(graphics->FindCatEntry(100, "btlhead05"), nullptr);
+  // The ride slot holds the ridden sheet as its image beside the standing pictures.
+  EXPECT_NE(graphics->GetTexture(57), nullptr);
+  EXPECT_NE(graphics->FindCatEntry(57, "ride01"), nullptr);
 
   ASSERT_TRUE(CTextureBank::Create());
   {
