@@ -383,12 +383,7 @@ void CDrawDori::SetBattlePicture(DrawPacket* packet, float atX, float atY, float
   if (IsClassicLook()) {
     packet->SetSrc({float(atFrame * 256), float((atDirection / 2) * 320), 256.0f, 320.0f});
   } else {
-    const float top = float((atFrame / 3) * 320);
-    if (atDirection >= 2) {
-      packet->SetSrc({float((atFrame % 3 + 1) * 256), top, -256.0f, 320.0f});
-    } else {
-      packet->SetSrc({float((atFrame % 3) * 256), top, 256.0f, 320.0f});
-    }
+    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, 256.0f, 320.0f));
   }
   packet->SetDest({0.0f, 0.0f, 256.0f, 320.0f});
   packet->x = atX;

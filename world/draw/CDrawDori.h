@@ -183,6 +183,12 @@ class CDrawDori {
   void TakeCleanParts(DoriParts& cache, uint32_t bits) const;
   // Shared by both looks: the mirrored row of the new look's direction 3.
   static float MirroredColumn(int frame) { return float(((frame ^ 3) % 3) + 1); }
+  // A battle cell of the new look's sheets: three frames a row, facing down
+  // and left drawn mirrored from the next column back.
+  static TexRect NewLookBattleCell(int frame, int atDirection, float width, float height) {
+    const int mirrored = atDirection >= 2 ? 1 : 0;
+    return {float(frame % 3 + mirrored) * width, float(frame / 3) * height, mirrored != 0 ? -width : width, height};
+  }
 
   int32_t head_ = 0;
   int32_t body_ = 0;

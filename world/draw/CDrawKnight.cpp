@@ -24,7 +24,7 @@ void CDrawKnight::SetBattlePicture(DrawPacket* packet, float atX, float atY, flo
   if (IsClassicLook()) {
     packet->SetSrc({float((atFrame + mirrored) * 256), 0.0f, width, 256.0f});
   } else {
-    packet->SetSrc({float((atFrame % 3 + mirrored) * 256), float((atFrame / 3) * 256), width, 256.0f});
+    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, 256.0f, 256.0f));
   }
   packet->SetDest({0.0f, 0.0f, 256.0f, 256.0f});
   packet->x = atX;

@@ -27,7 +27,7 @@ void CDrawPrincess::SetBattlePicture(DrawPacket* packet, float atX, float atY, f
     packet->SetDest({0.0f, 0.0f, 384.0f, 256.0f});
     packet->y = atY + 64.0f;
   } else {
-    packet->SetSrc({float((atFrame % 3 + mirrored) * 384), float((atFrame / 3) * 360), width, 360.0f});
+    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, 384.0f, 360.0f));
     packet->SetDest({0.0f, 0.0f, 384.0f, 360.0f});
     packet->y = atY;
   }

@@ -144,8 +144,7 @@ void CDrawSatan::SetBattlePicture(DrawPacket* packet, float atX, float atY, floa
   if (IsClassicLook()) {
     packet->SetSrc({float((atFrame + (mirrored ? 1 : 0)) * 256), 0.0f, mirrored ? -256.0f : 256.0f, 320.0f});
   } else {
-    const float top = float((atFrame / 3) * 320);
-    packet->SetSrc({float((atFrame % 3 + (mirrored ? 1 : 0)) * 256), top, mirrored ? -256.0f : 256.0f, 320.0f});
+    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, 256.0f, 320.0f));
   }
   packet->SetDest({0.0f, 0.0f, 256.0f, 320.0f});
   packet->x = atX;
