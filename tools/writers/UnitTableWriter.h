@@ -41,7 +41,7 @@ struct UnitSpec {
 class UnitTableWriter {
  public:
   UnitTableWriter& Add(const UnitSpec& unit);
-  // A row as given, for fixtures the spec cannot describe.
+  // A row as given, for fixtures the field setters cannot describe (bad kinds, unterminated texts).
   UnitTableWriter& AddRow(const UNIT_TBL& row);
 
   // The row a unit becomes.
