@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/scene/CSeqSkeleton.h"
+#include "runtime/scene/SceneFactory.h"
 
 CSeqManager::~CSeqManager() {
   delete scene;
@@ -21,6 +22,7 @@ void CSeqManager::SetNextSeq(int integer, int sceneId, const char* text) {
 
 void CSeqManager::ChangeSeq() {
   if (requestedSceneId == 0) return;
+  requestedSceneId = SceneIdCarriedOut(requestedSceneId);
   creatingSceneId = requestedSceneId;
   if (scene != nullptr) {
     // Normally the update's ending phase has removed it already; a direct call

@@ -44,6 +44,7 @@ constexpr IdName kSceneTable[] = {
 struct Binding {
   const char* className = nullptr;
   SceneConstructor make = nullptr;
+  int standIn = 0;  // 0: none
 };
 
 // Indexed by id. The fade layer is the runtime's own; the other subsystems
@@ -73,11 +74,22 @@ bool RegisterSceneClass(int sceneId, SceneConstructor make) {
     return false;
   }
   Table().byId[sceneId].make = make;
+  Table().byId[sceneId].standIn = 0;
   return true;
 }
 
+void SetSceneStandIn(int sceneId, int standInId) {
+  if (InTable(sceneId) && sceneId != kScenePost) Table().byId[sceneId].standIn = standInId;
+}
+
+int SceneIdCarriedOut(int sceneId) {
+  if (!InTable(sceneId)) return sceneId;
+  const Binding& binding = Table().byId[sceneId];
+  return binding.make == nullptr && binding.standIn != 0 ? binding.standIn : sceneId;
+}
+
 void UnregisterSceneClass(int sceneId) {
-  if (InTable(sceneId) && sceneId != kScenePost) Table().byId[sceneId].make = nullptr;
+  if (InTable(sceneId) && sceneId != kScenePost) Table().byId[sceneId] = {Table().byId[sceneId].className, nullptr, 0};
 }
 
 CSeqSkeleton* CreateSeqObject(int sceneId, int /*layer*/) {

@@ -36,6 +36,14 @@ bool RegisterSceneClass(int sceneId) {
 // Forgets a binding (tests use it to return to the start-up state).
 void UnregisterSceneClass(int sceneId);
 
+// Until a class of its own is bound, a request for sceneId is carried out as
+// a request for standInId (the empty scene, typically), so a caller waiting
+// for that scene to go away is not left waiting on an id that stays current.
+// Binding the id's class ends the stand-in.
+void SetSceneStandIn(int sceneId, int standInId);
+// The id a request for sceneId is carried out as.
+int SceneIdCarriedOut(int sceneId);
+
 // The factory of all six layers: a new scene for the id, or null. Id 1 empties
 // a layer quietly; any other id without a built scene class yields null with
 // one log line, so the game goes on with an empty layer. The layer is unused.

@@ -46,6 +46,33 @@ TEST_F(SceneFactoryTest, IdsWithoutASceneLeaveTheLayerEmpty) {
   }
 }
 
+TEST_F(SceneFactoryTest, AStandInCarriesOutRequestsUntilTheClassIsBound) {
+  struct Forget {
+    ~Forget() {
+      SetSceneStandIn(99, 0);
+      UnregisterSceneClass(99);
+    }
+  } forget;
+  SetSceneStandIn(99, kSceneEmpty);
+  EXPECT_EQ(SceneIdCarriedOut(99), kSceneEmpty);
+  {
+    hgtools::LogCapture log;
+    layers.Layer(3).SetNextSeq(0, 99, nullptr);
+    layers.Update();
+    // A caller waiting for scene 99 to leave layer 3 sees it gone at once.
+    EXPECT_EQ(layers.Layer(3).currentSceneId, kSceneEmpty);
+    EXPECT_EQ(log.Count(), 0u);
+  }
+  ASSERT_TRUE(RegisterSceneClass<CAnteSeq>(99));
+  EXPECT_EQ(SceneIdCarriedOut(99), 99);
+  layers.Layer(3).SetNextSeq(0, 99, nullptr);
+  layers.Update();
+  EXPECT_EQ(layers.Layer(3).currentSceneId, 99);
+  EXPECT_NE(layers.SceneOf(3), nullptr);
+  layers.Layer(3).SetNextSeq(0, kSceneEmpty, nullptr);
+  layers.Update();
+}
+
 TEST_F(SceneFactoryTest, UnbuiltClassYieldsNoSceneWithOneLogLine) {
   hgtools::LogCapture log;
   layers.Layer(1).SetNextSeq(0, kSceneTitleControl, nullptr);
