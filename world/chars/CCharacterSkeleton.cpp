@@ -92,9 +92,9 @@ void CCharacterSkeleton::MakeAttributes(const OBJECT_TBL *row) {
 
 void CCharacterSkeleton::SetSpriteFrame(const OBJECT_TBL *row, CDrawTex *drawable) {
   const int slot = row->textureSlot;
-  const int cell = kCellPixels * row->cellUnit;
-  const int x = SnapToCell(row->cellX, cell);
-  const int y = SnapToCell(row->cellY, cell);
+  const int cell = CellPixels(*row);
+  const int x = SnapToCell(SheetValue(row->cellX), cell);
+  const int y = SnapToCell(SheetValue(row->cellY), cell);
   const bool lettered = slot == kLetteredSheetSlot;
 
   char frameName[32];

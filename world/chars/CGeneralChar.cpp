@@ -90,7 +90,7 @@ void CGeneralChar::Place() {
   float y = 0.0f;
   GetScreenPos(&x, &y);
   const int cellUnit = row != nullptr ? row->cellUnit : 1;
-  const float depth = static_cast<float>(cellUnit - 1) * 5.0f + static_cast<float>(depthBias) / 100.0f + 10.0f;
+  const float depth = (static_cast<float>(cellUnit) - 1.0f) * 5.0f + static_cast<float>(depthBias) / 100.0f + 10.0f;
   packet.scaleX = scale;
   packet.scaleY = scale;
   packet.SetColour(colour);
@@ -195,7 +195,7 @@ bool CGeneralChar::OnHit(int32_t*, int32_t, int32_t) {
 
 void CGeneralChar::SetupHitBox() {
   if (row == nullptr) return;
-  const int cell = kCellPixels * row->cellUnit;
+  const int cell = CellPixels(*row);
   TexRect size = TextureRect(sprite != nullptr ? sprite->packet.textureId : DrawPacket::kNoTexture);
   if (size.width == 0.0f && size.height == 0.0f) size.width = size.height = 8.0f * static_cast<float>(cell);
   const float w = size.width;

@@ -481,7 +481,7 @@ void CGeneralChar::ActRepeat(int recordIndex, DoriBattleObject* object, DoriBatt
 
 bool CGeneralChar::ActChance(const ActionRecord* record, DoriBattleObject* object, DoriBattleObject* other,
                              DoriBattlePort* battle, int slot, int32_t* outId) {
-  if (compat::rand() % 100 >= 100 - record->p[0]) return true;
+  if (compat::rand() % 100 >= 100 - static_cast<int64_t>(record->p[0])) return true;
   if (!HasRootLayerScene()) return false;
   const ActionCall call{*this, *record, object, other, battle, slot};
   call.GoToOrRunOnline(record->p[7], DoriQuestRoot::Find());

@@ -1,6 +1,8 @@
 // The character tables: loading with their record checks, typed access to their rows, and the status keywords.
 #include "world/chars/CharRecords.h"
 
+#include <algorithm>
+
 #include "runtime/data/CCscvTable.h"
 #include "runtime/util/Crc32.h"
 
@@ -21,6 +23,12 @@ const Row* RowsOf(const CCscvTable* table, int32_t* outCount) {
 }
 
 }  // namespace
+
+int32_t SheetValue(int32_t value) { return std::clamp(value, -kSheetLimit, kSheetLimit); }
+
+int32_t CellPixels(const OBJECT_TBL& row) {
+  return kCellPixels * std::clamp(row.cellUnit, -kSheetLimit / kCellPixels, kSheetLimit / kCellPixels);
+}
 
 int FindStatKeyword(const char* word) {
   const uint32_t hash = CalcCrc32String(word);

@@ -36,6 +36,12 @@ static_assert(sizeof(OBJECT_TBL) == 124);
 
 // Sprite cells of the sheets are measured in units of this many pixels.
 constexpr int kCellPixels = 32;
+// Sheet positions and cell sizes read from rows are kept within this, far
+// beyond any sheet, so the cell arithmetic on them stays inside int.
+constexpr int32_t kSheetLimit = 1 << 24;
+int32_t SheetValue(int32_t value);
+// The sheet cell of a row in pixels: 32 x its cell-size unit, within the limit.
+int32_t CellPixels(const OBJECT_TBL& row);
 
 // The attribute bit of an element number from data; numbers outside 0..31
 // name no element and give no bit.

@@ -144,6 +144,24 @@ TEST_F(GeneralCharTest, AMissingOrEmptyRowSetsNothingUp) {
   }
 }
 
+TEST_F(GeneralCharTest, CellSizesAndPositionsAtTheEdgesOfIntStayInRange) {
+  // Rows from data may hold anything; the cell arithmetic must not overflow
+  // (the sanitizer build traps on it) and the sprite still gets a frame.
+  const int limits[] = {INT32_MAX, INT32_MIN, 620756992, -620756992};
+  for (int unit : limits) {
+    for (int position : limits) {
+      SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(position));
+      OBJECT_TBL row = Row(position, position, unit);
+      row.hitLeft = row.hitRight = row.hitUp = row.hitDown = INT32_MAX;
+      row.animStyle = 0;
+      CGeneralChar character;
+      Make(character, row);
+      ASSERT_NE(character.GetSprite(), nullptr);
+      character.Place();
+    }
+  }
+}
+
 TEST_F(GeneralCharTest, TheHitBoxAndPivotScaleWithTheTextureAndSurviveACellSizeOfZero) {
   struct Case {
     const char* what;
