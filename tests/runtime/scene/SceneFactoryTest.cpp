@@ -22,8 +22,11 @@ class SceneFactoryTest : public ::testing::Test {
     RegisterDoriSceneClasses();
   }
   ~SceneFactoryTest() override {
-    UnregisterSceneClass(kSceneAnte);
-    UnregisterSceneClass(kSceneDoriZemra);
+    // Back to the start-up state: no bindings and no stand-ins, for the tests
+    // that share this process.
+    for (int id = 2; id <= 108; ++id) {
+      if (id != kScenePost) UnregisterSceneClass(id);
+    }
   }
 
   CSeqManagerMeta layers;
