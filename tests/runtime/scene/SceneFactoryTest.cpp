@@ -77,6 +77,8 @@ TEST_F(SceneFactoryTest, AStandInCarriesOutRequestsUntilTheClassIsBound) {
 }
 
 TEST_F(SceneFactoryTest, UnbuiltClassYieldsNoSceneWithOneLogLine) {
+  // The front end binds the title host; without its binding it is unbuilt.
+  UnregisterSceneClass(kSceneTitleControl);
   hgtools::LogCapture log;
   layers.Layer(1).SetNextSeq(0, kSceneTitleControl, nullptr);
   layers.Update();
