@@ -7,10 +7,14 @@
 #include "frontend/CCharaMenu.h"
 #include "frontend/CMainMenu.h"
 #include "frontend/CStartMenu.h"
+#include "frontend/CTitle.h"
+#include "frontend/CTitleControl.h"
 #include "runtime/scene/SceneFactory.h"
 
 void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
+  RegisterSceneClass<CTitleControl>(kSceneTitleControl);
+  RegisterSceneClass<CTitle>(6);
   RegisterSceneClass<CStartMenu>(7);
   RegisterSceneClass<CCharaMenu>(8);
   RegisterSceneClass<CMainMenu>(9);
