@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "compat/steam/SteamApi.h"
+#include "frontend/CTitleControl.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "tests/frontend/MenuTestSupport.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -222,6 +225,62 @@ TEST_F(LeaderboardRowTest, LoggedOnOpensTheBoardsAndWaitsForThem) {
   Layers().Layer(3).SetNextSeq(0, kSceneEmpty, "");
   Frame();
   EXPECT_EQ(Menu().state, CStartMenu::kChoosing);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames until the predicate holds, at most limit; whether it did.
+template <class Pred>
+bool RunUntil(hgtest::HeadlessGame& game, int limit, Pred pred) {
+  for (int i = 0; i < limit; ++i) {
+    if (pred()) return true;
+    game.Frame();
+  }
+  return pred();
+}
+
+void PressInGame(hgtest::HeadlessGame& game, int key) {
+  game.Input().SetKey(key, true);
+  game.Frame();
+  game.Input().SetKey(key, false);
+  game.Frame();
+}
+
+// On the sample data, in both looks: the title host lends the start menu its
+// frames, single play leads to the mode select and cancel comes back.
+TEST(TitleMenusInTheGame, StartMenuAndModeSelectRunOverTheTitleHost) {
+  for (int look : {0, 1}) {
+    SCOPED_TRACE(look);
+    hgtest::HeadlessGame game(
+        hgtest::HeadlessOptions{.stats = {{"GameTaste", look}}, .renderer = compat::d3d9::RendererKind::None});
+    ASSERT_TRUE(game.Start());
+    CSeqManagerMeta& layers = *game.State()->seqManager;
+    // The host puts its own sub-scene up once its packs are in; the start
+    // menu comes after that.
+    ASSERT_TRUE(RunUntil(game, 3000, [&] {
+      auto* host = dynamic_cast<CTitleControl*>(layers.SceneOf(1));
+      return host != nullptr && host->CurrentState() == CTitleControl::kRunning;
+    }));
+    layers.Layer(2).SetNextSeq(0, 7, "");
+    ASSERT_TRUE(RunUntil(game, 120, [&] {
+      auto* menu = dynamic_cast<CStartMenu*>(layers.SceneOf(2));
+      return menu != nullptr && menu->state == CStartMenu::kChoosing;
+    }));
+    EXPECT_NE(dynamic_cast<CStartMenu*>(layers.SceneOf(2))->titleControl, nullptr);
+    EXPECT_GT(GetTextSlotWidth(CStartMenu::kFirstLabelSlot), 0);
+
+    PressInGame(game, kDecideKey);
+    ASSERT_TRUE(RunUntil(game, 30, [&] { return dynamic_cast<CCharaMenu*>(layers.SceneOf(2)) != nullptr; }));
+    EXPECT_EQ(layers.SceneOf(2)->requestInt, 1);
+    ASSERT_TRUE(RunUntil(game, 30, [&] { return dynamic_cast<CCharaMenu*>(layers.SceneOf(2))->state == CCharaMenu::kChoosing; }));
+    PressInGame(game, kCancelKey);
+    ASSERT_TRUE(RunUntil(game, 30, [&] { return dynamic_cast<CStartMenu*>(layers.SceneOf(2)) != nullptr; }));
+    EXPECT_EQ(layers.SceneOf(2)->requestInt, 1);
+    EXPECT_EQ(layers.layers[1]->currentSceneId, kSceneTitleControl);
+    game.Shutdown();
+  }
 }
 
 }  // namespace
