@@ -18,6 +18,7 @@ struct KnownText {
 };
 
 constexpr KnownText kKnownTexts[] = {
+    {0, "Press any key"},
     {219, "Level up!"},
     {345, "Traveller"},
     // The start menu: row labels, then their descriptions.

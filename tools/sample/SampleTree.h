@@ -58,6 +58,7 @@ void BuildSampleCharacters(SampleTree& tree);
 void BuildSampleUnits(SampleTree& tree);
 void BuildSampleItems(SampleTree& tree);
 void BuildSamplePlayerParts(SampleTree& tree);
+void BuildSampleTitle(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
