@@ -106,21 +106,16 @@ int CCharaMenu::ModeSceneOf(int row) const {
 int CCharaMenu::Update() {
   switch (state) {
     case kOpening:
-      if (++openCount > kOpenFrames - 1) {
-        openCount = kOpenFrames;
-        state = kChoosing;
-      }
+      if (StepOpen(openCount)) state = kChoosing;
       break;
     case kChoosing:
       UpdateChoosing();
       break;
     case kClosing:
-      if (openCount > 0) --openCount;
-      if (openCount == 0 && !FadeRunning()) RequestNextScene();
+      if (StepClose(openCount) && !FadeRunning()) RequestNextScene();
       break;
     case kChoiceOpening:
-      if (++subOpenCount >= kOpenFrames) {
-        subOpenCount = kOpenFrames;
+      if (StepOpen(subOpenCount)) {
         hardCursor = Save().hard_mode != 0 ? kHard : kNormal;
         state = kChoosingDifficulty;
       }
@@ -129,8 +124,7 @@ int CCharaMenu::Update() {
       UpdateDifficulty();
       break;
     case kChoiceClosing:
-      if (subOpenCount > 0) --subOpenCount;
-      if (subOpenCount == 0) CloseDifficulty();
+      if (StepClose(subOpenCount)) CloseDifficulty();
       break;
     case kReadyPanel:
       UpdateReadyPanel();

@@ -75,18 +75,13 @@ int CStartMenu::Exit() {
 int CStartMenu::Update() {
   switch (state) {
     case kOpening:
-      if (FadeRunning()) break;
-      if (++openCount > kOpenFrames - 1) {
-        openCount = kOpenFrames;
-        state = kChoosing;
-      }
+      if (!FadeRunning() && StepOpen(openCount)) state = kChoosing;
       break;
     case kChoosing:
       UpdateChoosing();
       break;
     case kClosing:
-      if (openCount > 0) --openCount;
-      if (openCount > 0) break;
+      if (!StepClose(openCount)) break;
       if (nextScene == kOnlineScene) {
         FadeOutToBlack();
         state = kFadingOut;

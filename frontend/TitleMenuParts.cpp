@@ -65,6 +65,16 @@ bool FadeRunning() { return CPostSeq::FadeRunning(); }
 
 int DescriptionSpacing() { return LookFlag() ? 2 : -8; }
 
+bool StepOpen(int& openCount) {
+  if (++openCount > kOpenFrames - 1) openCount = kOpenFrames;
+  return openCount == kOpenFrames;
+}
+
+bool StepClose(int& openCount) {
+  if (openCount > 0) --openCount;
+  return openCount == 0;
+}
+
 bool MoveCursor(int& cursor, int rows, const Keys& keys) {
   if (keys.up) {
     cursor = cursor <= 0 ? rows - 1 : cursor - 1;

@@ -39,6 +39,12 @@ bool FadeRunning();
 // The description text's line spacing in the current look.
 int DescriptionSpacing();
 
+// The menus open and close over 8 frames: one step of each; true once the
+// count has reached its end (8 open, 0 shut), where it stays.
+constexpr int kOpenFrames = 8;
+bool StepOpen(int& openCount);
+bool StepClose(int& openCount);
+
 // The frame's menu keys (read once a frame: reading arms the key repeat).
 using Keys = CGeneralWindow::Keys;
 inline Keys ReadKeys() { return CGeneralWindow::ReadKeys(); }
