@@ -290,6 +290,7 @@ void CCharaMenu::SetMenuTexts() {
 
 int CCharaMenu::Draw() {
   SetMenuTexts();
+  titleControl = CurrentTitleHost();
   if (titleControl != nullptr) {
     if (LookFlag()) {
       DrawClassic();

@@ -230,6 +230,7 @@ void CStartMenu::SetMenuTexts() {
 
 int CStartMenu::Draw() {
   SetMenuTexts();
+  titleControl = CurrentTitleHost();
   if (titleControl != nullptr) {
     if (LookFlag()) {
       DrawClassic();

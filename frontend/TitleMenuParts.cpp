@@ -33,9 +33,13 @@ uint32_t WithAlpha(uint32_t rgb, int alpha) {
 
 }  // namespace
 
+CTitleControl* CurrentTitleHost() {
+  const CSeqManagerMeta* layers = Layers();
+  return layers != nullptr ? dynamic_cast<CTitleControl*>(layers->SceneOf(kRootLayer)) : nullptr;
+}
+
 CTitleControl* TakeTitleHost() {
-  CSeqManagerMeta* layers = Layers();
-  auto* host = layers != nullptr ? dynamic_cast<CTitleControl*>(layers->SceneOf(kRootLayer)) : nullptr;
+  CTitleControl* host = CurrentTitleHost();
   if (host != nullptr) {
     host->mapShown = true;
     host->cloudsShown = true;

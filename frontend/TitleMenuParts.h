@@ -23,6 +23,9 @@ constexpr const char* kLockedLabel = "\x81\x48\x81\x48\x81\x48\x81\x48";
 // The scene of layer 1 when it is the title host (null otherwise), with its
 // map and clouds shown again for the menu that takes it.
 CTitleControl* TakeTitleHost();
+// The same without touching it. Layer 1 may get a new scene while a menu
+// stays on layer 2, so the menus look their host up again before drawing.
+CTitleControl* CurrentTitleHost();
 
 // A request on a layer with an empty name; emptying a layer requests scene 1.
 void Request(int layer, int sceneId, int integer = 0);

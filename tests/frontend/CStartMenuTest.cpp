@@ -279,6 +279,13 @@ TEST(TitleMenusInTheGame, StartMenuAndModeSelectRunOverTheTitleHost) {
     ASSERT_TRUE(RunUntil(game, 30, [&] { return dynamic_cast<CStartMenu*>(layers.SceneOf(2)) != nullptr; }));
     EXPECT_EQ(layers.SceneOf(2)->requestInt, 1);
     EXPECT_EQ(layers.layers[1]->currentSceneId, kSceneTitleControl);
+
+    // A new host on layer 1 under the same menu: the menu draws on the new one.
+    layers.Layer(1).SetNextSeq(7, kSceneTitleControl, "");
+    game.Frames(2);
+    auto* menu = dynamic_cast<CStartMenu*>(layers.SceneOf(2));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->titleControl, layers.SceneOf(1));
     game.Shutdown();
   }
 }
