@@ -38,12 +38,25 @@ constexpr const char* kMark = "\x81\x84";
 
 enum TextSlotUse : int { kPromptSlot = 0, kText1Slot = 1, kText2Slot = 2, kMarkSlot = 3 };
 
-CSeqManagerMeta& Layers() { return *Global::GetInstance()->seqManager; }
+// A layer of the running game; null before the game state has its layers.
+CSeqManager* LayerOf(int layer) {
+  CSeqManagerMeta* layers = Global::GetInstance()->seqManager;
+  return layers != nullptr ? &layers->Layer(layer) : nullptr;
+}
 
-void EmptyLayer(int layer) { Layers().Layer(layer).SetNextSeq(0, kSceneEmpty, ""); }
+void Request(int layer, int integer, int sceneId) {
+  if (CSeqManager* manager = LayerOf(layer)) manager->SetNextSeq(integer, sceneId, "");
+}
+
+void EmptyLayer(int layer) { Request(layer, 0, kSceneEmpty); }
+
+int CurrentScene(int layer) {
+  const CSeqManager* manager = LayerOf(layer);
+  return manager != nullptr ? manager->currentSceneId : 0;
+}
 
 bool LayerIdle(int layer) {
-  const int current = Layers().Layer(layer).currentSceneId;
+  const int current = CurrentScene(layer);
   return current == 0 || current == kSceneEmpty;
 }
 
@@ -59,8 +72,10 @@ void StoreDefaultKeys(SaveData& save) {
 }  // namespace
 
 CTitle::CTitle() {
-  CSeqManager& host = Layers().Layer(1);
-  if (host.currentSceneId == kSceneTitleControl) titleControl_ = static_cast<CTitleControl*>(host.scene);
+  const CSeqManager* host = LayerOf(1);
+  if (host != nullptr && host->currentSceneId == kSceneTitleControl) {
+    titleControl_ = static_cast<CTitleControl*>(host->scene);
+  }
   if (titleControl_ != nullptr) {
     titleControl_->mapShown = true;
     titleControl_->cloudsShown = true;
@@ -113,11 +128,11 @@ int CTitle::Update() {
       break;
     case kOpenDialog:
       EmptyLayer(kMessageLayer);
-      Layers().Layer(kDialogLayer).SetNextSeq(0, kSaveDialogScene, "");
+      Request(kDialogLayer, 0, kSaveDialogScene);
       state_ = kDialogOpen;
       break;
     case kDialogOpen:
-      if (Layers().Layer(kDialogLayer).currentSceneId != kSaveDialogScene) RequestNextScene();
+      if (CurrentScene(kDialogLayer) != kSaveDialogScene) RequestNextScene();
       break;
     case kOverlayWait:
       // The save dialog follows the overlay without a key press.
@@ -150,9 +165,9 @@ void CTitle::RequestNextScene() {
   // The first pass goes through the hero loading scene, so the common packs
   // are resident before any menu runs; it then opens the start menu itself.
   if (g_modeDataLoadedOnce) {
-    Layers().Layer(2).SetNextSeq(0, kStartMenuScene, "");
+    Request(2, 0, kStartMenuScene);
   } else {
-    Layers().Layer(2).SetNextSeq(kStartMenuScene, kHeroLoadingScene, "");
+    Request(2, kStartMenuScene, kHeroLoadingScene);
   }
 }
 

@@ -84,7 +84,8 @@ constexpr float kFlyerTrailAhead = 96.0f;
 
 int32_t SheetTexture(int index) { return CTitleControl::kSheetTexture | (index << 16); }
 
-CSeqManagerMeta& Layers() { return *Global::GetInstance()->seqManager; }
+// The running game's layers; null before the game state has them.
+CSeqManagerMeta* Layers() { return Global::GetInstance()->seqManager; }
 
 CWin32Graphics* Renderer() { return CWin32Graphics::Instance(); }
 
@@ -225,12 +226,13 @@ bool CTitleControl::FinishLoad() {
 
 void CTitleControl::StartSubScene() {
   BuildTitleMap();
-  CSeqManagerMeta& layers = Layers();
-  layers.Layer(3).SetNextSeq(0, kSceneEmpty, "");
-  layers.Layer(4).SetNextSeq(0, kSceneEmpty, "");
-  layers.Layer(2).SetNextSeq(0, subScene_, "");
-  layers.Layer(2).enableBits |= kSeqUpdate;
-  layers.Layer(3).enableBits |= kSeqUpdate;
+  CSeqManagerMeta* layers = Layers();
+  if (layers == nullptr) return;
+  layers->Layer(3).SetNextSeq(0, kSceneEmpty, "");
+  layers->Layer(4).SetNextSeq(0, kSceneEmpty, "");
+  layers->Layer(2).SetNextSeq(0, subScene_, "");
+  layers->Layer(2).enableBits |= kSeqUpdate;
+  layers->Layer(3).enableBits |= kSeqUpdate;
 }
 
 CDrawTex* CTitleControl::NewDrawable() {
@@ -335,7 +337,8 @@ void CTitleControl::UpdateFlyingObject() {
   if (flyer_ == nullptr) return;
   DrawPacket& flyer = flyer_->packet;
   // Nothing flies over a hidden map or over the hero's loading picture.
-  if (!mapShown || Layers().Layer(2).currentSceneId == kHeroLoadingScene) {
+  const CSeqManagerMeta* layers = Layers();
+  if (!mapShown || (layers != nullptr && layers->layers[2]->currentSceneId == kHeroLoadingScene)) {
     flyer.enabled = 0;
     flyerCountdown_ = 2;
   }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "compat/d3d9/Device.h"
+#include "compat/image/ImageCodec.h"
 #include "frontend/CTitle.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
@@ -139,5 +141,55 @@ TEST_F(CTitleTest, OnceTheHeroDataWereLoadedTheStartMenuFollowsDirectly) {
   EXPECT_EQ(Layer(2).requestInt, 0);
   game_->Input().SetKey(13, false);
 }
+
+}  // namespace
+
+namespace {
+
+class CTitleOnScreenTest : public CTitleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  hgtest::HeadlessOptions Options() override {
+    hgtest::HeadlessOptions options;
+    options.stats["GameTaste"] = GetParam() ? 1 : 0;
+    return options;
+  }
+};
+
+bool Near(uint32_t pixel, uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((expected >> shift) & 0xFFu);
+    if (d < -4 || d > 4) return false;
+  }
+  return true;
+}
+
+// The look's own title pack reaches the screen: its logo plate and its clouds.
+TEST_P(CTitleOnScreenTest, TheTitleShowsItsLogoUnderTheClouds) {
+  const bool classic = GetParam();
+  EnterTitle();
+  // Every fade ends at once: drawn frames are costly.
+  ASSERT_TRUE(RunUntil([&] {
+    if (CPostSeq::FadeRunning()) CPostSeq::SetFade(0, CPostSeq::kFadeIn, CPostSeq::Current(), 0);
+    return Title()->CurrentState() == CTitle::kKeyWait;
+  }));
+  game_->Frames(3);
+  compat::image::Image picture;
+  ASSERT_TRUE(game_->PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
+  struct Probe {
+    uint32_t x, y;
+    uint32_t standard, classic;
+  };
+  const Probe probes[] = {
+      {1100, 350, 0x1E3A6Eu, 0x503018u},  // the logo's plate, doubled from the 512-pixel picture
+      {640, 40, 0xF4F8FFu, 0xF8F0FFu},    // the cloud strip across the top
+  };
+  for (const Probe& probe : probes) {
+    const uint32_t pixel = picture.At(probe.x, probe.y);
+    EXPECT_TRUE(Near(pixel, classic ? probe.classic : probe.standard))
+        << probe.x << "," << probe.y << ": " << std::hex << pixel;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CTitleOnScreenTest, ::testing::Values(false, true));
 
 }  // namespace

@@ -19,15 +19,20 @@ class TitleFixture : public ::testing::Test {
     // Pack reads finish as they start, so frame counts do not hang on a worker thread.
     previousReads_ = compat::GetOverlappedMode();
     compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-    HeadlessOptions options;
-    options.renderer = compat::d3d9::RendererKind::None;
-    game_ = std::make_unique<HeadlessGame>(options);
+    game_ = std::make_unique<HeadlessGame>(Options());
     ASSERT_TRUE(game_->Start());
   }
 
   void TearDown() override {
     game_.reset();
     compat::SetOverlappedMode(previousReads_);
+  }
+
+  // Logic tests draw no pixels; picture tests override this.
+  virtual HeadlessOptions Options() {
+    HeadlessOptions options;
+    options.renderer = compat::d3d9::RendererKind::None;
+    return options;
   }
 
   CSeqManagerMeta& Layers() { return *game_->State()->seqManager; }
