@@ -4,6 +4,9 @@
 #include <initializer_list>
 
 #include "frontend/CAnteSeq.h"
+#include "frontend/CCharaMenu.h"
+#include "frontend/CMainMenu.h"
+#include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
 #include "runtime/scene/SceneFactory.h"
@@ -12,6 +15,9 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
   RegisterSceneClass<CTitleControl>(kSceneTitleControl);
   RegisterSceneClass<CTitle>(6);
+  RegisterSceneClass<CStartMenu>(7);
+  RegisterSceneClass<CCharaMenu>(8);
+  RegisterSceneClass<CMainMenu>(9);
   // The Steam services' scenes and the options are not built yet: a request
   // for one empties its layer, so the title and the start menu go on.
   for (int id : {80, 90, 96, 97, 98, 99, 100, 105, 107}) SetSceneStandIn(id, kSceneEmpty);
