@@ -1,4 +1,4 @@
-// ChangeTaste: the look switch, which toggles the look, reloads the common packs and every resident texture in the other look, and comes back to the start menu.
+// ChangeTaste: the look switch, which reloads every resident texture in the other look and returns to the start menu.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,12 @@
 #include "runtime/scene/CSeqSkeleton.h"
 
 class CToviInitializerASync;
+class CWin32Graphics;
 class LoadingScreen;
 
 class ChangeTaste : public CSeqSkeleton {
  public:
+  static constexpr int kSceneId = 103;
   static constexpr int kLastSlot = 101;
   static constexpr int kFadeFrames = 15;
   static constexpr int kBuiltSlot = 91;
@@ -38,8 +40,12 @@ class ChangeTaste : public CSeqSkeleton {
   int32_t Done() const { return done_; }
 
  private:
-  bool ReloadPacks();
-  bool ReloadMainTextures();
+  void StartPackLoad();
+  // The walk over the slots' sub-texture packs; it moves on to the main
+  // textures once it has passed the last slot.
+  void ReloadPacks(CWin32Graphics& graphics);
+  // Reloads the next main texture; true once no slot is left.
+  bool ReloadMainTexture(CWin32Graphics& graphics);
 
   int32_t state_ = 0;
   int32_t total_ = 0;
@@ -49,4 +55,5 @@ class ChangeTaste : public CSeqSkeleton {
   uint8_t waiting_ = 0;
   std::unique_ptr<CToviInitializerASync> loader_;
   std::unique_ptr<LoadingScreen> loadingScreen_;
+  bool toggled_ = false;  // Init has switched the look
 };

@@ -1,4 +1,4 @@
-// DoriZemraLoadData and its three mode twins: the loading scenes that make a mode's packs, sounds and texture lists resident before its root goes on.
+// DoriZemraLoadData and its three mode twins: the loading scenes that make a mode's data resident before it starts.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +20,16 @@ void LoadCommonLanguagePack();
 // When the mode's data are resident already it asks at once.
 class DoriZemraLoadData : public CSeqSkeleton {
  public:
+  static constexpr int kSceneId = 81;
   enum State : int32_t { kStart = 0, kWait = 1, kFinish = 2, kDone = 3 };
 
-  // What a mode loads; the language pack name is a format for the language suffix.
+  // What a mode loads. A language pack is named by its prefix, the language
+  // suffix ("eng", "jpn", ...) and ".bin".
   struct ModeFiles {
     LoadedMode mode;
     int texList;
     const char* modePack;
-    const char* languagePackFormat;  // null: the mode has none
+    const char* languagePackPrefix;  // null: the mode has none
     const char* seList;
     // The hero's data hold the common battle and background textures, loaded
     // in full once; later hero loads need only the mode's own files.
@@ -37,7 +39,7 @@ class DoriZemraLoadData : public CSeqSkeleton {
   static constexpr int kBuiltSlot = 87;
   static constexpr int kFadeFrames = 15;
   static constexpr const char* kCommonPack = "res\\texture\\commonTex\\commonTex.bin";
-  static constexpr const char* kCommonLanguagePackFormat = "res\\texture\\commonTex\\Lan_%s.bin";
+  static constexpr const char* kCommonLanguagePackPrefix = "res\\texture\\commonTex\\Lan_";
 
   DoriZemraLoadData();
   ~DoriZemraLoadData() override;
@@ -84,17 +86,20 @@ class DoriZemraLoadData : public CSeqSkeleton {
 // The evil lord's loading scene (82).
 class SatanZemraLoadData : public DoriZemraLoadData {
  public:
+  static constexpr int kSceneId = 82;
   SatanZemraLoadData();
 };
 
 // The princess's loading scene (83).
 class PrincessZemraLoadData : public DoriZemraLoadData {
  public:
+  static constexpr int kSceneId = 83;
   PrincessZemraLoadData();
 };
 
 // The knight's loading scene (84).
 class KnightZemraLoadData : public DoriZemraLoadData {
  public:
+  static constexpr int kSceneId = 84;
   KnightZemraLoadData();
 };

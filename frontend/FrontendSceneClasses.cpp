@@ -4,10 +4,17 @@
 #include <initializer_list>
 
 #include "frontend/CAnteSeq.h"
+#include "frontend/ChangeTaste.h"
+#include "frontend/DoriZemraLoadData.h"
 #include "runtime/scene/SceneFactory.h"
 
 void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
+  RegisterSceneClass<DoriZemraLoadData>(DoriZemraLoadData::kSceneId);
+  RegisterSceneClass<SatanZemraLoadData>(SatanZemraLoadData::kSceneId);
+  RegisterSceneClass<PrincessZemraLoadData>(PrincessZemraLoadData::kSceneId);
+  RegisterSceneClass<KnightZemraLoadData>(KnightZemraLoadData::kSceneId);
+  RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   // The Steam services' scenes and the options are not built yet: a request
   // for one empties its layer, so the title and the start menu go on.
   for (int id : {80, 90, 96, 97, 98, 99, 100, 105, 107}) SetSceneStandIn(id, kSceneEmpty);
