@@ -138,15 +138,18 @@ void DoriZemraLoadData::StartLoad() {
   state_ = kWait;
 }
 
+std::array<std::string, 4> DoriZemraLoadData::PackNames() const {
+  return {kCommonPack, LanguagePackName(kCommonLanguagePackPrefix), files_.modePack,
+          LanguagePackName(files_.languagePackPrefix)};
+}
+
 void DoriZemraLoadData::QueueLoad() {
   CToviInitializerASync& loader = *loader_;
   loader.SetIndexName("");
-  loader.SetPackName(kCommonPack, 0);
-  const std::string commonLanguage = LanguagePackName(kCommonLanguagePackPrefix);
-  if (!commonLanguage.empty()) loader.SetPackName(commonLanguage.c_str(), 1);
-  loader.SetPackName(files_.modePack, 2);
-  const std::string modeLanguage = LanguagePackName(files_.languagePackPrefix);
-  if (!modeLanguage.empty()) loader.SetPackName(modeLanguage.c_str(), 3);
+  const std::array<std::string, 4> packs = PackNames();
+  for (int i = 0; i < CToviInitializerASync::kPacks; ++i) {
+    if (!packs[i].empty()) loader.SetPackName(packs[i].c_str(), i);
+  }
 
   CCscvTable* list = TexListTable(files_.texList);
   CToviInitializer::EntrySEList(files_.seList, loader);

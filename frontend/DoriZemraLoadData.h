@@ -1,8 +1,10 @@
 // DoriZemraLoadData and its three mode twins: the loading scenes that make a mode's data resident before it starts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "runtime/FrontEndValues.h"
 #include "runtime/scene/CSeqSkeleton.h"
@@ -61,6 +63,10 @@ class DoriZemraLoadData : public CSeqSkeleton {
   void WaitLoad();
   // State 2: once no fade runs, the target is asked for; false while waiting.
   bool Finish();
+
+  // The four data packs the load reads first, in the game's language; an
+  // empty name is a pack not read.
+  std::array<std::string, 4> PackNames() const;
 
   int32_t CurrentState() const { return state_; }
   int32_t TargetScene() const { return targetScene_; }
