@@ -78,6 +78,8 @@ bool RegisterSceneClass(int sceneId, SceneConstructor make) {
   return true;
 }
 
+bool IsSceneBound(int sceneId) { return InTable(sceneId) && Table().byId[sceneId].make != nullptr; }
+
 void SetSceneStandIn(int sceneId, int standInId) {
   if (InTable(sceneId) && sceneId != kScenePost) Table().byId[sceneId].standIn = standInId;
 }

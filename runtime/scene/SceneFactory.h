@@ -33,6 +33,9 @@ template <class Scene>
 bool RegisterSceneClass(int sceneId) {
   return RegisterSceneClass(sceneId, &MakeScene<Scene>);
 }
+// Whether a class is bound to the id, so that a request for it makes a scene
+// (a stand-in does not count: it is carried out as another id).
+bool IsSceneBound(int sceneId);
 // Forgets a binding (tests use it to return to the start-up state).
 void UnregisterSceneClass(int sceneId);
 

@@ -18,7 +18,40 @@ struct KnownText {
 };
 
 constexpr KnownText kKnownTexts[] = {
-    {219, "Level up!"}, {345, "Traveller"},
+    {0, "Press any key"},
+    {219, "Level up!"},
+    {345, "Traveller"},
+    // The start menu: row labels, then their descriptions.
+    {4, "Single play"},
+    {5, "Online play"},
+    {6, "Leaderboards"},
+    {8, "Options"},
+    {10, "Quit"},
+    {12, "Change look"},
+    {13, "Play on your own."},
+    {14, "Race up to three friends over the network."},
+    {15, "See the best times of every stage."},
+    {17, "Sound, controls and how to play."},
+    {19, "Close the game."},
+    {21, "Switch to the classic look."},
+    {22, "Switch to the standard look."},
+    // The mode select: the hero quest and the two extra quests, then their descriptions.
+    {24, "Hero quest"},
+    {25, "Long quest"},
+    {26, "Short quest"},
+    {30, "Beat the evil lord before time runs out."},
+    {31, "Every stage in one long run."},
+    {32, "A short run against the clock."},
+    {272, "Normal"},
+    {273, "Hard"},
+    {339, "Evil lord"},
+    {340, "Princess"},
+    {341, "Knight"},
+    {342, "Summon monsters and take the forts."},
+    {343, "Lead the princess and her knights."},
+    {344, "Guard the sage while he chants."},
+    {361, "Enemies and time as usual."},
+    {362, "Stronger enemies; no ghost race."},
 };
 
 std::string TextOf(int index, const char* language) {

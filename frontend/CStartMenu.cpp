@@ -1,0 +1,278 @@
+// The start menu.
+#include "frontend/CStartMenu.h"
+
+#include "compat/steam/SteamApi.h"
+#include "frontend/CTitleControl.h"
+#include "frontend/TitleMenuParts.h"
+#include "runtime/FrontEndValues.h"
+#include "runtime/Global.h"
+#include "runtime/scene/SceneFactory.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/sound/CSoundMgr.h"
+#include "runtime/text/TextTable.h"
+#include "runtime/ui/system/OperateExpl.h"
+
+using namespace titlemenu;
+
+namespace {
+
+constexpr int kGuideKind = 49;
+constexpr float kGuideDepth = 5000.0f;
+constexpr int kModeSelectScene = 8;
+constexpr int kOnlineScene = 26;
+constexpr int kLeaderboardScene = 80;
+constexpr int kOptionsScene = 90;
+constexpr int kLookSwitchScene = 103;
+constexpr int kLogOnNoticeScene = 105;
+constexpr int kLogOnNoticeInt = 2;
+// Scenes of the option pages that may stand on layer 3 while the options run.
+constexpr int kOptionScenes[] = {11, 90, 91, 92};
+
+// Per row: its label and its description (the change-look row's depends on the look).
+constexpr int kLabelText[CStartMenu::kRows] = {4, 5, 12, 6, 8, 10};
+constexpr int kDescriptionText[CStartMenu::kRows] = {13, 14, 21, 15, 17, 19};
+constexpr int kClassicLookDescription = 22;
+
+constexpr float kClassicX = 61.44f;
+constexpr float kClassicTop = 148.0f;
+constexpr float kClassicStep = 72.0f;
+constexpr float kStandardRowY[CStartMenu::kRows] = {106.0f, 146.0f, 228.0f, 292.0f, 332.0f, 498.0f};
+
+bool SteamLoggedOn() {
+  const compat::steam::ISteamUser* user = compat::steam::SteamUser();
+  return user != nullptr && user->BLoggedOn();
+}
+
+// Rich presence has no layer to reach yet; once it has, the menus' status
+// (presence text 1) is set here.
+void ShowMenuPresence() {}
+
+}  // namespace
+
+CStartMenu::CStartMenu() : titleControl(TakeTitleHost()) {
+  for (int row = 0; row < kRows; ++row) SetTextSlot(0, "", kFirstLabelSlot + row, 0, 0.0f, 0);
+}
+
+CStartMenu::~CStartMenu() = default;
+
+int CStartMenu::Init(int requestInt, const char*) {
+  state = kOpening;
+  awaitingAnswer = 0;
+  openCount = 0;
+  Global::GetInstance()->netPlay = 0;
+  ShowMenuPresence();
+  guide = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
+  if (requestInt == 0) FadeInFromBlack();
+  returning = requestInt;
+  return 0;
+}
+
+int CStartMenu::Exit() {
+  guide.reset();
+  return 0;
+}
+
+int CStartMenu::Update() {
+  switch (state) {
+    case kOpening:
+      if (FadeRunning()) break;
+      if (++openCount > kOpenFrames - 1) {
+        openCount = kOpenFrames;
+        state = kChoosing;
+      }
+      break;
+    case kChoosing:
+      UpdateChoosing();
+      break;
+    case kClosing:
+      if (openCount > 0) --openCount;
+      if (openCount > 0) break;
+      if (nextScene == kOnlineScene) {
+        FadeOutToBlack();
+        state = kFadingOut;
+      } else {
+        RequestNextScene();
+      }
+      break;
+    case kAfterLogOnNotice:
+      state = kChoosing;
+      if (cursor != kLeaderboards) break;
+      awaitingAnswer = 0;
+      if (SteamLoggedOn()) {
+        EmptyLayer(kMessageLayer);
+        Request(kOverlayLayer, kLeaderboardScene);
+        state = kInLeaderboards;
+      }
+      break;
+    case kAwaitingAnswer:
+      UpdateAnswer();
+      break;
+    case kFadingOut:
+      if (!FadeRunning()) RequestNextScene();
+      break;
+    case kInOptions: {
+      bool optionsUp = false;
+      for (int scene : kOptionScenes) optionsUp = optionsUp || LayerHolds(kOverlayLayer, scene);
+      if (!optionsUp) state = kChoosing;
+      break;
+    }
+    case kInLeaderboards:
+      if (!LayerHolds(kOverlayLayer, kLeaderboardScene)) state = kChoosing;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CStartMenu::UpdateChoosing() {
+  const Keys keys = ReadKeys();
+  MoveCursor(cursor, kRows, keys);
+  if (keys.decide) DecideRow();
+}
+
+void CStartMenu::DecideRow() {
+  Global* global = Global::GetInstance();
+  switch (cursor) {
+    case kSinglePlay:
+      PlaySE(CSoundMgr::kDecide);
+      global->netPlay = 0;
+      nextScene = kModeSelectScene;
+      state = kClosing;
+      break;
+    case kOnlinePlay:
+      // Until online play has its scene this row stays shut, so the title
+      // host is never replaced by nothing.
+      if (!IsSceneBound(kOnlineScene)) {
+        PlaySE(CSoundMgr::kNotAllowed);
+        break;
+      }
+      global->netPlay = 1;
+      nextScene = kOnlineScene;
+      state = kClosing;
+      break;
+    case kChangeLook:
+      if (!IsSceneBound(kLookSwitchScene)) {
+        PlaySE(CSoundMgr::kNotAllowed);
+        break;
+      }
+      PlaySE(CSoundMgr::kDecide);
+      awaitingAnswer = 1;
+      nextScene = kLookSwitchScene;
+      OpenMessagePage(kChangeLookPage);
+      state = kAwaitingAnswer;
+      break;
+    case kLeaderboards:
+      if (SteamLoggedOn()) {
+        PlaySE(CSoundMgr::kDecide);
+        EmptyLayer(kMessageLayer);
+        Request(kOverlayLayer, kLeaderboardScene);
+        state = kInLeaderboards;
+      } else {
+        EmptyLayer(kMessageLayer);
+        Request(kOverlayLayer, kLogOnNoticeScene, kLogOnNoticeInt);
+        awaitingAnswer = 1;
+        state = kAfterLogOnNotice;
+      }
+      break;
+    case kOptions:
+      PlaySE(CSoundMgr::kDecide);
+      EmptyLayer(kMessageLayer);
+      Request(kOverlayLayer, kOptionsScene);
+      state = kInOptions;
+      break;
+    case kQuit:
+      PlaySE(CSoundMgr::kDecide);
+      awaitingAnswer = 1;
+      nextScene = kQuitRequest;
+      OpenMessagePage(kQuitPage);
+      state = kAwaitingAnswer;
+      break;
+    default:
+      break;
+  }
+}
+
+// The question pages answer 0 for their first choice; anything else keeps the
+// menu choosing.
+void CStartMenu::UpdateAnswer() {
+  if (LayerHolds(kMessageLayer, kMessageScene)) return;
+  state = kChoosing;
+  const bool asked = (cursor == kChangeLook && awaitingAnswer != 0) || cursor == kQuit;
+  if (!asked) return;
+  awaitingAnswer = 0;
+  if (g_messageAnswer == 0) state = kClosing;
+}
+
+void CStartMenu::RequestNextScene() {
+  EmptyLayer(kOverlayLayer);
+  EmptyLayer(kMessageLayer);
+  switch (nextScene) {
+    case kModeSelectScene:
+      Request(kSubSceneLayer, kModeSelectScene, 1);
+      break;
+    case kOnlineScene:
+    case kLookSwitchScene:
+      EmptyLayer(kSubSceneLayer);
+      Request(kRootLayer, nextScene);
+      break;
+    case kQuitRequest:
+      Global::GetInstance()->exitRequest = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void CStartMenu::SetMenuTexts() {
+  for (int row = 0; row < kRows; ++row) {
+    SetTextSlot(0, GetTextById(kLabelText[row]), kFirstLabelSlot + row, 0, 0.0f, 0);
+  }
+  const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
+  const int description = row == kChangeLook && LookFlag() ? kClassicLookDescription : kDescriptionText[row];
+  SetTextSlotMode(kDescriptionSlot, GetTextById(description), DescriptionSpacing(), 1.0f, 0);
+}
+
+int CStartMenu::Draw() {
+  SetMenuTexts();
+  if (titleControl != nullptr) {
+    if (LookFlag()) {
+      DrawClassic();
+    } else {
+      DrawStandard();
+    }
+  }
+  if (guide) guide->Activate();
+  return 0;
+}
+
+void CStartMenu::DrawClassic() {
+  const float t = static_cast<float>(openCount) / kOpenFrames;
+  for (int row = 0; row < kRows; ++row) {
+    const int slot = kFirstLabelSlot + row;
+    const float y = kClassicTop + kClassicStep * static_cast<float>(row);
+    const float width = titleControl->DrawMenuFrame(kClassicX, y, 0.0f, t, static_cast<float>(GetTextSlotWidth(slot)),
+                                                    row == cursor);
+    if (openCount > kOpenFrames - 1) DrawClassicLabel(slot, kClassicX, width, y, kWhite);
+  }
+  Vec3 corner;
+  titleControl->DrawInfoBox(&corner, t);
+  DrawClassicDescription(kDescriptionSlot, corner.x, corner.y, openCount);
+}
+
+void CStartMenu::DrawStandard() {
+  if (state == kFadingOut) return;
+  const float t = static_cast<float>(openCount) / kOpenFrames;
+  float offset = 0.0f;
+  if (state == kOpening) {
+    // Back from the mode select it comes down from above, else up from below.
+    offset = returning != 0 ? -(1.0f - t) * 720.0f : 720.0f - 720.0f * t;
+  } else if (state == kClosing) {
+    offset = -(1.0f - t) * 720.0f;
+  }
+  titleControl->DrawMenuFrameDefault(34.0f, offset + 42.0f, 0.0f, 1.0f, false);
+  for (int row = 0; row < kRows; ++row) {
+    DrawStandardLabel(kFirstLabelSlot + row, kStandardRowY[row] + offset, row == cursor, true);
+  }
+  DrawStandardDescription(kDescriptionSlot, t);
+}
