@@ -103,7 +103,8 @@ int ChangeTaste::Init(int, const char*) {
   return 0;
 }
 
-int ChangeTaste::Exit() { return 1; }
+// The layers ignore the answer; 0 like every other scene.
+int ChangeTaste::Exit() { return 0; }
 
 int ChangeTaste::Update() {
   switch (state_) {

@@ -38,8 +38,11 @@ void RequestScene(int layer, int sceneId, int integer = 0, const char* text = ""
   if (CSeqManager* manager = Layer(layer)) manager->SetNextSeq(integer, sceneId, text);
 }
 
-// Layers 3 and 4 emptied, layer 2 given the scene.
+// Layers 3 and 4 emptied, layer 2 given the scene. The quest's own scenes
+// come with the quest: one without its class yet is not asked for, so the
+// layer keeps what it shows.
 void RequestSubScene(int sceneId, int integer = 0, const char* text = "") {
+  if (!IsSceneBound(sceneId)) return;
   RequestScene(3, kSceneEmpty);
   RequestScene(4, kSceneEmpty);
   RequestScene(2, sceneId, integer, text);

@@ -152,14 +152,20 @@ TEST_F(RootTest, ItemsAndStatusWindowsGoThroughTheModesRules) {
   EXPECT_EQ(window->Hero(), nullptr);
 }
 
-// The root's start-up over scene layers whose scenes do nothing.
+// The root's start-up over scene layers whose scenes do nothing; the
+// scenes it asks for are bound to a class that does nothing either.
 class RootStartTest : public RootTest {
  protected:
+  static constexpr int kAskedScenes[] = {CDoriZemra::kLoadSceneId, CDoriZemra::kNamingSceneId,
+                                         CDoriZemra::kWorldMapSceneId, kDoriFieldSceneId};
+
   RootStartTest() {
     AddLayers();
     LoadItems({doritest::Item(0, 1, 0)});
+    for (int id : kAskedScenes) RegisterSceneClass<servicestest::QuietScene>(id);
   }
   ~RootStartTest() override {
+    for (int id : kAskedScenes) UnregisterSceneClass(id);
     g_stageEntryOption = 0;
     global_->gameMode = Global::kModeHero;
   }
@@ -232,6 +238,17 @@ TEST_F(RootStartTest, TheRootLoadsFirstThenOpensTheFirstSceneOfItsMode) {
   }
 }
 
+TEST_F(RootStartTest, AFirstSceneWithoutItsClassYetLeavesLayerTwoAsItIs) {
+  UnregisterSceneClass(CDoriZemra::kNamingSceneId);
+  Layer(2).SetNextSeq(0, kSceneEmpty, "");
+  NextFrame();
+  root_->State().questState = CDoriZemra::kQuestStageEntry;
+  root_->Update();
+  EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestPlay);
+  EXPECT_EQ(Layer(2).requestedSceneId, 0);
+  EXPECT_EQ(Layer(3).requestedSceneId, 0);
+}
+
 TEST(DoriRootInGame, TheRootRunsTheHerosLoadingSceneThenItsModesStage) {
   compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
@@ -241,11 +258,12 @@ TEST(DoriRootInGame, TheRootRunsTheHerosLoadingSceneThenItsModesStage) {
   game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   game.Frames(2);
   EXPECT_EQ(game.Layers()[2].currentSceneId, CDoriZemra::kLoadSceneId);
-  for (int frame = 0; frame < 600 && game.Layers()[2].currentSceneId != kDoriFieldSceneId; ++frame) game.Frame();
-  EXPECT_EQ(game.Layers()[2].currentSceneId, kDoriFieldSceneId);
-  EXPECT_EQ(g_loadedMode, kLoadedHero);
   auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
   ASSERT_NE(root, nullptr);
+  for (int frame = 0; frame < 600 && root->State().questState != CDoriZemra::kQuestPlay; ++frame) game.Frame();
+  EXPECT_EQ(root->State().questState, CDoriZemra::kQuestPlay);
+  EXPECT_EQ(g_loadedMode, kLoadedHero);
+  EXPECT_TRUE(g_modeDataLoadedOnce);
   ASSERT_NE(root->State().ownHero, nullptr);
   EXPECT_EQ(root->State().ownHero->Kind(), CCharDori::kEvilLord);
   game.Shutdown();
