@@ -9,7 +9,6 @@
 #include "frontend/DoriZemraLoadData.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
-#include "runtime/data/DataContext.h"
 #include "runtime/load/CToviInitializerASync.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -54,11 +53,6 @@ void StoreLookStat() {
   if (stats == nullptr) return;
   stats->SetStat(ChangeTaste::kStatName, LookFlag() ? 1 : 0);
   stats->StoreStats();
-}
-
-std::string LanguagePack(const char* prefix) {
-  const char* suffix = DataLanguageSuffix();
-  return suffix != nullptr ? std::string(prefix) + suffix + ".bin" : std::string();
 }
 
 bool HasSubTextures(const CWin32Graphics& graphics, int slot) { return !graphics.Slot(slot).entries.empty(); }
@@ -153,10 +147,10 @@ void ChangeTaste::StartPackLoad() {
   loader_ = std::make_unique<CToviInitializerASync>();
   loader_->SetPackName(DoriZemraLoadData::kCommonPack, 0);
   loader_->SetPackName(kMapChipPack, 2);
-  const std::string common = LanguagePack(DoriZemraLoadData::kCommonLanguagePackPrefix);
+  const std::string common = LanguagePackName(DoriZemraLoadData::kCommonLanguagePackPrefix);
   if (!common.empty()) {
     loader_->SetPackName(common.c_str(), 1);
-    loader_->SetPackName(LanguagePack(kTitleLanguagePackPrefix).c_str(), 3);
+    loader_->SetPackName(LanguagePackName(kTitleLanguagePackPrefix).c_str(), 3);
   }
   loader_->ResetCount();
 }

@@ -34,14 +34,6 @@ constexpr DoriZemraLoadData::ModeFiles kKnightFiles = {
     kLoadedKnight, 4, "res\\texture\\kishiTex\\kishiTex.bin", "res\\texture\\kishiTex\\kishi_", "KnightSE.dat", false,
 };
 
-// A pack name of the game's language: prefix, language suffix, ".bin".
-// Empty for a language the game has no data for.
-std::string LanguagePackName(const char* prefix) {
-  const char* suffix = DataLanguageSuffix();
-  if (prefix == nullptr || suffix == nullptr) return {};
-  return std::string(prefix) + suffix + ".bin";
-}
-
 CCscvTable* TexListTable(int n) {
   Global* global = Global::Existing();
   return global != nullptr && n >= 0 && n < Global::kTexLists ? global->texLists[n] : nullptr;
@@ -55,6 +47,12 @@ void RequestScene(int layer, int sceneId) {
 void StartFade(int type) { CPostSeq::SetFade(kBlack, type, CPostSeq::Current(), DoriZemraLoadData::kFadeFrames); }
 
 }  // namespace
+
+std::string LanguagePackName(const char* prefix) {
+  const char* suffix = DataLanguageSuffix();
+  if (prefix == nullptr || suffix == nullptr) return {};
+  return std::string(prefix) + suffix + ".bin";
+}
 
 void LoadCommonLanguagePack() {
   const std::string pack = LanguagePackName(DoriZemraLoadData::kCommonLanguagePackPrefix);

@@ -12,6 +12,10 @@
 class CToviInitializerASync;
 class LoadingScreen;
 
+// A pack of the game's language: prefix, language suffix ("eng", "jpn", ...)
+// and ".bin"; empty for a language the game has no data for.
+std::string LanguagePackName(const char* prefix);
+
 // Reads the common language pack (it carries the button pictures of the
 // controller type) into data pack 1 at once; nothing for a language the
 // game has no data for.

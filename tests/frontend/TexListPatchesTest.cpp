@@ -47,6 +47,19 @@ struct PatchCase {
   int32_t patchedWord;
 };
 
+// Runs the patch over a list of the cases' rows and checks each row.
+void ExpectPatched(const std::vector<PatchCase>& cases, void (*patch)(CCscvTable*)) {
+  std::vector<TEX_LIST> rows;
+  for (const PatchCase& c : cases) rows.push_back(TexRow(c.word, c.folder, c.file));
+  TexListTable list(rows);
+  patch(list.Table());
+  for (uint32_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(std::string(cases[i].folder) + " " + cases[i].file);
+    EXPECT_EQ(list.File(i), cases[i].patchedFile);
+    EXPECT_EQ(list.Row(i).slotAndFlags, cases[i].patchedWord);
+  }
+}
+
 TEST(TexListPatches, TheSkyRowBecomesThePackedSkyOnSlot78) {
   const std::vector<PatchCase> cases = {
       {"res/texture/TitleTex", "Sky.png", 12, "Sky.bin", 0x1004E},
@@ -56,15 +69,7 @@ TEST(TexListPatches, TheSkyRowBecomesThePackedSkyOnSlot78) {
       {"res/texture/TitleTex", "Skyline.png", 12, "Skyline.png", 12},
       {"res/texture/TitleTex", "cloud.png", 13, "cloud.png", 13},
   };
-  std::vector<TEX_LIST> rows;
-  for (const PatchCase& c : cases) rows.push_back(TexRow(c.word, c.folder, c.file));
-  TexListTable list(rows);
-  PatchSkyEntry(list.Table());
-  for (uint32_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].file);
-    EXPECT_EQ(list.File(i), cases[i].patchedFile);
-    EXPECT_EQ(list.Row(i).slotAndFlags, cases[i].patchedWord);
-  }
+  ExpectPatched(cases, &PatchSkyEntry);
 }
 
 TEST(TexListPatches, HeroModelRowsBecomeTheirPacksAndSecondSetPartsAreSkipped) {
@@ -89,15 +94,7 @@ TEST(TexListPatches, HeroModelRowsBecomeTheirPacksAndSecondSetPartsAreSkipped) {
       {"res/texture/yushaTex/monsters/", "mori.png", 23, "mori.png", 23},
       {"res/texture/yushaTex/character", "rhand.png", 24, "rhand.png", 24},
   };
-  std::vector<TEX_LIST> rows;
-  for (const PatchCase& c : cases) rows.push_back(TexRow(c.word, c.folder, c.file));
-  TexListTable list(rows);
-  PatchModelNames(list.Table());
-  for (uint32_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(std::string(cases[i].folder) + " " + cases[i].file);
-    EXPECT_EQ(list.File(i), cases[i].patchedFile);
-    EXPECT_EQ(list.Row(i).slotAndFlags, cases[i].patchedWord);
-  }
+  ExpectPatched(cases, &PatchModelNames);
 }
 
 TEST(TexListPatches, FieldsWithoutAnEndAreReadWithinTheirSizes) {
