@@ -9,10 +9,17 @@
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
+#include "frontend/ChangeTaste.h"
+#include "frontend/DoriZemraLoadData.h"
 #include "runtime/scene/SceneFactory.h"
 
 void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
+  RegisterSceneClass<DoriZemraLoadData>(DoriZemraLoadData::kSceneId);
+  RegisterSceneClass<SatanZemraLoadData>(SatanZemraLoadData::kSceneId);
+  RegisterSceneClass<PrincessZemraLoadData>(PrincessZemraLoadData::kSceneId);
+  RegisterSceneClass<KnightZemraLoadData>(KnightZemraLoadData::kSceneId);
+  RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<CTitleControl>(kSceneTitleControl);
   RegisterSceneClass<CTitle>(6);
   RegisterSceneClass<CStartMenu>(7);

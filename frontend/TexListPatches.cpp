@@ -50,29 +50,48 @@ constexpr std::array<std::string_view, 4> kSecondModelParts = {"head02", "body02
 struct PackedModel {
   std::string_view folder;
   std::string_view file;    // without extension
-  std::string_view packed;  // the name inside the packs
+  std::string_view packed;  // the name inside the packs; empty: the file's own
+
+  std::string_view PackedName() const { return packed.empty() ? file : packed; }
 };
 
 // Looked up in order; the first match wins.
 constexpr PackedModel kPackedModels[] = {
-    {"monsters", "sougen", "sougen"},        {"monsters", "sabaku", "sabaku"},
-    {"monsters", "kouya", "kouya"},          {"monsters", "dokunuma", "dokunuma"},
-    {"monsters", "setugen", "setugen"},      {"monsters", "mori", "mori"},
-    {"monsters", "hamabe", "hamabe"},        {"monsters", "umi", "umi"},
-    {"monsters", "fune", "fune"},            {"monsters", "sora", "sora"},
-    {"monsters", "kazan", "kazan"},          {"monsters", "hakaba", "hakaba"},
-    {"monsters", "dokutu", "dokutu"},        {"monsters", "maojo", "maojo"},
-    {"monsters", "mao_00", "mao_00"},        {"monsters", "mao_01", "mao_01"},
-    {"monsters", "mao_02", "mao_02"},        {"monsters", "mao_03", "mao_03"},
-    {"beltbg", "sky", "sky"},                {"townobj", "machi", "machi"},
-    {"townobj", "machi_hit", "machi_hit"},   {"townobj", "machi01", "machi01"},
-    {"townobj", "machi01_hit", "machi01_hit"}, {"townobj", "party00", "party00"},
-    {"townobj", "party00_hit", "party00_hit"}, {"townobj", "party01", "party01"},
-    {"townobj", "party01_hit", "party01_hit"}, {"townobj", "caravan", "caravan"},
-    {"character", "head01", "head"},         {"character", "body01", "body"},
-    {"character", "rhand01", "rhand"},       {"character", "lhand", "lhand"},
-    {"character", "foot01", "foot"},         {"character", "ride01", "ride"},
-    {"character", "party", "party"},
+    {"monsters", "sougen"},
+    {"monsters", "sabaku"},
+    {"monsters", "kouya"},
+    {"monsters", "dokunuma"},
+    {"monsters", "setugen"},
+    {"monsters", "mori"},
+    {"monsters", "hamabe"},
+    {"monsters", "umi"},
+    {"monsters", "fune"},
+    {"monsters", "sora"},
+    {"monsters", "kazan"},
+    {"monsters", "hakaba"},
+    {"monsters", "dokutu"},
+    {"monsters", "maojo"},
+    {"monsters", "mao_00"},
+    {"monsters", "mao_01"},
+    {"monsters", "mao_02"},
+    {"monsters", "mao_03"},
+    {"beltbg", "sky"},
+    {"townobj", "machi"},
+    {"townobj", "machi_hit"},
+    {"townobj", "machi01"},
+    {"townobj", "machi01_hit"},
+    {"townobj", "party00"},
+    {"townobj", "party00_hit"},
+    {"townobj", "party01"},
+    {"townobj", "party01_hit"},
+    {"townobj", "caravan"},
+    {"character", "head01", "head"},
+    {"character", "body01", "body"},
+    {"character", "rhand01", "rhand"},
+    {"character", "lhand"},
+    {"character", "foot01", "foot"},
+    {"character", "ride01", "ride"},
+    {"character", "party"},
 };
 static_assert(std::size(kPackedModels) == 35);
 
@@ -110,7 +129,7 @@ void PatchModelNames(CCscvTable* texList) {
     }
     const PackedModel* model = FindPackedModel(LastDirectory(FieldText(row.folder)), Stem(file));
     if (model == nullptr) continue;
-    if (SetPackedFileName(row, model->packed)) {
+    if (SetPackedFileName(row, model->PackedName())) {
       row.slotAndFlags = static_cast<int32_t>(static_cast<uint32_t>(row.slotAndFlags) | TEX_LIST::kPackedBit);
     }
   }

@@ -5,9 +5,13 @@
 #include <cstring>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/events/CUnrealTimeTable.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
@@ -23,6 +27,25 @@ constexpr int kShowOnly = 10;
 
 void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
   std::snprintf(out, sizeof out, "%s", text);
+}
+
+CSeqManager* Layer(int layer) {
+  Global* global = Global::Existing();
+  return global != nullptr && global->seqManager != nullptr ? &global->seqManager->Layer(layer) : nullptr;
+}
+
+void RequestScene(int layer, int sceneId, int integer = 0, const char* text = "") {
+  if (CSeqManager* manager = Layer(layer)) manager->SetNextSeq(integer, sceneId, text);
+}
+
+// Layers 3 and 4 emptied, layer 2 given the scene. The quest's own scenes
+// come with the quest: one without its class yet is not asked for, so the
+// layer keeps what it shows.
+void RequestSubScene(int sceneId, int integer = 0, const char* text = "") {
+  if (!IsSceneBound(sceneId)) return;
+  RequestScene(3, kSceneEmpty);
+  RequestScene(4, kSceneEmpty);
+  RequestScene(2, sceneId, integer, text);
 }
 
 }  // namespace
@@ -41,6 +64,65 @@ CDoriZemra::~CDoriZemra() {
     global->drawMgr->ReleaseDrawTex(kHeroOwnerId);
   }
   CTextureBank::Destroy();
+}
+
+int CDoriZemra::Init(int, const char*) {
+  state_.questState = kQuestStartLoad;
+  return 0;
+}
+
+int CDoriZemra::Update() {
+  switch (state_.questState) {
+    case kQuestStartLoad:
+      if (StartLoadData()) state_.questState = kQuestWaitLoad;
+      break;
+    case kQuestWaitLoad:
+      if (!IsLoadDataDone()) break;
+      state_.questState = kQuestStageEntry;
+      [[fallthrough]];
+    case kQuestStageEntry:
+      if (SetupStageEntry()) state_.questState = kQuestPlay;
+      break;
+    default:
+      // Play and the states after it come with the quest itself.
+      break;
+  }
+  return 0;
+}
+
+bool CDoriZemra::StartLoadData() {
+  RequestSubScene(kLoadSceneId);
+  return true;
+}
+
+bool CDoriZemra::IsLoadDataDone() const {
+  const CSeqManager* layer = Layer(2);
+  return layer == nullptr || layer->currentSceneId != kLoadSceneId;
+}
+
+int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
+  static constexpr int32_t kStages[] = {kEvilLordStage, kPrincessStage, kKnightStage, kFirstExtraStage,
+                                        kSecondExtraStage};
+  return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
+}
+
+// The tutorial, the online stage select, the stage list's own records and
+// the saved equipment come with the quest's stage tables; until then a fixed
+// stage starts its hero and the quest opens its first scene.
+bool CDoriZemra::SetupStageEntry() {
+  if (CPostSeq::FadeRunning()) return false;
+  Global* global = Global::Existing();
+  const int32_t stage = FixedStageOfMode(global != nullptr ? global->gameMode : Global::kModeHero);
+  if (stage != 0) {
+    entryOption_ = g_stageEntryOption != 0;
+    StartStage(stage);
+    RequestSubScene(kDoriFieldSceneId);
+  } else if (global != nullptr && global->Progress().doriPlayed != 0) {
+    RequestSubScene(kWorldMapSceneId, 1, kWorldMapControl);
+  } else {
+    RequestSubScene(kNamingSceneId);
+  }
+  return true;
 }
 
 void CDoriZemra::AddMessage(const char* text, int kind) {

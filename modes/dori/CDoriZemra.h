@@ -21,6 +21,23 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static constexpr int32_t kEvilLordStage = 58;
   static constexpr int32_t kPrincessStage = 59;
   static constexpr int32_t kKnightStage = 60;
+  // The two extra hero modes' stages.
+  static constexpr int32_t kFirstExtraStage = 100;
+  static constexpr int32_t kSecondExtraStage = 101;
+  // The mode's loading scene, run on layer 2 before anything else.
+  static constexpr int kLoadSceneId = 81;
+  static constexpr int kNamingSceneId = 29;
+  static constexpr int kWorldMapSceneId = 31;
+  static constexpr const char* kWorldMapControl = "DoriStageSelect_Control";
+
+  // The root's start-up steps (its quest state); later states belong to play.
+  enum QuestState : int32_t {
+    kQuestIdle = 0,
+    kQuestStartLoad = 1,
+    kQuestWaitLoad = 2,
+    kQuestStageEntry = 3,
+    kQuestPlay = 4,
+  };
 
   struct MessageLogEntry {
     char text[kLogTextSize] = {};
@@ -30,6 +47,20 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
 
   CDoriZemra();
   ~CDoriZemra() override;
+
+  int Init(int requestInt, const char* requestText) override;
+  int Update() override;
+
+  // Empties layers 3 and 4 and runs the loading scene on layer 2.
+  bool StartLoadData();
+  // True once layer 2 no longer runs the loading scene.
+  bool IsLoadDataDone() const;
+  // Chooses the first sub-scene by the game mode: modes 1 to 5 play their
+  // fixed stage on the field, the hero quest opens the world map (or the
+  // naming the first time). False while a fade runs.
+  bool SetupStageEntry();
+  // The fixed stage of a mode-select row (game modes 1 to 5), 0 for others.
+  static int32_t FixedStageOfMode(int gameMode);
 
   // The quest root as the characters use it.
   DoriRootState& State() override { return state_; }
@@ -55,6 +86,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   int MessageCountdown() const { return messageCountdown_; }
   CCharDori* KeptHero() const { return keptHero_; }
   int StatusRefreshes() const { return statusRefreshes_; }
+  // Whether the stage was entered with the stage-ready panel's option on.
+  bool EntryOptionOn() const { return entryOption_; }
 
  private:
   void AppendToLog(const char* text, int kind);
@@ -67,4 +100,5 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   MessageLogEntry current_[2];
   int messageCountdown_ = 0;
   int statusRefreshes_ = 0;
+  bool entryOption_ = false;
 };

@@ -1,4 +1,4 @@
-// Sample sounds: the common and hero-mode sound-effect lists and the music list, with short generated tones in the game's "rvw" container.
+// Sample sounds: the common and the four modes' sound-effect lists and the music list, with short generated tones in the game's "rvw" container.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -57,6 +57,14 @@ constexpr Effect kHeroEffects[] = {
     {23, "SE_DEFEAT", 150.0, 220}, {24, "SE_HEAL", 1250.0, 200}, {25, "SE_ENCOUNTER", 740.0, 180},
 };
 
+// The other modes' own effects, numbered from 20 as well.
+constexpr Effect kEvilLordEffects[] = {
+    {20, "SE_SUMMON", 520.0, 200}, {21, "SE_CLAW", 260.0, 80}, {22, "SE_FORT", 130.0, 240}};
+constexpr Effect kPrincessEffects[] = {
+    {20, "SE_ARROW", 1480.0, 60}, {21, "SE_GATE", 200.0, 220}, {22, "SE_CHARISMA", 1175.0, 180}};
+constexpr Effect kKnightEffects[] = {
+    {20, "SE_TACKLE", 240.0, 90}, {21, "SE_TRAP", 700.0, 120}, {22, "SE_CHANT", 880.0, 260}};
+
 // Row 0 of a list is its header row and has no sound; its number matches no
 // effect the game asks for.
 constexpr int32_t kHeaderNumber = -1;
@@ -96,6 +104,12 @@ void BuildSampleSounds(SampleTree& tree) {
                 std::vector<Effect>(std::begin(kCommonEffects), std::end(kCommonEffects)));
   AddEffectList(tree, "DoriSE.dat", "res/SE/dori", "se_dori_",
                 std::vector<Effect>(std::begin(kHeroEffects), std::end(kHeroEffects)));
+  AddEffectList(tree, "SatanSE.dat", "res/SE/satan", "se_satan_",
+                std::vector<Effect>(std::begin(kEvilLordEffects), std::end(kEvilLordEffects)));
+  AddEffectList(tree, "PrincessSE.dat", "res/SE/princess", "se_princess_",
+                std::vector<Effect>(std::begin(kPrincessEffects), std::end(kPrincessEffects)));
+  AddEffectList(tree, "KnightSE.dat", "res/SE/knight", "se_knight_",
+                std::vector<Effect>(std::begin(kKnightEffects), std::end(kKnightEffects)));
 
   // Two seconds of music each, looping over the whole second second.
   TableWriter music(sizeof(tagCscvBGMList));

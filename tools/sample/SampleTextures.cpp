@@ -175,7 +175,10 @@ void BuildSampleTextures(SampleTree& tree) {
   tree.AddGlobalTable("CommonTexList.dat", common.Bytes());
   for (const char* list : {"DoriTexList.dat", "SatanTexList.dat", "PrincessTexList.dat", "KnightTexList.dat"}) {
     TableWriter mode(sizeof(TexListRow));
-    if (std::string_view(list) == "DoriTexList.dat") AddSampleCharacterSheetRows(mode);
+    if (std::string_view(list) == "DoriTexList.dat") {
+      AddSampleCharacterSheetRows(mode);
+      AddSampleModelNameRows(mode);
+    }
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }

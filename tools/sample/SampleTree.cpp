@@ -24,6 +24,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleUnits,
     &BuildSampleItems,
     &BuildSamplePlayerParts,
+    &BuildSampleModePacks,
     &BuildSampleTitle,
 };
 

@@ -58,6 +58,7 @@ void BuildSampleCharacters(SampleTree& tree);
 void BuildSampleUnits(SampleTree& tree);
 void BuildSampleItems(SampleTree& tree);
 void BuildSamplePlayerParts(SampleTree& tree);
+void BuildSampleModePacks(SampleTree& tree);
 void BuildSampleTitle(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
@@ -68,5 +69,8 @@ inline constexpr int kSampleMonsterSheetSlot = 1;
 void AddSampleCharacterSheetRows(TableWriter& list);
 // The player part packs' rows of the hero's and the other modes' texture lists.
 void AddSamplePlayerPartRows(TableWriter& list);
+// The hero list's rows of model sheets that the loading scene renames to
+// their packs, and one row of the second model set that it skips.
+void AddSampleModelNameRows(TableWriter& list);
 
 }  // namespace hgtools

@@ -7,9 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "compat/win32/FileRead.h"
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/DoriSceneClasses.h"
+#include "runtime/FrontEndValues.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/text/CFontDevice.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/support/HeadlessGame.h"
@@ -146,6 +150,126 @@ TEST_F(RootTest, ItemsAndStatusWindowsGoThroughTheModesRules) {
   window->Close();
   EXPECT_FALSE(window->IsOpen());
   EXPECT_EQ(window->Hero(), nullptr);
+}
+
+// The root's start-up over scene layers whose scenes do nothing; the
+// scenes it asks for are bound to a class that does nothing either.
+class RootStartTest : public RootTest {
+ protected:
+  static constexpr int kAskedScenes[] = {CDoriZemra::kLoadSceneId, CDoriZemra::kNamingSceneId,
+                                         CDoriZemra::kWorldMapSceneId, kDoriFieldSceneId};
+
+  RootStartTest() {
+    AddLayers();
+    LoadItems({doritest::Item(0, 1, 0)});
+    for (int id : kAskedScenes) RegisterSceneClass<servicestest::QuietScene>(id);
+  }
+  ~RootStartTest() override {
+    for (int id : kAskedScenes) UnregisterSceneClass(id);
+    g_stageEntryOption = 0;
+    global_->gameMode = Global::kModeHero;
+  }
+
+  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
+  // Carries out the layers' requests, as the next frame's start does.
+  void NextFrame() { global_->seqManager->Update(); }
+};
+
+TEST_F(RootStartTest, TheRootLoadsFirstThenOpensTheFirstSceneOfItsMode) {
+  struct Case {
+    int gameMode;
+    uint16_t heroPlayed;
+    int scene;
+    int integer;
+    const char* text;
+    int32_t heroKind;  // -1: the quest's own hero stays
+  };
+  const Case cases[] = {
+      {0, 0, CDoriZemra::kNamingSceneId, 0, "", -1},
+      {0, 3, CDoriZemra::kWorldMapSceneId, 1, "DoriStageSelect_Control", -1},
+      {1, 0, kDoriFieldSceneId, 0, "", CCharDori::kEvilLord},
+      {2, 0, kDoriFieldSceneId, 0, "", CCharDori::kPrincess},
+      {3, 0, kDoriFieldSceneId, 0, "", CCharDori::kKnight},
+      {4, 0, kDoriFieldSceneId, 0, "", -1},
+      {5, 0, kDoriFieldSceneId, 0, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameMode);
+    delete root_;
+    root_ = new CDoriZemra();
+    root_->State().itemTable = &items_;
+    CCharDori* quester = new CCharDoriPlayer(&items_, 0);
+    root_->State().ownHero = quester;
+    global_->gameMode = c.gameMode;
+    global_->Progress().doriPlayed = c.heroPlayed;
+    g_stageEntryOption = c.gameMode == 2 ? 1 : 0;
+
+    root_->Init(0, "");
+    root_->Update();
+    EXPECT_EQ(Layer(2).requestedSceneId, CDoriZemra::kLoadSceneId);
+    EXPECT_EQ(Layer(2).requestInt, 0);
+    EXPECT_EQ(Layer(3).requestedSceneId, kSceneEmpty);
+    EXPECT_EQ(Layer(4).requestedSceneId, kSceneEmpty);
+    NextFrame();
+    root_->Update();
+    root_->Update();
+    EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestWaitLoad) << "waits while the loading scene runs";
+
+    // The loading scene ends by emptying layer 2; a fade still running holds the choice.
+    Layer(2).SetNextSeq(0, kSceneEmpty, "");
+    NextFrame();
+    FadeLayer()->fadeType = CPostSeq::kFadeOut;
+    root_->Update();
+    EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestStageEntry);
+    EXPECT_EQ(Layer(2).requestedSceneId, 0);
+    FadeLayer()->fadeType = CPostSeq::kFadeNone;
+    root_->Update();
+    EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestPlay);
+    EXPECT_EQ(Layer(2).requestedSceneId, c.scene);
+    EXPECT_EQ(Layer(2).requestInt, c.integer);
+    EXPECT_STREQ(Layer(2).requestText, c.text);
+    if (c.heroKind < 0) {
+      EXPECT_EQ(root_->State().ownHero, quester);
+    } else {
+      EXPECT_EQ(root_->State().ownHero->Kind(), c.heroKind);
+    }
+    EXPECT_EQ(root_->EntryOptionOn(), c.gameMode == 2);
+    NextFrame();
+  }
+}
+
+TEST_F(RootStartTest, AFirstSceneWithoutItsClassYetLeavesLayerTwoAsItIs) {
+  UnregisterSceneClass(CDoriZemra::kNamingSceneId);
+  Layer(2).SetNextSeq(0, kSceneEmpty, "");
+  NextFrame();
+  root_->State().questState = CDoriZemra::kQuestStageEntry;
+  root_->Update();
+  EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestPlay);
+  EXPECT_EQ(Layer(2).requestedSceneId, 0);
+  EXPECT_EQ(Layer(3).requestedSceneId, 0);
+}
+
+TEST(DoriRootInGame, TheRootRunsTheHerosLoadingSceneThenItsModesStage) {
+  compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
+  ASSERT_TRUE(game.Start());
+  g_loadedMode = kLoadedNone;
+  game.State()->gameMode = 1;
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+  game.Frames(2);
+  EXPECT_EQ(game.Layers()[2].currentSceneId, CDoriZemra::kLoadSceneId);
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  for (int frame = 0; frame < 600 && root->State().questState != CDoriZemra::kQuestPlay; ++frame) game.Frame();
+  EXPECT_EQ(root->State().questState, CDoriZemra::kQuestPlay);
+  EXPECT_EQ(g_loadedMode, kLoadedHero);
+  EXPECT_TRUE(g_modeDataLoadedOnce);
+  ASSERT_NE(root->State().ownHero, nullptr);
+  EXPECT_EQ(root->State().ownHero->Kind(), CCharDori::kEvilLord);
+  game.Shutdown();
+  compat::SetOverlappedMode(compat::OverlappedMode::Worker);
+  g_loadedMode = kLoadedNone;
+  g_modeDataLoadedOnce = false;
 }
 
 TEST(DoriRootInGame, TheRunningGameReachesTheRootAndItsBank) {
