@@ -77,7 +77,10 @@ TEST_F(ChangeTasteInGame, TheSwitchReloadsOneMainTextureAFrameKeepsItsSlotsAndSt
   EXPECT_EQ(game_.Layers()[1].requestInt, 7);
   for (int layer : {2, 3, 4}) EXPECT_EQ(game_.Layers()[layer].requestedSceneId, kSceneEmpty) << layer;
   for (int slot : {79, 80, 81, 82, 92, 98, 100, 101}) EXPECT_EQ(previous[slot], before[slot]) << slot;
-  EXPECT_NE(previous[64], before[64]) << "the system UI sheet was made again";
+  // Every resident texture outside the kept slots was made again (packs count
+  // too); comparing addresses would not tell, as a new texture may take the
+  // freed one's place.
+  EXPECT_GE(Scene()->Total(), resident);
   EXPECT_EQ(Scene()->Done(), Scene()->Total());
 
   game_.Frame();  // the title host replaces the switch
