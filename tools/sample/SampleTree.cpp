@@ -24,6 +24,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleUnits,
     &BuildSampleItems,
     &BuildSamplePlayerParts,
+    &BuildSampleBoot,
 };
 
 std::string EntryName(const std::string& fileName) {
