@@ -74,7 +74,7 @@ int CPreTitle::Init(int, const char*) {
 
 int CPreTitle::Exit() {
   for (int slot = 0; slot <= 3; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
-  return 1;
+  return 0;
 }
 
 bool CPreTitle::OpenPage(std::unique_ptr<CScreenFill> page) {

@@ -115,7 +115,7 @@ int WarningMessage::Exit() {
   ReleaseDrawTex(kOwnerId);
   backdrop_ = nullptr;
   if (spinner_ != nullptr) spinner_->Release();
-  return 1;
+  return 0;
 }
 
 bool WarningMessage::TakeAnswer() {
