@@ -77,11 +77,15 @@ int CPreTitle::Exit() {
   return 0;
 }
 
-bool CPreTitle::OpenPage(std::unique_ptr<CScreenFill> page) {
-  page_ = std::move(page);
-  if (page_ == nullptr) return false;
+void CPreTitle::OpenPage(CScreenFill* page, State pageState) {
+  page_.reset(page);
+  if (page_ == nullptr) {
+    // Without the page the boot has nothing more to show.
+    StartTitle();
+    return;
+  }
   page_->Init(0, "");
-  return true;
+  state_ = pageState;
 }
 
 bool CPreTitle::RunPage() {
@@ -105,25 +109,16 @@ int CPreTitle::Update() {
       state_ = kWaitMovie;
       break;
     case kWaitMovie:
-      if (MoviePlaying()) break;
-      if (OpenPage(std::unique_ptr<CScreenFill>(new (std::nothrow) CControllerSplash()))) {
-        state_ = kSplashPage;
-      } else {
-        StartTitle();
-      }
+      if (!MoviePlaying()) OpenPage(new (std::nothrow) CControllerSplash(), kSplashPage);
       break;
     case kSplashPage:
-      if (!RunPage()) break;
-      if (OpenPage(std::unique_ptr<CScreenFill>(new (std::nothrow) CControllerTexture()))) {
-        state_ = kControllerPage;
-      } else {
-        StartTitle();
-      }
+      if (RunPage()) OpenPage(new (std::nothrow) CControllerTexture(), kControllerPage);
       break;
     case kControllerPage:
-      if (!RunPage()) break;
-      RecordPlayed();
-      StartTitle();
+      if (RunPage()) {
+        RecordPlayed();
+        StartTitle();
+      }
       break;
     default:
       break;

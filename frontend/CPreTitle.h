@@ -40,8 +40,8 @@ class CPreTitle : public CSeqSkeleton {
   const CScreenFill* Page() const { return page_.get(); }
 
  private:
-  // Makes a page and runs its Init; false when it cannot be made.
-  bool OpenPage(std::unique_ptr<CScreenFill> page);
+  // Takes the page (null when it could not be made: the title follows), runs its Init and enters its state.
+  void OpenPage(CScreenFill* page, State pageState);
   // Runs the page; true once it has faded out and is gone.
   bool RunPage();
   void StartTitle();
