@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/scene/CSeqSkeleton.h"
 #include "runtime/util/Geometry.h"
@@ -55,7 +56,7 @@ class CTitleControl : public CSeqSkeleton {
 
   int32_t CurrentState() const { return state_; }
   int32_t SubScene() const { return subScene_; }
-  const CMapChip* TitleMap() const { return titleMap_; }
+  const CMapChip* TitleMap() const { return titleMap_.get(); }
   float ScrollY() const { return scrollY_; }
   float CloudX() const { return cloudX_; }
   bool FlyerVisible() const;
@@ -70,6 +71,8 @@ class CTitleControl : public CSeqSkeleton {
   bool FinishLoad();
   void StartSubScene();
   void BuildTitleMap();
+  // How far the camera travels over the map before it wraps; 0 or less: the map does not scroll.
+  float ScrollSpan() const;
   void UpdateFlyingObject();
   void DrawClouds();
   void DrawInfoBoxSized(Vec3* textPos, float t, float height);
@@ -77,8 +80,8 @@ class CTitleControl : public CSeqSkeleton {
 
   int32_t subScene_ = 5;
   int32_t state_ = kStartLoad;
-  CToviInitializerASync* loader_ = nullptr;
-  CMapChip* titleMap_ = nullptr;
+  std::unique_ptr<CToviInitializerASync> loader_;
+  std::unique_ptr<CMapChip> titleMap_;
   float scrollX_ = 0.0f;
   float scrollY_ = 0.0f;
   float scrollSpeed_ = -16.0f;

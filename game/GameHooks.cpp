@@ -8,6 +8,7 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/services/PendingAchievements.h"
 #include "runtime/text/TextTable.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
@@ -32,6 +33,9 @@ void GameHooks::InitGame() {
 }
 
 void GameHooks::CreateAchievementWriter() {
+  SetPendingAchievementsClear([] {
+    if (CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance()) writer->ClearQueue();
+  });
   if (CSteamAchieveWrite::Instance() == nullptr) {
     achievementWriter_ = std::make_unique<CSteamAchieveWrite>(&achievementStore_);
   }

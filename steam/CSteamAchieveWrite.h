@@ -21,6 +21,8 @@ class CSteamAchieveWrite {
   // Queues an unlock (once per id); false when the queue is full.
   bool Queue(int id);
   int QueuedCount() const { return count_; }
+  // Forgets every queued unlock (a fresh start at the title).
+  void ClearQueue() { count_ = 0; }
   // Writes the queued unlocks and stores the stats; nothing while none is
   // queued. Unlocks the service refuses stay queued for the next frame.
   void Flush();

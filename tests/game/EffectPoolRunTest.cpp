@@ -5,6 +5,8 @@
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
 #include "tests/support/HeadlessGame.h"
 #include "world/effect/EffectPool.h"
 
@@ -14,6 +16,8 @@ namespace {
 TEST(EffectPoolRun, TheEffectPicturesAreLoaded) {
   hgtest::HeadlessGame game;
   ASSERT_TRUE(game.Start());
+  // Without the title host behind it, which reloads the common textures and draws its backdrop.
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
   for (int slot : {61, 70, 71, 72, 73}) EXPECT_TRUE(TextureExists(slot)) << slot;
   for (const char* name : {"countdown_3", "countdown_2", "countdown_1", "countdown_go", "levelup", "you_evil",

@@ -57,6 +57,8 @@ TEST(EffectsOnScreen, AMapWithABannerAndABurstMatchesItsStoredPicture) {
   ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kHostSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
+  // Without the title host behind it, which reloads the common textures and draws its backdrop.
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
   game.State()->seqManager->Layer(3).SetNextSeq(0, kHostSceneId, "");
   game.Frames(12);

@@ -79,11 +79,10 @@ TEST(GameRunTest, TheFirstFrameCreatesTheRequestedScenesInLayerOrder) {
 
   hgtest::SceneRecorder recorder(*game.State()->seqManager);
   game.Frame();
-  // The title control is not built yet: its layer stays empty, with one log line.
-  std::vector<SceneCreation> expected = {{0, 2, true},  {1, 10, false}, {2, 1, false},
-                                         {3, 1, false}, {4, 1, false},  {5, 3, true}};
+  std::vector<SceneCreation> expected = {{0, 2, true},  {1, 10, true}, {2, 1, false},
+                                         {3, 1, false}, {4, 1, false}, {5, 3, true}};
   EXPECT_EQ(recorder.Creations(), expected);
-  EXPECT_EQ(game.LogCount("scene 10"), 1u);
+  EXPECT_EQ(game.LogCount("scene 10"), 0u);
   layers = game.Layers();
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(layers[i].currentSceneId, requested[i]);

@@ -63,6 +63,8 @@ TEST(LookOnScreen, TheMedalShowsInTheColourOfTheLooksOwnPack) {
     options.stats["GameTaste"] = look.taste;
     hgtest::HeadlessGame game(options);
     ASSERT_TRUE(game.Start());
+    // Without the title host behind it, which reloads the common textures and draws its backdrop.
+    game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
     // After start-up, so no scene class the game registers takes the id back.
     ASSERT_TRUE(RegisterSceneClass<MedalScene>(kProbeSceneId));
     game.Frame();

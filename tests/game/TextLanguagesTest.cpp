@@ -12,6 +12,8 @@
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/GameText.h"
 #include "tests/platform/graphics/GraphicsFixture.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 #include "tools/sample/SampleGlyphs.h"
@@ -96,6 +98,8 @@ TEST(TextLanguagesGame, TheGameShowsEveryLanguageOnItsSampleGlyphPages) {
   // The stored picture was drawn on OpenGL; the software renderer rounds glyph edges otherwise.
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
+  // Without the title host behind it, which reloads the common textures and draws its backdrop.
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frames(2);
   Global* global = game.State();
   ASSERT_NE(global, nullptr);

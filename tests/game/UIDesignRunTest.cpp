@@ -38,6 +38,8 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   if (classic) options.stats["GameTaste"] = 1;
   hgtest::HeadlessGame game(options);
   ASSERT_TRUE(game.Start());
+  // Without the title host behind it, which reloads the common textures and draws its backdrop.
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
   ASSERT_EQ(UIDesignList::Count(), 2);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);

@@ -19,7 +19,7 @@ struct KnownText {
 };
 
 constexpr KnownText kKnownTexts[] = {
-    {219, "Level up!"}, {345, "Traveller"},
+    {0, "Press any key"}, {219, "Level up!"}, {345, "Traveller"},
 };
 
 std::string TextOf(int index, const char* language) {

@@ -180,7 +180,7 @@ void BuildSampleTextures(SampleTree& tree) {
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }
-  for (const char* list : {"TitleTexList.dat", "GalleryTexList.dat", "DoriTempTexList.dat"}) {
+  for (const char* list : {"GalleryTexList.dat", "DoriTempTexList.dat"}) {
     tree.AddGlobalTable(list, TableWriter(sizeof(TexListRow)).Bytes());
   }
 }

@@ -25,6 +25,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleItems,
     &BuildSamplePlayerParts,
     &BuildSampleBoot,
+    &BuildSampleTitle,
 };
 
 std::string EntryName(const std::string& fileName) {

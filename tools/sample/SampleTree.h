@@ -59,6 +59,7 @@ void BuildSampleUnits(SampleTree& tree);
 void BuildSampleItems(SampleTree& tree);
 void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleBoot(SampleTree& tree);
+void BuildSampleTitle(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);

@@ -24,6 +24,7 @@ class SceneFactoryTest : public ::testing::Test {
   ~SceneFactoryTest() override {
     UnregisterSceneClass(kSceneAnte);
     UnregisterSceneClass(kSceneDoriZemra);
+    UnregisterSceneClass(kSceneTitleControl);
   }
 
   CSeqManagerMeta layers;
@@ -74,6 +75,8 @@ TEST_F(SceneFactoryTest, AStandInCarriesOutRequestsUntilTheClassIsBound) {
 }
 
 TEST_F(SceneFactoryTest, UnbuiltClassYieldsNoSceneWithOneLogLine) {
+  // The front end binds the title host; without its binding it is unbuilt.
+  UnregisterSceneClass(kSceneTitleControl);
   hgtools::LogCapture log;
   layers.Layer(1).SetNextSeq(0, kSceneTitleControl, nullptr);
   layers.Update();
