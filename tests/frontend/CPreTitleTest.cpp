@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compat/image/ImageCodec.h"
+#include "compat/win32/FileRead.h"
 #include "compat/steam/SteamApi.h"
 #include "compat/steam/SteamFaults.h"
 #include "frontend/MoviePersonal.h"
@@ -96,7 +97,19 @@ int32_t PlayCount() {
   return value;
 }
 
-TEST(BootSequence, MovieSplashAndControllerPageThenTheTitle) {
+// The title host's pack reads finish as they start, so the boot begins in a
+// known frame whatever the machine's speed.
+class BootSequence : public ::testing::Test {
+ protected:
+  BootSequence() : previousReads_(compat::GetOverlappedMode()) {
+    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  }
+  ~BootSequence() override { compat::SetOverlappedMode(previousReads_); }
+
+  compat::OverlappedMode previousReads_;
+};
+
+TEST_F(BootSequence, MovieSplashAndControllerPageThenTheTitle) {
   HeadlessOptions options = Options();
   options.stats["TotalPlayNum"] = 7;
   HeadlessGame game(options);
@@ -121,7 +134,7 @@ TEST(BootSequence, MovieSplashAndControllerPageThenTheTitle) {
   game.Shutdown();
 }
 
-TEST(BootSequence, TheControllerPageStaysTenSecondsWhenThePlayCountCannotBeRead) {
+TEST_F(BootSequence, TheControllerPageStaysTenSecondsWhenThePlayCountCannotBeRead) {
   HeadlessOptions options = Options();
   options.steam.faults["GetStat"] = compat::steam::Fault{compat::steam::FaultKind::Fail};
   HeadlessGame game(options);
@@ -134,7 +147,7 @@ TEST(BootSequence, TheControllerPageStaysTenSecondsWhenThePlayCountCannotBeRead)
   game.Shutdown();
 }
 
-TEST(BootSequence, PagesAreSkippedByAKeyOnlyAfterTheirWait) {
+TEST_F(BootSequence, PagesAreSkippedByAKeyOnlyAfterTheirWait) {
   HeadlessGame game(Options());
   ASSERT_NE(StartBoot(game), nullptr);
   // A key in the first half second of the splash and in the first three
@@ -160,7 +173,7 @@ bool Near(uint32_t a, uint32_t b) {
 
 // The sample splash of each language has a colour of its own and a lighter
 // band at sixth n of its 640 pixels; the classic look's copy is tinted.
-TEST(BootSequence, TheSplashShowsTheLanguagesPackOfTheLook) {
+TEST_F(BootSequence, TheSplashShowsTheLanguagesPackOfTheLook) {
   struct Case {
     int32_t taste;
     const char* language;
