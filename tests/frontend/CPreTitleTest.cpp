@@ -11,6 +11,7 @@
 #include "compat/win32/FileRead.h"
 #include "compat/steam/SteamApi.h"
 #include "compat/steam/SteamFaults.h"
+#include "frontend/CTitleControl.h"
 #include "frontend/MoviePersonal.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/FrontEndValues.h"
@@ -116,6 +117,11 @@ TEST_F(BootSequence, MovieSplashAndControllerPageThenTheTitle) {
   CPreTitle* boot = StartBoot(game);
   ASSERT_NE(boot, nullptr);
   EXPECT_EQ(boot->CurrentState(), CPreTitle::kWaitMovie);
+  // The game's own start reached the boot through the title host, which now hides its backdrop.
+  const auto* host = dynamic_cast<CTitleControl*>(game.State()->seqManager->SceneOf(1));
+  ASSERT_NE(host, nullptr);
+  EXPECT_FALSE(host->mapShown);
+  EXPECT_FALSE(host->cloudsShown);
   EXPECT_EQ(game.Layers()[4].requestedSceneId, MoviePersonal::kSceneId);
   EXPECT_EQ(game.Layers()[4].requestText, CPreTitle::kLogoMovie);
 
