@@ -6,25 +6,31 @@
 #include "frontend/CAnteSeq.h"
 #include "frontend/CCharaMenu.h"
 #include "frontend/CMainMenu.h"
+#include "frontend/CPreTitle.h"
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/ChangeTaste.h"
 #include "frontend/DoriZemraLoadData.h"
+#include "frontend/MoviePersonal.h"
+#include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
 
 void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
-  RegisterSceneClass<DoriZemraLoadData>(DoriZemraLoadData::kSceneId);
-  RegisterSceneClass<SatanZemraLoadData>(SatanZemraLoadData::kSceneId);
-  RegisterSceneClass<PrincessZemraLoadData>(PrincessZemraLoadData::kSceneId);
-  RegisterSceneClass<KnightZemraLoadData>(KnightZemraLoadData::kSceneId);
-  RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
-  RegisterSceneClass<CTitleControl>(kSceneTitleControl);
+  RegisterSceneClass<CPreTitle>(CPreTitle::kSceneId);
   RegisterSceneClass<CTitle>(6);
   RegisterSceneClass<CStartMenu>(7);
   RegisterSceneClass<CCharaMenu>(8);
   RegisterSceneClass<CMainMenu>(9);
+  RegisterSceneClass<CTitleControl>(kSceneTitleControl);
+  RegisterSceneClass<DoriZemraLoadData>(DoriZemraLoadData::kSceneId);
+  RegisterSceneClass<SatanZemraLoadData>(SatanZemraLoadData::kSceneId);
+  RegisterSceneClass<PrincessZemraLoadData>(PrincessZemraLoadData::kSceneId);
+  RegisterSceneClass<KnightZemraLoadData>(KnightZemraLoadData::kSceneId);
+  RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
+  RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
+  RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
   // The Steam services' scenes and the options are not built yet: a request
   // for one empties its layer, so the title and the start menu go on.
   for (int id : {80, 90, 96, 97, 98, 99, 100, 105, 107}) SetSceneStandIn(id, kSceneEmpty);

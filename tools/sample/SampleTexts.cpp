@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/sample/SampleMessageTexts.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/TextTableWriter.h"
@@ -59,9 +60,13 @@ std::string TextOf(int index, const char* language) {
     if (std::string_view(language) != SampleTree::kLanguages[i]) continue;
     if (auto own = SystemUIText(index, i)) return *own;
   }
+  const auto worded = [language](std::string text) {
+    return language[0] == 'e' ? text : text + " (" + language + ")";
+  };
   for (const KnownText& known : kKnownTexts) {
-    if (known.index == index) return std::string(known.text) + (language[0] == 'e' ? "" : std::string(" (") + language + ")");
+    if (known.index == index) return worded(known.text);
   }
+  if (auto page = MessagePageText(index)) return worded(*page);
   char text[32];
   std::snprintf(text, sizeof text, "%s text %03d", language, index);
   return text;

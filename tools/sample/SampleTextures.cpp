@@ -164,6 +164,7 @@ void BuildSampleTextures(SampleTree& tree) {
                    LanguagePack(language, look.tint).Bytes());
     }
     tree.AddFile(root + "/commonTex/mapchips.bin", MapChipPack(look.tint).Bytes());
+    AddSampleSplashPacks(tree, root, look.tint);
   }
 
   TableWriter common(sizeof(TexListRow));

@@ -25,6 +25,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleItems,
     &BuildSamplePlayerParts,
     &BuildSampleModePacks,
+    &BuildSampleBoot,
     &BuildSampleTitle,
 };
 

@@ -59,6 +59,7 @@ void BuildSampleUnits(SampleTree& tree);
 void BuildSampleItems(SampleTree& tree);
 void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleModePacks(SampleTree& tree);
+void BuildSampleBoot(SampleTree& tree);
 void BuildSampleTitle(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
@@ -67,6 +68,8 @@ void AddSampleEffectSheetRows(TableWriter& list);
 // mode's texture list ("DoriTexList.dat").
 inline constexpr int kSampleMonsterSheetSlot = 1;
 void AddSampleCharacterSheetRows(TableWriter& list);
+// The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.
+void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint);
 // The player part packs' rows of the hero's and the other modes' texture lists.
 void AddSamplePlayerPartRows(TableWriter& list);
 // The hero list's rows of model sheets that the loading scene renames to
