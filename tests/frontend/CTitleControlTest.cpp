@@ -143,6 +143,8 @@ TEST_F(CTitleControlTest, TheFlyerStaysAwayWhileTheMapIsHiddenOrTheHeroLoads) {
 
 TEST_F(CTitleControlTest, TheMapScrollsUpAndWrapsWithinItsSpan) {
   ASSERT_TRUE(RunUntilHostRuns());
+  // The boot sequence starts in this frame and hides the map as it begins.
+  game_->Frame();
   CTitleControl* host = Host();
   host->mapShown = true;
   const float span = static_cast<float>(host->TitleMap()->Height()) * 64.0f - 768.0f;
