@@ -86,7 +86,10 @@ int DoriZemraLoadData::Init(int requestInt, const char*) {
 
 int DoriZemraLoadData::Exit() {
   loader_.reset();
-  SetLoaded();
+  // Only a load that ran to its end makes the mode resident: a scene taken
+  // away halfway (the system menu empties layer 2) would otherwise have the
+  // next start skip a load that never finished.
+  if (state_ == kDone) SetLoaded();
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetClassicGraphics(savedSmallLayout_ != 0);
   return 0;
 }

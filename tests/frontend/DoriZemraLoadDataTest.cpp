@@ -177,7 +177,7 @@ TEST_F(LoadSceneTest, TheHeroLoadsInFullUntilItsFirstLoadHasEnded) {
   EXPECT_EQ(Requested(2), 7);
 }
 
-TEST_F(LoadSceneTest, TheSmallLayoutIsOffWhileASceneRunsAndTheModeIsRecordedOnExit) {
+TEST_F(LoadSceneTest, TheSmallLayoutIsOffWhileASceneRunsAndOnlyAFinishedLoadIsRecorded) {
   for (int sceneId : {81, 82, 83, 84}) {
     SCOPED_TRACE(sceneId);
     FrontEndValuesReset::Clear();
@@ -186,10 +186,20 @@ TEST_F(LoadSceneTest, TheSmallLayoutIsOffWhileASceneRunsAndTheModeIsRecordedOnEx
       std::unique_ptr<DoriZemraLoadData> scene = MakeLoadScene(sceneId);
       scene->Init(0, "");
       EXPECT_FALSE(graphics_.ClassicGraphics());
+      // Taken away before its load ended: nothing became resident.
       scene->Exit();
       EXPECT_EQ(graphics_.ClassicGraphics(), small);
-      EXPECT_EQ(g_loadedMode, sceneId - 80);
+      EXPECT_EQ(g_loadedMode, kLoadedNone);
     }
+    std::unique_ptr<DoriZemraLoadData> scene = MakeLoadScene(sceneId);
+    scene->Init(0, "");
+    for (int step = 0; step < 100 && scene->CurrentState() != DoriZemraLoadData::kDone; ++step) {
+      FadeLayer()->fadeType = CPostSeq::kFadeNone;
+      scene->Update();
+    }
+    ASSERT_EQ(scene->CurrentState(), DoriZemraLoadData::kDone);
+    scene->Exit();
+    EXPECT_EQ(g_loadedMode, sceneId - 80);
   }
 }
 
