@@ -21,13 +21,8 @@ class SceneFactoryTest : public ::testing::Test {
     RegisterFrontendSceneClasses();
     RegisterDoriSceneClasses();
   }
-  ~SceneFactoryTest() override {
-    // Back to the start-up state: no bindings and no stand-ins, for the tests
-    // that share this process.
-    for (int id = 2; id <= 108; ++id) {
-      if (id != kScenePost) UnregisterSceneClass(id);
-    }
-  }
+  // Back to the start-up state, for the tests that share this process.
+  ~SceneFactoryTest() override { UnregisterAllSceneClasses(); }
 
   CSeqManagerMeta layers;
 };
