@@ -15,8 +15,8 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
-#include "runtime/scene/SceneFactory.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/SceneBindings.h"
 
 namespace hgtest {
 namespace {
@@ -88,7 +88,7 @@ HeadlessGame::~HeadlessGame() {
   ruk::SetProcessLogger(nullptr);
   // Start-up bound the scene classes; the next test in this process starts
   // from none, as a fresh process would.
-  UnregisterAllSceneClasses();
+  ForgetSceneBindings();
   compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
   SetClassicLook(previousClassicLook_);  // a run with "GameTaste" set leaves the process in the classic look
   ruk::SetTickSource(nullptr);

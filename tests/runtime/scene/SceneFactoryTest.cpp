@@ -10,6 +10,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/support/SceneBindings.h"
 #include "tools/writers/LogCapture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class SceneFactoryTest : public ::testing::Test {
     RegisterDoriSceneClasses();
   }
   // Back to the start-up state, for the tests that share this process.
-  ~SceneFactoryTest() override { UnregisterAllSceneClasses(); }
+  ~SceneFactoryTest() override { hgtest::ForgetSceneBindings(); }
 
   CSeqManagerMeta layers;
 };
