@@ -10,6 +10,7 @@
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -176,18 +177,18 @@ void CCharaMenu::Decide() {
       if (save.MusicPlayerOpen != 0) {
         OpenReadyPanel(kPanelStage[row]);
       } else {
-        FadeOutToBlack();
+        scenes::FadeToBlack(kFadeFrames);
         state = kClosing;
       }
     } else if (LookFlag() && row >= kFirstOtherMode && row <= kLastOtherMode) {
-      FadeOutToBlack();
+      scenes::FadeToBlack(kFadeFrames);
       state = kFadingOut;
     } else if (save.doriTarnOpen != 0) {
       subOpenCount = 0;
       state = kChoiceOpening;
     } else if (row == kHeroQuest) {
       PlayNormal(hardCursor);
-      FadeOutToBlack();
+      scenes::FadeToBlack(kFadeFrames);
       state = kClosing;
     } else {
       PlayNormal(hardCursor);
@@ -235,7 +236,7 @@ void CCharaMenu::CloseDifficulty() {
   if (save.hard_mode == 0 && cleared) {
     OpenReadyPanel(kPanelStage[cursor]);
   } else {
-    FadeOutToBlack();
+    scenes::FadeToBlack(kFadeFrames);
     state = kFadingOut;
   }
 }
@@ -263,14 +264,14 @@ void CCharaMenu::UpdateReadyPanel() {
 }
 
 void CCharaMenu::RequestNextScene() {
-  EmptyLayer(kOverlayLayer);
-  EmptyLayer(kMessageLayer);
+  scenes::EmptyLayer(kOverlayLayer);
+  scenes::EmptyLayer(kMessageLayer);
   if (nextScene == kStartMenuScene) {
-    Request(kSubSceneLayer, kStartMenuScene, 1);
+    scenes::RequestScene(kSubSceneLayer, kStartMenuScene, 1);
     return;
   }
-  EmptyLayer(kSubSceneLayer);
-  Request(kRootLayer, nextScene);
+  scenes::EmptyLayer(kSubSceneLayer);
+  scenes::RequestScene(kRootLayer, nextScene);
 }
 
 void CCharaMenu::SetMenuTexts() {

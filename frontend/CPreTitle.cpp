@@ -10,36 +10,24 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 
 namespace {
 
 constexpr int kMovieLayer = MoviePersonal::kTopLayer;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kBackdropDepth = 0.5f;
 constexpr int kPlayedStatValue = 1;
 
-CSeqManagerMeta* Layers() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->seqManager : nullptr;
-}
-
-void Request(int layer, int sceneId, const char* text) {
-  if (CSeqManagerMeta* layers = Layers()) layers->Layer(layer).SetNextSeq(0, sceneId, text);
-}
-
 // The title host of layer 1, when layer 1 holds it.
 CTitleControl* FindTitleControl() {
-  CSeqManagerMeta* layers = Layers();
-  if (layers == nullptr || layers->Layer(1).currentSceneId != kSceneTitleControl) return nullptr;
-  return static_cast<CTitleControl*>(layers->SceneOf(1));
+  if (!scenes::LayerHolds(1, kSceneTitleControl)) return nullptr;
+  return static_cast<CTitleControl*>(scenes::Layers()->SceneOf(1));
 }
 
 bool MoviePlaying() {
-  CSeqManagerMeta* layers = Layers();
-  return layers != nullptr && layers->Layer(kMovieLayer).currentSceneId == MoviePersonal::kSceneId &&
-         layers->SceneOf(kMovieLayer) != nullptr;
+  return scenes::LayerHolds(kMovieLayer, MoviePersonal::kSceneId) && scenes::Layers()->SceneOf(kMovieLayer) != nullptr;
 }
 
 // Marks the game as played once; stored, so the next boot's controller
@@ -95,17 +83,15 @@ bool CPreTitle::RunPage() {
 }
 
 void CPreTitle::StartTitle() {
-  Request(3, kSceneEmpty, "");
-  Request(4, kSceneEmpty, "");
-  Request(2, kTitleSceneId, "");
+  scenes::RequestSubScene(kTitleSceneId);
   state_ = kDone;
 }
 
 int CPreTitle::Update() {
   switch (state_) {
     case kStart:
-      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), 1);
-      Request(kMovieLayer, MoviePersonal::kSceneId, kLogoMovie);
+      scenes::FadeToBlack(1);
+      scenes::RequestScene(kMovieLayer, MoviePersonal::kSceneId, 0, kLogoMovie);
       state_ = kWaitMovie;
       break;
     case kWaitMovie:

@@ -10,14 +10,11 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/GameContext.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
-
 int FrameRate() { return CurrentGameContext().frameRate; }
-
-void Fade(int type) { CPostSeq::SetFade(kBlack, type, CPostSeq::Current(), CScreenFill::kFadeFrames); }
 
 }  // namespace
 
@@ -39,7 +36,7 @@ int CScreenFill::Init(int, const char*) {
 }
 
 void CScreenFill::StartShowing() {
-  Fade(CPostSeq::kFadeIn);
+  scenes::FadeFromBlack(kFadeFrames);
   state = kWaitFadeIn;
 }
 
@@ -53,7 +50,7 @@ int CScreenFill::Update() {
     case kShowing:
       ++count;
       if (count < GetDuration() && !CanSkip()) return 0;
-      Fade(CPostSeq::kFadeOut);
+      scenes::FadeToBlack(kFadeFrames);
       state = kFadingOut;
       return 0;
     case kFadingOut:

@@ -7,6 +7,7 @@
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -62,7 +63,7 @@ int CStartMenu::Init(int requestInt, const char*) {
   Global::GetInstance()->netPlay = 0;
   ShowMenuPresence();
   guide = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
-  if (requestInt == 0) FadeInFromBlack();
+  if (requestInt == 0) scenes::FadeFromBlack(kFadeFrames);
   returning = requestInt;
   return 0;
 }
@@ -83,7 +84,7 @@ int CStartMenu::Update() {
     case kClosing:
       if (!StepClose(openCount)) break;
       if (nextScene == kOnlineScene) {
-        FadeOutToBlack();
+        scenes::FadeToBlack(kFadeFrames);
         state = kFadingOut;
       } else {
         RequestNextScene();
@@ -94,8 +95,8 @@ int CStartMenu::Update() {
       if (cursor != kLeaderboards) break;
       awaitingAnswer = 0;
       if (SteamLoggedOn()) {
-        EmptyLayer(kMessageLayer);
-        Request(kOverlayLayer, kLeaderboardScene);
+        scenes::EmptyLayer(kMessageLayer);
+        scenes::RequestScene(kOverlayLayer, kLeaderboardScene);
         state = kInLeaderboards;
       }
       break;
@@ -107,12 +108,12 @@ int CStartMenu::Update() {
       break;
     case kInOptions: {
       bool optionsUp = false;
-      for (int scene : kOptionScenes) optionsUp = optionsUp || LayerHolds(kOverlayLayer, scene);
+      for (int scene : kOptionScenes) optionsUp = optionsUp || scenes::LayerHolds(kOverlayLayer, scene);
       if (!optionsUp) state = kChoosing;
       break;
     }
     case kInLeaderboards:
-      if (!LayerHolds(kOverlayLayer, kLeaderboardScene)) state = kChoosing;
+      if (!scenes::LayerHolds(kOverlayLayer, kLeaderboardScene)) state = kChoosing;
       break;
     default:
       break;
@@ -160,20 +161,20 @@ void CStartMenu::DecideRow() {
     case kLeaderboards:
       if (SteamLoggedOn()) {
         PlaySE(CSoundMgr::kDecide);
-        EmptyLayer(kMessageLayer);
-        Request(kOverlayLayer, kLeaderboardScene);
+        scenes::EmptyLayer(kMessageLayer);
+        scenes::RequestScene(kOverlayLayer, kLeaderboardScene);
         state = kInLeaderboards;
       } else {
-        EmptyLayer(kMessageLayer);
-        Request(kOverlayLayer, kLogOnNoticeScene, kLogOnNoticeInt);
+        scenes::EmptyLayer(kMessageLayer);
+        scenes::RequestScene(kOverlayLayer, kLogOnNoticeScene, kLogOnNoticeInt);
         awaitingAnswer = 1;
         state = kAfterLogOnNotice;
       }
       break;
     case kOptions:
       PlaySE(CSoundMgr::kDecide);
-      EmptyLayer(kMessageLayer);
-      Request(kOverlayLayer, kOptionsScene);
+      scenes::EmptyLayer(kMessageLayer);
+      scenes::RequestScene(kOverlayLayer, kOptionsScene);
       state = kInOptions;
       break;
     case kQuit:
@@ -191,7 +192,7 @@ void CStartMenu::DecideRow() {
 // The question pages answer 0 for their first choice; anything else keeps the
 // menu choosing.
 void CStartMenu::UpdateAnswer() {
-  if (LayerHolds(kMessageLayer, kMessageScene)) return;
+  if (scenes::LayerHolds(kMessageLayer, kMessageScene)) return;
   state = kChoosing;
   const bool asked = (cursor == kChangeLook && awaitingAnswer != 0) || cursor == kQuit;
   if (!asked) return;
@@ -200,16 +201,16 @@ void CStartMenu::UpdateAnswer() {
 }
 
 void CStartMenu::RequestNextScene() {
-  EmptyLayer(kOverlayLayer);
-  EmptyLayer(kMessageLayer);
+  scenes::EmptyLayer(kOverlayLayer);
+  scenes::EmptyLayer(kMessageLayer);
   switch (nextScene) {
     case kModeSelectScene:
-      Request(kSubSceneLayer, kModeSelectScene, 1);
+      scenes::RequestScene(kSubSceneLayer, kModeSelectScene, 1);
       break;
     case kOnlineScene:
     case kLookSwitchScene:
-      EmptyLayer(kSubSceneLayer);
-      Request(kRootLayer, nextScene);
+      scenes::EmptyLayer(kSubSceneLayer);
+      scenes::RequestScene(kRootLayer, nextScene);
       break;
     case kQuitRequest:
       Global::GetInstance()->exitRequest = 1;

@@ -11,6 +11,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/CFontDevice.h"
@@ -38,26 +39,9 @@ constexpr const char* kMark = "\x81\x84";
 
 enum TextSlotUse : int { kPromptSlot = 0, kText1Slot = 1, kText2Slot = 2, kMarkSlot = 3 };
 
-// A layer of the running game; null before the game state has its layers.
-CSeqManager* LayerOf(int layer) {
-  CSeqManagerMeta* layers = Global::GetInstance()->seqManager;
-  return layers != nullptr ? &layers->Layer(layer) : nullptr;
-}
-
-void Request(int layer, int integer, int sceneId) {
-  if (CSeqManager* manager = LayerOf(layer)) manager->SetNextSeq(integer, sceneId, "");
-}
-
-void EmptyLayer(int layer) { Request(layer, 0, kSceneEmpty); }
-
-int CurrentScene(int layer) {
-  const CSeqManager* manager = LayerOf(layer);
-  return manager != nullptr ? manager->currentSceneId : 0;
-}
-
+// A layer without a scene yet, or emptied; also before the game has layers.
 bool LayerIdle(int layer) {
-  const int current = CurrentScene(layer);
-  return current == 0 || current == kSceneEmpty;
+  return scenes::Layers() == nullptr || scenes::LayerHolds(layer, 0) || scenes::LayerHolds(layer, kSceneEmpty);
 }
 
 // The save block takes the key table's key and the pad layout's button of
@@ -72,9 +56,8 @@ void StoreDefaultKeys(SaveData& save) {
 }  // namespace
 
 CTitle::CTitle() {
-  const CSeqManager* host = LayerOf(1);
-  if (host != nullptr && host->currentSceneId == kSceneTitleControl) {
-    titleControl_ = static_cast<CTitleControl*>(host->scene);
+  if (scenes::LayerHolds(1, kSceneTitleControl)) {
+    titleControl_ = static_cast<CTitleControl*>(scenes::Layers()->SceneOf(1));
   }
   if (titleControl_ != nullptr) {
     titleControl_->mapShown = true;
@@ -101,7 +84,7 @@ int CTitle::Init(int, const char*) {
   StoreDefaultKeys(save);
 
   g_loadedMode = kLoadedNone;
-  CPostSeq::SetFade(0xFF000000u, CPostSeq::kFadeIn, CPostSeq::Current(), kTitleFadeFrames);
+  scenes::FadeFromBlack(kTitleFadeFrames);
   PlayBGM("BGM_TITLE");
   return 0;
 }
@@ -127,12 +110,12 @@ int CTitle::Update() {
       state_ = kOpenDialog;
       break;
     case kOpenDialog:
-      EmptyLayer(kMessageLayer);
-      Request(kDialogLayer, 0, kSaveDialogScene);
+      scenes::EmptyLayer(kMessageLayer);
+      scenes::RequestScene(kDialogLayer, kSaveDialogScene);
       state_ = kDialogOpen;
       break;
     case kDialogOpen:
-      if (CurrentScene(kDialogLayer) != kSaveDialogScene) RequestNextScene();
+      if (!scenes::LayerHolds(kDialogLayer, kSaveDialogScene)) RequestNextScene();
       break;
     case kOverlayWait:
       // The save dialog follows the overlay without a key press.
@@ -160,14 +143,14 @@ void CTitle::CheckStartKey() {
 
 void CTitle::RequestNextScene() {
   if (CPostSeq::FadeRunning()) return;
-  EmptyLayer(kDialogLayer);
-  EmptyLayer(kMessageLayer);
+  scenes::EmptyLayer(kDialogLayer);
+  scenes::EmptyLayer(kMessageLayer);
   // The first pass goes through the hero loading scene, so the common packs
   // are resident before any menu runs; it then opens the start menu itself.
   if (g_modeDataLoadedOnce) {
-    Request(2, 0, kStartMenuScene);
+    scenes::RequestScene(2, kStartMenuScene);
   } else {
-    Request(2, kStartMenuScene, kHeroLoadingScene);
+    scenes::RequestScene(2, kHeroLoadingScene, kStartMenuScene);
   }
 }
 

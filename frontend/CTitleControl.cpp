@@ -17,6 +17,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/OperateExpl.h"
 #include "world/effect/EffectPool.h"
@@ -83,9 +84,6 @@ constexpr int kFlyerTrailLayer = 4;
 constexpr float kFlyerTrailAhead = 96.0f;
 
 int32_t SheetTexture(int index) { return CTitleControl::kSheetTexture | (index << 16); }
-
-// The running game's layers; null before the game state has them.
-CSeqManagerMeta* Layers() { return Global::GetInstance()->seqManager; }
 
 CWin32Graphics* Renderer() { return CWin32Graphics::Instance(); }
 
@@ -194,7 +192,7 @@ int CTitleControl::Update() {
 }
 
 void CTitleControl::StartLoad() {
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kLoadFadeFrames);
+  scenes::FadeFromBlack(kLoadFadeFrames);
   loader_ = std::make_unique<CToviInitializerASync>();
   // A language outside the six leaves the two language packs unset.
   if (const char* language = DataLanguageSuffix()) {
@@ -226,11 +224,9 @@ bool CTitleControl::FinishLoad() {
 
 void CTitleControl::StartSubScene() {
   BuildTitleMap();
-  CSeqManagerMeta* layers = Layers();
+  CSeqManagerMeta* layers = scenes::Layers();
   if (layers == nullptr) return;
-  layers->Layer(3).SetNextSeq(0, kSceneEmpty, "");
-  layers->Layer(4).SetNextSeq(0, kSceneEmpty, "");
-  layers->Layer(2).SetNextSeq(0, subScene_, "");
+  scenes::RequestSubScene(subScene_);
   layers->Layer(2).enableBits |= kSeqUpdate;
   layers->Layer(3).enableBits |= kSeqUpdate;
 }
@@ -337,8 +333,7 @@ void CTitleControl::UpdateFlyingObject() {
   if (flyer_ == nullptr) return;
   DrawPacket& flyer = flyer_->packet;
   // Nothing flies over a hidden map or over the hero's loading picture.
-  const CSeqManagerMeta* layers = Layers();
-  if (!mapShown || (layers != nullptr && layers->layers[2]->currentSceneId == kHeroLoadingScene)) {
+  if (!mapShown || scenes::LayerHolds(2, kHeroLoadingScene)) {
     flyer.enabled = 0;
     flyerCountdown_ = 2;
   }

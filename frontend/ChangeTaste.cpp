@@ -13,13 +13,13 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/tables/TextureService.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/system/LoadingScreen.h"
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kStartMenu = 7;
 // The loading picture, the fade and the system UI sheets the running screens
 // draw with throughout the switch.
@@ -38,15 +38,6 @@ enum State : int32_t {
   kLeave = 5,
 };
 enum Phase : uint8_t { kPackPhase = 0, kTexturePhase = 1 };
-
-void StartFade(int type) { CPostSeq::SetFade(kBlack, type, CPostSeq::Current(), ChangeTaste::kFadeFrames); }
-
-void RequestScene(int layer, int sceneId, int integer) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->seqManager != nullptr) {
-    global->seqManager->Layer(layer).SetNextSeq(integer, sceneId, "");
-  }
-}
 
 void StoreLookStat() {
   compat::steam::ISteamUserStats* stats = compat::steam::SteamUserStats();
@@ -103,7 +94,7 @@ int ChangeTaste::Exit() { return 0; }
 int ChangeTaste::Update() {
   switch (state_) {
     case kFadeIn:
-      StartFade(CPostSeq::kFadeIn);
+      scenes::FadeFromBlack(ChangeTaste::kFadeFrames);
       state_ = kStartPacks;
       break;
     case kStartPacks:
@@ -123,13 +114,13 @@ int ChangeTaste::Update() {
       state_ = kFadeOut;
       [[fallthrough]];
     case kFadeOut:
-      StartFade(CPostSeq::kFadeOut);
+      scenes::FadeToBlack(ChangeTaste::kFadeFrames);
       state_ = kLeave;
       break;
     case kLeave:
       if (CPostSeq::FadeRunning()) break;
-      for (int layer : {2, 3, 4}) RequestScene(layer, kSceneEmpty, 0);
-      RequestScene(1, kSceneTitleControl, kStartMenu);
+      for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);
+      scenes::RequestScene(1, kSceneTitleControl, kStartMenu);
       break;
     default:
       break;

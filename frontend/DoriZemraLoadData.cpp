@@ -12,14 +12,13 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/tables/TextureService.h"
 #include "runtime/ui/system/LoadingScreen.h"
 #include "world/effect/EffectPool.h"
 
 namespace {
-
-constexpr uint32_t kBlack = 0xFF000000u;
 
 constexpr DoriZemraLoadData::ModeFiles kHeroFiles = {
     kLoadedHero, 1, "res\\texture\\commonTex\\mapchips.bin", nullptr, "DoriSE.dat", true,
@@ -38,13 +37,6 @@ CCscvTable* TexListTable(int n) {
   Global* global = Global::Existing();
   return global != nullptr && n >= 0 && n < Global::kTexLists ? global->texLists[n] : nullptr;
 }
-
-void RequestScene(int layer, int sceneId) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->seqManager != nullptr) global->seqManager->Layer(layer).SetNextSeq(0, sceneId, "");
-}
-
-void StartFade(int type) { CPostSeq::SetFade(kBlack, type, CPostSeq::Current(), DoriZemraLoadData::kFadeFrames); }
 
 }  // namespace
 
@@ -131,7 +123,7 @@ void DoriZemraLoadData::StartLoad() {
     Finish();
     return;
   }
-  StartFade(CPostSeq::kFadeIn);
+  scenes::FadeFromBlack(kFadeFrames);
   loader_ = std::make_unique<CToviInitializerASync>();
   if (files_.heroData) PatchModelNames();
   QueueLoad();
@@ -166,16 +158,14 @@ void DoriZemraLoadData::WaitLoad() {
   if (loader_ && loader_->Process(1, 0) > 0) return;
   Textures().BuildAllCats(kBuiltSlot);
   if (Global* global = Global::Existing()) global->PlaySE(CSoundMgr::kDecide);
-  StartFade(CPostSeq::kFadeOut);
+  scenes::FadeToBlack(kFadeFrames);
   state_ = kFinish;
 }
 
 bool DoriZemraLoadData::Finish() {
   if (CPostSeq::FadeRunning()) return false;
   MarkLoadedOnce();
-  RequestScene(3, kSceneEmpty);
-  RequestScene(4, kSceneEmpty);
-  RequestScene(2, targetScene_);
+  scenes::RequestSubScene(targetScene_);
   state_ = kDone;
   return true;
 }

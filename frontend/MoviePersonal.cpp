@@ -7,6 +7,7 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 
 namespace {
 
@@ -57,12 +58,9 @@ int MoviePersonal::Update() {
 }
 
 void MoviePersonal::CloseLayer() {
-  Global* global = Global::Existing();
-  if (global == nullptr || global->seqManager == nullptr) return;
-  CSeqManagerMeta& layers = *global->seqManager;
   for (int lowest = 1; lowest <= kTopLayer; ++lowest) {
-    if (layers.Layer(lowest).currentSceneId != kSceneId) continue;
-    for (int layer = kTopLayer; layer >= lowest; --layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    if (!scenes::LayerHolds(lowest, kSceneId)) continue;
+    for (int layer = kTopLayer; layer >= lowest; --layer) scenes::EmptyLayer(layer);
     return;
   }
 }

@@ -6,24 +6,18 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 
 namespace titlemenu {
 namespace {
 
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kNoAnswer = 4;
 constexpr float kStandardLabelX = 94.0f;
 constexpr float kLabelDepth = 40.0f;
 constexpr float kLargeScale = 1.2f;
 constexpr float kWidestLargeLabel = 510.0f;
-
-CSeqManagerMeta* Layers() {
-  const Global* global = Global::Existing();
-  return global != nullptr ? global->seqManager : nullptr;
-}
 
 uint32_t WithAlpha(uint32_t rgb, int alpha) {
   if (alpha < 0) alpha = 0;
@@ -34,7 +28,7 @@ uint32_t WithAlpha(uint32_t rgb, int alpha) {
 }  // namespace
 
 CTitleControl* CurrentTitleHost() {
-  const CSeqManagerMeta* layers = Layers();
+  const CSeqManagerMeta* layers = scenes::Layers();
   return layers != nullptr ? dynamic_cast<CTitleControl*>(layers->SceneOf(kRootLayer)) : nullptr;
 }
 
@@ -47,24 +41,11 @@ CTitleControl* TakeTitleHost() {
   return host;
 }
 
-void Request(int layer, int sceneId, int integer) {
-  if (CSeqManagerMeta* layers = Layers()) layers->Layer(layer).SetNextSeq(integer, sceneId, "");
-}
-
-void EmptyLayer(int layer) { Request(layer, kSceneEmpty); }
-
-bool LayerHolds(int layer, int sceneId) {
-  const CSeqManagerMeta* layers = Layers();
-  return layers != nullptr && layers->layers[layer]->currentSceneId == sceneId;
-}
-
 void OpenMessagePage(int page) {
   g_messageAnswer = kNoAnswer;
-  Request(kMessageLayer, kMessageScene, page);
+  scenes::RequestScene(kMessageLayer, kMessageScene, page);
 }
 
-void FadeInFromBlack() { CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames); }
-void FadeOutToBlack() { CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames); }
 bool FadeRunning() { return CPostSeq::FadeRunning(); }
 
 int DescriptionSpacing() { return LookFlag() ? 2 : -8; }

@@ -27,17 +27,10 @@ CTitleControl* TakeTitleHost();
 // stays on layer 2, so the menus look their host up again before drawing.
 CTitleControl* CurrentTitleHost();
 
-// A request on a layer with an empty name; emptying a layer requests scene 1.
-void Request(int layer, int sceneId, int integer = 0);
-void EmptyLayer(int layer);
-// Whether the layer's current scene is that id.
-bool LayerHolds(int layer, int sceneId);
 // Opens a message page on layer 4. Until the page answers, the answer reads
 // "none" (4), so a page that never opens leaves no stale answer behind.
 void OpenMessagePage(int page);
 
-void FadeInFromBlack();
-void FadeOutToBlack();
 bool FadeRunning();
 // The description text's line spacing in the current look.
 int DescriptionSpacing();

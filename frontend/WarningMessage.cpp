@@ -9,6 +9,7 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/TextTable.h"
@@ -154,9 +155,7 @@ int WarningMessage::Update() {
   if (openCount_ > 0) --openCount_;
   if (openCount_ <= 0) {
     // Asked again every frame until the layer has changed.
-    if (Global* global = Global::Existing(); global != nullptr && global->seqManager != nullptr) {
-      global->seqManager->Layer(kLayer).SetNextSeq(0, kSceneEmpty, "");
-    }
+    scenes::EmptyLayer(kLayer);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/text/CFontDevice.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
@@ -29,23 +30,10 @@ void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
   std::snprintf(out, sizeof out, "%s", text);
 }
 
-CSeqManager* Layer(int layer) {
-  Global* global = Global::Existing();
-  return global != nullptr && global->seqManager != nullptr ? &global->seqManager->Layer(layer) : nullptr;
-}
-
-void RequestScene(int layer, int sceneId, int integer = 0, const char* text = "") {
-  if (CSeqManager* manager = Layer(layer)) manager->SetNextSeq(integer, sceneId, text);
-}
-
-// Layers 3 and 4 emptied, layer 2 given the scene. The quest's own scenes
-// come with the quest: one without its class yet is not asked for, so the
-// layer keeps what it shows.
-void RequestSubScene(int sceneId, int integer = 0, const char* text = "") {
-  if (!IsSceneBound(sceneId)) return;
-  RequestScene(3, kSceneEmpty);
-  RequestScene(4, kSceneEmpty);
-  RequestScene(2, sceneId, integer, text);
+// The quest's own scenes come with the quest: one without its class yet is
+// not asked for, so the layer keeps what it shows.
+void RequestBoundSubScene(int sceneId, int integer = 0, const char* text = "") {
+  if (IsSceneBound(sceneId)) scenes::RequestSubScene(sceneId, integer, text);
 }
 
 }  // namespace
@@ -91,13 +79,12 @@ int CDoriZemra::Update() {
 }
 
 bool CDoriZemra::StartLoadData() {
-  RequestSubScene(kLoadSceneId);
+  RequestBoundSubScene(kLoadSceneId);
   return true;
 }
 
 bool CDoriZemra::IsLoadDataDone() const {
-  const CSeqManager* layer = Layer(2);
-  return layer == nullptr || layer->currentSceneId != kLoadSceneId;
+  return !scenes::LayerHolds(2, kLoadSceneId);
 }
 
 int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
@@ -116,11 +103,11 @@ bool CDoriZemra::SetupStageEntry() {
   if (stage != 0) {
     entryOption_ = g_stageEntryOption != 0;
     StartStage(stage);
-    RequestSubScene(kDoriFieldSceneId);
+    RequestBoundSubScene(kDoriFieldSceneId);
   } else if (global != nullptr && global->Progress().doriPlayed != 0) {
-    RequestSubScene(kWorldMapSceneId, 1, kWorldMapControl);
+    RequestBoundSubScene(kWorldMapSceneId, 1, kWorldMapControl);
   } else {
-    RequestSubScene(kNamingSceneId);
+    RequestBoundSubScene(kNamingSceneId);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -21,7 +22,6 @@ constexpr int kBackText = 180;
 constexpr const char* kMark = "\x81\x84";  // "＞"
 constexpr uint32_t kChosen = 0xFFFFFFFFu;
 constexpr uint32_t kNotChosen = 0xFF7F7F7Fu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 // The world map's panel has a status row more; this one is a row shorter.
 constexpr float kHeightWithGhost = 128.0f;
 constexpr float kHeightWithoutGhost = 80.0f;
@@ -85,7 +85,7 @@ void ReadyStageOther::Decide() {
   PlaySE(CSoundMgr::kDecide);
   switch (RowAt(cursor)) {
     case kStartRow:
-      CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
+      scenes::FadeToBlack(kFadeFrames);
       started_ = true;
       break;
     case kGhostRow:

@@ -94,6 +94,10 @@ void UnregisterSceneClass(int sceneId) {
   if (InTable(sceneId) && sceneId != kScenePost) Table().byId[sceneId] = {Table().byId[sceneId].className, nullptr, 0};
 }
 
+void UnregisterAllSceneClasses() {
+  for (int id = kFirstId; id <= kLastId; ++id) UnregisterSceneClass(id);
+}
+
 CSeqSkeleton* CreateSeqObject(int sceneId, int /*layer*/) {
   if (sceneId == kSceneEmpty) return nullptr;
   const char* className = SceneClassName(sceneId);

@@ -38,6 +38,9 @@ bool RegisterSceneClass(int sceneId) {
 bool IsSceneBound(int sceneId);
 // Forgets a binding (tests use it to return to the start-up state).
 void UnregisterSceneClass(int sceneId);
+// Forgets every binding and stand-in but the fade layer's own: the start-up
+// state, for a process that runs the game more than once (the tests).
+void UnregisterAllSceneClasses();
 
 // Until a class of its own is bound, a request for sceneId is carried out as
 // a request for standInId (the empty scene, typically), so a caller waiting

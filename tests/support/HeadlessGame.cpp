@@ -16,6 +16,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/SceneBindings.h"
 
 namespace hgtest {
 namespace {
@@ -85,6 +86,9 @@ HeadlessGame::~HeadlessGame() {
   compat::d3d9::ChooseRenderer(std::nullopt);
   compat::steam::UseSteamOptions(std::nullopt);
   ruk::SetProcessLogger(nullptr);
+  // Start-up bound the scene classes; the next test in this process starts
+  // from none, as a fresh process would.
+  ForgetSceneBindings();
   compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
   SetClassicLook(previousClassicLook_);  // a run with "GameTaste" set leaves the process in the classic look
   ruk::SetTickSource(nullptr);

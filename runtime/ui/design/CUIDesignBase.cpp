@@ -9,6 +9,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/CUIEvent.h"
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr int kNumberedNameSize = 32;
-
-CSeqManagerMeta* Layers() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->seqManager : nullptr;
-}
 
 // A cursor key reads as pushed (pressed or held, with menu repeat).
 bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased; }
@@ -112,7 +108,7 @@ void CUIDesignBase::Back() {
 }
 
 int CUIDesignBase::OwnLayer() const {
-  CSeqManagerMeta* layers = Layers();
+  CSeqManagerMeta* layers = scenes::Layers();
   if (layers == nullptr) return -1;
   for (int layer = 0; layer < CSeqManagerMeta::kLayers; ++layer) {
     if (layers->SceneOf(layer) == this) return layer;
@@ -121,14 +117,12 @@ int CUIDesignBase::OwnLayer() const {
 }
 
 void CUIDesignBase::RequestNextScene() {
-  CSeqManagerMeta* layers = Layers();
   const int layer = OwnLayer();
-  if (layers == nullptr || layer < 0) return;
   if (layer == 3 || layer == 4) {
-    layers->Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    scenes::EmptyLayer(layer);
   } else if (layer == 2) {
     const bool fits = nextSceneText_ != nullptr && strnlen(nextSceneText_, kRequestTextSize) < kRequestTextSize;
-    layers->Layer(layer).SetNextSeq(nextSceneInt_, nextSceneId_, fits ? nextSceneText_ : "");
+    scenes::RequestScene(layer, nextSceneId_, nextSceneInt_, fits ? nextSceneText_ : "");
   }
 }
 

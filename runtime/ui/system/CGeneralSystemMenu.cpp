@@ -6,6 +6,7 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -99,10 +100,8 @@ void CGeneralSystemMenu::Decide() {
       StartClosing();  // the owner resumes once it sees the menu closed
       break;
     case kSave: {
-      if (CSeqManagerMeta* layers = Global::GetInstance()->seqManager) {
-        layers->Layer(kOverlayLayer).SetNextSeq(0, kSceneEmpty, "");
-        layers->Layer(kSaveLayer).SetNextSeq(0, SaveMenuSelection() < 0 ? kSceneSaveMenu : kSceneAutosave, "");
-      }
+      scenes::EmptyLayer(kOverlayLayer);
+      scenes::RequestScene(kSaveLayer, SaveMenuSelection() < 0 ? kSceneSaveMenu : kSceneAutosave);
       StartClosing();
       break;
     }

@@ -3,6 +3,7 @@
 
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -16,7 +17,6 @@ constexpr int kYesText = 270;
 constexpr int kNoText = 271;
 constexpr uint32_t kChosen = 0xFFFFFFFFu;
 constexpr uint32_t kNotChosen = 0xFF7F7F7Fu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr float kRowStep = 48.0f;
 
 }  // namespace
@@ -59,7 +59,7 @@ bool CSelectMenu::Update() {
   if (keys.decide && cursor != kNoChoice) {
     if (cursor == kYes) {
       PlaySE(CSoundMgr::kDecide);
-      CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
+      scenes::FadeToBlack(kFadeFrames);
       leaving = 1;
     } else {
       StartClosing();

@@ -6,6 +6,7 @@
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/CGeneralWindow.h"
 
@@ -23,24 +24,17 @@ constexpr float kEdgeAlpha = 38.0f;
 
 int g_saveMenuSelection = -1;
 
-CSeqManagerMeta* Layers() { return Global::GetInstance()->seqManager; }
-
 uint32_t Black(float alpha) { return static_cast<uint32_t>(alpha) << 24; }
 
 }  // namespace
 
 void RequestReturnToTitle() {
-  CSeqManagerMeta* layers = Layers();
-  if (layers == nullptr) return;
-  for (int layer = 2; layer <= 4; ++layer) layers->Layer(layer).SetNextSeq(0, kSceneEmpty, "");
-  layers->Layer(kTitleLayer).SetNextSeq(kTitleParameter, kSceneTitleControl, "");
+  for (int layer = 2; layer <= 4; ++layer) scenes::EmptyLayer(layer);
+  scenes::RequestScene(kTitleLayer, kSceneTitleControl, kTitleParameter);
 }
 
 bool IsSaveMenuOpen() {
-  CSeqManagerMeta* layers = Layers();
-  if (layers == nullptr) return false;
-  const int shown = layers->Layer(kDialogLayer).currentSceneId;
-  return shown == kSceneSaveMenu || shown == kSceneAutosave;
+  return scenes::LayerHolds(kDialogLayer, kSceneSaveMenu) || scenes::LayerHolds(kDialogLayer, kSceneAutosave);
 }
 
 void DrawMenuBackdrop(const CGeneralWindow& window) {

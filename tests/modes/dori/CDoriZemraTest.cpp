@@ -17,6 +17,7 @@
 #include "runtime/text/CFontDevice.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneBindings.h"
 #include "world/chars/CCharDori.h"
 #include "world/draw/CTextureBank.h"
 
@@ -27,7 +28,10 @@ constexpr const char* kBlank = "\x81\x40";
 class RootTest : public doritest::DoriFixture {
  protected:
   RootTest() : root_(new CDoriZemra()) {}
-  ~RootTest() override { delete root_; }
+  ~RootTest() override {
+    delete root_;
+    hgtest::ForgetSceneBindings();  // some cases bind the mode's scenes
+  }
 
   CDoriZemra* root_;
 };

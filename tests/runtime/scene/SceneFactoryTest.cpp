@@ -10,6 +10,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/support/SceneBindings.h"
 #include "tools/writers/LogCapture.h"
 
 namespace {
@@ -21,13 +22,8 @@ class SceneFactoryTest : public ::testing::Test {
     RegisterFrontendSceneClasses();
     RegisterDoriSceneClasses();
   }
-  ~SceneFactoryTest() override {
-    // Back to the start-up state: no bindings and no stand-ins, for the tests
-    // that share this process.
-    for (int id = 2; id <= 108; ++id) {
-      if (id != kScenePost) UnregisterSceneClass(id);
-    }
-  }
+  // Back to the start-up state, for the tests that share this process.
+  ~SceneFactoryTest() override { hgtest::ForgetSceneBindings(); }
 
   CSeqManagerMeta layers;
 };

@@ -1,0 +1,14 @@
+// Undoing the scene bindings of a started game.
+#include "tests/support/SceneBindings.h"
+
+#include "runtime/scene/SceneFactory.h"
+#include "world/chars/DoriPorts.h"
+
+namespace hgtest {
+
+void ForgetSceneBindings() {
+  UnregisterAllSceneClasses();
+  SetDoriStatusWindowFactory(nullptr);
+}
+
+}  // namespace hgtest
