@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/CTitleControl.h"
+#include "frontend/TitleMenuParts.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
@@ -55,15 +56,7 @@ void StoreDefaultKeys(SaveData& save) {
 
 }  // namespace
 
-CTitle::CTitle() {
-  if (scenes::LayerHolds(1, kSceneTitleControl)) {
-    titleControl_ = static_cast<CTitleControl*>(scenes::Layers()->SceneOf(1));
-  }
-  if (titleControl_ != nullptr) {
-    titleControl_->mapShown = true;
-    titleControl_->cloudsShown = true;
-  }
-}
+CTitle::CTitle() : titleControl_(titlemenu::TakeTitleHost()) {}
 
 int CTitle::Init(int, const char*) {
   ClearPendingAchievements();
@@ -155,6 +148,8 @@ void CTitle::RequestNextScene() {
 }
 
 int CTitle::Draw() {
+  // Layer 1 may get a new host while the title stays: look it up again.
+  titleControl_ = titlemenu::CurrentTitleHost();
   if (logoShown_ && titleControl_ != nullptr) {
     titleControl_->DrawLogo();
     titleControl_->DrawBottomLine();

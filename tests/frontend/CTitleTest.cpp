@@ -91,6 +91,16 @@ TEST_F(CTitleTest, EnteringTheTitleStartsAFreshGame) {
   EXPECT_TRUE(CPostSeq::FadeRunning()) << "the title fades in from black";
 }
 
+TEST_F(CTitleTest, ANewHostOnLayerOneIsTheOneTheTitleDrawsWith) {
+  EnterTitle();
+  ASSERT_TRUE(RunUntil([&] { return Title()->LogoShown(); }));
+  // The old host is deleted under the title, which keeps drawing its logo
+  // (the sanitizer build catches a drawing through the deleted one).
+  Layer(1).SetNextSeq(6, kSceneTitleControl, "");
+  game_->Frames(3);
+  ASSERT_NE(Title(), nullptr);
+}
+
 TEST_F(CTitleTest, KeysCountFromTheSixthKeyWaitUpdateAfterBothFades) {
   EnterTitle();
   // A key held all along: the fades and five key-wait updates pass it by.
