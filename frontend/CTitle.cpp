@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/CTitleControl.h"
+#include "frontend/DoriZemraLoadData.h"
 #include "frontend/TitleMenuParts.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/FrontEndValues.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kStartMenuScene = 7;
-constexpr int kHeroLoadingScene = 81;
+constexpr int kHeroLoadingScene = DoriZemraLoadData::kSceneId;
 constexpr int kSaveDialogScene = 99;
 constexpr int kDialogLayer = 3;
 constexpr int kMessageLayer = 4;

@@ -6,6 +6,7 @@
 
 #include "compat/d3d9/D3D9Types.h"
 #include "compat/win32/Random.h"
+#include "frontend/DoriZemraLoadData.h"
 #include "frontend/TexListPatches.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -29,7 +30,7 @@ constexpr int kDrawGroup = 4;
 constexpr int kTitleTexList = 6;
 constexpr int kCommonTexList = 0;
 constexpr int kNoGameMode = 6;
-constexpr int kHeroLoadingScene = 81;
+constexpr int kHeroLoadingScene = DoriZemraLoadData::kSceneId;
 
 constexpr float kScreenWidth = 1280.0f;
 constexpr float kMapTile = 64.0f;

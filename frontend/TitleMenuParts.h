@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "frontend/WarningMessage.h"
+
 #include "runtime/ui/system/CGeneralWindow.h"
 
 class CTitleControl;
@@ -13,7 +15,7 @@ constexpr int kOverlayLayer = 3;
 constexpr int kMessageLayer = 4;
 constexpr int kSubSceneLayer = 2;
 constexpr int kRootLayer = 1;
-constexpr int kMessageScene = 108;
+constexpr int kMessageScene = WarningMessage::kSceneId;
 constexpr int kFadeFrames = 15;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The cursor mark "＞" and the label of a row not opened yet, "？？？？".
