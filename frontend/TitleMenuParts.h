@@ -1,10 +1,9 @@
-// What the start menu and the mode select share: the title host they draw on, their scene requests, the cursor and the drawing of their rows and descriptions.
+// What the start menu and the mode select share: the title host they draw on, message pages, the cursor and the drawing of their rows and descriptions.
 #pragma once
 
 #include <cstdint>
 
 #include "frontend/WarningMessage.h"
-
 #include "runtime/ui/system/CGeneralWindow.h"
 
 class CTitleControl;
