@@ -12,6 +12,7 @@
 #include "runtime/text/TextTable.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
+#include "steam/SteamSceneClasses.h"
 
 GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
 
@@ -26,6 +27,7 @@ void GameHooks::CreateDebugSystem() {
 void GameHooks::InitGame() {
   RegisterFrontendSceneClasses();
   RegisterDoriSceneClasses();
+  RegisterSteamSceneClasses();
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);
   global->Init();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compat/steam/SteamSession.h"
+#include "compat/steam/SteamTypes.h"
 
 namespace compat::steam {
 
@@ -32,6 +33,15 @@ class ISteamRemoteStorage {
   int32_t GetFileSize(const char* name);
   // Both counts are 0 when the call fails.
   bool GetQuota(int32_t* totalBytes, int32_t* availableBytes);
+
+  // Shared files: a share takes a snapshot of the user's file, kept under the
+  // storage root with a handle stable per (owner, file name); sharing again
+  // replaces the snapshot. Answers RemoteStorageFileShareResult_t.
+  SteamAPICall_t FileShare(const char* name);
+  // Fetches a snapshot for UGCRead. Answers RemoteStorageDownloadUGCResult_t.
+  SteamAPICall_t UGCDownload(UGCHandle_t file, uint32_t priority);
+  // Copies up to size bytes of a downloaded snapshot from offset; the bytes read, 0 when none.
+  int32_t UGCRead(UGCHandle_t file, void* data, int32_t size, uint32_t offset, EUGCReadAction action);
 
  private:
   bool PathOf(const char* name, const char* call, std::filesystem::path& out, std::string& key);

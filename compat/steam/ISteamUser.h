@@ -21,8 +21,15 @@ class ISteamFriends {
   explicit ISteamFriends(SteamSession& session) : session_(session) {}
   // UTF-8.
   const char* GetPersonaName() const { return session_.options.personaName.c_str(); }
-  // The local user's name for their own id; other users are not known yet: "".
+  // UTF-8 name of the local user or of another local account the stand-in
+  // knows; "" for anyone else.
   const char* GetFriendPersonaName(CSteamID id) const;
+  // The user's friends: the local accounts configured as their friends.
+  int GetFriendCount(int friendFlags) const;
+  // Friend index; an invalid id outside 0..count-1.
+  CSteamID GetFriendByIndex(int index, int friendFlags) const;
+  // The stand-in has no overlay: the request is logged and remembered for tests.
+  void ActivateGameOverlayToUser(const char* dialog, CSteamID id);
   // A key of at most 64 bytes and a value of at most 256; an empty value removes the key.
   bool SetRichPresence(const char* key, const char* value);
   void ClearRichPresence() { session_.richPresence.clear(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compat/steam/SteamSession.h"
+#include "compat/steam/SteamTypes.h"
 
 namespace compat::steam {
 
@@ -36,6 +37,30 @@ class ISteamUserStats {
   // Writes every stat and achievement; false (with a log line) when it cannot.
   bool StoreStats();
   bool ResetAllStats(bool achievementsToo);
+
+  // Leaderboards: one file per board under the storage root, shared by every
+  // local account. Only boards that exist are found; nothing creates one.
+  // Answers LeaderboardFindResult_t.
+  SteamAPICall_t FindLeaderboard(const char* name);
+  // The board's name, "" for an unknown handle.
+  const char* GetLeaderboardName(SteamLeaderboard_t board);
+  // Rows on the whole board; 0 for an unknown handle.
+  int GetLeaderboardEntryCount(SteamLeaderboard_t board);
+  ELeaderboardSortMethod GetLeaderboardSortMethod(SteamLeaderboard_t board);
+  // Global rows start..end by rank (1 is the best), rows around the user
+  // (offsets start..end from the user's row), or the rows of the user and their
+  // friends; always best first with global ranks. Answers LeaderboardScoresDownloaded_t.
+  SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request, int start,
+                                            int end);
+  // Row index of a download; false for an unknown download or index. Details are not kept.
+  bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index, LeaderboardEntry_t* entry,
+                                     int32_t* details, int detailsMax);
+  // The user's score on the board; with keep-best only a better score replaces
+  // the old one. Answers LeaderboardScoreUploaded_t.
+  SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method, int32_t score,
+                                        const int32_t* details, int detailsCount);
+  // Attaches a shared file to the user's row. Answers LeaderboardUGCSet_t.
+  SteamAPICall_t AttachLeaderboardUGC(SteamLeaderboard_t board, UGCHandle_t file);
 
  private:
   struct Stat {

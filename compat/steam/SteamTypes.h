@@ -80,6 +80,100 @@ static_assert(sizeof(CSteamID) == 8);
 inline constexpr int k_iSteamUserStatsCallbacks = 1100;
 inline constexpr int k_iSteamRemoteStorageCallbacks = 1300;
 
+// Leaderboards and shared files.
+using SteamLeaderboard_t = uint64_t;         // a found board; 0 for none
+using SteamLeaderboardEntries_t = uint64_t;  // the rows of one download; 0 for none
+using UGCHandle_t = uint64_t;                // a shared file
+inline constexpr UGCHandle_t k_UGCHandleInvalid = 0xFFFFFFFFFFFFFFFFull;
+
+enum ELeaderboardDataRequest : int32_t {
+  k_ELeaderboardDataRequestGlobal = 0,
+  k_ELeaderboardDataRequestGlobalAroundUser = 1,
+  k_ELeaderboardDataRequestFriends = 2,
+};
+
+enum ELeaderboardSortMethod : int32_t {
+  k_ELeaderboardSortMethodNone = 0,
+  k_ELeaderboardSortMethodAscending = 1,   // the lowest score is the best
+  k_ELeaderboardSortMethodDescending = 2,  // the highest score is the best
+};
+
+enum ELeaderboardUploadScoreMethod : int32_t {
+  k_ELeaderboardUploadScoreMethodNone = 0,
+  k_ELeaderboardUploadScoreMethodKeepBest = 1,
+  k_ELeaderboardUploadScoreMethodForceUpdate = 2,
+};
+
+enum EUGCReadAction : int32_t {
+  k_EUGCRead_ContinueReadingUntilFinished = 0,
+  k_EUGCRead_ContinueReading = 1,
+  k_EUGCRead_Close = 2,
+};
+
+// Friend relations GetFriendCount and GetFriendByIndex filter on.
+inline constexpr int k_EFriendFlagImmediate = 0x04;
+
+// One row of a downloaded board.
+struct LeaderboardEntry_t {
+  CSteamID m_steamIDUser;
+  int32_t m_nGlobalRank;  // 1 for the best
+  int32_t m_nScore;
+  int32_t m_cDetails;
+  UGCHandle_t m_hUGC;  // k_UGCHandleInvalid when nothing is attached
+};
+
+// The answer to FindLeaderboard.
+struct LeaderboardFindResult_t {
+  static constexpr int k_iCallback = k_iSteamUserStatsCallbacks + 4;
+  SteamLeaderboard_t m_hSteamLeaderboard;
+  uint8_t m_bLeaderboardFound;
+};
+
+// The answer to DownloadLeaderboardEntries.
+struct LeaderboardScoresDownloaded_t {
+  static constexpr int k_iCallback = k_iSteamUserStatsCallbacks + 5;
+  SteamLeaderboard_t m_hSteamLeaderboard;
+  SteamLeaderboardEntries_t m_hSteamLeaderboardEntries;
+  int32_t m_cEntryCount;
+};
+
+// The answer to UploadLeaderboardScore.
+struct LeaderboardScoreUploaded_t {
+  static constexpr int k_iCallback = k_iSteamUserStatsCallbacks + 6;
+  uint8_t m_bSuccess;
+  SteamLeaderboard_t m_hSteamLeaderboard;
+  int32_t m_nScore;
+  uint8_t m_bScoreChanged;
+  int32_t m_nGlobalRankNew;
+  int32_t m_nGlobalRankPrevious;
+};
+
+// The answer to AttachLeaderboardUGC.
+struct LeaderboardUGCSet_t {
+  static constexpr int k_iCallback = k_iSteamUserStatsCallbacks + 11;
+  EResult m_eResult;
+  SteamLeaderboard_t m_hSteamLeaderboard;
+};
+
+// The answer to FileShare.
+struct RemoteStorageFileShareResult_t {
+  static constexpr int k_iCallback = k_iSteamRemoteStorageCallbacks + 7;
+  EResult m_eResult;
+  UGCHandle_t m_hFile;
+  char m_rgchFilename[260];
+};
+
+// The answer to UGCDownload.
+struct RemoteStorageDownloadUGCResult_t {
+  static constexpr int k_iCallback = k_iSteamRemoteStorageCallbacks + 17;
+  EResult m_eResult;
+  UGCHandle_t m_hFile;
+  AppId_t m_nAppID;
+  int32_t m_nSizeInBytes;
+  char m_pchFileName[260];
+  uint64_t m_ulSteamIDOwner;
+};
+
 // The answer to RequestCurrentStats.
 struct UserStatsReceived_t {
   static constexpr int k_iCallback = k_iSteamUserStatsCallbacks + 1;

@@ -1,0 +1,8 @@
+// The Steam services' scene bindings.
+#include "steam/SteamSceneClasses.h"
+
+#include "runtime/scene/SceneFactory.h"
+
+void RegisterSteamSceneClasses() {
+  // One line per scene class, by its id.
+}
