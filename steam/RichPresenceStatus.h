@@ -18,15 +18,17 @@ char* GetPresenceText(int row, char* buffer);
 // never used as a format.
 char* GetPresenceQuestText(int quest, char* buffer);
 // Without the friends or user service nothing happens. Otherwise the user's
-// current status goes into `buffer` (cut to 255 bytes), and a given text
-// becomes the new status. `text` may be `buffer` itself.
+// status as it is now goes into `buffer` (cut to 255 bytes), so the caller can
+// restore it later, and then a given text becomes the new status. A `text`
+// that is `buffer` itself therefore sets the current status again.
 void SetRichPresenceStatus(const char* text, char* buffer);
-// Sets the status again to what it is now (into buffer as well).
+// Sets the status again to what it is now, which also goes into buffer.
 void RefreshRichPresence(char* buffer);
-// Row `row` converted into `buffer` and set; `number` fills the quest row.
+// Sets row `row` (0..14; `number` fills the quest row); the status it replaces
+// goes to `buffer`. Nothing for other rows.
 void SetPresenceByRow(int row, int number, char* buffer);
 
-// The setters, each through the caller's buffer.
+// The setters; the status each replaces goes to the caller's buffer.
 void SetPresenceModeSelect(char* buffer);
 void SetPresenceQuest(char* buffer, int quest);
 void SetPresenceWalking(char* buffer);

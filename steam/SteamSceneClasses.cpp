@@ -2,7 +2,11 @@
 #include "steam/SteamSceneClasses.h"
 
 #include "runtime/scene/SceneFactory.h"
+#include "steam/CSteamAchievement.h"
+#include "steam/SteamLoggedon.h"
 
 void RegisterSteamSceneClasses() {
   // One line per scene class, by its id.
+  RegisterSceneClass<CAchievementSeqManager>(CAchievementSeqManager::kSceneId);
+  RegisterSceneClass<SteamLoggedon>(SteamLoggedon::kSceneId);
 }
