@@ -21,15 +21,18 @@ char* GetPresenceText(int row, char* buffer) {
   return buffer;
 }
 
+char* PutPresenceNumber(char* text, int number) {
+  if (text == nullptr) return text;
+  // A stray '%' in a translation stays a character.
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", number);
+  ReplaceString(text, kPresenceNumberMark, digits);
+  return text;
+}
+
 char* GetPresenceQuestText(int quest, char* buffer) {
   if (buffer == nullptr) return buffer;
-  GetPresenceText(kPresenceQuest, buffer);
-  // The number replaces the mark as text: a stray '%' in a translation stays a
-  // character. A number longer than the mark leaves the mark in place.
-  char number[16];
-  std::snprintf(number, sizeof number, "%02d", quest);
-  ReplaceString(buffer, kPresenceNumberMark, number);
-  return buffer;
+  return PutPresenceNumber(GetPresenceText(kPresenceQuest, buffer), quest);
 }
 
 void SetRichPresenceStatus(const char* text, char* buffer) {

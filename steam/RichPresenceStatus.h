@@ -14,8 +14,11 @@ constexpr const char* kPresenceNumberMark = "%02d";
 // UTF-8 cut to 255 bytes at a character boundary; the buffer. From row 15 on
 // the buffer is returned untouched.
 char* GetPresenceText(int row, char* buffer);
-// The quest row with `quest` ("%02d" of it) in place of its mark. The text is
-// never used as a format.
+// Puts "%02d" of `number` in place of the mark in `text` (a 256-byte buffer),
+// as text: the text is never used as a format, so any other '%' stays as it
+// is. A number longer than the mark leaves the mark in place. The text.
+char* PutPresenceNumber(char* text, int number);
+// The quest row with the quest number in place of its mark.
 char* GetPresenceQuestText(int quest, char* buffer);
 // Without the friends or user service nothing happens. Otherwise the user's
 // status as it is now goes into `buffer` (cut to 255 bytes), so the caller can
