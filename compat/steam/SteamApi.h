@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "compat/steam/ISteamRemoteStorage.h"
 #include "compat/steam/ISteamUser.h"
@@ -39,6 +41,18 @@ void SetLoggedOn(bool loggedOn);
 std::filesystem::path AccountFolder();
 ENotificationPosition OverlayPosition();
 SteamAPIWarningMessageHook_t WarningHook();
+// The folder holding the account folders, the boards ("leaderboards/"), the
+// shared files ("ugc/") and the local accounts ("accounts"); empty when not
+// running or without storage.
+std::filesystem::path StorageRoot();
+
+// One ActivateGameOverlayToUser the stand-in was asked for.
+struct OverlayRequest {
+  std::string dialog;  // e.g. "steamid"
+  CSteamID user;
+};
+// Every overlay request since start-up, oldest first.
+std::vector<OverlayRequest> OverlayRequests();
 
 }  // namespace standin
 
