@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "compat/steam/ISteamRemoteStorage.h"
@@ -46,11 +45,7 @@ SteamAPIWarningMessageHook_t WarningHook();
 // running or without storage.
 std::filesystem::path StorageRoot();
 
-// One ActivateGameOverlayToUser the stand-in was asked for.
-struct OverlayRequest {
-  std::string dialog;  // e.g. "steamid"
-  CSteamID user;
-};
+using compat::steam::OverlayRequest;
 // Every overlay request since start-up, oldest first.
 std::vector<OverlayRequest> OverlayRequests();
 
