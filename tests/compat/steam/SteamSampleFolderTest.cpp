@@ -3,6 +3,7 @@
 
 #include "SteamFixture.h"
 #include "compat/steam/LeaderboardCatalog.h"
+#include "tests/support/HeadlessGame.h"
 #include "tools/sample/SampleTree.h"
 
 namespace {
@@ -73,6 +74,24 @@ TEST_F(SteamSampleFolder, AccountOneSeesSevenFriendsAndTheBestOnesGhost) {
   }
   EXPECT_EQ(filled, 8 + 8 + 4 + 1);
   EXPECT_TRUE(log_.empty());
+}
+
+// The running game, started on a copy of the sample folder, meets the
+// friends and boards through the stand-in it started.
+TEST(SteamSampleFolderGame, TheRunningGameStartsOnACopyOfTheSampleFolder) {
+  hgtest::HeadlessOptions options;
+  options.pixels = false;
+  options.sampleSteamData = true;
+  options.steam.accountId = 1;
+  hgtest::HeadlessGame game(options);
+  ASSERT_TRUE(game.Start());
+  game.Frames(5);
+  EXPECT_TRUE(std::filesystem::exists(game.StorageRoot() / "leaderboards" / "ClearTimeRank_00"));
+  ASSERT_NE(SteamFriends(), nullptr);
+  EXPECT_EQ(SteamFriends()->GetFriendCount(k_EFriendFlagImmediate), 7);
+  EXPECT_STREQ(SteamFriends()->GetPersonaName(), "Aoi");
+  const auto found = Await<LeaderboardFindResult_t>(SteamUserStats()->FindLeaderboard("MULTI_VICTORY"));
+  EXPECT_EQ(SteamUserStats()->GetLeaderboardEntryCount(found.result.m_hSteamLeaderboard), 25);
 }
 
 }  // namespace
