@@ -10,6 +10,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/text/TextTable.h"
+#include "steam/CMultiModeStatsSession.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
 #include "steam/SteamSceneClasses.h"
@@ -28,6 +29,7 @@ void GameHooks::InitGame() {
   RegisterFrontendSceneClasses();
   RegisterDoriSceneClasses();
   RegisterSteamSceneClasses();
+  Global::SetStatsSessionFactory(&MakeVersusStatsSession);
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);
   global->Init();
@@ -45,13 +47,9 @@ void GameHooks::CreateAchievementWriter() {
 
 void GameHooks::InitNetwork() { SteamNet::Instance().Initialize(); }
 
-void GameHooks::CreateRemoteStorage() {
-  if (LiveStrageData::Instance() == nullptr) liveStorage_ = std::make_unique<LiveStrageData>();
-}
+void GameHooks::CreateRemoteStorage() { CreateLiveStrageData(); }
 
-void GameHooks::UpdateRemoteStorage() {
-  if (LiveStrageData* storage = LiveStrageData::Instance()) storage->Update();
-}
+void GameHooks::UpdateRemoteStorage() { UpdateLiveStrageData(); }
 
 void GameHooks::PollNetwork() { SteamNet::Instance().Poll(); }
 
@@ -75,7 +73,7 @@ void GameHooks::DisplayChanged() {
   if (Global* global = Global::Existing()) global->SyncDisplayContext();
 }
 
-void GameHooks::DeleteRemoteStorage() { liveStorage_.reset(); }
+void GameHooks::DeleteRemoteStorage() { DeleteLiveStrageData(); }
 
 void GameHooks::FinalizeNetwork() { SteamNet::Instance().Finalize(); }
 

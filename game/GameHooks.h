@@ -9,7 +9,6 @@
 
 class CSteamAchieveWrite;
 class CWin32DebugSystem;
-class LiveStrageData;
 
 class GameHooks final : public ShellHooks {
  public:
@@ -51,5 +50,4 @@ class GameHooks final : public ShellHooks {
   CSaveDataParam saveSystem_;
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
   std::unique_ptr<CSteamAchieveWrite> achievementWriter_;
-  std::unique_ptr<LiveStrageData> liveStorage_;
 };

@@ -57,23 +57,16 @@ class CSingleModeStatsSession {
   uint32_t StartTick() const { return startTick_; }
 
  protected:
-  // The counter boards' new totals: reads the stat, adds, writes it back.
+  // The counter boards' new totals: reads the stat, adds, writes it back; the
+  // amount alone when the stat cannot be read.
   static int32_t AddToStat(const char* stat, int32_t amount);
-  // Starts one board upload in a free slot; false when none could start.
-  bool StartBoard(StatsUploadSlot& slot, const char* board, int32_t type, int32_t score);
-  void StepToStopping();
-  void StepStarting();
-  void StepStarting2();
-  void StepClosing();
-  virtual void StepUploading();
-  void StepUploaded();
-  void StepStopping();
-  void StepStopping2();
+  // Drops the records an upload pass has processed; the others wait for the next pass.
+  void DropProcessed();
+  void BecomeIdle();
 
   int32_t state_ = kIdle;
   std::vector<tagStats> pending_;
   uint8_t uploadedPass_ = 0;
   uint32_t startTick_ = 0;
   StatsUploadSlot slots_[kSlots];
-  bool stepped_ = false;  // the last Update's result
 };

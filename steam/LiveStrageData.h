@@ -34,8 +34,9 @@ class LiveStrageData {
   static constexpr int32_t kDefaultReferenceMs = 420000;
   static constexpr int kOwnerNameSize = 64;
   static constexpr int kFileNameSize = 512;
-  // A save whose file write keeps failing gives up after this long.
-  static constexpr uint32_t kWriteGiveUpMs = 30000;
+  // A file write that keeps failing, or a Steam call that does not answer,
+  // ends its request after this long.
+  static constexpr uint32_t kCloudLimitMs = 30000;
   static constexpr int32_t kLoad = 1;
   static constexpr int32_t kSave = 2;
 
@@ -69,6 +70,8 @@ class LiveStrageData {
   // Lets every playback event fire again.
   void RestartPlayback();
   void ClearReady() { playbackReady_ = 0; }
+  // No save under way (hard difficulty): nothing is to be waited for.
+  void ClearSaveResult() { saveResult_ = -1; }
 
   bool IsQueueEmpty() const { return queue_.empty(); }
   bool PlaybackReady() const { return playbackReady_ != 0; }
@@ -97,6 +100,9 @@ class LiveStrageData {
   bool DoSave(int stage);
   bool DoLoad(int stage);
   void EndSave(int32_t result);
+  void EndLoad(bool loaded);
+  // True once the pending call has waited longer than the cloud limit; it is then dropped.
+  bool CallTimedOut();
 
   void MakeFileName(int stage, UGCHandle_t handle);
   static bool CanUseCloud(int stage);
@@ -105,6 +111,7 @@ class LiveStrageData {
   bool DownloadShared();
   bool WaitCallResults();
   bool WriteFile();
+  void ReadOwnFile();
   void OnFileShared(FileShareResult* result, bool ioFailure);
   void OnUGCDownloaded(DownloadResult* result, bool ioFailure);
   // The playback run from a slot's event words.
@@ -133,7 +140,10 @@ class LiveStrageData {
   compat::steam::CCallResult<LiveStrageData, DownloadResult> downloadCall_;
   uint8_t fileRead_ = 0;
   uint8_t loadFailed_ = 0;
-  bool shareFailed_ = false;
+  // Past the recorded fields: what the port adds to keep requests finite.
+  int32_t keptSampleCount_ = 0;
+  bool readPending_ = false;    // a download succeeded and is not read yet
+  uint32_t callStartedAt_ = 0;  // when the pending Steam call started
   bool writeFailing_ = false;
   uint32_t writeFailingSince_ = 0;
   std::vector<GhostRequest> queue_;

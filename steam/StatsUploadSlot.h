@@ -20,7 +20,8 @@ class StatsUploadSlot {
 
   // Starts finding the board; false (the slot stays free) when the call could not be made.
   bool Find(CSingleModeStatsSession* session, const char* board, int32_t type, int32_t score);
-  // Uploads the score (and, for the clear-time board with a saved ghost, attaches it).
+  // Uploads the score (and, for the clear-time board with a saved ghost,
+  // attaches it); a clear-time slot waits while the ghost save is pending.
   void Upload();
   // Back to free, dropping the calls it waits for.
   void Clear();
