@@ -299,23 +299,11 @@ bool LiveStrageData::DoLoad(int stage) {
         EndLoad(false);
       }
       break;
-    case 1: {
+    case 1:
       if (!WaitCallResults()) break;
-      if (fileRead_ == 0) {
-        EndLoad(false);
-        break;
-      }
-      std::memcpy(&fileHeader_, fileBuffer_, sizeof fileHeader_);
-      const ghostfile::SlotPlace place = ghostfile::PlaceOf(stage);
-      uint32_t events[kMaxEvents];
-      std::memcpy(events, fileBuffer_ + place.eventOffset, sizeof events);
-      std::memset(playbackSamples_, 0, sizeof playbackSamples_);
-      std::memcpy(playbackSamples_, fileBuffer_ + place.sampleOffset, sizeof(uint16_t) * place.sampleCount);
-      playbackReady_ = (fileHeader_.validBits >> place.slot) & 1u;
-      DecodeEvents(events);
-      EndLoad(true);
+      if (fileRead_ != 0) TakeSlot(stage);
+      EndLoad(fileRead_ != 0);
       break;
-    }
     default:
       EndLoad(false);
       break;
@@ -384,6 +372,8 @@ void LiveStrageData::OnFileShared(FileShareResult* result, bool ioFailure) {
 
 void LiveStrageData::OnUGCDownloaded(DownloadResult* result, bool ioFailure) {
   fileRead_ = !ioFailure && result->m_eResult == steam::k_EResultOK ? 1 : 0;
+  // A file larger than the buffer would be cut unnoticed by the read.
+  if (fileRead_ != 0 && !AcceptFile(result->m_nSizeInBytes)) fileRead_ = 0;
   readPending_ = fileRead_ != 0;
 }
 
@@ -405,12 +395,40 @@ bool LiveStrageData::WaitCallResults() {
       storage == nullptr ? 0
                          : storage->UGCRead(fileHandle_, fileBuffer_, ghostfile::kFileSize, 0,
                                             steam::k_EUGCRead_ContinueReadingUntilFinished);
-  if (read != ghostfile::kFileSize) {
-    // Another player's data: a file of the wrong size is not used at all.
-    if (read > 0) compat::LogLine("ghost %s: %d bytes instead of %d; refused", fileName_, read, ghostfile::kFileSize);
-    std::memset(fileBuffer_, 0, sizeof fileBuffer_);
-    fileRead_ = 0;
+  fileRead_ = AcceptFile(read) ? 1 : 0;
+  return true;
+}
+
+bool LiveStrageData::AcceptFile(int32_t size) {
+  if (size == ghostfile::kFileSize) return true;
+  // Another player's data: a file of the wrong size is not used at all.
+  if (size > 0) compat::LogLine("ghost %s: %d bytes instead of %d; refused", fileName_, size, ghostfile::kFileSize);
+  std::memset(fileBuffer_, 0, sizeof fileBuffer_);
+  return false;
+}
+
+void LiveStrageData::TakeSlot(int stage) {
+  std::memcpy(&fileHeader_, fileBuffer_, sizeof fileHeader_);
+  const ghostfile::SlotPlace place = ghostfile::PlaceOf(stage);
+  uint32_t events[kMaxEvents];
+  std::memcpy(events, fileBuffer_ + place.eventOffset, sizeof events);
+  std::memset(playbackSamples_, 0, sizeof playbackSamples_);
+  std::memcpy(playbackSamples_, fileBuffer_ + place.sampleOffset, sizeof(uint16_t) * place.sampleCount);
+  playbackReady_ = (fileHeader_.validBits >> place.slot) & 1u;
+  DecodeEvents(events);
+}
+
+bool LiveStrageData::TakeDownloadedFile(std::span<const uint8_t> bytes, int stage) {
+  if (!ghostfile::IsStoredStage(stage)) return false;
+  std::memset(fileBuffer_, 0, sizeof fileBuffer_);
+  std::memcpy(fileBuffer_, bytes.data(), std::min(bytes.size(), sizeof fileBuffer_));
+  const int32_t size = bytes.size() > sizeof fileBuffer_ ? static_cast<int32_t>(sizeof fileBuffer_) + 1
+                                                         : static_cast<int32_t>(bytes.size());
+  if (!AcceptFile(size)) {
+    playbackReady_ = 0;
+    return false;
   }
+  TakeSlot(stage);
   return true;
 }
 

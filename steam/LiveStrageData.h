@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "compat/steam/SteamCallbacks.h"
@@ -73,6 +74,10 @@ class LiveStrageData {
   // No save under way (hard difficulty): nothing is to be waited for.
   void ClearSaveResult() { saveResult_ = -1; }
 
+  // What a finished download does with the file's bytes, for the stage's
+  // playback; false (no ghost) for a file of the wrong size or a stage no file holds.
+  bool TakeDownloadedFile(std::span<const uint8_t> bytes, int stage);
+
   bool IsQueueEmpty() const { return queue_.empty(); }
   bool PlaybackReady() const { return playbackReady_ != 0; }
   // Set when the last ghost download ended without a file; cleared when a fetch starts.
@@ -112,6 +117,10 @@ class LiveStrageData {
   bool WaitCallResults();
   bool WriteFile();
   void ReadOwnFile();
+  // Whether `size` bytes read into the file buffer make a ghost file; the buffer is cleared when not.
+  bool AcceptFile(int32_t size);
+  // The stage's slot of the file buffer becomes the playback run.
+  void TakeSlot(int stage);
   void OnFileShared(FileShareResult* result, bool ioFailure);
   void OnUGCDownloaded(DownloadResult* result, bool ioFailure);
   // The playback run from a slot's event words.

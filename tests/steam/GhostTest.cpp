@@ -142,9 +142,9 @@ TEST_F(GhostRecording, OwnerNamesAreCutAtACharacter) {
 class GhostCloud : public CloudFixture {
  protected:
   // A run of `samples` samples and `events` events, recorded as the hero mode does.
-  writers::GhostRun Record(int samples, int events) {
+  hgtools::GhostRun Record(int samples, int events) {
     ResetGhostBuffers();
-    const writers::GhostRun run = writers::MakeWalkingRun(samples, events);
+    const hgtools::GhostRun run = hgtools::MakeWalkingRun(samples, events);
     for (int i = 0; i < samples; ++i) {
       const uint16_t word = run.samples[i];
       RecordGhostSample(i * 300, ghostfile::SampleColumn(word), ghostfile::SampleRow(word),
@@ -192,10 +192,10 @@ TEST_F(GhostCloud, SaveWritesTheStageSlotAndSharesTheFile) {
   for (const Case& c : {Case{60, "ghost6", 300}, Case{100, "ghost8", 1600}, Case{101, "ghost8", 1200}}) {
     SCOPED_TRACE(c.stage);
     const std::vector<uint8_t> before = CloudFile(c.file);
-    const writers::GhostRun run = Record(c.samples, 26);
+    const hgtools::GhostRun run = Record(c.samples, 26);
     ASSERT_EQ(Save(c.stage), 1);
     EXPECT_NE(GetGhostUGCHandle(), steam::k_UGCHandleInvalid);
-    writers::GhostFileWriter expected(before);
+    hgtools::GhostFileWriter expected(before);
     expected.SetRun(c.stage, run);
     EXPECT_EQ(CloudFile(c.file), expected.Bytes());
   }
@@ -223,7 +223,7 @@ TEST_F(GhostCloud, FourHundredSamplesAreValidFourHundredOneAreNot) {
 }
 
 TEST_F(GhostCloud, AnotherAccountPlaysTheSharedRun) {
-  const writers::GhostRun run = Record(1600, 3);
+  const hgtools::GhostRun run = Record(1600, 3);
   ASSERT_EQ(Save(100), 1);
   const steam::UGCHandle_t handle = GetGhostUGCHandle();
   Record(200, 1);
@@ -285,8 +285,8 @@ TEST_F(GhostCloud, AFailedDownloadLeavesNoGhost) {
 }
 
 TEST_F(GhostCloud, ForeignFilesAreCheckedBeforeUse) {
-  writers::GhostFileWriter writer;
-  writers::GhostRun run = writers::MakeWalkingRun(10, 3);
+  hgtools::GhostFileWriter writer;
+  hgtools::GhostRun run = hgtools::MakeWalkingRun(10, 3);
   run.events[1] = ghostfile::PackEvent(31, 2000);  // no event has kind 31
   writer.SetRun(5, run);
   const steam::UGCHandle_t handle = ShareRaw("ghost0", writer.Bytes());
@@ -312,23 +312,23 @@ TEST_F(GhostCloud, ForeignFilesAreCheckedBeforeUse) {
 }
 
 TEST_F(GhostCloud, TheOwnFileNeverTakesAnotherPlayersHeader) {
-  writers::GhostFileWriter writer;
-  for (int stage = 0; stage < 9; ++stage) writer.SetRun(stage, writers::MakeWalkingRun(5, 1));
+  hgtools::GhostFileWriter writer;
+  for (int stage = 0; stage < 9; ++stage) writer.SetRun(stage, hgtools::MakeWalkingRun(5, 1));
   writer.SetUnusedBytes(0xBEEF);
   const steam::UGCHandle_t handle = ShareRaw("ghost0", writer.Bytes());
 
   PlayAs(2, "Bo");
   Load(5, handle);
   ASSERT_TRUE(store_->PlaybackReady());
-  const writers::GhostRun run = Record(20, 2);
+  const hgtools::GhostRun run = Record(20, 2);
   ASSERT_EQ(Save(6), 1);
-  writers::GhostFileWriter expected;
+  hgtools::GhostFileWriter expected;
   expected.SetRun(6, run);
   EXPECT_EQ(CloudFile("ghost0"), expected.Bytes());  // only stage 6 valid, nothing of Ann's header
 
   // With the share of his own file failing, his other runs still stay.
   steam::SetFault("FileShare", {steam::FaultKind::IoFailure});
-  const writers::GhostRun second = Record(30, 4);
+  const hgtools::GhostRun second = Record(30, 4);
   EXPECT_EQ(Save(7), -1);  // written, but the share failed
   expected.SetRun(7, second);
   EXPECT_EQ(CloudFile("ghost0"), expected.Bytes());

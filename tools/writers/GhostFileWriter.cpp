@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace writers {
+namespace hgtools {
 
 GhostFileWriter::GhostFileWriter() : bytes_(ghostfile::kFileSize, 0) {}
 
@@ -45,4 +45,4 @@ GhostRun MakeWalkingRun(int samples, int events) {
   return run;
 }
 
-}  // namespace writers
+}  // namespace hgtools

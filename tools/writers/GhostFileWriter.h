@@ -7,7 +7,7 @@
 
 #include "steam/GhostFile.h"
 
-namespace writers {
+namespace hgtools {
 
 // One run as the store records it.
 struct GhostRun {
@@ -36,4 +36,4 @@ class GhostFileWriter {
 // A run of `samples` samples walking right along a row with `events` events of kinds 1, 2, 3...
 GhostRun MakeWalkingRun(int samples, int events);
 
-}  // namespace writers
+}  // namespace hgtools
