@@ -15,15 +15,6 @@ namespace {
 // The versus win flags: 95 + the winner's slot.
 constexpr int kVersusWinFlag = 95;
 
-// Adds to the stat when it can be read; the new value, or -1 when it cannot.
-int32_t AddIfReadable(steam::ISteamUserStats* stats, const char* name, int32_t amount) {
-  int32_t value = 0;
-  if (stats == nullptr || !stats->GetStat(name, &value)) return -1;
-  value += amount;
-  stats->SetStat(name, value);
-  return value;
-}
-
 }  // namespace
 
 CMultiModeStatsSession::CMultiModeStatsSession() = default;
@@ -58,9 +49,9 @@ bool CMultiModeStatsSession::RecordVersusResult() {
   record.clearTime = timer != nullptr ? static_cast<int32_t>(timer->total) : 0;
   char name[statsnames::kNameSize];
   statsnames::VersusClearCountName(slot.map, name, sizeof name);
-  record.mapClearCount = AddIfReadable(stats, name, 1);
+  record.mapClearCount = AddToStat(name, 1);
   statsnames::VersusKillName(slot.map, name, sizeof name);
-  record.mapKillTotal = AddIfReadable(stats, name, slot.kills);
+  record.mapKillTotal = AddToStat(name, slot.kills);
   for (int map = statsnames::kFirstVersusMap; map < statsnames::kFirstVersusMap + statsnames::kVersusMaps; ++map) {
     statsnames::VersusClearCountName(map, name, sizeof name);
     int32_t count = 0;

@@ -5,17 +5,12 @@
 
 #include "compat/Clock.h"
 #include "compat/steam/SteamApi.h"
-#include "runtime/Global.h"
+#include "steam/HardDifficulty.h"
 #include "steam/StatsNames.h"
 
 namespace steam = compat::steam;
 
 namespace {
-
-bool IsHardDifficulty() {
-  Global* global = Global::Existing();
-  return global != nullptr && global->Progress().hard_mode != 0;
-}
 
 void StoreStats() {
   if (steam::ISteamUserStats* stats = steam::SteamUserStats()) stats->StoreStats();

@@ -7,8 +7,8 @@
 #include "compat/Clock.h"
 #include "compat/Log.h"
 #include "compat/steam/SteamApi.h"
-#include "runtime/Global.h"
 #include "runtime/util/GhostRecord.h"
+#include "steam/HardDifficulty.h"
 
 namespace steam = compat::steam;
 
@@ -18,11 +18,6 @@ LiveStrageData* g_instance = nullptr;
 LiveStrageData* g_created = nullptr;  // the store CreateLiveStrageData made
 
 constexpr steam::UGCHandle_t kNoHandle = steam::k_UGCHandleInvalid;
-
-bool IsHardDifficulty() {
-  const Global* global = Global::Existing();
-  return global != nullptr && const_cast<Global*>(global)->Progress().hard_mode != 0;
-}
 
 void RestartInstancePlayback() {
   if (g_instance != nullptr) g_instance->RestartPlayback();
