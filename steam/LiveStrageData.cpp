@@ -189,8 +189,15 @@ void LiveStrageData::Update() {
   if (step_ == 0) queue_.erase(queue_.begin());
 }
 
+void LiveStrageData::SetSaveResult(int32_t result) {
+  // While a later save is queued, that one is what an upload waits for.
+  const bool laterSave = std::any_of(queue_.begin() + (queue_.empty() ? 0 : 1), queue_.end(),
+                                     [](const GhostRequest& request) { return request.type == kSave; });
+  if (!laterSave) saveResult_ = result;
+}
+
 void LiveStrageData::EndSave(int32_t result) {
-  saveResult_ = result;
+  SetSaveResult(result);
   writeFailing_ = false;
   step_ = 0;
 }
@@ -260,6 +267,7 @@ bool LiveStrageData::DoSave(int stage) {
       std::memset(keptEvents_, 0, sizeof keptEvents_);
       std::memset(keptSamples_, 0, sizeof keptSamples_);
       keptSampleCount_ = 0;
+      shareAnswered_ = false;
       if (ShareFile()) {
         step_ = 4;
       } else {
@@ -269,7 +277,7 @@ bool LiveStrageData::DoSave(int stage) {
     case 4:
       // The share's answer sets the save result.
       if (shareCall_.IsActive() && !CallTimedOut()) break;
-      if (saveResult_ == 0) saveResult_ = -1;  // dropped unanswered
+      if (!shareAnswered_) SetSaveResult(-1);  // dropped unanswered
       step_ = 0;
       break;
     default:
@@ -357,7 +365,8 @@ void LiveStrageData::OnFileShared(FileShareResult* result, bool ioFailure) {
   if (step_ == 4) {
     // The save's own share: its handle now names the player's shared file.
     if (shared) fileHandle_ = result->m_hFile;
-    saveResult_ = shared ? 1 : -1;
+    shareAnswered_ = true;
+    SetSaveResult(shared ? 1 : -1);
     return;
   }
   if (!shared) return;

@@ -104,6 +104,7 @@ class LiveStrageData {
   // The step machines: false once the request has ended.
   bool DoSave(int stage);
   bool DoLoad(int stage);
+  void SetSaveResult(int32_t result);
   void EndSave(int32_t result);
   void EndLoad(bool loaded);
   // True once the pending call has waited longer than the cloud limit; it is then dropped.
@@ -152,6 +153,7 @@ class LiveStrageData {
   // Past the recorded fields: what the port adds to keep requests finite.
   int32_t keptSampleCount_ = 0;
   bool readPending_ = false;    // a download succeeded and is not read yet
+  bool shareAnswered_ = false;  // the save's own share has had its answer
   uint32_t callStartedAt_ = 0;  // when the pending Steam call started
   bool writeFailing_ = false;
   uint32_t writeFailingSince_ = 0;

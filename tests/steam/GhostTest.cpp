@@ -340,6 +340,15 @@ TEST_F(GhostCloud, RequestsThatCannotCompleteEndWithMinusOne) {
   EXPECT_EQ(Save(3), -1);
   steam::standin::SetLoggedOn(true);
   EXPECT_EQ(Save(63, 1000), -1);  // no file holds stage 63
+  // A save that fails while a later one is queued leaves the wait to the later one.
+  SetGhostBestTime(420000);
+  RequestGhostSave(3000, 63);
+  RequestGhostSave(2000, 3);
+  Frame();
+  EXPECT_EQ(GetGhostSaveResult(), 0);
+  EXPECT_TRUE(RunQueue());
+  EXPECT_EQ(GetGhostSaveResult(), 1);
+  steam::SteamRemoteStorage()->FileDelete("ghost0");
 
   // A write that keeps failing gives up after 30 s; the load behind it then runs.
   steam::SetFault("FileWrite", {steam::FaultKind::Fail});
