@@ -12,6 +12,7 @@
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
+#include "steam/CMultiModeStatsSession.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
 #include "steam/RichPresenceStatus.h"
@@ -40,6 +41,7 @@ void GameHooks::InitGame() {
 }
 
 void GameHooks::InstallSteamServiceHooks() {
+  Global::SetStatsSessionFactory(&MakeVersusStatsSession);
   SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
   CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {
@@ -55,13 +57,9 @@ void GameHooks::CreateAchievementWriter() { CreateAchieveWrite(); }
 
 void GameHooks::InitNetwork() { SteamNet::Instance().Initialize(); }
 
-void GameHooks::CreateRemoteStorage() {
-  if (LiveStrageData::Instance() == nullptr) liveStorage_ = std::make_unique<LiveStrageData>();
-}
+void GameHooks::CreateRemoteStorage() { CreateLiveStrageData(); }
 
-void GameHooks::UpdateRemoteStorage() {
-  if (LiveStrageData* storage = LiveStrageData::Instance()) storage->Update();
-}
+void GameHooks::UpdateRemoteStorage() { UpdateLiveStrageData(); }
 
 void GameHooks::PollNetwork() { SteamNet::Instance().Poll(); }
 
@@ -85,7 +83,7 @@ void GameHooks::DisplayChanged() {
   if (Global* global = Global::Existing()) global->SyncDisplayContext();
 }
 
-void GameHooks::DeleteRemoteStorage() { liveStorage_.reset(); }
+void GameHooks::DeleteRemoteStorage() { DeleteLiveStrageData(); }
 
 void GameHooks::FinalizeNetwork() { SteamNet::Instance().Finalize(); }
 

@@ -8,7 +8,6 @@
 #include "steam/CSaveDataParam.h"
 
 class CWin32DebugSystem;
-class LiveStrageData;
 
 class GameHooks final : public ShellHooks {
  public:
@@ -52,5 +51,4 @@ class GameHooks final : public ShellHooks {
   ClientRemoteStorage remoteStorage_;
   CSaveDataParam saveSystem_;
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
-  std::unique_ptr<LiveStrageData> liveStorage_;
 };

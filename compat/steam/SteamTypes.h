@@ -1,6 +1,7 @@
 // The Steam stand-in's value types: ids, call handles, result codes and the callback records the game receives.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace compat::steam {

@@ -2,6 +2,7 @@
 #include "runtime/text/FontDeviceLinks.h"
 
 #include "runtime/Global.h"
+#include "runtime/util/GhostRecord.h"
 
 FontDeviceLinks GameFontDeviceLinks(Global& global) {
   FontDeviceLinks links;
@@ -9,5 +10,6 @@ FontDeviceLinks GameFontDeviceLinks(Global& global) {
   links.save = &global.Progress();
   links.texCoords = [&global] { return global.texUV; };
   links.settingText = [&global](const char* name) { return global.FindSettingRow(name); };
+  links.ghostOwnerName = [] { return GhostOwnerName(); };
   return links;
 }

@@ -25,6 +25,6 @@ struct FontDeviceLinks {
   std::function<const char*()> versusWinnerName;
 };
 
-// The game's links: the game state's draw manager, save block, string list
-// and texture coordinate table.
+// The game's links: the game state's draw manager, save block, string list,
+// texture coordinate table and the ghost store's owner name.
 FontDeviceLinks GameFontDeviceLinks(Global& global);

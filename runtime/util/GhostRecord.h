@@ -1,4 +1,4 @@
-// The ghost-run record reset: clears the record and lets the ghost storage, when one exists, restart its playback.
+// The ghost store as the layers below it see it: the ghost-record reset that restarts its playback, and the name of the ghost's owner.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,10 @@ using GhostPlaybackReset = void (*)();
 void SetGhostPlaybackReset(GhostPlaybackReset reset);
 
 void ResetGhostRecord(GhostRecord* record);
+
+// The owner name of the ghost being shown (UTF-8); set by the ghost storage
+// while it exists.
+using GhostOwnerNameSource = const char* (*)();
+void SetGhostOwnerNameSource(GhostOwnerNameSource source);
+// Null while there is no ghost storage.
+const char* GhostOwnerName();

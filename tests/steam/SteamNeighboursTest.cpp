@@ -9,17 +9,22 @@
 
 namespace {
 
-TEST(LiveStrageData, TakesOverTheGhostReset) {
+TEST(LiveStrageData, TakesOverTheGhostResetAndTheOwnerName) {
+  EXPECT_EQ(GhostOwnerName(), nullptr);
   {
     LiveStrageData storage;
     EXPECT_EQ(LiveStrageData::Instance(), &storage);
     EXPECT_STREQ(storage.ShownPlayerName(), "");
+    EXPECT_STREQ(GhostOwnerName(), "");
+    storage.SetSource("Ann", 5, 1000);
+    EXPECT_STREQ(GhostOwnerName(), "Ann");
     storage.Update();
     GhostRecord record{1, 2};
     ResetGhostRecord(&record);
-    EXPECT_EQ(storage.PlaybackPosition(), 0);
+    EXPECT_EQ(record.first, 0);
   }
   EXPECT_EQ(LiveStrageData::Instance(), nullptr);
+  EXPECT_EQ(GhostOwnerName(), nullptr);
   GhostRecord record{1, 2};
   ResetGhostRecord(&record);  // no storage: only the record
   EXPECT_EQ(record.first, 0);

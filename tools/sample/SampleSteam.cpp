@@ -6,6 +6,7 @@
 #include "compat/steam/SharedFile.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/AccountsFileWriter.h"
+#include "tools/writers/GhostFileWriter.h"
 #include "tools/writers/LeaderboardFileWriter.h"
 
 namespace hgtools {
@@ -58,10 +59,11 @@ std::vector<uint32_t> RankOrder() {
 }
 
 // 8,192 bytes with slot 0's valid bit set: a ghost run of stage 0 that stands still.
+// A short walk with a few events in stage 0's slot, so the ghost moves.
 std::vector<uint8_t> SampleGhostFile() {
-  std::vector<uint8_t> bytes(8192, 0);
-  bytes[2] = 0x01;
-  return bytes;
+  hgtools::GhostFileWriter writer;
+  writer.SetRun(0, hgtools::MakeWalkingRun(40, 3));
+  return writer.Bytes();
 }
 
 }  // namespace
