@@ -1,0 +1,155 @@
+// ILbWorker: one view of one leaderboard on the leaderboards screen, with the phases, keys and page frame every view shares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/ui/system/LoadingScreen.h"
+
+class CLeaderboards;
+class OperateExpl;
+struct LeaderboardEntry_t;
+
+class ILbWorker {
+ public:
+  enum Phase : int32_t { kLoading = 0, kBrowsing = 1, kClosing = 2, kFinished = 3 };
+
+  // Board ids beyond the stages and courses.
+  static constexpr int32_t kCourseA = 100;
+  static constexpr int32_t kCourseB = 101;
+  static constexpr int32_t kFirstMap = 150;
+  static constexpr int32_t kLastMap = 159;
+  static constexpr int32_t kRankedVictory = 1000;
+  static constexpr int32_t kWeekly = 1001;
+
+  // The selector the A and D keys step through: stages 0-60, the two courses,
+  // the ten maps, the ranked victories; selector 41 is stepped over.
+  static constexpr int32_t kSelectorCourseA = 61;
+  static constexpr int32_t kSelectorCourseB = 62;
+  static constexpr int32_t kSelectorFirstMap = 63;
+  static constexpr int32_t kSelectorRanked = 73;
+  static constexpr int32_t kSkippedSelector = 41;
+
+  // What a selector stands for: the selector as it ends up (wrapped), its
+  // board id and which header lines the page shows.
+  struct BoardChoice {
+    int32_t selector;
+    int32_t boardId;
+    bool header1;
+    bool header2;
+  };
+  static BoardChoice ChooseBoard(int32_t selector);
+
+  // Logical keys the pages read.
+  enum Key : int {
+    kKeyUp = 0,
+    kKeyDown = 1,
+    kKeyView = 4,
+    kKeyDecide = 5,
+    kKeyCancel = 6,
+    kKeyHard = 7,
+    kKeyPrevBoard = 8,
+    kKeyNextBoard = 9,
+    kKeyPrevPage = 12,
+    kKeyNextPage = 13,
+  };
+
+  // Button-guide kinds the pages show.
+  enum GuideKind : int {
+    kGuideLoading = 51,
+    kGuideEmpty = 27,
+    kGuideEmptyHard = 28,
+    kGuidePage = 29,
+    kGuidePageHard = 30,
+    kGuidePanels = 31,
+    kGuidePanelsHard = 32,
+  };
+
+  ILbWorker(CLeaderboards* screen, OperateExpl* guide);
+  virtual ~ILbWorker();
+  ILbWorker(const ILbWorker&) = delete;
+  ILbWorker& operator=(const ILbWorker&) = delete;
+
+  // Loads the loading picture.
+  virtual void Start();
+  // One frame of the phase machine; true once the worker has finished.
+  virtual bool Update();
+  // Headers, board title, tabs, hard label, then the phase's page.
+  virtual void Draw();
+
+  // Picks the board and starts its download, or hands over to the worker that shows it.
+  virtual void SetBoard(int32_t selector, int32_t hard) = 0;
+  virtual void SetBoardNormal(int32_t selector) = 0;
+  virtual void NextPage() = 0;
+  virtual void PrevPage() = 0;
+
+  virtual bool IsHardAvailable() const { return false; }
+
+  int32_t GetPhase() const { return phase_; }
+  int32_t GetSelector() const { return selector_; }
+  int32_t GetHard() const { return hard_; }
+  int32_t GetBoardId() const { return boardId_; }
+  bool IsEmpty() const { return empty_ != 0; }
+  bool IsAborted() const { return aborted_ != 0; }
+  int32_t GetCursor() const { return cursor_; }
+  int32_t GetRowsOnPage() const { return rowsOnPage_; }
+  int32_t GetRowsPerPage() const { return rowsPerPage_; }
+  bool ShowsHeader1() const { return header1_ != 0; }
+  bool ShowsHeader2() const { return header2_ != 0; }
+
+  // A time score as the pages write it: "%02d'%02d'%02d" (minutes, seconds,
+  // hundredths) in English and Japanese, "%02d:%02d:%02d" in the other
+  // languages; an entry without a rank gets the matching placeholder.
+  // Shift-JIS text for the text device.
+  static void FormatTime(char* text, size_t size, const LeaderboardEntry_t& entry);
+
+ protected:
+  virtual bool UpdateLoading() = 0;
+  virtual bool UpdateBrowse() = 0;
+  virtual bool UpdateClosing() = 0;
+  // Keys X, S, A and D (the first pressed acts); sets handled when one
+  // acted; true to leave the screen.
+  virtual bool HandleBoardKeys(bool& handled);
+  virtual void DrawLoading() = 0;
+  virtual void DrawBrowse() = 0;
+  virtual void DrawClosing() = 0;
+  // Builds the next view's worker and hands it to the screen.
+  virtual void SwitchView() = 0;
+  virtual void DrawLoadingDots();
+  virtual void DrawEmpty() = 0;
+  virtual void DrawHeaders();
+  virtual void DrawViewTabs() = 0;
+  virtual void DrawHardLabel();
+  virtual void DrawBoardTitle();
+  virtual void DrawColumnTitles(int32_t valueTitle);
+
+  // Makes next the screen's pending worker; the screen starts it and deletes
+  // this one at its next update.
+  void HandOver(ILbWorker* next);
+  void SetGuideKind(int kind);
+  // 27 or 28, 29 or 30, 31 or 32: the second when the hard boards are offered.
+  void SetGuideKindHard(int kind);
+  // The three tabs with the given one marked.
+  void DrawTabs(int markedView);
+  // Count 0 and the dot clock restarted.
+  void ResetLoadingDots();
+  // Draws the board title found in the screen's stage table, or the text given.
+  void DrawTitleText(const char* title);
+
+  CLeaderboards* screen_ = nullptr;
+  OperateExpl* guide_ = nullptr;
+  int32_t phase_ = kFinished;
+  int32_t selector_ = 0;
+  int32_t hard_ = 0;
+  int32_t boardId_ = 0;
+  uint8_t empty_ = 1;
+  uint8_t aborted_ = 0;
+  int32_t dotCount_ = 0;
+  uint32_t dotTime_ = 0;
+  int32_t cursor_ = 0;
+  int32_t rowsOnPage_ = 0;
+  uint8_t header1_ = 1;
+  uint8_t header2_ = 1;
+  int32_t rowsPerPage_ = 10;
+  LoadingScreen loading_;
+};
