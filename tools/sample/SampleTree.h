@@ -61,6 +61,7 @@ void BuildSamplePlayerParts(SampleTree& tree);
 void BuildSampleModePacks(SampleTree& tree);
 void BuildSampleBoot(SampleTree& tree);
 void BuildSampleTitle(SampleTree& tree);
+void BuildSampleStages(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
