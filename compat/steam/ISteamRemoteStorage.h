@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "compat/steam/SteamSession.h"
@@ -35,12 +37,19 @@ class ISteamRemoteStorage {
   bool GetQuota(int32_t* totalBytes, int32_t* availableBytes);
 
   // Shared files: a share takes a snapshot of the user's file, kept under the
-  // storage root with a handle stable per (owner, file name); sharing again
-  // replaces the snapshot. Answers RemoteStorageFileShareResult_t.
+  // storage root (SharedFile) with a handle stable per (owner, file name);
+  // sharing again replaces the snapshot. Answers RemoteStorageFileShareResult_t:
+  // k_EResultFileNotFound when the user has no such file. While logged off a
+  // share or a download answers k_EResultNoConnection with the I/O-failure flag.
   SteamAPICall_t FileShare(const char* name);
-  // Fetches a snapshot for UGCRead. Answers RemoteStorageDownloadUGCResult_t.
+  // Fetches a snapshot, shared by any local account, for UGCRead. Answers
+  // RemoteStorageDownloadUGCResult_t with the size and owner, or
+  // k_EResultFileNotFound for a handle nobody shared (or a damaged snapshot,
+  // reported once).
   SteamAPICall_t UGCDownload(UGCHandle_t file, uint32_t priority);
-  // Copies up to size bytes of a downloaded snapshot from offset; the bytes read, 0 when none.
+  // Copies up to size bytes of a downloaded snapshot from offset; the bytes
+  // read, 0 when none (not downloaded, offset at or past the end). The
+  // download stays readable until k_EUGCRead_Close or shutdown.
   int32_t UGCRead(UGCHandle_t file, void* data, int32_t size, uint32_t offset, EUGCReadAction action);
 
  private:
@@ -51,6 +60,8 @@ class ISteamRemoteStorage {
   SteamSession& session_;
   std::filesystem::path folder_;
   std::set<std::string> reportedBad_;  // each damaged file is reported once
+  std::set<UGCHandle_t> reportedBadShares_;
+  std::map<UGCHandle_t, std::vector<unsigned char>> downloaded_;
 };
 
 }  // namespace compat::steam

@@ -1,12 +1,53 @@
-// Persona names and rich presence of the local user.
+// Persona names, the friends among the local accounts, the overlay stand-in and rich presence of the local user.
 #include "compat/steam/ISteamUser.h"
 
 #include <cstring>
 
+#include "compat/Log.h"
+#include "compat/steam/SteamFaults.h"
+
 namespace compat::steam {
+namespace {
+
+bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
+
+}  // namespace
 
 const char* ISteamFriends::GetFriendPersonaName(CSteamID id) const {
-  return id == session_.user ? session_.options.personaName.c_str() : "";
+  if (Failing("GetFriendPersonaName")) {
+    return "";
+  }
+  if (id == session_.user) {
+    return session_.options.personaName.c_str();
+  }
+  if (id != CSteamID::ForUser(id.GetAccountID())) {
+    return "";  // not a user of this universe
+  }
+  const LocalAccount* account = session_.accounts.Find(id.GetAccountID());
+  return account == nullptr ? "" : account->personaName.c_str();
+}
+
+int ISteamFriends::GetFriendCount(int friendFlags) const {
+  if (Failing("GetFriendCount") || (friendFlags & k_EFriendFlagImmediate) == 0) {
+    return 0;
+  }
+  return static_cast<int>(session_.friendIds.size());
+}
+
+CSteamID ISteamFriends::GetFriendByIndex(int index, int friendFlags) const {
+  if (Failing("GetFriendByIndex") || (friendFlags & k_EFriendFlagImmediate) == 0 || index < 0 ||
+      static_cast<size_t>(index) >= session_.friendIds.size()) {
+    return CSteamID();
+  }
+  return CSteamID::ForUser(session_.friendIds[static_cast<size_t>(index)]);
+}
+
+void ISteamFriends::ActivateGameOverlayToUser(const char* dialog, CSteamID id) {
+  const std::string name = dialog == nullptr ? std::string() : std::string(dialog).substr(0, 64);
+  const uint64_t value = id.ConvertToUint64();
+  LogLine("overlay \"%s\" for %08x-%08x asked for (the stand-in has no overlay)", name.c_str(),
+          static_cast<unsigned>(value >> 32), static_cast<unsigned>(value));
+  session_.overlayRequests.push_back({name, id});
 }
 
 bool ISteamFriends::SetRichPresence(const char* key, const char* value) {

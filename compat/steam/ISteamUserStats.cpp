@@ -6,25 +6,13 @@
 
 #include "compat/Log.h"
 #include "compat/steam/SealedFile.h"
+#include "compat/steam/StatsFile.h"
 #include "compat/steam/SteamDispatcher.h"
 
 namespace compat::steam {
 namespace {
 
-constexpr SealedFile::Magic kStatsMagic = {'H', 'G', 'S', 'T'};
-constexpr uint32_t kStatsVersion = 1;
-constexpr const char* kStatsFileName = "stats.bin";
-
-// Record kinds in the stats file.
-enum : unsigned char { kIntStat = 0, kFloatStat = 1, kAchievement = 2 };
-
 bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
-
-void PutU32(std::vector<unsigned char>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-  }
-}
 
 }  // namespace
 
@@ -171,86 +159,47 @@ const char* ISteamUserStats::GetAchievementName(uint32_t index) const {
 }
 
 std::vector<unsigned char> ISteamUserStats::Serialise() const {
-  std::vector<unsigned char> payload;
-  PutU32(payload, static_cast<uint32_t>(stats_.size() + achievements_.size()));
-  const auto putName = [&payload](const std::string& name) {
-    payload.push_back(static_cast<unsigned char>(name.size()));
-    payload.insert(payload.end(), name.begin(), name.end());
-  };
+  StatsFile file;
   for (const auto& [name, stat] : stats_) {
-    payload.push_back(stat.isFloat ? kFloatStat : kIntStat);
-    putName(name);
-    PutU32(payload, stat.isFloat ? std::bit_cast<uint32_t>(stat.real) : static_cast<uint32_t>(stat.integer));
+    file.records.push_back({stat.isFloat ? StatsFile::kFloatStat : StatsFile::kIntStat, name,
+                            stat.isFloat ? std::bit_cast<uint32_t>(stat.real) : static_cast<uint32_t>(stat.integer)});
   }
   for (const auto& [name, achievement] : achievements_) {
-    payload.push_back(kAchievement);
-    putName(name);
-    PutU32(payload, achievement.achieved ? 1 : 0);
+    file.records.push_back({StatsFile::kAchievement, name, achievement.achieved ? 1u : 0u});
   }
-  return payload;
+  return file.Encode();
 }
 
 void ISteamUserStats::Load() {
   if (session_.accountFolder.empty()) {
     return;
   }
-  const auto path = session_.accountFolder / kStatsFileName;
+  const auto path = session_.accountFolder / StatsFile::kFileName;
   std::vector<unsigned char> payload;
   std::string problem;
-  const auto result = SealedFile::Read(path, kStatsMagic, kStatsVersion, payload, problem);
+  const auto result = SealedFile::Read(path, StatsFile::kMagic, StatsFile::kVersion, payload, problem);
   if (result == SealedFile::ReadResult::Missing) {
     return;
   }
-  if (result == SealedFile::ReadResult::Bad) {
+  // The checksum may hold while the records do not: they are checked all the same.
+  StatsFile file;
+  if (result == SealedFile::ReadResult::Bad || !StatsFile::Decode(payload, file, problem)) {
     LogLine("the stats file %s %s; starting from empty stats", path.c_str(), problem.c_str());
     return;
   }
-  // The checksum held, but the records are still read with every bound checked.
-  size_t at = 0;
-  const auto take = [&](size_t count) -> const unsigned char* {
-    if (payload.size() - at < count) {
-      return nullptr;
-    }
-    const unsigned char* where = payload.data() + at;
-    at += count;
-    return where;
-  };
-  const auto readU32 = [&](uint32_t& out) {
-    const unsigned char* bytes = take(4);
-    if (bytes == nullptr) {
-      return false;
-    }
-    out = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-  };
-  uint32_t count = 0;
-  bool good = readU32(count);
-  for (uint32_t i = 0; good && i < count; ++i) {
-    const unsigned char* head = take(2);
-    const unsigned char* nameBytes = head != nullptr ? take(head[1]) : nullptr;
-    uint32_t value = 0;
-    if (head == nullptr || nameBytes == nullptr || !readU32(value)) {
-      good = false;
-      break;
-    }
-    const std::string_view name(reinterpret_cast<const char*>(nameBytes), head[1]);
+  for (const StatsFile::Record& record : file.records) {
     // Names the schema no longer has, or of another kind, are left behind.
-    if (head[0] == kAchievement) {
-      if (const auto found = achievements_.find(name); found != achievements_.end()) {
-        found->second.achieved = value != 0;
+    if (record.kind == StatsFile::kAchievement) {
+      if (const auto found = achievements_.find(record.name); found != achievements_.end()) {
+        found->second.achieved = record.value != 0;
       }
-    } else if (const auto found = stats_.find(name); found != stats_.end()) {
-      if (head[0] == kFloatStat && found->second.isFloat) {
-        found->second.real = std::bit_cast<float>(value);
-      } else if (head[0] == kIntStat && !found->second.isFloat) {
-        found->second.integer = static_cast<int32_t>(value);
+    } else if (const auto found = stats_.find(record.name); found != stats_.end()) {
+      if (record.kind == StatsFile::kFloatStat && found->second.isFloat) {
+        found->second.real = std::bit_cast<float>(record.value);
+      } else if (record.kind == StatsFile::kIntStat && !found->second.isFloat) {
+        found->second.integer = static_cast<int32_t>(record.value);
       }
     }
-  }
-  if (!good || at != payload.size()) {
-    LogLine("the stats file %s has damaged records; starting from empty stats", path.c_str());
-    Clear(true);
   }
 }
 
@@ -264,7 +213,7 @@ bool ISteamUserStats::StoreStats() {
     return false;
   }
   const auto payload = Serialise();
-  if (!SealedFile::Write(session_.accountFolder / kStatsFileName, kStatsMagic, kStatsVersion, payload,
+  if (!SealedFile::Write(session_.accountFolder / StatsFile::kFileName, StatsFile::kMagic, StatsFile::kVersion, payload,
                          fault.kind == FaultKind::Torn)) {
     return false;
   }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "compat/steam/LeaderboardFile.h"
 #include "compat/steam/SteamSession.h"
 #include "compat/steam/SteamTypes.h"
 
@@ -39,7 +42,14 @@ class ISteamUserStats {
   bool ResetAllStats(bool achievementsToo);
 
   // Leaderboards: one file per board under the storage root, shared by every
-  // local account. Only boards that exist are found; nothing creates one.
+  // local account and replaced under a file lock, so game processes on one
+  // machine keep each other's uploads. Only the game's boards
+  // (BuiltInLeaderboards) are found, also before anyone uploaded to them;
+  // nothing creates another. A board's handle is its place in that list plus 1.
+  // While logged off the calls that need the network (find, download, upload,
+  // attach) answer with the I/O-failure flag and change nothing; so does the
+  // iofail fault. A board file that is damaged is reported once and read as
+  // empty; the next upload replaces it.
   // Answers LeaderboardFindResult_t.
   SteamAPICall_t FindLeaderboard(const char* name);
   // The board's name, "" for an unknown handle.
@@ -52,14 +62,17 @@ class ISteamUserStats {
   // friends; always best first with global ranks. Answers LeaderboardScoresDownloaded_t.
   SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request, int start,
                                             int end);
-  // Row index of a download; false for an unknown download or index. Details are not kept.
+  // Row index of a download; false for an unknown download or index. Details
+  // are not kept. A download stays readable until shutdown or until 256 later
+  // downloads were made.
   bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index, LeaderboardEntry_t* entry,
                                      int32_t* details, int detailsMax);
   // The user's score on the board; with keep-best only a better score replaces
   // the old one. Answers LeaderboardScoreUploaded_t.
   SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method, int32_t score,
                                         const int32_t* details, int detailsCount);
-  // Attaches a shared file to the user's row. Answers LeaderboardUGCSet_t.
+  // Attaches a shared file to the user's row; k_EResultFail when the user has
+  // no row. Answers LeaderboardUGCSet_t.
   SteamAPICall_t AttachLeaderboardUGC(SteamLeaderboard_t board, UGCHandle_t file);
 
  private:
@@ -73,7 +86,16 @@ class ISteamUserStats {
     bool achieved = false;
   };
 
+  static constexpr size_t kKeptDownloads = 256;
+
   Stat* FindStat(const char* name, bool isFloat, const char* call);
+  // The board of a handle, its index in BuiltInLeaderboards(); -1 for none.
+  static int BoardIndex(SteamLeaderboard_t board);
+  // The board's rows as its file holds them; empty when missing or damaged (reported once).
+  LeaderboardFile ReadBoard(int index);
+  // Changes the user's row under the boards' lock; false when the board cannot be written.
+  template <class Change>
+  bool ChangeBoard(int index, const char* call, Change change);
   Achievement* FindAchievement(const char* name, const char* call);
   void Load();
   void Clear(bool achievementsToo);
@@ -84,6 +106,11 @@ class ISteamUserStats {
   std::map<std::string, Stat, std::less<>> stats_;
   std::map<std::string, Achievement, std::less<>> achievements_;
   std::vector<const std::string*> achievementOrder_;
+
+  std::set<std::string> reportedBadBoards_;
+  std::map<SteamLeaderboardEntries_t, std::vector<LeaderboardEntry_t>> downloads_;
+  std::deque<SteamLeaderboardEntries_t> downloadOrder_;
+  SteamLeaderboardEntries_t nextDownload_ = 1;
 };
 
 }  // namespace compat::steam

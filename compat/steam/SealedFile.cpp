@@ -15,25 +15,6 @@ namespace {
 
 constexpr const char* kTemporarySuffix = ".tmp";
 
-uint32_t Crc32(std::span<const unsigned char> bytes) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> entries{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t value = i;
-      for (int bit = 0; bit < 8; ++bit) {
-        value = (value & 1) != 0 ? 0xEDB88320u ^ (value >> 1) : value >> 1;
-      }
-      entries[i] = value;
-    }
-    return entries;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  }
-  return ~crc;
-}
-
 void PutU32(unsigned char* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) {
     out[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -98,12 +79,26 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path SealedFile::TemporaryPath(const std::filesystem::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + kTemporarySuffix);
+uint32_t SealedFile::Crc32(std::span<const unsigned char> bytes) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> entries{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t value = i;
+      for (int bit = 0; bit < 8; ++bit) {
+        value = (value & 1) != 0 ? 0xEDB88320u ^ (value >> 1) : value >> 1;
+      }
+      entries[i] = value;
+    }
+    return entries;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  }
+  return ~crc;
 }
 
-bool SealedFile::Write(const std::filesystem::path& path, Magic magic, uint32_t version,
-                       std::span<const unsigned char> payload, bool torn) {
+std::vector<unsigned char> SealedFile::Seal(Magic magic, uint32_t version, std::span<const unsigned char> payload) {
   std::vector<unsigned char> bytes(kHeaderSize + payload.size());
   std::memcpy(bytes.data(), magic.data(), magic.size());
   PutU32(&bytes[4], version);
@@ -112,7 +107,41 @@ bool SealedFile::Write(const std::filesystem::path& path, Magic magic, uint32_t 
   if (!payload.empty()) {
     std::memcpy(&bytes[kHeaderSize], payload.data(), payload.size());
   }
+  return bytes;
+}
 
+SealedFile::ReadResult SealedFile::Unseal(std::span<const unsigned char> bytes, Magic magic, uint32_t version,
+                                          std::vector<unsigned char>& payload, std::string& problem) {
+  payload.clear();
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) {
+    problem = "is not a file of this kind";
+    return ReadResult::Bad;
+  }
+  if (GetU32(&bytes[4]) != version) {
+    problem = "has an unknown version " + std::to_string(GetU32(&bytes[4]));
+    return ReadResult::Bad;
+  }
+  const uint32_t size = GetU32(&bytes[8]);
+  if (size != bytes.size() - kHeaderSize) {
+    problem = "is truncated or has trailing bytes";
+    return ReadResult::Bad;
+  }
+  const auto body = bytes.subspan(kHeaderSize, size);
+  if (Crc32(body) != GetU32(&bytes[12])) {
+    problem = "fails its checksum";
+    return ReadResult::Bad;
+  }
+  payload.assign(body.begin(), body.end());
+  return ReadResult::Ok;
+}
+
+std::filesystem::path SealedFile::TemporaryPath(const std::filesystem::path& path) {
+  return path.parent_path() / ("." + path.filename().string() + kTemporarySuffix);
+}
+
+bool SealedFile::Write(const std::filesystem::path& path, Magic magic, uint32_t version,
+                       std::span<const unsigned char> payload, bool torn) {
+  const std::vector<unsigned char> bytes = Seal(magic, version, payload);
   const auto temporary = TemporaryPath(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -159,26 +188,7 @@ SealedFile::ReadResult SealedFile::Read(const std::filesystem::path& path, Magic
   if (!read) {
     return ReadResult::Bad;
   }
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) {
-    problem = "is not a file of this kind";
-    return ReadResult::Bad;
-  }
-  if (GetU32(&bytes[4]) != version) {
-    problem = "has an unknown version " + std::to_string(GetU32(&bytes[4]));
-    return ReadResult::Bad;
-  }
-  const uint32_t size = GetU32(&bytes[8]);
-  if (size != bytes.size() - kHeaderSize) {
-    problem = "is truncated or has trailing bytes";
-    return ReadResult::Bad;
-  }
-  const std::span<const unsigned char> body(bytes.data() + kHeaderSize, size);
-  if (Crc32(body) != GetU32(&bytes[12])) {
-    problem = "fails its checksum";
-    return ReadResult::Bad;
-  }
-  payload.assign(body.begin(), body.end());
-  return ReadResult::Ok;
+  return Unseal(bytes, magic, version, payload, problem);
 }
 
 void SealedFile::RemoveLeftovers(const std::filesystem::path& folder) {

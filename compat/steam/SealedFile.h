@@ -27,6 +27,15 @@ class SealedFile {
   static bool Write(const std::filesystem::path& path, Magic magic, uint32_t version,
                     std::span<const unsigned char> payload, bool torn = false);
 
+  // The whole file's bytes for `payload`, as Write puts them on disk.
+  static std::vector<unsigned char> Seal(Magic magic, uint32_t version, std::span<const unsigned char> payload);
+  // Checks a whole file's bytes and takes out its payload; Bad (with `problem`) as Read.
+  static ReadResult Unseal(std::span<const unsigned char> bytes, Magic magic, uint32_t version,
+                           std::vector<unsigned char>& payload, std::string& problem);
+
+  // The CRC-32 (reflected, polynomial 0xEDB88320) the header carries.
+  static uint32_t Crc32(std::span<const unsigned char> bytes);
+
   // Reads and checks the file. Bad: unreadable, truncated, of another kind or
   // version, or failing its checksum; `problem` then says why.
   static ReadResult Read(const std::filesystem::path& path, Magic magic, uint32_t version,

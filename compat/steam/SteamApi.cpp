@@ -25,13 +25,19 @@ struct Running {
 
 std::unique_ptr<Running> g_running;
 
-std::filesystem::path MakeAccountFolder(const SteamOptions& options) {
+std::filesystem::path StorageRootOf(const SteamOptions& options) {
   const std::string root = options.storageRoot.empty() ? DefaultStorageRoot() : options.storageRoot;
   if (root.empty()) {
     LogLine("Steam storage unavailable: neither HOURGLASS_STEAM_DATA, XDG_DATA_HOME nor HOME is set");
+  }
+  return root;
+}
+
+std::filesystem::path MakeAccountFolder(const std::filesystem::path& root, const SteamOptions& options) {
+  if (root.empty()) {
     return {};
   }
-  const auto folder = std::filesystem::path(root) / std::to_string(options.accountId);
+  const auto folder = root / std::to_string(options.accountId);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -58,7 +64,17 @@ bool SteamAPI_Init() {
   session.options = std::move(options);
   session.user = CSteamID::ForUser(session.options.accountId);
   session.loggedOn = session.options.loggedOn;
-  session.accountFolder = MakeAccountFolder(session.options);
+  const auto root = StorageRootOf(session.options);
+  session.accountFolder = MakeAccountFolder(root, session.options);
+  if (!session.accountFolder.empty()) {
+    session.storageRoot = root;
+  }
+  session.accounts = AccountsFile::Load(session.storageRoot);
+  session.friendIds = session.accounts.FriendsOf(session.options.accountId);
+  if (session.options.personaName.empty()) {
+    const LocalAccount* self = session.accounts.Find(session.options.accountId);
+    session.options.personaName = self != nullptr && !self->personaName.empty() ? self->personaName : "Player";
+  }
   running->userStats = std::make_unique<ISteamUserStats>(session);
   running->remoteStorage = std::make_unique<ISteamRemoteStorage>(session);
   SetFaults(session.options.faults);
@@ -112,6 +128,12 @@ ENotificationPosition OverlayPosition() {
 }
 
 SteamAPIWarningMessageHook_t WarningHook() { return g_running ? g_running->session.warningHook : nullptr; }
+
+std::filesystem::path StorageRoot() { return g_running ? g_running->session.storageRoot : std::filesystem::path(); }
+
+std::vector<OverlayRequest> OverlayRequests() {
+  return g_running ? g_running->session.overlayRequests : std::vector<OverlayRequest>();
+}
 
 }  // namespace standin
 

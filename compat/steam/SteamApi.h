@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "compat/steam/ISteamRemoteStorage.h"
 #include "compat/steam/ISteamUser.h"
@@ -39,6 +40,14 @@ void SetLoggedOn(bool loggedOn);
 std::filesystem::path AccountFolder();
 ENotificationPosition OverlayPosition();
 SteamAPIWarningMessageHook_t WarningHook();
+// The folder holding the account folders, the boards ("leaderboards/"), the
+// shared files ("ugc/") and the local accounts ("accounts"); empty when not
+// running or without storage.
+std::filesystem::path StorageRoot();
+
+using compat::steam::OverlayRequest;
+// Every overlay request since start-up, oldest first.
+std::vector<OverlayRequest> OverlayRequests();
 
 }  // namespace standin
 

@@ -34,7 +34,8 @@ struct StatsSchema {
 struct SteamOptions {
   bool failInit = false;
   uint32_t accountId = 1;
-  std::string personaName = "Player";
+  // Empty: the name the accounts file gives the account, else "Player".
+  std::string personaName;
   std::string language = "english";
   uint32_t appId = 1;
   bool loggedOn = true;

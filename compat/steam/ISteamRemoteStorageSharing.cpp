@@ -1,0 +1,158 @@
+// Shared files of the stand-in: snapshots of cloud files under the storage root, downloaded and read by any local account.
+#include <algorithm>
+#include <cstring>
+
+#include "compat/Log.h"
+#include "compat/steam/ISteamRemoteStorage.h"
+#include "compat/steam/SharedFile.h"
+#include "compat/steam/SteamDispatcher.h"
+
+namespace compat::steam {
+namespace {
+
+// Handles of other (owner, name) pairs that a checksum collision may take first.
+constexpr uint32_t kHandleProbes = 16;
+
+bool FailingIo(const char* call) { return FindFault(call).kind == FaultKind::IoFailure; }
+
+// The snapshot kept for a handle; false when missing or damaged (`problem` set for damage).
+bool ReadShared(const std::filesystem::path& root, UGCHandle_t handle, SharedFile& out, std::string& problem) {
+  std::vector<unsigned char> payload;
+  const auto path = SharedFile::PathIn(root, handle);
+  const auto result = SealedFile::Read(path, SharedFile::kMagic, SharedFile::kVersion, payload, problem);
+  if (result != SealedFile::ReadResult::Ok || !SharedFile::Decode(payload, out, problem)) {
+    return false;
+  }
+  if (out.handle != handle) {
+    problem = "is kept under another handle";
+    return false;
+  }
+  return true;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower;
+}
+
+template <size_t N>
+void CopyName(std::string_view name, char (&field)[N]) {
+  const size_t count = std::min(name.size(), N - 1);
+  std::memcpy(field, name.data(), count);
+  field[count] = '\0';
+}
+
+}  // namespace
+
+SteamAPICall_t ISteamRemoteStorage::FileShare(const char* name) {
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("FileShare");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  RemoteStorageFileShareResult_t answer{};
+  answer.m_hFile = k_UGCHandleInvalid;
+  CopyName(name == nullptr ? "" : name, answer.m_rgchFilename);
+  std::filesystem::path path;
+  std::string key;
+  std::vector<unsigned char> content;
+  if (!session_.loggedOn) {
+    answer.m_eResult = k_EResultNoConnection;
+  } else if (FailingIo("FileShare")) {
+    answer.m_eResult = k_EResultIOFailure;
+  } else if (!PathOf(name, "FileShare", path, key) || session_.storageRoot.empty()) {
+    answer.m_eResult = k_EResultInvalidParam;
+  } else if (!ReadPayload(path, key, content)) {
+    answer.m_eResult = k_EResultFileNotFound;
+  } else {
+    answer.m_eResult = k_EResultIOFailure;
+    const uint32_t owner = session_.user.GetAccountID();
+    SharedFile snapshot;
+    for (uint32_t probe = 0; probe < kHandleProbes; ++probe) {
+      snapshot.handle = SharedFile::HandleFor(owner, key, probe);
+      SharedFile old;
+      std::string problem;
+      // A handle is free when nothing valid lies there, and ours when it holds our file.
+      if (ReadShared(session_.storageRoot, snapshot.handle, old, problem) &&
+          (old.ownerAccount != owner || Lower(old.fileName) != key)) {
+        continue;
+      }
+      snapshot.ownerAccount = owner;
+      snapshot.fileName = name;
+      snapshot.content = std::move(content);
+      const auto target = SharedFile::PathIn(session_.storageRoot, snapshot.handle);
+      std::error_code error;
+      std::filesystem::create_directories(target.parent_path(), error);
+      if (!error && SealedFile::Write(target, SharedFile::kMagic, SharedFile::kVersion, snapshot.Encode(),
+                                      FindFault("FileShare").kind == FaultKind::Torn)) {
+        answer.m_eResult = k_EResultOK;
+        answer.m_hFile = snapshot.handle;
+        reportedBadShares_.erase(snapshot.handle);
+      }
+      break;
+    }
+    if (answer.m_eResult != k_EResultOK) {
+      LogLine("FileShare(%s): the snapshot could not be kept", name);
+    }
+  }
+  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+  return call;
+}
+
+SteamAPICall_t ISteamRemoteStorage::UGCDownload(UGCHandle_t file, uint32_t) {
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("UGCDownload");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  RemoteStorageDownloadUGCResult_t answer{};
+  answer.m_hFile = file;
+  answer.m_nAppID = session_.options.appId;
+  SharedFile snapshot;
+  std::string problem;
+  if (!session_.loggedOn) {
+    answer.m_eResult = k_EResultNoConnection;
+  } else if (FailingIo("UGCDownload")) {
+    answer.m_eResult = k_EResultIOFailure;
+  } else if (file == 0 || file == k_UGCHandleInvalid || session_.storageRoot.empty() ||
+             !ReadShared(session_.storageRoot, file, snapshot, problem)) {
+    answer.m_eResult = k_EResultFileNotFound;
+    if (!problem.empty() && reportedBadShares_.insert(file).second) {
+      LogLine("the shared file %s %s; not downloaded", SharedFile::PathIn(session_.storageRoot, file).c_str(),
+              problem.c_str());
+    }
+  } else {
+    answer.m_eResult = k_EResultOK;
+    answer.m_nSizeInBytes = static_cast<int32_t>(snapshot.content.size());
+    CopyName(snapshot.fileName, answer.m_pchFileName);
+    answer.m_ulSteamIDOwner = CSteamID::ForUser(snapshot.ownerAccount).ConvertToUint64();
+    downloaded_[file] = std::move(snapshot.content);
+  }
+  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+  return call;
+}
+
+int32_t ISteamRemoteStorage::UGCRead(UGCHandle_t file, void* data, int32_t size, uint32_t offset,
+                                     EUGCReadAction action) {
+  if (FindFault("UGCRead").kind == FaultKind::Fail || data == nullptr || size <= 0) {
+    return 0;
+  }
+  const auto found = downloaded_.find(file);
+  if (found == downloaded_.end()) {
+    return 0;
+  }
+  const std::vector<unsigned char>& content = found->second;
+  int32_t count = 0;
+  if (offset < content.size()) {
+    count = static_cast<int32_t>(std::min(content.size() - offset, static_cast<size_t>(size)));
+    std::memcpy(data, content.data() + offset, static_cast<size_t>(count));
+  }
+  if (action == k_EUGCRead_Close) {
+    downloaded_.erase(found);
+  }
+  return count;
+}
+
+}  // namespace compat::steam

@@ -1,0 +1,259 @@
+// Leaderboards of the stand-in: finding the game's boards, keep-best uploads under a file lock, attached files and downloads ranked best first.
+#include <algorithm>
+
+#include "compat/Log.h"
+#include "compat/steam/FileLock.h"
+#include "compat/steam/ISteamUserStats.h"
+#include "compat/steam/LeaderboardCatalog.h"
+#include "compat/steam/SteamDispatcher.h"
+
+namespace compat::steam {
+namespace {
+
+constexpr const char* kLockName = ".lock";
+
+bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
+bool FailingIo(const char* call) { return FindFault(call).kind == FaultKind::IoFailure; }
+
+LeaderboardEntry_t RowOf(const LeaderboardFileEntry& entry, int rank) {
+  LeaderboardEntry_t row{};
+  row.m_steamIDUser = CSteamID::ForUser(entry.accountId);
+  row.m_nGlobalRank = rank;
+  row.m_nScore = entry.score;
+  row.m_cDetails = 0;
+  row.m_hUGC = entry.ugc;
+  return row;
+}
+
+}  // namespace
+
+int ISteamUserStats::BoardIndex(SteamLeaderboard_t board) {
+  const auto& boards = BuiltInLeaderboards();
+  return board >= 1 && board <= boards.size() ? static_cast<int>(board - 1) : -1;
+}
+
+LeaderboardFile ISteamUserStats::ReadBoard(int index) {
+  const LeaderboardDefinition& definition = BuiltInLeaderboards()[static_cast<size_t>(index)];
+  LeaderboardFile board(definition.name, definition.sort);
+  if (session_.storageRoot.empty()) {
+    return board;
+  }
+  const auto path = LeaderboardFile::PathIn(session_.storageRoot, definition.name);
+  std::vector<unsigned char> payload;
+  std::string problem;
+  const auto result = SealedFile::Read(path, LeaderboardFile::kMagic, LeaderboardFile::kVersion, payload, problem);
+  if (result == SealedFile::ReadResult::Missing) {
+    return board;
+  }
+  LeaderboardFile read;
+  if (result == SealedFile::ReadResult::Ok && LeaderboardFile::Decode(payload, read, problem)) {
+    if (read.Name() == definition.name && read.Sort() == definition.sort) {
+      reportedBadBoards_.erase(definition.name);
+      return read;
+    }
+    problem = "holds the board \"" + read.Name() + "\" or another sort order";
+  }
+  if (reportedBadBoards_.insert(definition.name).second) {
+    LogLine("the board file %s %s; the board is read as empty", path.c_str(), problem.c_str());
+  }
+  return board;
+}
+
+// Read, change and write back while holding the lock, so an upload by another
+// game process between the read and the write is not lost.
+template <class Change>
+bool ISteamUserStats::ChangeBoard(int index, const char* call, Change change) {
+  if (session_.storageRoot.empty()) {
+    LogLine("%s: the boards are unavailable without storage", call);
+    return false;
+  }
+  const auto folder = session_.storageRoot / LeaderboardFile::kFolder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    LogLine("%s: cannot make %s: %s", call, folder.c_str(), error.message().c_str());
+    return false;
+  }
+  const FileLock lock(folder / kLockName);
+  if (!lock.Held()) {
+    return false;
+  }
+  LeaderboardFile board = ReadBoard(index);
+  if (!change(board)) {
+    return true;  // nothing to write
+  }
+  return SealedFile::Write(LeaderboardFile::PathIn(session_.storageRoot, board.Name()), LeaderboardFile::kMagic,
+                           LeaderboardFile::kVersion, board.Encode(), FindFault(call).kind == FaultKind::Torn);
+}
+
+SteamAPICall_t ISteamUserStats::FindLeaderboard(const char* name) {
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("FindLeaderboard");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  LeaderboardFindResult_t answer{};
+  const int index = name == nullptr ? -1 : FindBuiltInLeaderboard(name);
+  if (session_.loggedOn && !FailingIo("FindLeaderboard") && index >= 0) {
+    answer.m_hSteamLeaderboard = static_cast<SteamLeaderboard_t>(index) + 1;
+    answer.m_bLeaderboardFound = 1;
+  }
+  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+  return call;
+}
+
+const char* ISteamUserStats::GetLeaderboardName(SteamLeaderboard_t board) {
+  const int index = BoardIndex(board);
+  return index < 0 ? "" : BuiltInLeaderboards()[static_cast<size_t>(index)].name.c_str();
+}
+
+int ISteamUserStats::GetLeaderboardEntryCount(SteamLeaderboard_t board) {
+  const int index = BoardIndex(board);
+  if (index < 0 || Failing("GetLeaderboardEntryCount")) {
+    return 0;
+  }
+  return static_cast<int>(ReadBoard(index).Entries().size());
+}
+
+ELeaderboardSortMethod ISteamUserStats::GetLeaderboardSortMethod(SteamLeaderboard_t board) {
+  const int index = BoardIndex(board);
+  return index < 0 ? k_ELeaderboardSortMethodNone : BuiltInLeaderboards()[static_cast<size_t>(index)].sort;
+}
+
+SteamAPICall_t ISteamUserStats::DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request,
+                                                           int start, int end) {
+  const int index = BoardIndex(board);
+  if (index < 0) {
+    return k_uAPICallInvalid;
+  }
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("DownloadLeaderboardEntries");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  LeaderboardScoresDownloaded_t answer{};
+  answer.m_hSteamLeaderboard = board;
+  if (!session_.loggedOn || FailingIo("DownloadLeaderboardEntries")) {
+    dispatcher.FinishCall(call, answer, !session_.loggedOn);
+    return call;
+  }
+  const LeaderboardFile file = ReadBoard(index);
+  const auto& entries = file.Entries();
+  const int total = static_cast<int>(entries.size());
+  std::vector<LeaderboardEntry_t> rows;
+  // Ranks first..last (1-based) of the board, clipped to it.
+  const auto takeRanks = [&](int64_t first, int64_t last) {
+    first = std::max<int64_t>(first, 1);
+    last = std::min<int64_t>(last, total);
+    for (int64_t rank = first; rank <= last; ++rank) {
+      rows.push_back(RowOf(entries[static_cast<size_t>(rank - 1)], static_cast<int>(rank)));
+    }
+  };
+  const uint32_t self = session_.user.GetAccountID();
+  switch (request) {
+    case k_ELeaderboardDataRequestGlobal:
+      takeRanks(start, end);
+      break;
+    case k_ELeaderboardDataRequestGlobalAroundUser:
+      if (const int rank = file.RankOf(self); rank != 0) {
+        takeRanks(int64_t{rank} + start, int64_t{rank} + end);
+      }
+      break;
+    case k_ELeaderboardDataRequestFriends:
+      // The range does not apply: the user and every friend with a row.
+      for (int rank = 1; rank <= total; ++rank) {
+        const uint32_t account = entries[static_cast<size_t>(rank - 1)].accountId;
+        if (account == self || std::binary_search(session_.friendIds.begin(), session_.friendIds.end(), account)) {
+          rows.push_back(RowOf(entries[static_cast<size_t>(rank - 1)], rank));
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (downloadOrder_.size() >= kKeptDownloads) {
+    downloads_.erase(downloadOrder_.front());
+    downloadOrder_.pop_front();
+  }
+  answer.m_hSteamLeaderboardEntries = nextDownload_++;
+  answer.m_cEntryCount = static_cast<int32_t>(rows.size());
+  downloads_.emplace(answer.m_hSteamLeaderboardEntries, std::move(rows));
+  downloadOrder_.push_back(answer.m_hSteamLeaderboardEntries);
+  dispatcher.FinishCall(call, answer);
+  return call;
+}
+
+bool ISteamUserStats::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index,
+                                                    LeaderboardEntry_t* entry, int32_t*, int) {
+  if (entry == nullptr || Failing("GetDownloadedLeaderboardEntry")) {
+    return false;
+  }
+  const auto found = downloads_.find(entries);
+  if (found == downloads_.end() || index < 0 || static_cast<size_t>(index) >= found->second.size()) {
+    return false;
+  }
+  *entry = found->second[static_cast<size_t>(index)];
+  return true;
+}
+
+SteamAPICall_t ISteamUserStats::UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+                                                       int32_t score, const int32_t*, int) {
+  const int index = BoardIndex(board);
+  if (index < 0 || (method != k_ELeaderboardUploadScoreMethodKeepBest &&
+                    method != k_ELeaderboardUploadScoreMethodForceUpdate)) {
+    return k_uAPICallInvalid;
+  }
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("UploadLeaderboardScore");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  LeaderboardScoreUploaded_t answer{};
+  answer.m_hSteamLeaderboard = board;
+  answer.m_nScore = score;
+  if (session_.loggedOn && !FailingIo("UploadLeaderboardScore")) {
+    LeaderboardFile::UploadOutcome outcome;
+    const bool written = ChangeBoard(index, "UploadLeaderboardScore", [&](LeaderboardFile& file) {
+      outcome = file.Upload(session_.user.GetAccountID(), score, method);
+      return outcome.changed;
+    });
+    if (written) {
+      answer.m_bSuccess = 1;
+      answer.m_bScoreChanged = outcome.changed ? 1 : 0;
+      answer.m_nGlobalRankNew = outcome.newRank;
+      answer.m_nGlobalRankPrevious = outcome.previousRank;
+    }
+  }
+  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+  return call;
+}
+
+SteamAPICall_t ISteamUserStats::AttachLeaderboardUGC(SteamLeaderboard_t board, UGCHandle_t file) {
+  const int index = BoardIndex(board);
+  if (index < 0) {
+    return k_uAPICallInvalid;
+  }
+  auto& dispatcher = SteamDispatcher::Instance();
+  const SteamAPICall_t call = dispatcher.BeginCall("AttachLeaderboardUGC");
+  if (call == k_uAPICallInvalid) {
+    return call;
+  }
+  LeaderboardUGCSet_t answer{};
+  answer.m_hSteamLeaderboard = board;
+  if (!session_.loggedOn) {
+    answer.m_eResult = k_EResultNoConnection;
+  } else if (FailingIo("AttachLeaderboardUGC")) {
+    answer.m_eResult = k_EResultIOFailure;
+  } else {
+    bool hasRow = false;
+    const bool written = ChangeBoard(index, "AttachLeaderboardUGC", [&](LeaderboardFile& rows) {
+      hasRow = rows.Attach(session_.user.GetAccountID(), file);
+      return hasRow;
+    });
+    answer.m_eResult = !written ? k_EResultIOFailure : hasRow ? k_EResultOK : k_EResultFail;
+  }
+  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+  return call;
+}
+
+}  // namespace compat::steam
