@@ -53,8 +53,8 @@ class CLeadeboardsDownloadData {
   void RequestAll();
 
  protected:
-  CLeadeboardsDownloadData(int32_t boardId, CLeaderboardDownload* boards, int boardCount,
-                           ELeaderboardDataRequest kind, int32_t start, int32_t end);
+  CLeadeboardsDownloadData(int32_t boardId, CLeaderboardDownload* boards, int boardCount, ELeaderboardDataRequest kind,
+                           int32_t start, int32_t end);
   // Writes board i's name; i is within the boards.
   virtual void FormatBoardName(int board, char (&name)[kNameSize]) const = 0;
 

@@ -14,26 +14,27 @@ struct tagCscvMapSetting {
   static constexpr const char* kFileName = "mapsetting.dat";
   static constexpr int32_t kNoStage = -1;
 
-  int32_t id;               // 0-60 stages, 98/99 tutorials, 100/101 courses, 150-159 versus maps
-  char name[64];            // the name shown for the stage
-  int32_t number;           // play order, shown plus one
-  char mapPosition[32];     // "x_y_z" on the world map
-  char routes[40];          // "|"-separated route tokens of the world map
-  int32_t nextStageA;       // kNoStage for none
-  int32_t routeFlag;        // event flag choosing next stage B when set; -1 none
-  int32_t nextStageB;       // kNoStage for none
-  char mapLayers[128];      // "|"-separated tile-map files, up to four
-  char towns[512];          // "|"-separated town tables, up to sixteen
-  char timeTable[32];       // the stage's time table file
-  char eventScript[32];     // the stage's event script file
-  char fieldEvents[32];     // table name; empty: none
-  char eventList[32];       // table name; empty: none
-  char encounters[32];      // table name
-  char monsterTeams[32];    // table name
-  char caravanTown[32];     // town table of the caravan and the result backdrop; empty: none
-  uint8_t reserved[128];    // copied with the record, read by nobody
-  char music[32];           // the stage's music
-  char startText[512];      // "key=value" lines: "posX=", "posY=", "time=", "head=" ... "handR=", "handL=", "ride=", "exp=", "gold="
+  int32_t id;             // 0-60 stages, 98/99 tutorials, 100/101 courses, 150-159 versus maps
+  char name[64];          // the name shown for the stage
+  int32_t number;         // play order, shown plus one
+  char mapPosition[32];   // "x_y_z" on the world map
+  char routes[40];        // "|"-separated route tokens of the world map
+  int32_t nextStageA;     // kNoStage for none
+  int32_t routeFlag;      // event flag choosing next stage B when set; -1 none
+  int32_t nextStageB;     // kNoStage for none
+  char mapLayers[128];    // "|"-separated tile-map files, up to four
+  char towns[512];        // "|"-separated town tables, up to sixteen
+  char timeTable[32];     // the stage's time table file
+  char eventScript[32];   // the stage's event script file
+  char fieldEvents[32];   // table name; empty: none
+  char eventList[32];     // table name; empty: none
+  char encounters[32];    // table name
+  char monsterTeams[32];  // table name
+  char caravanTown[32];   // town table of the caravan and the result backdrop; empty: none
+  uint8_t reserved[128];  // copied with the record, read by nobody
+  char music[32];         // the stage's music
+  char startText[512];    // "key=value" lines: "posX=", "posY=", "time=", "head=" ... "handR=", "handL=", "ride=",
+                          // "exp=", "gold="
 };
 static_assert(sizeof(tagCscvMapSetting) == tagCscvMapSetting::kRecordSize);
 static_assert(offsetof(tagCscvMapSetting, name) == 4);

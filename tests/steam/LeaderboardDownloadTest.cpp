@@ -1,4 +1,4 @@
-// The leaderboard downloads and the friends holder against the Steam stand-in: names, rows, the own row, failures, the 60 s guard and cancelling.
+// Leaderboard downloads and the friends holder on the Steam stand-in: names, rows, own row, failures, time-out, cancel.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,31 +47,25 @@ class LeaderboardDownloadTest : public LeaderboardFixture {
 
 TEST_F(LeaderboardDownloadTest, EachKindAsksForItsBoardsByName) {
   ASSERT_TRUE(Start());
-  using Make = std::unique_ptr<CLeadeboardsDownloadData> (*)();
   struct Case {
-    Make make;
+    int32_t boardId;
+    bool hard;
     int boards;
     const char* first;
     const char* last;
   };
   const Case cases[] = {
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadSingle>(5, true); },
-       8, "ClearTimeRank_05_HARD", "LevelupCount_05_HARD"},
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadSingle>(5, false); },
-       8, "ClearTimeRank_05", "LevelupCount_05"},
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadSingle>(100, true); },
-       8, "ClearTimeRank_100_HARD", "LevelupCount_100_HARD"},
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadMulti>(159); }, 4,
-       "MultiClearTime_159", "MultiPK_159"},
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadVictory>(1000); },
-       1, "MULTI_VICTORY", "MULTI_VICTORY"},
-      {[]() -> std::unique_ptr<CLeadeboardsDownloadData> { return std::make_unique<CLeadeboardsDownloadWeekly>(1001); },
-       1, "WEEKLY_EVIL", "WEEKLY_EVIL"},
+      {5, true, 8, "ClearTimeRank_05_HARD", "LevelupCount_05_HARD"},
+      {5, false, 8, "ClearTimeRank_05", "LevelupCount_05"},
+      {100, true, 8, "ClearTimeRank_100_HARD", "LevelupCount_100_HARD"},
+      {159, false, 4, "MultiClearTime_159", "MultiPK_159"},
+      {1000, false, 1, "MULTI_VICTORY", "MULTI_VICTORY"},
+      {1001, false, 1, "WEEKLY_EVIL", "WEEKLY_EVIL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     ASSERT_EQ(SteamDispatcher::Instance().PendingCount(), 0u);
-    std::unique_ptr<CLeadeboardsDownloadData> download = c.make();
+    std::unique_ptr<CLeadeboardsDownloadData> download = CFriendsLeaderboard::MakeDownload(c.boardId, c.hard);
     // Every board's find is sent by the constructor.
     EXPECT_EQ(SteamDispatcher::Instance().PendingCount(), static_cast<size_t>(c.boards));
     EXPECT_TRUE(download->IsBusy());
@@ -134,12 +128,12 @@ TEST_F(LeaderboardDownloadTest, BoardsThatCannotBeHadStayEmpty) {
     FaultKind kind;
   };
   const Case cases[] = {
-      {nullptr, FaultKind::None},                              // boards Steam does not have
-      {"FindLeaderboard", FaultKind::Fail},                    // no call handle
-      {"FindLeaderboard", FaultKind::IoFailure},               // an answer with the I/O flag
-      {"DownloadLeaderboardEntries", FaultKind::Fail},         // found, but no download
-      {"DownloadLeaderboardEntries", FaultKind::IoFailure},    // a failed download
-      {"GetDownloadedLeaderboardEntry", FaultKind::Fail},      // rows that cannot be read
+      {nullptr, FaultKind::None},                            // boards Steam does not have
+      {"FindLeaderboard", FaultKind::Fail},                  // no call handle
+      {"FindLeaderboard", FaultKind::IoFailure},             // an answer with the I/O flag
+      {"DownloadLeaderboardEntries", FaultKind::Fail},       // found, but no download
+      {"DownloadLeaderboardEntries", FaultKind::IoFailure},  // a failed download
+      {"GetDownloadedLeaderboardEntry", FaultKind::Fail},    // rows that cannot be read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault != nullptr ? c.fault : "missing board");

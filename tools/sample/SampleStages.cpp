@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kStages = 61;
 constexpr const char* kRegions[] = {"Meadow", "Forest", "Desert", "Marsh", "Canyon", "Tundra", "Harbor", "Ruins"};
-constexpr const char* kMaps[] = {"Crossroads", "Twin Bridges", "Old Fort",   "Sand Pit",   "Lake Shore",
+constexpr const char* kMaps[] = {"Crossroads", "Twin Bridges", "Old Fort",   "Sand Pit",  "Lake Shore",
                                  "Pine Maze",  "Windmill",     "Cliff Path", "Iron Mine", "Sky Tower"};
 
 // Every stage starts the hero with the plain parts of the sample item table.
@@ -36,8 +36,8 @@ std::vector<uint8_t> StageList() {
   SetStartText(stages.Add(101, "Short Journey", kStages + 1), 4, 4);
   for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) {
     tagCscvMapSetting& record = stages.Add(150 + map, kMaps[map], map);
-    MapSettingWriter::SetStartText(record, {"posX=2", "posY=2", "pos2X=12", "pos2Y=2", "pos3X=2", "pos3Y=10",
-                                            "pos4X=12", "pos4Y=10", "time=180"});
+    MapSettingWriter::SetStartText(
+        record, {"posX=2", "posY=2", "pos2X=12", "pos2Y=2", "pos3X=2", "pos3Y=10", "pos4X=12", "pos4Y=10", "time=180"});
   }
   return stages.Bytes();
 }
