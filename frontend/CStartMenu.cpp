@@ -8,6 +8,7 @@
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/RichPresence.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -44,9 +45,8 @@ bool SteamLoggedOn() {
   return user != nullptr && user->BLoggedOn();
 }
 
-// Rich presence has no layer to reach yet; once it has, the menus' status
-// (presence text 1) is set here.
-void ShowMenuPresence() {}
+// Friends see that the player is choosing what to play.
+void ShowMenuPresence() { SetPresenceRow(kPresenceModeSelect); }
 
 }  // namespace
 

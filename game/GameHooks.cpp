@@ -8,11 +8,15 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/services/Achievements.h"
 #include "runtime/services/PendingAchievements.h"
+#include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
+#include "steam/RichPresenceStatus.h"
 #include "steam/SteamSceneClasses.h"
+#include "world/chars/CCharDori.h"
 
 GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
 
@@ -28,20 +32,26 @@ void GameHooks::InitGame() {
   RegisterFrontendSceneClasses();
   RegisterDoriSceneClasses();
   RegisterSteamSceneClasses();
+  InstallSteamServiceHooks();
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);
   global->Init();
   LoadTextTable();
 }
 
-void GameHooks::CreateAchievementWriter() {
+void GameHooks::InstallSteamServiceHooks() {
+  SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
+  CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {
-    if (CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance()) writer->ClearQueue();
+    if (CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance()) writer->EmptyQueue();
   });
-  if (CSteamAchieveWrite::Instance() == nullptr) {
-    achievementWriter_ = std::make_unique<CSteamAchieveWrite>(&achievementStore_);
-  }
+  // The status a scene replaces is kept in the game state's presence buffer.
+  SetPresenceRowSetter([](int row, int number) {
+    if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);
+  });
 }
+
+void GameHooks::CreateAchievementWriter() { CreateAchieveWrite(); }
 
 void GameHooks::InitNetwork() { SteamNet::Instance().Initialize(); }
 
@@ -81,7 +91,7 @@ void GameHooks::FinalizeNetwork() { SteamNet::Instance().Finalize(); }
 
 bool GameHooks::IsNetworkStopped() { return SteamNet::Instance().IsStopped(); }
 
-void GameHooks::DeleteAchievementWriter() { achievementWriter_.reset(); }
+void GameHooks::DeleteAchievementWriter() { DeleteAchieveWrite(); }
 
 void GameHooks::DestroyGame() { Global::DeleteInstance(); }
 

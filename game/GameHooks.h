@@ -7,7 +7,6 @@
 #include "platform/shell/ShellHooks.h"
 #include "steam/CSaveDataParam.h"
 
-class CSteamAchieveWrite;
 class CWin32DebugSystem;
 class LiveStrageData;
 
@@ -46,10 +45,12 @@ class GameHooks final : public ShellHooks {
   void FreeTexts() override;
 
  private:
-  ClientAchievementStore achievementStore_;
+  // Lets the front end, the modes and the characters reach the achievement
+  // writer and rich presence, which sit above them.
+  static void InstallSteamServiceHooks();
+
   ClientRemoteStorage remoteStorage_;
   CSaveDataParam saveSystem_;
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
-  std::unique_ptr<CSteamAchieveWrite> achievementWriter_;
   std::unique_ptr<LiveStrageData> liveStorage_;
 };

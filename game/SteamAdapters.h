@@ -1,21 +1,9 @@
-// The Steam services' narrow stores (achievements, cloud files) answered by the platform's Steam client.
+// The Steam services' narrow cloud-file store answered by the platform's Steam client.
 #pragma once
 
 #include <string>
 
-#include "steam/AchievementStore.h"
 #include "steam/RemoteStorage.h"
-
-class ClientAchievementStore final : public AchievementStore {
- public:
-  // The client's name of achievement id: "ACHIEVEMENT_07".
-  static std::string AchievementName(int id);
-
-  bool IsLoggedOn() override;
-  void RequestCurrentStats() override;
-  bool SetAchievement(int id) override;
-  void StoreStats() override;
-};
 
 class ClientRemoteStorage final : public RemoteStorage {
  public:

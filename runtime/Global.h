@@ -24,6 +24,7 @@ class Global {
   static constexpr int kMusicNameSize = 64;
   static constexpr int kTexLists = 9;
   static constexpr int kScratchTextSize = 256;
+  static constexpr int kPresenceTextSize = 256;
   static constexpr int kDefaultVolume = 5;
   static constexpr float kStickDeadZone = 400.0f;
 
@@ -206,6 +207,8 @@ class Global {
   uint8_t smallLayout = 0;
   uint8_t netPlay = 0;
   std::unique_ptr<char[]> scratchText;
+  // The rich-presence status as last set or read.
+  char presenceText[kPresenceTextSize] = {};
   StatsSession* statsSession = nullptr;
 
  private:

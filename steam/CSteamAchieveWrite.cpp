@@ -1,51 +1,114 @@
-// The achievement writer.
+// The achievement writer: records, the stats answer, and the queue written once per drawn frame.
 #include "steam/CSteamAchieveWrite.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "compat/Log.h"
-#include "steam/AchievementStore.h"
+#include "compat/steam/SteamApi.h"
+
+namespace steam = compat::steam;
 
 namespace {
-CSteamAchieveWrite* g_writer = nullptr;
-}
 
-CSteamAchieveWrite::CSteamAchieveWrite(AchievementStore* store) : store_(store) {
-  g_writer = this;
-  if (store_ != nullptr && store_->IsLoggedOn()) store_->RequestCurrentStats();
+CSteamAchieveWrite* g_writer = nullptr;
+
+bool ValidId(int id) { return id >= 0 && id < kAchievementCount; }
+
+}  // namespace
+
+CSteamAchieveWrite::CSteamAchieveWrite()
+    : statsReceived_(this, &CSteamAchieveWrite::OnUserStatsReceived),
+      records_(new (std::nothrow) AchievementRecord[kAchievementCount]) {
+  if (records_ != nullptr) std::memset(records_.get(), 0, sizeof(AchievementRecord) * kAchievementCount);
+  steam::ISteamUser* user = steam::SteamUser();
+  steam::ISteamUserStats* stats = steam::SteamUserStats();
+  if (user != nullptr && user->BLoggedOn() && stats != nullptr) stats->RequestCurrentStats();
 }
 
 CSteamAchieveWrite::~CSteamAchieveWrite() {
   if (g_writer == this) g_writer = nullptr;
+  if (QueuedCount() > 0) compat::LogLine("achievements: %d unlocks not written at shutdown", QueuedCount());
 }
 
 CSteamAchieveWrite* CSteamAchieveWrite::Instance() { return g_writer; }
 
-bool CSteamAchieveWrite::Queue(int id) {
-  auto end = queued_.begin() + count_;
-  if (std::find(queued_.begin(), end, id) != end) return true;
-  if (count_ == kQueueSize) {
-    compat::LogLine("achievements: queue full; unlock %d dropped", id);
-    return false;
+void CSteamAchieveWrite::OnUserStatsReceived(steam::UserStatsReceived_t* data) {
+  if (data == nullptr || records_ == nullptr || data->m_eResult != steam::k_EResultOK) return;
+  steam::ISteamUtils* utils = steam::SteamUtils();
+  steam::ISteamUserStats* stats = steam::SteamUserStats();
+  if (utils == nullptr || stats == nullptr || data->m_nGameID != static_cast<uint64_t>(utils->GetAppID())) return;
+  ReadAchievementRecords(*stats, records_.get());
+}
+
+bool CSteamAchieveWrite::OthersEarned() const {
+  for (int id = 0; id < kAchievementCount; ++id) {
+    if (id != kCompletionAchievement && records_[id].achieved == 0 && queued_[id] == 0) return false;
   }
-  queued_[count_++] = id;
   return true;
 }
 
-void CSteamAchieveWrite::Flush() {
-  if (count_ == 0 || store_ == nullptr) return;
-  int kept = 0;
-  for (int i = 0; i < count_; ++i) {
-    if (!store_->SetAchievement(queued_[i])) queued_[kept++] = queued_[i];
-  }
-  bool wroteAny = kept < count_;
-  count_ = kept;
-  if (wroteAny) store_->StoreStats();
+int CSteamAchieveWrite::Unlock(int id) {
+  if (!ValidId(id)) return kFailed;
+  if (records_ == nullptr || steam::SteamUserStats() == nullptr) return kFailed;
+  if (records_[id].achieved != 0 || queued_[id] != 0) return kAchieved;
+  queued_[id] = 1;
+  if (id != kCompletionAchievement && OthersEarned()) Unlock(kCompletionAchievement);
+  return kAchieved;
 }
 
-int UnlockAchievement(int id) {
-  CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance();
-  if (writer == nullptr) return 1;
-  writer->Queue(id);
-  return 0;
+void CSteamAchieveWrite::Flush() {
+  if (QueuedCount() == 0 || records_ == nullptr) return;
+  steam::ISteamUserStats* stats = steam::SteamUserStats();
+  if (stats == nullptr) return;
+  std::array<uint8_t, kAchievementCount> set{};
+  bool anySet = false;
+  char name[kAchievementNameSize];
+  for (int id = 0; id < kAchievementCount; ++id) {
+    if (queued_[id] == 0) continue;
+    if (records_[id].achieved != 0) {
+      queued_[id] = 0;  // the service already has it (its stats answer said so)
+      continue;
+    }
+    FormatAchievementName(id, name);
+    if (stats->SetAchievement(name)) {
+      set[id] = 1;
+      anySet = true;
+    }
+  }
+  // Only stored unlocks count: until then they stay queued and unmarked.
+  if (!anySet || !stats->StoreStats()) return;
+  for (int id = 0; id < kAchievementCount; ++id) {
+    if (set[id] == 0) continue;
+    queued_[id] = 0;
+    records_[id].achieved = 1;
+  }
+}
+
+void CSteamAchieveWrite::EmptyQueue() { Flush(); }
+
+int CSteamAchieveWrite::QueuedCount() const {
+  return static_cast<int>(std::count(queued_.begin(), queued_.end(), uint8_t{1}));
+}
+
+bool CSteamAchieveWrite::IsQueued(int id) const { return ValidId(id) && queued_[id] != 0; }
+
+const AchievementRecord* CSteamAchieveWrite::Record(int id) const {
+  return ValidId(id) && records_ != nullptr ? &records_[id] : nullptr;
+}
+
+int CSteamAchieveWrite::UnlockThroughWriter(int id) {
+  CSteamAchieveWrite* writer = Instance();
+  return writer != nullptr ? writer->Unlock(id) : kFailed;
+}
+
+CSteamAchieveWrite* CreateAchieveWrite() {
+  if (g_writer == nullptr) g_writer = new (std::nothrow) CSteamAchieveWrite();
+  return g_writer;
+}
+
+void DeleteAchieveWrite() {
+  delete g_writer;
+  g_writer = nullptr;
 }

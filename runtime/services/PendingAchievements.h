@@ -5,5 +5,7 @@
 using PendingAchievementsClear = void (*)();
 // Null uninstalls.
 void SetPendingAchievementsClear(PendingAchievementsClear clear);
-// Drops every queued unlock; nothing without an installed operation.
+// Empties the queue at a fresh start by writing it now; an unlock the service
+// cannot take yet stays queued, so nothing earned is dropped. Nothing without
+// an installed operation.
 void ClearPendingAchievements();

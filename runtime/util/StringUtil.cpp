@@ -56,3 +56,19 @@ int32_t ParseInt32(const char* text) {
   // strtoll saturates instead of overflowing; the wrap to 32 bits is modular.
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(std::strtoll(text, nullptr, 10))));
 }
+
+size_t CopyUtf8(char* out, size_t size, const char* text) {
+  if (out == nullptr || size == 0) return 0;
+  size_t length = text != nullptr ? std::strlen(text) : 0;
+  if (length > size - 1) {
+    length = size - 1;
+    // Back up over continuation bytes to the start of the character that does
+    // not fit whole, and leave it out.
+    size_t start = length;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) --start;
+    length = start;
+  }
+  if (length > 0) std::memmove(out, text, length);
+  out[length] = '\0';
+  return length;
+}

@@ -1,6 +1,7 @@
-// Small text helpers for table texts: upper-casing, prefixes, the "-" placeholder, in-place replacement, strided search.
+// Small text helpers for table texts: upper-casing, prefixes, the "-" placeholder, in-place replacement, strided search, cut UTF-8 copies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Upper-cases ASCII letters in place, byte by byte: a Shift-JIS trail byte in
@@ -26,3 +27,8 @@ int FindInt32Strided(const void* array, int count, int stride, int32_t value);
 // atoi without its undefined behaviour on overflow: the decimal value at the
 // start of text (leading blanks and a sign allowed) wrapped to 32 bits; 0 when none.
 int32_t ParseInt32(const char* text);
+
+// Copies a UTF-8 text into out, cut to at most size - 1 bytes without splitting
+// a character, and always terminated (nothing for size 0; "" for a null text).
+// Returns the bytes copied.
+size_t CopyUtf8(char* out, size_t size, const char* text);

@@ -67,15 +67,18 @@ TEST_F(CTitleTest, EnteringTheTitleStartsAFreshGame) {
   g_loadedMode = kLoadedPrincess;
   CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance();
   ASSERT_NE(writer, nullptr);
-  writer->Queue(21);
-  writer->Queue(25);
+  EXPECT_EQ(writer->Unlock(21), 0);
+  EXPECT_EQ(writer->Unlock(25), 0);
+  ASSERT_EQ(writer->QueuedCount(), 2);
 
   EnterTitle();
   EXPECT_EQ(save.hard_mode, 0);
   EXPECT_EQ(save.doriClearCnt, 0);
   EXPECT_EQ(save.bgmVolume, 5);
   EXPECT_EQ(save.seVolume, 5);
-  EXPECT_EQ(writer->QueuedCount(), 0) << "pending unlocks are dropped";
+  EXPECT_EQ(writer->QueuedCount(), 0) << "pending unlocks are written, not dropped";
+  EXPECT_EQ(writer->Record(21)->achieved, 1);
+  EXPECT_EQ(writer->Record(25)->achieved, 1);
   EXPECT_EQ(g_loadedMode, kLoadedNone);
   EXPECT_STREQ(game_->State()->bgmName, "BGM_TITLE");
   EXPECT_STRNE(game_->State()->fontDevice->GetTagName(CFontDevice::kHeroName), "");
