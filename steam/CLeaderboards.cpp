@@ -20,6 +20,7 @@
 #include "steam/FriendsLbWorkerSingleMode.h"
 #include "steam/ILbWorker.h"
 #include "steam/LeaderboardsHeroPort.h"
+#include "steam/RichPresenceStatus.h"
 #include "world/chars/DoriPorts.h"
 
 namespace {
@@ -32,10 +33,22 @@ constexpr float kTitleY = 64.0f;
 constexpr float kTitleDepth = 10000.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// The status the screen replaces while it is open, and putting it back.
-// Rich presence is not wired in yet: these two are the only places to switch.
-void SaveStatusAndShowRankings() {}
-void RestoreSavedStatus() {}
+// While the screen is open the status says the player views the rankings;
+// the status it replaced waits in the game's presence buffer.
+void SaveStatusAndShowRankings() {
+  if (Global* global = Global::Existing()) SetPresenceRankings(global->presenceText);
+}
+
+// Sets the saved status again and keeps it in the buffer, so a later refresh
+// repeats it rather than the rankings text.
+void RestoreSavedStatus() {
+  Global* global = Global::Existing();
+  if (global == nullptr) return;
+  char saved[Global::kPresenceTextSize];
+  std::memcpy(saved, global->presenceText, sizeof saved);
+  SetRichPresenceStatus(saved, global->presenceText);
+  std::memcpy(global->presenceText, saved, sizeof saved);
+}
 
 const SaveData* Progress() {
   Global* global = Global::Existing();

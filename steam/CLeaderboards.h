@@ -31,8 +31,6 @@ class CLeaderboards : public CSeqMimicry {
   static constexpr int kStageSelectPanelPage = 71;
   static constexpr int kStageSelectOtherPage = 72;
   static constexpr int kWorldMapSceneId = 31;
-  // Presence row 9: viewing the rankings.
-  static constexpr int kPresenceRow = 9;
   // The screen's title and guide.
   static constexpr int kTitleText = 6;
   static constexpr int kGuideKind = 27;
