@@ -1,4 +1,4 @@
-// FriendsLbRankedList: the pages of the two ranked boards, one list of global top rows, ten a page.
+// FriendsLbRankedList: the friends pages of the two ranked boards: one list of their global top rows, ten a page.
 #pragma once
 
 #include <cstdint>
@@ -14,24 +14,20 @@ class FriendsLbRankedList : public IFriendsLbWorker {
   int32_t GetFirstRow() const { return firstRow_; }
 
  protected:
-  FriendsLbRankedList(CLeaderboards* screen, OperateExpl* guide, int32_t boardId, int32_t valueTitle);
+  // Both headers for the weekly board, the second alone for the victories.
+  FriendsLbRankedList(CLeaderboards* screen, OperateExpl* guide, int32_t boardId, bool header1);
 
-  // Selector 0 keeps the board; others go to the worker the ring names.
-  void KeepBoard();
+  // Selector 0: the worker's own board, always normal.
+  void LoadBoard();
   bool UpdateLoading() override;
   bool UpdateBrowse() override;
   bool UpdateClosing() override;
-  void DrawLoading() override;
   void DrawBrowse() override;
   void DrawEmpty() override;
-  bool HasPrevPage() const override;
-  bool HasNextPage() const override;
+  bool HasPrevPage() const override { return HasPrevLocalPage(firstRow_); }
+  bool HasNextPage() const override { return HasNextLocalPage(firstRow_, EntryCount(0)); }
   virtual void DrawEmptyRow(int32_t row);
 
-  int32_t RowCount() const;
-  void CursorUp();
-  void CursorDown();
-
-  const int32_t valueTitle_;
+  const int32_t ownBoardId_;
   int32_t firstRow_ = 0;
 };

@@ -15,7 +15,5 @@ class FriendsLbWorkerMultiMode : public FriendsLbPanels {
   // ranked victories. Versus boards have no hard form.
   void SetBoard(int32_t mapIndex, int32_t hard) override;
   void SetBoardNormal(int32_t mapIndex) override { SetBoard(mapIndex, 0); }
-
- protected:
-  int32_t GlobalSelector() const override { return selector_ + kSelectorFirstMap; }
+  int32_t RingSelector() const override { return selector_ + kSelectorFirstMap; }
 };

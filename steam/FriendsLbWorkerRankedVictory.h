@@ -11,7 +11,5 @@ class FriendsLbWorkerRankedVictory : public FriendsLbRankedList {
 
   // Selector 0 keeps the board; below 0 goes to versus map 159, above to stage 0.
   void SetBoard(int32_t selector, int32_t hard) override;
-
- protected:
-  int32_t GlobalSelector() const override { return selector_ + kSelectorRanked; }
+  int32_t RingSelector() const override { return selector_ + kSelectorRanked; }
 };

@@ -15,8 +15,4 @@ class FriendsLbWorkerSingleMode : public FriendsLbPanels {
   void SetBoardNormal(int32_t selector) override { SetBoard(selector, 0); }
   // Once the short extra hero mode is open, for every board but course 101.
   bool IsHardAvailable() const override;
-
- protected:
-  bool HandleHardKey(bool& handled) override;
-  int32_t GlobalSelector() const override { return selector_; }
 };

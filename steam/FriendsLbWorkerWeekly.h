@@ -11,8 +11,6 @@ class FriendsLbWorkerWeekly : public FriendsLbRankedList {
 
   // Selector 0 keeps the board; below 0 goes to the ranked victories, above to stage 0.
   void SetBoard(int32_t selector, int32_t hard) override;
-
- protected:
   // One past the ranked victories, which the global views' table wraps to stage 0.
-  int32_t GlobalSelector() const override { return selector_ + kSelectorRanked + 1; }
+  int32_t RingSelector() const override { return selector_ + kSelectorRanked + 1; }
 };

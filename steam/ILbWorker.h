@@ -3,15 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "compat/steam/SteamTypes.h"
 #include "runtime/ui/system/LoadingScreen.h"
 
 class CLeaderboards;
 class OperateExpl;
-struct LeaderboardEntry_t;
 
 class ILbWorker {
  public:
+  using LeaderboardEntry_t = compat::steam::LeaderboardEntry_t;
+
   enum Phase : int32_t { kLoading = 0, kBrowsing = 1, kClosing = 2, kFinished = 3 };
 
   // Board ids beyond the stages and courses.
@@ -65,6 +68,16 @@ class ILbWorker {
     kGuidePanelsHard = 32,
   };
 
+  // Shift-JIS texts of the pages: the cursor mark and the placeholders of a
+  // row without an entry (rank, name, the ranked boards' values).
+  static constexpr const char* kCursorMark = "\x81\x84";
+  static constexpr const char* kRankPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
+  static constexpr const char* kNamePlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
+  static constexpr const char* kShortPlaceholder = "|\x84\xAA\x84\xAA|";
+  static constexpr const char* kMediumPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA|";
+  static constexpr const char* kScorePlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
+  static constexpr const char* kLongPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
+
   ILbWorker(CLeaderboards* screen, OperateExpl* guide);
   virtual ~ILbWorker();
   ILbWorker(const ILbWorker&) = delete;
@@ -84,6 +97,9 @@ class ILbWorker {
   virtual void PrevPage() = 0;
 
   virtual bool IsHardAvailable() const { return false; }
+  // This worker's board as a selector of the global views' table (0-73, or
+  // 74 for the weekly board, which that table wraps to stage 0).
+  virtual int32_t RingSelector() const { return selector_; }
 
   int32_t GetPhase() const { return phase_; }
   int32_t GetSelector() const { return selector_; }
@@ -107,8 +123,8 @@ class ILbWorker {
   virtual bool UpdateLoading() = 0;
   virtual bool UpdateBrowse() = 0;
   virtual bool UpdateClosing() = 0;
-  // Keys X, S, A and D (the first pressed acts); sets handled when one
-  // acted; true to leave the screen.
+  // Keys X, Z (when the hard boards are offered), S, A and D: the first
+  // pressed acts and sets handled; true to leave the screen.
   virtual bool HandleBoardKeys(bool& handled);
   virtual void DrawLoading() = 0;
   virtual void DrawBrowse() = 0;
@@ -123,18 +139,38 @@ class ILbWorker {
   virtual void DrawBoardTitle();
   virtual void DrawColumnTitles(int32_t valueTitle);
 
+  // A key down this frame; with repeat, also while held (after the repeat delay).
+  static bool KeyPressed(int key);
+  static bool KeyRepeated(int key);
+
   // Makes next the screen's pending worker; the screen starts it and deletes
   // this one at its next update.
-  void HandOver(ILbWorker* next);
+  void HandOver(std::unique_ptr<ILbWorker> next);
   void SetGuideKind(int kind);
   // 27 or 28, 29 or 30, 31 or 32: the second when the hard boards are offered.
   void SetGuideKindHard(int kind);
-  // The three tabs with the given one marked.
+  // The three tabs (0 friends, 1 around my score, 2 global top) with one marked.
   void DrawTabs(int markedView);
   // Count 0 and the dot clock restarted.
   void ResetLoadingDots();
-  // Draws the board title found in the screen's stage table, or the text given.
-  void DrawTitleText(const char* title);
+  // While busy: X gives the download up (empty and aborted, true), otherwise
+  // the loading picture steps (false). Not busy: true.
+  bool WaitForDownload(bool busy);
+  // The text of the value column: the time, or the ranked boards' own.
+  int32_t ValueTitleText() const;
+  bool IsRankedBoard() const { return boardId_ == kRankedVictory || boardId_ == kWeekly; }
+
+  // Row pieces shared by every list: a text in a slot at (x, y) (rows depth),
+  // UTF-8 through the window font, a cursor mark, one row of a board, and
+  // the placeholder row whose value column shows valuePlaceholder.
+  static void DrawSlotText(int slot, const char* text, float x, float y, float scale = 1.0f);
+  static void DrawWindowText(const char* utf8, float x, float y, float scale);
+  static void DrawCursorMark(int slot, float x, float y);
+  // A text in a slot centred on centreX, at the frame's depth.
+  static void DrawCentred(int slot, const char* text, float centreX, float y, float scale = 1.0f);
+  // The short extra hero mode is open, which opens the hard boards.
+  static bool HardBoardsOpen();
+  static void DrawPlaceholderRow(float y, const char* valuePlaceholder);
 
   CLeaderboards* screen_ = nullptr;
   OperateExpl* guide_ = nullptr;

@@ -49,6 +49,11 @@ class LbWorker : public ILbWorker {
   // Makes the download object for the board and the page's range.
   virtual bool StartDownload();
 
+  // Takes the selector's board and header lines, the hard flag, an empty
+  // page; true when the board id changed.
+  bool SelectBoard(int32_t selector, int32_t hard);
+  // First page, first row.
+  void RestartPages();
   // Board 0's row count of the download; 0 without one.
   int32_t RowCount() const;
   const LeaderboardEntry_t* Row(int32_t index) const;
