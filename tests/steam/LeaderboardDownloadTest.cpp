@@ -27,17 +27,6 @@ std::string BoardName(const CLeadeboardsDownloadData& download, int board) {
 
 class LeaderboardDownloadTest : public LeaderboardFixture {
  protected:
-  void SetUp() override {
-    LeaderboardFixture::SetUp();
-    hgtools::LeaderboardFileWriter hardTimes("ClearTimeRank_05_HARD");
-    hardTimes.Add(kStranger, 50000).Add(kFriendA, 60000).Add(kMe, 70000).Add(kFriendB, 80000);
-    WriteBoard(hardTimes);
-    hgtools::LeaderboardFileWriter victories("MULTI_VICTORY");
-    for (uint32_t account = 100; account < 125; ++account) victories.Add(account, static_cast<int32_t>(account));
-    victories.Add(kMe, 1);
-    WriteBoard(victories);
-  }
-
   // Pumps until the download is no longer busy, at most a few frames.
   static void Settle(CLeadeboardsDownloadData& download) {
     for (int frame = 0; frame < 8 && download.IsBusy(); ++frame) Pump();

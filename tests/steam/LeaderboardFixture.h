@@ -9,43 +9,60 @@
 #include <vector>
 
 #include "compat/Clock.h"
-#include "compat/steam/AccountsFile.h"
-#include "compat/steam/LeaderboardFile.h"
 #include "tests/compat/steam/SteamFixture.h"
 #include "tools/writers/AccountsFileWriter.h"
 #include "tools/writers/LeaderboardFileWriter.h"
 
 namespace steamtest {
 
-// The user is account 7 ("Me"), with friends 8 and 9; 10 is a stranger.
-class LeaderboardFixture : public SteamFixture {
- protected:
+// The accounts and boards the leaderboard tests share, written under a storage
+// root. The user is account 7 ("Me"), with friends 8 and 9; 10 is a stranger.
+struct SeededBoards {
   static constexpr uint32_t kMe = 7;
   static constexpr uint32_t kFriendA = 8;
   static constexpr uint32_t kFriendB = 9;
   static constexpr uint32_t kStranger = 10;
 
-  void SetUp() override {
-    SteamFixture::SetUp();
-    compat::UseClock(&clock_);
+  static void WriteFile(const std::filesystem::path& root, const std::string& relative,
+                        const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path path = root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static void WriteBoard(const std::filesystem::path& root, const hgtools::LeaderboardFileWriter& board) {
+    WriteFile(root, board.RelativePath(), board.Bytes());
+  }
+
+  // The accounts; stage 5's hard clear times (stranger, friend A, me, friend
+  // B); the ranked victories of 25 strangers with the user last.
+  static void Write(const std::filesystem::path& root) {
     hgtools::AccountsFileWriter accounts;
     accounts.Add(kMe, "Me", {kFriendA, kFriendB}).Add(kFriendA, "Friend A").Add(kFriendB, "Friend B");
     accounts.Add(kStranger, "Stranger");
-    WriteFile(hgtools::AccountsFileWriter::RelativePath(), accounts.Bytes());
+    WriteFile(root, hgtools::AccountsFileWriter::RelativePath(), accounts.Bytes());
+    hgtools::LeaderboardFileWriter hardTimes("ClearTimeRank_05_HARD");
+    hardTimes.Add(kStranger, 50000).Add(kFriendA, 60000).Add(kMe, 70000).Add(kFriendB, 80000);
+    WriteBoard(root, hardTimes);
+    hgtools::LeaderboardFileWriter victories("MULTI_VICTORY");
+    for (uint32_t account = 100; account < 125; ++account) victories.Add(account, static_cast<int32_t>(account));
+    victories.Add(kMe, 1);
+    WriteBoard(root, victories);
+  }
+};
+
+class LeaderboardFixture : public SteamFixture, protected SeededBoards {
+ protected:
+  void SetUp() override {
+    SteamFixture::SetUp();
+    options_.accountId = kMe;
+    compat::UseClock(&clock_);
+    SeededBoards::Write(root_);
   }
 
   void TearDown() override {
     SteamFixture::TearDown();
     compat::UseClock(nullptr);
-  }
-
-  void WriteBoard(const hgtools::LeaderboardFileWriter& board) { WriteFile(board.RelativePath(), board.Bytes()); }
-
-  void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   // Frames of the callback pump.
