@@ -80,7 +80,7 @@ SteamAPICall_t ISteamRemoteStorage::FileShare(const char* name) {
         continue;
       }
       snapshot.ownerAccount = owner;
-      snapshot.fileName = name;
+      snapshot.fileName = key;  // cloud names are matched without regard to case
       snapshot.content = std::move(content);
       const auto target = SharedFile::PathIn(session_.storageRoot, snapshot.handle);
       std::error_code error;

@@ -47,6 +47,11 @@ void ISteamFriends::ActivateGameOverlayToUser(const char* dialog, CSteamID id) {
   const uint64_t value = id.ConvertToUint64();
   LogLine("overlay \"%s\" for %08x-%08x asked for (the stand-in has no overlay)", name.c_str(),
           static_cast<unsigned>(value >> 32), static_cast<unsigned>(value));
+  // The newest are what tests ask about; a long session keeps only those.
+  constexpr size_t kKept = 64;
+  if (session_.overlayRequests.size() >= kKept) {
+    session_.overlayRequests.erase(session_.overlayRequests.begin());
+  }
   session_.overlayRequests.push_back({name, id});
 }
 

@@ -19,12 +19,14 @@ class ISteamUser {
 class ISteamFriends {
  public:
   explicit ISteamFriends(SteamSession& session) : session_(session) {}
-  // UTF-8.
+  // UTF-8: the options' name, else the accounts file's name for the user, else "Player".
   const char* GetPersonaName() const { return session_.options.personaName.c_str(); }
   // UTF-8 name of the local user or of another local account the stand-in
   // knows; "" for anyone else.
   const char* GetFriendPersonaName(CSteamID id) const;
-  // The user's friends: the local accounts configured as their friends.
+  // The user's friends: the accounts the accounts file makes their friends
+  // (either side listing the other), in ascending account order; only with
+  // k_EFriendFlagImmediate in the flags.
   int GetFriendCount(int friendFlags) const;
   // Friend index; an invalid id outside 0..count-1.
   CSteamID GetFriendByIndex(int index, int friendFlags) const;

@@ -22,7 +22,7 @@ constexpr Base kStageBases[] = {
 };
 constexpr Base kVersusBases[] = {
     {"MultiClearTime", kAscending},
-    {"MultiLevel", kAscending},
+    {"MultiLevel", kDescending},
     {"MultiVictory", kDescending},
     {"MultiPK", kDescending},
 };

@@ -46,7 +46,7 @@ SteamAPIWarningMessageHook_t WarningHook();
 std::filesystem::path StorageRoot();
 
 using compat::steam::OverlayRequest;
-// Every overlay request since start-up, oldest first.
+// The overlay requests since start-up (the last 64), oldest first.
 std::vector<OverlayRequest> OverlayRequests();
 
 }  // namespace standin

@@ -13,6 +13,33 @@
 
 namespace steamtest {
 
+// What became of one asynchronous call.
+template <class P>
+struct Answer {
+  bool arrived = false;
+  bool ioFailure = false;
+  P result{};
+};
+
+// Waits up to `frames` frames for the answer to `call`.
+template <class P>
+Answer<P> Await(compat::steam::SteamAPICall_t call, int frames = 1) {
+  struct Holder {
+    void On(P* result, bool ioFailure) {
+      answer.arrived = true;
+      answer.ioFailure = ioFailure;
+      answer.result = *result;
+    }
+    compat::steam::CCallResult<Holder, P> result;
+    Answer<P> answer;
+  } holder;
+  holder.result.Set(call, &holder, &Holder::On);
+  for (int frame = 0; frame < frames && !holder.answer.arrived; ++frame) {
+    compat::steam::SteamAPI_RunCallbacks();
+  }
+  return holder.answer;
+}
+
 class SteamFixture : public testing::Test {
  protected:
   void SetUp() override {
