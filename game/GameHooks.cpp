@@ -14,7 +14,7 @@
 #include "steam/LiveStrageData.h"
 #include "steam/SteamSceneClasses.h"
 
-GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
+GameHooks::GameHooks() = default;
 
 GameHooks::~GameHooks() = default;
 

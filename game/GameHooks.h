@@ -47,8 +47,7 @@ class GameHooks final : public ShellHooks {
 
  private:
   ClientAchievementStore achievementStore_;
-  ClientRemoteStorage remoteStorage_;
-  CSaveDataParam saveSystem_;
+  CSaveDataParam saveSystem_{ConfiguredSaveDataKey()};
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
   std::unique_ptr<CSteamAchieveWrite> achievementWriter_;
   std::unique_ptr<LiveStrageData> liveStorage_;

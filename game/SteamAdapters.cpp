@@ -1,4 +1,4 @@
-// The platform's Steam client behind the Steam services' stores.
+// The platform's Steam client behind the Steam services' achievement store.
 #include "game/SteamAdapters.h"
 
 #include <cstdio>
@@ -29,22 +29,4 @@ bool ClientAchievementStore::SetAchievement(int id) {
 
 void ClientAchievementStore::StoreStats() {
   if (steam::ISteamUserStats* stats = steam::SteamUserStats()) stats->StoreStats();
-}
-
-std::string ClientRemoteStorage::CloudName(const char* name) {
-  std::string cloud = name != nullptr ? name : "";
-  for (char& c : cloud) {
-    if (c == '\\' || c == '/') c = '_';
-  }
-  return cloud;
-}
-
-int32_t ClientRemoteStorage::FileRead(const char* name, void* data, int32_t size) {
-  steam::ISteamRemoteStorage* storage = steam::SteamRemoteStorage();
-  return storage != nullptr ? storage->FileRead(CloudName(name).c_str(), data, size) : 0;
-}
-
-bool ClientRemoteStorage::FileWrite(const char* name, const void* data, int32_t size) {
-  steam::ISteamRemoteStorage* storage = steam::SteamRemoteStorage();
-  return storage != nullptr && storage->FileWrite(CloudName(name).c_str(), data, size);
 }

@@ -4,9 +4,8 @@
 #include "runtime/save/SaveJobPort.h"
 
 struct CSaveFileJob : SaveJobSpec {
-  // The game's local save file and the folder it lives in.
+  // The game's local save file (in the save folder the callers set).
   static constexpr const char* kFileName = "YUSHAQX.BIN";
-  static constexpr const char* kFolder = "SaveData\\";
   static constexpr const char* kDataName = "DATA00";
   // The sizes a record has until a caller sets the save block's.
   static constexpr int32_t kInitialSize = 1028;

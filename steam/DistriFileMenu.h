@@ -27,11 +27,11 @@ class DistriFileMenu : public FileMenuBase {
   void UpdateOperation() override;
   void OnNoSpaceAnswer() override;
 
-  const FileMenuBase* Child() const { return child_.get(); }
+  const FileMenuBase* Child() const { return childDialog_.get(); }
 
  protected:
   explicit DistriFileMenu(bool child);
 
  private:
-  std::unique_ptr<FileMenuBase> child_;
+  std::unique_ptr<FileMenuBase> childDialog_;
 };

@@ -93,7 +93,7 @@ class FileMenuBase : public CSeqMimicry {
   virtual int RunOperation();
 
   int32_t CurrentState() const { return state_; }
-  bool IsChild() const { return child_ != 0; }
+  bool IsChild() const { return childFlag_ != 0; }
   int32_t NextScene() const { return nextScene_; }
   bool FileExisted() const { return fileExists_ != 0; }
   int32_t SlotCount() const { return slotCount_; }
@@ -111,7 +111,7 @@ class FileMenuBase : public CSeqMimicry {
   // The game state's prepared save-file job; null without a save system.
   static SaveJobSpec* PreparedJob();
 
-  uint8_t child_ = 0;
+  uint8_t childFlag_ = 0;
   int32_t state_ = kRestart;
   int32_t cursor_ = 0;
   int32_t slotCount_ = 0;

@@ -6,7 +6,7 @@
 
 #include "steam/FileMenuBase.h"
 
-class SaveData;
+struct SaveData;
 class SaveKeeper;
 
 class LoadFileMenu : public FileMenuBase {
@@ -54,9 +54,10 @@ class LoadFileMenu : public FileMenuBase {
   // the live block. Otherwise the live block is kept (one log line). The same
   // check the fuzz target runs.
   static bool AdoptCloudBlock(SaveKeeper& keeper, int32_t bytesRead);
-  // Applies the loaded block's volumes, keys and pad buttons; a value out of
-  // range keeps the current setting, with one log line.
-  static void ApplySettings(const SaveData& block);
+  // Applies the loaded block's volumes, keys and pad buttons. A value out of
+  // range keeps the current setting (the kept volumes, the input's key or
+  // button), written back into the block, with one log line.
+  static void ApplySettings(SaveData& block, int keptBgmVolume, int keptSeVolume);
 
   int32_t SubStateNow() const { return subState_; }
 
