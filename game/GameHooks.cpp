@@ -18,7 +18,7 @@
 #include "steam/SteamSceneClasses.h"
 #include "world/chars/CCharDori.h"
 
-GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
+GameHooks::GameHooks() = default;
 
 GameHooks::~GameHooks() = default;
 

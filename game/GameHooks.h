@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "game/SteamAdapters.h"
 #include "platform/shell/ShellHooks.h"
 #include "steam/CSaveDataParam.h"
 
@@ -49,8 +48,7 @@ class GameHooks final : public ShellHooks {
   // writer and rich presence, which sit above them.
   static void InstallSteamServiceHooks();
 
-  ClientRemoteStorage remoteStorage_;
-  CSaveDataParam saveSystem_;
+  CSaveDataParam saveSystem_{ConfiguredSaveDataKey()};
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
   std::unique_ptr<LiveStrageData> liveStorage_;
 };
