@@ -103,6 +103,9 @@ void SaveFileMenu::WriteFile() {
     ShowMessage(kResultError, 0);
     return;
   }
+  // The block has changed since the description was made (play time counts
+  // every frame): it is sealed again as it is written.
+  if (Global* global = Global::Existing()) global->save.StampSaveHeader();
   // A failed write is tried again next frame.
   compat::steam::ISteamRemoteStorage* storage = compat::steam::SteamRemoteStorage();
   if (storage != nullptr && job_ != nullptr && job_->buffer != nullptr &&
