@@ -30,13 +30,6 @@ bool ReadShared(const std::filesystem::path& root, UGCHandle_t handle, SharedFil
   return true;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return lower;
-}
-
 template <size_t N>
 void CopyName(std::string_view name, char (&field)[N]) {
   const size_t count = std::min(name.size(), N - 1);
@@ -74,9 +67,10 @@ SteamAPICall_t ISteamRemoteStorage::FileShare(const char* name) {
       snapshot.handle = SharedFile::HandleFor(owner, key, probe);
       SharedFile old;
       std::string problem;
-      // A handle is free when nothing valid lies there, and ours when it holds our file.
+      // A handle is free when nothing valid lies there, and ours when it holds
+      // our file (snapshots keep the name in lower case, as cloud files are).
       if (ReadShared(session_.storageRoot, snapshot.handle, old, problem) &&
-          (old.ownerAccount != owner || Lower(old.fileName) != key)) {
+          (old.ownerAccount != owner || old.fileName != key)) {
         continue;
       }
       snapshot.ownerAccount = owner;

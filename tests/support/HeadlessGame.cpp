@@ -17,6 +17,7 @@
 #include "runtime/scene/CSeqSkeleton.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneBindings.h"
+#include "tools/sample/SampleTree.h"
 
 namespace hgtest {
 namespace {
@@ -59,6 +60,10 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
   if (storageRoot_.empty()) {
     storageRoot_ = FreshStorageRoot();
     ownStorageRoot_ = true;
+    if (options_.sampleSteamData) {
+      std::filesystem::copy(SampleDataFolder() / hgtools::kSampleSteamFolder, storageRoot_,
+                            std::filesystem::copy_options::recursive);
+    }
   }
   compat::steam::SteamOptions steam = options_.steam;
   steam.storageRoot = storageRoot_.string();

@@ -34,6 +34,10 @@ struct HeadlessOptions {
   // The Steam stand-in's user, language and faults. An empty storage root
   // becomes a fresh temporary folder, removed afterwards.
   compat::steam::SteamOptions steam;
+  // With an empty storage root: the fresh folder starts as a copy of the
+  // sample Steam folder (accounts, friends, filled boards, a shared ghost),
+  // which the game may then change. Play as account 1 to see its friends.
+  bool sampleSteamData = false;
   // Integer stats stored for the user before the game starts ("GameTaste").
   std::map<std::string, int32_t> stats;
   // Pixels: the Direct3D 9 stand-in with a renderer, whose back buffer can be

@@ -28,6 +28,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleBoot,
     &BuildSampleTitle,
     &BuildSampleStages,
+    &BuildSampleSteam,
 };
 
 std::string EntryName(const std::string& fileName) {

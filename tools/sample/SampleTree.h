@@ -62,6 +62,13 @@ void BuildSampleModePacks(SampleTree& tree);
 void BuildSampleBoot(SampleTree& tree);
 void BuildSampleTitle(SampleTree& tree);
 void BuildSampleStages(SampleTree& tree);
+// The Steam stand-in's sample storage root, beside res/: local accounts 1-8
+// and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
+// map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account
+// 1, none of account 1), and account 2's shared "ghost0" attached to its
+// stage-0 clear-time row.
+inline constexpr const char* kSampleSteamFolder = "steamdata";
+void BuildSampleSteam(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
