@@ -440,6 +440,11 @@ TEST_F(LeaderboardPagesTest, SevenFriendsMakeAPageOfFiveAndOneOfTwo) {
   EXPECT_EQ(page->GetBoardRowCount(1), 1);
   EXPECT_EQ(page->GetBoardRowCount(2), 0) << "a missing board shows placeholders";
   EXPECT_EQ(GuideKind(), ILbWorker::kGuidePanels);
+  // Place, name and value of five rows in the first panel and one in the
+  // second wait for the window font until after the frame's sprites.
+  EXPECT_EQ(page->QueuedWindowTexts(), 18);
+  page->DrawWindowTexts();
+  EXPECT_EQ(page->QueuedWindowTexts(), 0);
 
   Frame(kDecide);
   EXPECT_EQ(page->GetFocus(), 0);
