@@ -34,7 +34,6 @@ constexpr float kDepth = 9000.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // More pairs to the right or left, at the panel level.
-constexpr int32_t kArrowTexture = 4;
 constexpr float kPairArrowY = 160.0f;
 constexpr float kRightArrowX = 1184.0f;
 constexpr float kLeftArrowX = 78.0f;
@@ -45,11 +44,6 @@ constexpr int32_t kCountCap = 999999;
 
 float PanelTop(int32_t place) { return kPanelGap * static_cast<float>(place); }
 float RowY(int32_t row, float top) { return top + kFirstRowY + kRowStep * static_cast<float>(row); }
-
-void DrawPairArrow(float x, float sheetX) {
-  DrawSprite(4, kArrowTexture, x, kPairArrowY, kDepth, 0.0f, 0.0f, 64.0f, 32.0f, sheetX, 272.0f, 64.0f, 32.0f, kWhite,
-             DrawPacket::kScreenSpriteCopy);
-}
 
 }  // namespace
 
@@ -225,8 +219,8 @@ void FriendsLbPanels::DrawBrowse() {
   for (int32_t place = 0; place < 2; ++place) DrawPanel(2 * pairPage_ + place, PanelTop(place));
   DrawPanelCursor();
   if (!HasFocus()) {
-    if (pairPage_ < LastPairPage()) DrawPairArrow(kRightArrowX, 64.0f);
-    if (pairPage_ > 0) DrawPairArrow(kLeftArrowX, 0.0f);
+    if (pairPage_ < LastPairPage()) DrawArrow(kRightArrowX, kPairArrowY, true);
+    if (pairPage_ > 0) DrawArrow(kLeftArrowX, kPairArrowY, false);
   }
 }
 

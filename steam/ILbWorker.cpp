@@ -8,6 +8,7 @@
 #include "compat/Clock.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -115,11 +116,6 @@ size_t WideFromUtf8(const char* utf8, char16_t* out, size_t capacity) {
   return n;
 }
 
-void DrawArrow(float x, float y, float sheetX) {
-  DrawSprite(kSpriteLayer, kArrowTexture, x, y, kFrameDepth, 0.0f, 0.0f, kArrowWidth, kArrowHeight, sheetX,
-             kArrowSheetY, kArrowWidth, kArrowHeight, kWhite, DrawPacket::kScreenSpriteCopy);
-}
-
 }  // namespace
 
 bool ILbWorker::KeyPressed(int key) { return CWin32Input::Instance().GetButton(key, false, false) == kKeyPressed; }
@@ -164,6 +160,7 @@ bool ILbWorker::Update() {
 }
 
 void ILbWorker::Draw() {
+  windowTextCount_ = 0;  // what the last frame queued and nobody drew
   DrawHeaders();
   DrawBoardTitle();
   DrawViewTabs();
@@ -253,13 +250,24 @@ void ILbWorker::DrawSlotText(int slot, const char* text, float x, float y, float
 }
 
 void ILbWorker::DrawWindowText(const char* utf8, float x, float y, float scale) {
+  if (utf8 == nullptr || windowTextCount_ >= kWindowTexts) return;
+  WindowText& queued = windowTexts_[windowTextCount_++];
+  queued.x = x;
+  queued.y = y;
+  queued.scale = scale;
+  queued.length = static_cast<uint16_t>(WideFromUtf8(utf8, queued.text, WindowText::kChars));
+}
+
+void ILbWorker::DrawWindowTexts() {
   CWin32Font* font = CWin32Font::Instance();
-  if (font == nullptr || utf8 == nullptr) return;
-  char16_t wide[256];
-  const size_t length = WideFromUtf8(utf8, wide, std::size(wide));
-  font->BeginScaledText(scale);
-  font->DrawTextAt(std::u16string_view(wide, length), static_cast<int>(x), static_cast<int>(y), kWhite);
-  font->EndScaledText();
+  for (int32_t i = 0; font != nullptr && i < windowTextCount_; ++i) {
+    const WindowText& queued = windowTexts_[i];
+    font->BeginScaledText(queued.scale);
+    font->DrawTextAt(std::u16string_view(queued.text, queued.length), static_cast<int>(queued.x),
+                     static_cast<int>(queued.y), kWhite);
+    font->EndScaledText();
+  }
+  windowTextCount_ = 0;
 }
 
 void ILbWorker::DrawCentred(int slot, const char* text, float centreX, float y, float scale) {
@@ -270,6 +278,14 @@ void ILbWorker::DrawCentred(int slot, const char* text, float centreX, float y, 
 bool ILbWorker::HardBoardsOpen() {
   Global* global = Global::Existing();
   return global != nullptr && global->Progress().doriTarnOpen != 0;
+}
+
+void ILbWorker::DrawArrow(float x, float y, bool right) {
+  compat::d3d9::SurfaceDesc desc;
+  if (!GetTextureDesc(kArrowTexture, &desc)) return;
+  DrawSprite(kSpriteLayer, kArrowTexture, x, y, kFrameDepth, 0.0f, 0.0f, kArrowWidth, kArrowHeight,
+             right ? kArrowWidth : 0.0f, kArrowSheetY, kArrowWidth, kArrowHeight, kWhite,
+             DrawPacket::kScreenSpriteCopy);
 }
 
 void ILbWorker::DrawCursorMark(int slot, float x, float y) { DrawSlotText(slot, kCursorMark, x, y); }
@@ -323,8 +339,8 @@ void ILbWorker::DrawBoardTitle() {
   const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kTitleSlot)) : 0.0f;
   const float left = kScreenCentreX - width / 2.0f;
   if (title != nullptr) DrawTextSlot(kTitleSlot, left, kTitleY, kFrameDepth, 1.0f, kWhite);
-  DrawArrow(left - 96.0f, kTitleY, 0.0f);
-  DrawArrow(left + width + 32.0f, kTitleY, kArrowWidth);
+  DrawArrow(left - 96.0f, kTitleY, false);
+  DrawArrow(left + width + 32.0f, kTitleY, true);
 }
 
 void ILbWorker::DrawTabs(int markedView) {

@@ -89,6 +89,12 @@ class ILbWorker {
   virtual bool Update();
   // Headers, board title, tabs, hard label, then the phase's page.
   virtual void Draw();
+  // The texts of the window font (persona names, ranks, values) that Draw
+  // queued. Drawn at once they would land under the window and the rows,
+  // which the draw manager submits at the end of the frame; the screen calls
+  // this after that (its post-draw). Empties the queue.
+  void DrawWindowTexts();
+  int32_t QueuedWindowTexts() const { return windowTextCount_; }
 
   // Picks the board and starts its download, or hands over to the worker that shows it.
   virtual void SetBoard(int32_t selector, int32_t hard) = 0;
@@ -164,8 +170,10 @@ class ILbWorker {
   // UTF-8 through the window font, a cursor mark, one row of a board, and
   // the placeholder row whose value column shows valuePlaceholder.
   static void DrawSlotText(int slot, const char* text, float x, float y, float scale = 1.0f);
-  static void DrawWindowText(const char* utf8, float x, float y, float scale);
+  void DrawWindowText(const char* utf8, float x, float y, float scale);
   static void DrawCursorMark(int slot, float x, float y);
+  // An arrow of the common sheet (left or right); nothing while the sheet is not loaded.
+  static void DrawArrow(float x, float y, bool right);
   // A text in a slot centred on centreX, at the frame's depth.
   static void DrawCentred(int slot, const char* text, float centreX, float y, float scale = 1.0f);
   // The short extra hero mode is open, which opens the hard boards.
@@ -188,4 +196,19 @@ class ILbWorker {
   uint8_t header2_ = 1;
   int32_t rowsPerPage_ = 10;
   LoadingScreen loading_;
+
+ private:
+  struct WindowText {
+    static constexpr size_t kChars = 256;
+    float x;
+    float y;
+    float scale;
+    uint16_t length;
+    char16_t text[kChars];
+  };
+  // Three columns of ten rows, or of two panels of five.
+  static constexpr int32_t kWindowTexts = 32;
+
+  WindowText windowTexts_[kWindowTexts];
+  int32_t windowTextCount_ = 0;
 };

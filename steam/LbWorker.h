@@ -29,7 +29,6 @@ class LbWorker : public ILbWorker {
   bool UpdateLoading() override;
   bool UpdateBrowse() override;
   bool UpdateClosing() override;
-  bool HandleBoardKeys(bool& handled) override;
   void DrawLoading() override;
   void DrawBrowse() override;
   void DrawClosing() override {}
