@@ -27,6 +27,11 @@ std::string BoardName(const CLeadeboardsDownloadData& download, int board) {
 
 class LeaderboardDownloadTest : public LeaderboardFixture {
  protected:
+  void SetUp() override {
+    LeaderboardFixture::SetUp();
+    WriteBoards(root_);
+  }
+
   // Pumps until the download is no longer busy, at most a few frames.
   static void Settle(CLeadeboardsDownloadData& download) {
     for (int frame = 0; frame < 8 && download.IsBusy(); ++frame) Pump();

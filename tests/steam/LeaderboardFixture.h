@@ -1,4 +1,4 @@
-// A Steam stand-in with seeded boards and accounts on a virtual clock, for the leaderboard downloads and the screens that show them.
+// A Steam stand-in with seeded accounts (and boards, when asked) on a virtual clock, for the leaderboard downloads and the screens that show them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,13 +34,15 @@ struct SeededBoards {
     WriteFile(root, board.RelativePath(), board.Bytes());
   }
 
-  // The accounts; stage 5's hard clear times (stranger, friend A, me, friend
-  // B); the ranked victories of 25 strangers with the user last.
-  static void Write(const std::filesystem::path& root) {
+  static void WriteAccounts(const std::filesystem::path& root) {
     hgtools::AccountsFileWriter accounts;
     accounts.Add(kMe, "Me", {kFriendA, kFriendB}).Add(kFriendA, "Friend A").Add(kFriendB, "Friend B");
     accounts.Add(kStranger, "Stranger");
     WriteFile(root, hgtools::AccountsFileWriter::RelativePath(), accounts.Bytes());
+  }
+  // Stage 5's hard clear times (stranger, friend A, me, friend B); the ranked
+  // victories of 25 strangers with the user last.
+  static void WriteBoards(const std::filesystem::path& root) {
     hgtools::LeaderboardFileWriter hardTimes("ClearTimeRank_05_HARD");
     hardTimes.Add(kStranger, 50000).Add(kFriendA, 60000).Add(kMe, 70000).Add(kFriendB, 80000);
     WriteBoard(root, hardTimes);
@@ -48,6 +50,10 @@ struct SeededBoards {
     for (uint32_t account = 100; account < 125; ++account) victories.Add(account, static_cast<int32_t>(account));
     victories.Add(kMe, 1);
     WriteBoard(root, victories);
+  }
+  static void Write(const std::filesystem::path& root) {
+    WriteAccounts(root);
+    WriteBoards(root);
   }
 };
 
@@ -57,13 +63,19 @@ class LeaderboardFixture : public SteamFixture, protected SeededBoards {
     SteamFixture::SetUp();
     options_.accountId = kMe;
     compat::UseClock(&clock_);
-    SeededBoards::Write(root_);
+    SeededBoards::WriteAccounts(root_);
   }
 
   void TearDown() override {
     SteamFixture::TearDown();
     compat::UseClock(nullptr);
   }
+
+  // Files under the storage root.
+  void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    SeededBoards::WriteFile(root_, relative, bytes);
+  }
+  void WriteBoard(const hgtools::LeaderboardFileWriter& board) { SeededBoards::WriteBoard(root_, board); }
 
   // Frames of the callback pump.
   static void Pump(int frames = 1) {
