@@ -86,28 +86,12 @@ void CLeadeboardsDownloadMulti::FormatBoardName(int board, char (&name)[kNameSiz
   std::snprintf(name, sizeof name, "%s_%02d", kBaseNames[board], BoardId());
 }
 
-CLeadeboardsDownloadVictory::CLeadeboardsDownloadVictory(int32_t boardId)
-    : CLeadeboardsDownloadVictory(boardId, 0, kShortRangeEnd, k_ELeaderboardDataRequestGlobal) {}
-
-CLeadeboardsDownloadVictory::CLeadeboardsDownloadVictory(int32_t boardId, int32_t start, int32_t end,
-                                                         ELeaderboardDataRequest kind)
-    : CLeadeboardsDownloadData(boardId, &board_, 1, kind, start, end) {
+CLeadeboardsDownloadNamedBoard::CLeadeboardsDownloadNamedBoard(int32_t boardId, const char* boardName, int32_t start,
+                                                               int32_t end, ELeaderboardDataRequest kind)
+    : CLeadeboardsDownloadData(boardId, &board_, 1, kind, start, end), boardName_(boardName) {
   RequestAll();
 }
 
-void CLeadeboardsDownloadVictory::FormatBoardName(int, char (&name)[kNameSize]) const {
-  std::snprintf(name, sizeof name, "%s", kBoardName);
-}
-
-CLeadeboardsDownloadWeekly::CLeadeboardsDownloadWeekly(int32_t boardId)
-    : CLeadeboardsDownloadWeekly(boardId, 0, kShortRangeEnd, k_ELeaderboardDataRequestGlobal) {}
-
-CLeadeboardsDownloadWeekly::CLeadeboardsDownloadWeekly(int32_t boardId, int32_t start, int32_t end,
-                                                       ELeaderboardDataRequest kind)
-    : CLeadeboardsDownloadData(boardId, &board_, 1, kind, start, end) {
-  RequestAll();
-}
-
-void CLeadeboardsDownloadWeekly::FormatBoardName(int, char (&name)[kNameSize]) const {
-  std::snprintf(name, sizeof name, "%s", kBoardName);
+void CLeadeboardsDownloadNamedBoard::FormatBoardName(int, char (&name)[kNameSize]) const {
+  std::snprintf(name, sizeof name, "%s", boardName_);
 }

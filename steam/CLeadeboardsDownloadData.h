@@ -107,34 +107,38 @@ class CLeadeboardsDownloadMulti final : public CLeadeboardsDownloadData {
   CLeaderboardDownload boards_[kBoards];
 };
 
+// A download of one board known by a fixed name; the index is not looked at.
+class CLeadeboardsDownloadNamedBoard : public CLeadeboardsDownloadData {
+ protected:
+  CLeadeboardsDownloadNamedBoard(int32_t boardId, const char* boardName, int32_t start, int32_t end,
+                                 ELeaderboardDataRequest kind);
+  void FormatBoardName(int board, char (&name)[kNameSize]) const override;
+
+ private:
+  const char* boardName_;
+  CLeaderboardDownload board_;
+};
+
 // The ranked versus victories, "MULTI_VICTORY".
-class CLeadeboardsDownloadVictory final : public CLeadeboardsDownloadData {
+class CLeadeboardsDownloadVictory final : public CLeadeboardsDownloadNamedBoard {
  public:
   static constexpr const char* kBoardName = "MULTI_VICTORY";
 
   // Global, rows 0 to 100.
-  explicit CLeadeboardsDownloadVictory(int32_t boardId);
-  CLeadeboardsDownloadVictory(int32_t boardId, int32_t start, int32_t end, ELeaderboardDataRequest kind);
-
- protected:
-  void FormatBoardName(int board, char (&name)[kNameSize]) const override;
-
- private:
-  CLeaderboardDownload board_;
+  explicit CLeadeboardsDownloadVictory(int32_t boardId)
+      : CLeadeboardsDownloadVictory(boardId, 0, kShortRangeEnd, compat::steam::k_ELeaderboardDataRequestGlobal) {}
+  CLeadeboardsDownloadVictory(int32_t boardId, int32_t start, int32_t end, ELeaderboardDataRequest kind)
+      : CLeadeboardsDownloadNamedBoard(boardId, kBoardName, start, end, kind) {}
 };
 
 // The weekly evil-lord board, "WEEKLY_EVIL".
-class CLeadeboardsDownloadWeekly final : public CLeadeboardsDownloadData {
+class CLeadeboardsDownloadWeekly final : public CLeadeboardsDownloadNamedBoard {
  public:
   static constexpr const char* kBoardName = "WEEKLY_EVIL";
 
   // Global, rows 0 to 100.
-  explicit CLeadeboardsDownloadWeekly(int32_t boardId);
-  CLeadeboardsDownloadWeekly(int32_t boardId, int32_t start, int32_t end, ELeaderboardDataRequest kind);
-
- protected:
-  void FormatBoardName(int board, char (&name)[kNameSize]) const override;
-
- private:
-  CLeaderboardDownload board_;
+  explicit CLeadeboardsDownloadWeekly(int32_t boardId)
+      : CLeadeboardsDownloadWeekly(boardId, 0, kShortRangeEnd, compat::steam::k_ELeaderboardDataRequestGlobal) {}
+  CLeadeboardsDownloadWeekly(int32_t boardId, int32_t start, int32_t end, ELeaderboardDataRequest kind)
+      : CLeadeboardsDownloadNamedBoard(boardId, kBoardName, start, end, kind) {}
 };
