@@ -19,7 +19,7 @@
 #include "steam/SteamSceneClasses.h"
 #include "world/chars/CCharDori.h"
 
-GameHooks::GameHooks() { saveSystem_.SetStorage(&remoteStorage_); }
+GameHooks::GameHooks() = default;
 
 GameHooks::~GameHooks() = default;
 

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "game/SteamAdapters.h"
 #include "platform/shell/ShellHooks.h"
 #include "steam/CSaveDataParam.h"
 
@@ -48,7 +47,6 @@ class GameHooks final : public ShellHooks {
   // writer and rich presence, which sit above them.
   static void InstallSteamServiceHooks();
 
-  ClientRemoteStorage remoteStorage_;
-  CSaveDataParam saveSystem_;
+  CSaveDataParam saveSystem_{ConfiguredSaveDataKey()};
   std::unique_ptr<CWin32DebugSystem> debugSystem_;
 };

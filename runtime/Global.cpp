@@ -129,6 +129,17 @@ void Global::SetSaveSystem(SaveJobPort* port) {
   save.SetPort(port);
 }
 
+void Global::MakeSaveDescription() {
+  KeyConfigSnapshot keys;
+  const CWin32Input& input = CWin32Input::Instance();
+  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) {
+    input.GetKeyAssignment(id, &keys.keyCodes[id], &keys.padSlots[id]);
+    keys.assignmentIds[id] = id;
+  }
+  for (int key = SaveData::kAssignmentSlots; key < KeyConfigSnapshot::kLogicalKeys; ++key) keys.assignmentIds[key] = -1;
+  save.MakeSaveDescription(keys);
+}
+
 void Global::SyncDisplayContext() {
   GameContext& context = CurrentGameContext();
   int fps = ConfigFrameRate();

@@ -79,6 +79,9 @@ class Global {
   // The result of the last save-header check.
   int SaveStatus() const { return save.Status(); }
   SaveData& Progress() { return save.Data(); }
+  // The save description from the input's current key and pad assignments:
+  // a sealed write of the save block prepared in the save system's job.
+  void MakeSaveDescription();
 
   // Copies the settings' frame rate, full screen and letterbox into the game context.
   void SyncDisplayContext();
@@ -206,6 +209,9 @@ class Global {
   uint8_t exitRequest = 0;
   uint8_t smallLayout = 0;
   uint8_t netPlay = 0;
+  // Set by a scene whose save step must be the dispatcher (99) rather than the
+  // autosave (98); the dispatcher clears it when it ends.
+  uint8_t dispatcherRequest = 0;
   std::unique_ptr<char[]> scratchText;
   // The rich-presence status as last set or read.
   char presenceText[kPresenceTextSize] = {};

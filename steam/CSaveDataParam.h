@@ -1,32 +1,43 @@
-// CSaveDataParam: the save system held by the game state: the prepared and running jobs, the job-done flag and the text-code map.
+// CSaveDataParam: the save descriptor the game state holds: the names, the running and prepared save-file jobs, the done flag and the text-code map.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/save/SaveJobPort.h"
 #include "steam/CSaveFileJob.h"
-#include "steam/SaveTextCodeMap.h"
+#include "steam/ConvertSaveText.h"
 
-class RemoteStorage;
+using SaveDataKey = std::array<uint8_t, SaveJobSpec::kKeySize>;
+
+// The configured save-data key: HOURGLASS_SAVE_KEY as 32 hex digits; all zero
+// when unset, and all zero with one log line when malformed.
+SaveDataKey ConfiguredSaveDataKey();
 
 class CSaveDataParam final : public SaveJobPort {
  public:
-  CSaveDataParam() = default;
+  static constexpr const char* kProductCode = "HOURGLASS";
+  static constexpr const char* kDummyName = "dummySaveData";
+  static constexpr const char* kEmptyValue = "non Value";
 
-  // The store the jobs run against (not owned); null fails every job.
-  void SetStorage(RemoteStorage* storage) { storage_ = storage; }
+  // The names, a clear done flag, the code map and the prepared job's
+  // defaults; the prepared job's buffer is left for the callers.
+  explicit CSaveDataParam(const SaveDataKey& key = {});
 
   SaveJobSpec& PreparedJob() override { return prepared; }
+  // Copies the prepared job into the running one and runs it; the done flag
+  // is set when it succeeded.
   bool SubmitPreparedJob() override;
   bool IsJobDone() const override { return jobDone != 0; }
   void ClearJobDone() override { jobDone = 0; }
   void ConvertText(const char* text, char* destination, size_t size) override;
 
+  const char* fileName = CSaveFileJob::kFileName;
+  const char* productCode = kProductCode;
+  const char* dummyName = kDummyName;
+  const char* emptyValue = kEmptyValue;
   CSaveFileJob running;
   uint8_t jobDone = 0;
-  SaveTextCodeMap textCodes;
+  SaveTextCodeMap codeMap;
   CSaveFileJob prepared;
-
- private:
-  RemoteStorage* storage_ = nullptr;
 };

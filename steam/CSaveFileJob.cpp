@@ -1,37 +1,69 @@
-// Save-file job execution.
+// The save-file job's run against the local save file.
 #include "steam/CSaveFileJob.h"
 
-#include <cstdio>
 #include <cstring>
-#include <limits>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "compat/Log.h"
-#include "steam/RemoteStorage.h"
+#include "compat/win32/Path.h"
 
-bool CSaveFileJob::Execute(const CSaveFileJob& job, RemoteStorage* storage) {
-  if (job.kind != kRead && job.kind != kWrite) return false;
-  size_t nameLength = strnlen(job.fileName, sizeof job.fileName);
-  size_t folderLength = strnlen(job.folder, sizeof job.folder);
-  char path[kFolderSize + kFileNameSize + 1];
-  std::snprintf(path, sizeof path, "%.*s%.*s", static_cast<int>(folderLength), job.folder,
-                static_cast<int>(nameLength), job.fileName);
-  if (storage == nullptr) {
-    compat::LogLine("save file %s: no cloud storage", path);
+namespace {
+
+// The game path of the job's file: the folder followed by the file name.
+std::string GamePathOf(const SaveJobSpec& job) {
+  std::string path(job.folder, strnlen(job.folder, sizeof job.folder));
+  path.append(job.fileName, strnlen(job.fileName, sizeof job.fileName));
+  return path;
+}
+
+// The real file of the job, when the job names one and its block can hold the
+// bytes it moves; refusals are logged.
+std::optional<std::filesystem::path> FileOf(const SaveJobSpec& job) {
+  const std::string gamePath = GamePathOf(job);
+  if (job.buffer == nullptr || job.dataSize < 0 || job.dataSize > job.bufferSize) {
+    compat::LogLine("save file %s: job refused (%d bytes for a block of %d)", gamePath.c_str(), job.dataSize,
+                    job.buffer != nullptr ? job.bufferSize : 0);
+    return std::nullopt;
+  }
+  return compat::MapGamePath(gamePath);
+}
+
+}  // namespace
+
+bool CSaveFileJob::Execute() {
+  switch (kind) {
+    case kRead:
+      return Read();
+    case kWrite:
+      return Write();
+    default:
+      return false;
+  }
+}
+
+bool CSaveFileJob::Read() {
+  std::optional<std::filesystem::path> file = FileOf(*this);
+  if (!file) return false;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return false;
+  in.read(reinterpret_cast<char*>(buffer), dataSize);
+  return true;
+}
+
+bool CSaveFileJob::Write() {
+  std::optional<std::filesystem::path> file = FileOf(*this);
+  if (!file) return false;
+  std::error_code error;
+  std::filesystem::create_directories(file->parent_path(), error);
+  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    compat::LogLine("save file %s: cannot be opened for writing", file->string().c_str());
     return false;
   }
-  if (nameLength == 0 || job.buffer == nullptr || job.size == 0 ||
-      job.size > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
-    compat::LogLine("save file %s: job without a file name or buffer refused", path);
-    return false;
-  }
-  auto size = static_cast<int32_t>(job.size);
-  if (job.kind == kWrite) {
-    if (storage->FileWrite(path, job.buffer, size)) return true;
-    compat::LogLine("save file %s: write of %d bytes failed", path, size);
-    return false;
-  }
-  int32_t read = storage->FileRead(path, job.buffer, size);
-  if (read == size) return true;
-  compat::LogLine("save file %s: read %d of %d bytes", path, read, size);
-  return false;
+  out.write(reinterpret_cast<const char*>(buffer), dataSize);
+  return true;
 }

@@ -1,16 +1,22 @@
-// CSaveFileJob: one save-file job record (read, write or nothing) and its execution against the cloud store.
+// CSaveFileJob: the save-file job record and its synchronous run against the local save file beside the game.
 #pragma once
 
 #include "runtime/save/SaveJobPort.h"
 
-class RemoteStorage;
-
 struct CSaveFileJob : SaveJobSpec {
-  static constexpr size_t kFileNameSize = 256;
-  char fileName[kFileNameSize] = {};
+  // The game's local save file (in the save folder the callers set).
+  static constexpr const char* kFileName = "YUSHAQX.BIN";
+  static constexpr const char* kDataName = "DATA00";
+  // The sizes a record has until a caller sets the save block's.
+  static constexpr int32_t kInitialSize = 1028;
 
-  // Runs the job at once: a read takes exactly the job's size of bytes from
-  // the job's file in its folder into the buffer, a write stores the buffer
-  // there. False on any failure (one log line), and for a job of kind 2.
-  static bool Execute(const CSaveFileJob& job, RemoteStorage* storage);
+  // Kind 0 reads, kind 1 writes; any other kind does nothing and gives false.
+  // True when the file could be opened.
+  bool Execute();
+  // Reads data-size bytes of folder + file name (under the game folder) into
+  // the buffer; a short file leaves the rest of the buffer as it was.
+  bool Read();
+  // Writes data-size bytes of the buffer to folder + file name, creating the
+  // folder and creating or truncating the file.
+  bool Write();
 };

@@ -57,3 +57,29 @@ std::optional<int32_t> SaveData::StoredPadButton(int slot) const {
   }
   return value;
 }
+
+std::optional<uint8_t> SaveData::StoredKeyCode(int slot) const {
+  if (slot < 0 || slot >= kAssignmentSlots) return std::nullopt;
+  const uint8_t code = keyCodes[slot];
+  if (!IsValidKeyCode(code)) {
+    compat::LogLine("save block: key slot %d holds key code %u, outside 1..254; keeping the current key", slot, code);
+    return std::nullopt;
+  }
+  return code;
+}
+
+namespace {
+
+std::optional<int> CheckedVolume(const char* what, int16_t volume) {
+  if (volume < 0 || volume > SaveData::kMaxVolume) {
+    compat::LogLine("save block: %s volume %d outside 0..%d; keeping the current volume", what, volume,
+                    SaveData::kMaxVolume);
+    return std::nullopt;
+  }
+  return volume;
+}
+
+}  // namespace
+
+std::optional<int> SaveData::StoredBgmVolume() const { return CheckedVolume("music", bgmVolume); }
+std::optional<int> SaveData::StoredSeVolume() const { return CheckedVolume("sound-effect", seVolume); }

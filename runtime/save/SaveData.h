@@ -31,6 +31,7 @@ struct SaveData {
   static constexpr int kKnightStages = KnightSaveRecord::kStages;
   static constexpr int kAssignmentSlots = 12;
   static constexpr int kPadButtons = 128;  // the controller's button array
+  static constexpr int kMaxVolume = 5;
 
   // Constructs the stage records; zeroes the save flags, the two words and the
   // evil-lord entries. The game zeroes the whole block after this (Zero).
@@ -54,6 +55,14 @@ struct SaveData {
   // is refused with a log line, so the caller keeps its current assignment.
   std::optional<int32_t> StoredPadButton(int slot) const;
   static bool IsValidPadButton(int32_t value) { return value >= 0 && value < kPadButtons; }
+  // The stored keyboard key code of assignment slot 0..11 when it names a key
+  // (1..254); refused like a pad button.
+  std::optional<uint8_t> StoredKeyCode(int slot) const;
+  static bool IsValidKeyCode(int32_t code) { return code >= 1 && code <= 254; }
+  // The stored music and sound-effect volumes when within 0..kMaxVolume;
+  // refused like a pad button.
+  std::optional<int> StoredBgmVolume() const;
+  std::optional<int> StoredSeVolume() const;
 
   SaveHeader header;                       //     0
   uint8_t hard_mode = 0;                   //    16

@@ -24,6 +24,9 @@ void CopyField(char* destination, size_t size, const char* text) {
   std::snprintf(destination, size, "%s", text);
 }
 
+// A job's size as the header routines take it (a negative size is none).
+uint32_t SizeOf(int32_t size) { return size > 0 ? static_cast<uint32_t>(size) : 0u; }
+
 }  // namespace
 
 SaveKeeper::SaveKeeper() : live_(std::make_unique<SaveData>()), incoming_(std::make_unique<SaveData>()) {
@@ -34,14 +37,14 @@ SaveKeeper::SaveKeeper() : live_(std::make_unique<SaveData>()), incoming_(std::m
 void SaveKeeper::StampSaveHeader() {
   if (port_ == nullptr) return;
   SaveJobSpec& job = port_->PreparedJob();
-  SaveHeader::Stamp(job.buffer, job.size, job.expectedSize);
+  SaveHeader::Stamp(job.buffer, SizeOf(job.dataSize), SizeOf(job.bufferSize));
 }
 
 void SaveKeeper::CheckSaveHeader() {
   if (port_ == nullptr) return;
   const SaveJobSpec& job = port_->PreparedJob();
   if (job.kind == SaveJobSpec::kNone) return;
-  status_ = SaveHeader::Check(job.buffer, job.size, job.expectedSize);
+  status_ = SaveHeader::Check(job.buffer, SizeOf(job.dataSize), SizeOf(job.bufferSize));
   bool wasRead = job.kind == SaveJobSpec::kRead && job.buffer == incoming_->Bytes();
   if (!wasRead) return;
   if (status_ == kSaveValid) {
@@ -55,13 +58,30 @@ void SaveKeeper::CheckSaveHeader() {
 void SaveKeeper::InitSaveJob() {
   if (port_ == nullptr) return;
   SaveJobSpec& job = port_->PreparedJob();
-  job.size = SaveData::kSize;
-  job.expectedSize = SaveData::kSize;
+  job.dataSize = SaveData::kSize;
+  job.bufferSize = SaveData::kSize;
   job.kind = SaveJobSpec::kRead;
   // A read that brings nothing leaves a block whose header reads as empty.
   incoming_->Zero();
   job.buffer = incoming_->Bytes();
   CopyField(job.folder, sizeof job.folder, kFolder);
+}
+
+bool SaveKeeper::AdoptRead(int32_t bytesRead) {
+  if (port_ == nullptr) return false;
+  const SaveJobSpec& job = port_->PreparedJob();
+  if (job.kind != SaveJobSpec::kRead || job.buffer != incoming_->Bytes()) {
+    compat::LogLine("save block refused: no read was prepared; the progress in play is kept");
+    return false;
+  }
+  if (bytesRead != job.bufferSize) {
+    status_ = kSaveBadSize;
+    compat::LogLine("save block refused: %d of %d bytes read; the progress in play is kept", bytesRead,
+                    job.bufferSize);
+    return false;
+  }
+  CheckSaveHeader();
+  return status_ == kSaveValid;
 }
 
 bool SaveKeeper::StartSaveLoad() {
@@ -85,7 +105,7 @@ void SaveKeeper::MakeSaveDescription(const KeyConfigSnapshot& keys) {
   std::snprintf(text, sizeof text, kPlayTimeFormat, static_cast<unsigned>(seconds / 3600),
                 static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
                 NameLength(data.rankName), data.rankName);
-  port_->ConvertText(text, job.playTime, sizeof job.playTime);
+  port_->ConvertText(text, job.subtitle, sizeof job.subtitle);
 
   std::snprintf(text, sizeof text, kDetailFormat, NameLength(data.doriName), data.doriName,
                 static_cast<unsigned>(data.doriCompletion), NameLength(data.satanName), data.satanName,
@@ -105,8 +125,8 @@ void SaveKeeper::MakeSaveDescription(const KeyConfigSnapshot& keys) {
   }
 
   job.buffer = data.Bytes();
-  job.size = SaveData::kSize;
-  job.expectedSize = SaveData::kSize;
+  job.dataSize = SaveData::kSize;
+  job.bufferSize = SaveData::kSize;
   job.kind = SaveJobSpec::kWrite;
   StampSaveHeader();
   CopyField(job.folder, sizeof job.folder, kFolder);

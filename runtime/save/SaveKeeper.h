@@ -44,6 +44,11 @@ class SaveKeeper {
   // Prepares a read job into a separate buffer, cleared first, so a failed or
   // damaged read never touches the live block.
   void InitSaveJob();
+  // Takes a block that a caller read into the prepared read job's buffer
+  // (bytesRead bytes): a short read or a block failing its header check is
+  // refused with one log line and the live block kept; a whole sound block
+  // becomes the live block. True when it did.
+  bool AdoptRead(int32_t bytesRead);
   // Prepares and submits a read; true when the save system accepted it.
   bool StartSaveLoad();
   // Fills the completion figures and the description texts, copies the key

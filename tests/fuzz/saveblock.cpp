@@ -5,6 +5,7 @@
 
 #include "runtime/save/SaveKeeper.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tools/writers/SaveBlockWriter.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class BytesPort final : public SaveJobPort {
   SaveJobSpec& PreparedJob() override { return job_; }
   bool SubmitPreparedJob() override {
     if (job_.kind == SaveJobSpec::kRead && job_.buffer != nullptr) {
-      std::memcpy(job_.buffer, data_, size_ < job_.size ? size_ : job_.size);
+      std::memcpy(job_.buffer, data_, size_ < static_cast<size_t>(job_.dataSize) ? size_ : static_cast<size_t>(job_.dataSize));
     }
     done_ = true;
     return true;
@@ -34,16 +35,8 @@ class BytesPort final : public SaveJobPort {
   bool done_ = false;
 };
 
-std::vector<uint8_t> SealedBlock(void (*fill)(SaveData&)) {
-  SaveData block;
-  block.Zero();
-  fill(block);
-  SaveHeader::Stamp(&block, sizeof block, sizeof block);
-  return {block.Bytes(), block.Bytes() + sizeof block};
-}
-
 fuzzseeds::Seeds MakeSeeds() {
-  std::vector<uint8_t> good = SealedBlock([](SaveData& block) { block.playFrames = 3600; });
+  std::vector<uint8_t> good = hgtools::SealedSaveBlock([](SaveData& block) { block.playFrames = 3600; });
   std::vector<uint8_t> badSum = good;
   badSum.back() ^= 0x5a;
   return {{"good", good}, {"bad-checksum", badSum}, {"short", {good.begin(), good.begin() + 100}}};

@@ -1,10 +1,11 @@
-// The running game on the sample data from start-up through the logo movie, the splash and controls pages and the title to the start menu, the mode select and the hero root, pressing decide only from the title on.
+// The running game on the sample data from start-up through the logo movie, the splash and controls pages, the title and its cloud save to the start menu, the mode select and the hero root, pressing decide only from the title on.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/FileRead.h"
 #include "compat/win32/Random.h"
 #include "frontend/CTitle.h"
@@ -74,7 +75,11 @@ TEST_F(FrontEndFlowTest, FromStartUpThroughTheTitleToTheHeroRoot) {
   ASSERT_EQ(game.Layers()[1].currentSceneId, kSceneDoriZemra);
 
   const std::vector<hgtest::SceneCreation>& made = recorder.Creations();
-  EXPECT_EQ(ScenesOf(made, 4), (std::vector<int>{85}));
+  // The title's dispatcher finds no cloud save and creates one: the saving
+  // page, then the saved page the player acknowledges.
+  EXPECT_EQ(ScenesOf(made, 3), (std::vector<int>{99}));
+  EXPECT_EQ(ScenesOf(made, 4), (std::vector<int>{85, 108, 108}));
+  EXPECT_TRUE(compat::steam::SteamRemoteStorage()->FileExists("QDVSAVEDATA"));
   EXPECT_EQ(ScenesOf(made, 2), (std::vector<int>{5, 6, 81, 7, 8, 81}));
   EXPECT_EQ(ScenesOf(made, 1), (std::vector<int>{kSceneTitleControl, kSceneDoriZemra}));
   EXPECT_EQ(game.LogCount("refused"), 0u);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "compat/d3d9/Device.h"
@@ -27,7 +29,9 @@
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SampleData.h"
 #include "tests/support/SceneRecorder.h"
+#include "tools/writers/SaveBlockWriter.h"
 
 namespace {
 
@@ -200,30 +204,44 @@ struct StoredSave {
 
 void PrintTo(const StoredSave& save, std::ostream* out) { *out << save.name; }
 
-class SaveLoadTest : public ::testing::TestWithParam<StoredSave> {};
+// A game folder of its own: the sample data linked in, a local save file written beside it.
+class SaveLoadTest : public ::testing::TestWithParam<StoredSave> {
+ protected:
+  SaveLoadTest() {
+    folder_ = std::filesystem::temp_directory_path() / ("hourglass-saveload-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "SaveData");
+    for (const auto& entry : std::filesystem::directory_iterator(hgtest::SampleDataFolder())) {
+      std::filesystem::create_directory_symlink(entry.path(), folder_ / entry.path().filename());
+    }
+  }
+  ~SaveLoadTest() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path SaveFile() const { return folder_ / "SaveData" / "YUSHAQX.BIN"; }
+  std::vector<uint8_t> ReadSaveFile() const {
+    std::ifstream in(SaveFile(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path folder_;
+};
 
 TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
-  HeadlessGame game(WithoutPixels());
-  std::vector<uint8_t> stored(SaveData::kSize);
-  {
-    auto data = std::make_unique<SaveData>();
-    data->Zero();
-    std::snprintf(data->doriName, sizeof data->doriName, "Stored");
-    data->playFrames = 123456;
-    std::memcpy(stored.data(), data->Bytes(), SaveData::kSize);
-  }
-  SaveHeader::Stamp(stored.data(), SaveData::kSize, SaveData::kSize);
+  std::vector<uint8_t> stored = hgtools::SealedSaveBlock([](SaveData& data) {
+    std::snprintf(data.doriName, sizeof data.doriName, "Stored");
+    data.playFrames = 123456;
+  });
   if (GetParam().damagedByte != 0) stored[GetParam().damagedByte] ^= 0x5A;
+  std::ofstream(SaveFile(), std::ios::binary).write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+  HeadlessOptions options = WithoutPixels();
+  options.dataFolder = folder_;
+  HeadlessGame game(options);
   ASSERT_TRUE(game.Start());
-  // The game's "SaveData\QDVSAVEDATA" is kept flat in the cloud.
-  auto* cloud = compat::steam::SteamRemoteStorage();
-  ASSERT_TRUE(cloud->FileWrite("SaveData_QDVSAVEDATA", stored.data(), static_cast<int32_t>(stored.size())));
 
   game.Frames(3);
   Global& global = *game.State();
   const std::string nameInPlay = game.SaveBlock()->doriName;  // the default name the game starts with
   ASSERT_NE(nameInPlay, "Stored");
-  std::snprintf(game::CurrentHooks()->SaveSystem().prepared.fileName, CSaveFileJob::kFileNameSize, "QDVSAVEDATA");
   ASSERT_TRUE(global.save.StartSaveLoad());
   game.Frame();
 
@@ -237,9 +255,7 @@ TEST_P(SaveLoadTest, OnlyABlockThatPassesItsCheckBecomesProgress) {
     EXPECT_EQ(game.SaveBlock()->playFrames, 3u);
     EXPECT_EQ(game.LogCount("save block refused"), 1u);
   }
-  std::vector<uint8_t> after(SaveData::kSize + 1);
-  after.resize(static_cast<size_t>(cloud->FileRead("SaveData_QDVSAVEDATA", after.data(), SaveData::kSize + 1)));
-  EXPECT_EQ(after, stored) << "loading never writes the stored file";
+  EXPECT_EQ(ReadSaveFile(), stored) << "loading never writes the stored file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveLoadTest,

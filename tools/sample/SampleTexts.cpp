@@ -53,6 +53,31 @@ constexpr KnownText kKnownTexts[] = {
     {344, "Guard the sage while he chants."},
     {361, "Enemies and time as usual."},
     {362, "Stronger enemies; no ghost race."},
+    // The leaderboard pages (4, 5 and 6, 272 and 273 are shared with the start menu):
+    // the view tabs, the column and panel titles, the ranked boards, loading and the empty pages.
+    {132, "Friends"},
+    {133, "Around me"},
+    {134, "Top scores"},
+    {231, "Clear time"},
+    {234, "Rank"},
+    {269, "Level"},
+    {278, "Wins this week"},
+    {284, "Evil lord of the week"},
+    {287, "Lowest level"},
+    {288, "Most gold"},
+    {289, "Fewest steps"},
+    {290, "Clears"},
+    {291, "Towns ruined"},
+    {292, "Gold given"},
+    {293, "Level-ups"},
+    {295, "Loading"},
+    {333, "Wins"},
+    {334, "Rivals beaten"},
+    {338, "Online wins"},
+    {368, "No friend has a score here yet."},
+    {369, "You have no score on this board yet."},
+    {370, "No scores on this board yet."},
+    {371, "Name"},
 };
 
 std::string TextOf(int index, const char* language) {

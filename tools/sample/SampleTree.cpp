@@ -27,6 +27,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleModePacks,
     &BuildSampleBoot,
     &BuildSampleTitle,
+    &BuildSampleStages,
     &BuildSampleSteam,
 };
 

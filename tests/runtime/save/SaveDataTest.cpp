@@ -23,8 +23,8 @@ class MemoryPort final : public SaveJobPort {
     ++submissions;
     if (!accept || prepared.kind == SaveJobSpec::kNone) return false;
     if (prepared.kind == SaveJobSpec::kWrite) {
-      stored.assign(prepared.buffer, prepared.buffer + prepared.size);
-    } else if (stored.size() == prepared.size) {
+      stored.assign(prepared.buffer, prepared.buffer + prepared.dataSize);
+    } else if (stored.size() == static_cast<size_t>(prepared.dataSize)) {
       std::memcpy(prepared.buffer, stored.data(), stored.size());
     }
     done = true;
@@ -204,7 +204,7 @@ TEST_F(SaveKeeperTest, DescriptionTexts) {
   keeper.MakeSaveDescription(keys);
 
   EXPECT_STREQ(port.prepared.title, "Hourglass Quest");
-  EXPECT_STREQ(port.prepared.playTime,
+  EXPECT_STREQ(port.prepared.subtitle,
                "\x83\x76\x83\x8C\x83\x43\x8E\x9E\x8A\xD4 1\x81\x46" "01\x81\x46" "01\x81\x40Novice");
   std::string detail = port.prepared.detail;
   EXPECT_EQ(detail.rfind("Al\x81\x46" "100\x81\x93\n", 0), 0u) << detail;
@@ -213,7 +213,7 @@ TEST_F(SaveKeeperTest, DescriptionTexts) {
 
   EXPECT_EQ(port.prepared.kind, SaveJobSpec::kWrite);
   EXPECT_EQ(port.prepared.buffer, data.Bytes());
-  EXPECT_EQ(port.prepared.size, 18128u);
+  EXPECT_EQ(port.prepared.dataSize, 18128);
   EXPECT_STREQ(port.prepared.folder, "SaveData\\");
   EXPECT_EQ(SaveHeader::Check(data.Bytes(), SaveData::kSize, SaveData::kSize), kSaveValid);
 }
@@ -221,7 +221,7 @@ TEST_F(SaveKeeperTest, DescriptionTexts) {
 TEST_F(SaveKeeperTest, OneHourOfFramesShowsAsOneHour) {
   keeper.Data().playFrames = 216000;
   keeper.MakeSaveDescription(keys);
-  EXPECT_NE(std::string(port.prepared.playTime).find(" 1\x81\x46" "00\x81\x46" "00"), std::string::npos);
+  EXPECT_NE(std::string(port.prepared.subtitle).find(" 1\x81\x46" "00\x81\x46" "00"), std::string::npos);
 }
 
 TEST_F(SaveKeeperTest, KeyConfigurationGoesIntoTheBlock) {

@@ -1,0 +1,138 @@
+// The whole game on the sample data and the stand-in's sample accounts: the title's first save, the start menu's leaderboards row, stage 0's friends page as stored, and the way out when the user is logged off.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "compat/d3d9/Device.h"
+#include "compat/image/ImageCodec.h"
+#include "compat/steam/SteamApi.h"
+#include "compat/win32/FileRead.h"
+#include "frontend/CStartMenu.h"
+#include "frontend/CTitle.h"
+#include "frontend/WarningMessage.h"
+#include "runtime/Global.h"
+#include "runtime/save/SaveData.h"
+#include "runtime/save/SaveHeader.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneRequests.h"
+#include "steam/CLeaderboards.h"
+#include "steam/FriendsLbWorkerSingleMode.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/StoredPicture.h"
+
+namespace {
+
+constexpr const char* kGoldenFile = "tests/data/leaderboards_stage0.png";
+constexpr const char* kCloudFile = "QDVSAVEDATA";
+// The sample account whose friends have rows on stage 0's boards.
+constexpr uint32_t kSampleAccount = 1;
+constexpr int kDispatcherScene = 99;
+constexpr int kDialogLayer = 3;
+constexpr int kMessageLayer = WarningMessage::kLayer;
+constexpr int kDecideKey = 'C';
+constexpr int kDownKey = 40;
+constexpr int kMaxFrames = 3000;
+
+class LeaderboardsEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { compat::SetOverlappedMode(compat::OverlappedMode::Synchronous); }
+
+  void TearDown() override {
+    game_.reset();
+    compat::SetOverlappedMode(previousReads_);
+  }
+
+  CSeqSkeleton* SceneOf(int layer) const { return game_->State()->seqManager->SceneOf(layer); }
+
+  // Presses the key for one frame.
+  void Press(int key) {
+    game_->Input().SetKey(key, true);
+    game_->Frame();
+    game_->Input().SetKey(key, false);
+    game_->Frame();
+  }
+
+  // Runs frames until the condition holds; false when it never did.
+  template <class Condition>
+  bool RunUntil(Condition condition, int maxFrames = kMaxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (condition()) return true;
+      if (!game_->Frame()) return false;
+    }
+    return condition();
+  }
+
+  // Answers every message box the dialog shows with decide until the layer no longer runs it.
+  bool FollowDialog(int layer, int sceneId) {
+    for (int frame = 0; frame < kMaxFrames && scenes::LayerHolds(layer, sceneId); ++frame) {
+      auto* box = dynamic_cast<WarningMessage*>(SceneOf(kMessageLayer));
+      const bool press = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
+      game_->Input().SetKey(kDecideKey, press);
+      game_->Frame();
+      game_->Input().SetKey(kDecideKey, false);
+    }
+    return !scenes::LayerHolds(layer, sceneId);
+  }
+
+  std::unique_ptr<hgtest::HeadlessGame> game_;
+  compat::OverlappedMode previousReads_ = compat::GetOverlappedMode();
+};
+
+TEST_F(LeaderboardsEndToEndTest, TheStartMenuOpensStageZerosFriendsPageAndLoggingOffClosesIt) {
+  hgtest::HeadlessOptions options{.renderer = compat::d3d9::RendererKind::OpenGL};
+  options.sampleSteamData = true;
+  options.steam.accountId = kSampleAccount;
+  game_ = std::make_unique<hgtest::HeadlessGame>(options);
+  ASSERT_TRUE(game_->Start());
+
+  // The title: decide opens the save dispatcher, which makes the first cloud save.
+  auto title = [&] { return dynamic_cast<CTitle*>(SceneOf(2)); };
+  ASSERT_TRUE(RunUntil([&] { return title() != nullptr && title()->CurrentState() == CTitle::kKeyWait; }));
+  for (int frame = 0; frame < 200 && !scenes::LayerHolds(kDialogLayer, kDispatcherScene); ++frame) {
+    game_->Input().SetKey(kDecideKey, frame % 20 == 0);
+    game_->Frame();
+  }
+  game_->Input().SetKey(kDecideKey, false);
+  ASSERT_TRUE(scenes::LayerHolds(kDialogLayer, kDispatcherScene));
+  ASSERT_TRUE(FollowDialog(kDialogLayer, kDispatcherScene));
+  std::vector<uint8_t> cloud(SaveData::kSize + 16);
+  cloud.resize(static_cast<size_t>(
+      compat::steam::SteamRemoteStorage()->FileRead(kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+  ASSERT_EQ(cloud.size(), SaveData::kSize);
+  EXPECT_EQ(SaveHeader::Check(cloud.data(), SaveData::kSize, SaveData::kSize), kSaveValid);
+
+  // The start menu's leaderboards row.
+  auto menu = [&] { return dynamic_cast<CStartMenu*>(SceneOf(2)); };
+  ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }));
+  while (menu()->cursor != CStartMenu::kLeaderboards) {
+    const int before = menu()->cursor;
+    Press(kDownKey);
+    ASSERT_NE(menu()->cursor, before);
+  }
+  Press(kDecideKey);
+  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(kDialogLayer, CLeaderboards::kSceneId); }, 10));
+  auto* screen = dynamic_cast<CLeaderboards*>(SceneOf(kDialogLayer));
+  ASSERT_NE(screen, nullptr);
+  auto* page = dynamic_cast<FriendsLbWorkerSingleMode*>(screen->Worker());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetBoardId(), 0);
+  ASSERT_TRUE(RunUntil([&] { return page->GetPhase() == ILbWorker::kBrowsing; }, 120));
+  EXPECT_FALSE(page->IsEmpty()) << "the sample account's friends have stage 0 times";
+  game_->Frames(2);
+  compat::image::Image picture;
+  ASSERT_TRUE(game_->PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
+  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+
+  // Logged off: the notice, then the screen closes and the menu chooses again.
+  compat::steam::standin::SetLoggedOn(false);
+  const uint32_t loggedOff = game_->Clock().Now();
+  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(kMessageLayer, WarningMessage::kSceneId); }, 200));
+  EXPECT_GE(game_->Clock().Now() - loggedOff, CLeaderboards::kLoggedOffLimitMs);
+  EXPECT_EQ(game_->Layers()[kMessageLayer].requestInt, CLeaderboards::kLoggedOffPage);
+  ASSERT_TRUE(FollowDialog(kMessageLayer, WarningMessage::kSceneId));
+  ASSERT_TRUE(RunUntil([&] { return !scenes::LayerHolds(kDialogLayer, CLeaderboards::kSceneId); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }, 30));
+  EXPECT_EQ(game_->LogCount("refused"), 0u);
+}
+
+}  // namespace
