@@ -1,8 +1,6 @@
 // The front end's scene bindings.
 #include "frontend/FrontendSceneClasses.h"
 
-#include <initializer_list>
-
 #include "frontend/CAnteSeq.h"
 #include "frontend/CCharaMenu.h"
 #include "frontend/CMainMenu.h"
@@ -31,7 +29,7 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
   RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
-  // The Steam services' scenes and the options are not built yet: a request
-  // for one empties its layer, so the title and the start menu go on.
-  for (int id : {80, 90, 96, 97, 98, 99, 100, 105, 107}) SetSceneStandIn(id, kSceneEmpty);
+  // The options are not built yet: a request for them empties its layer, so
+  // the start menu goes on.
+  SetSceneStandIn(90, kSceneEmpty);
 }

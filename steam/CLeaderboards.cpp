@@ -225,6 +225,13 @@ int CLeaderboards::Draw() {
   return 0;
 }
 
+int CLeaderboards::PostDraw() {
+  if (state_ == kRunning && worker_ != nullptr) {
+    worker_->DrawWindowTexts();
+  }
+  return 0;
+}
+
 void CLeaderboards::DrawWindow() const {
   Global* global = Global::Existing();
   CSystemUI* ui = global != nullptr ? global->systemUI : nullptr;

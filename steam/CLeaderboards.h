@@ -59,6 +59,10 @@ class CLeaderboards : public CSeqMimicry {
   // The logged-off watch.
   int PostUpdate() override;
   int Draw() override;
+  // The page's window-font texts (names, ranks, values), which must land on
+  // top of the window and rows the frame's sprites draw; a host that embeds
+  // the screen calls this after its own draw too.
+  int PostDraw() override;
   bool IsFinished() override { return state_ >= kFinished; }
   bool IsNestedOpen() override { return false; }
 

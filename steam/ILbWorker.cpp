@@ -377,8 +377,8 @@ void ILbWorker::FormatTime(char* text, size_t size, const LeaderboardEntry_t& en
   const bool quotes = language >= 0 && language <= 1;
   if (entry.m_nGlobalRank <= 0) {
     std::snprintf(text, size, "%s",
-                  quotes ? "|\x84\xAA\x84\xAA\x81\x66\x84\xAA\x84\xAA\x81\x66\x84\xAA\x84\xAA|"
-                         : "|\x84\xAA\x84\xAA\x81\x46\x84\xAA\x84\xAA\x81\x46\x84\xAA\x84\xAA|");
+                  quotes ? "|\x81\x5C\x81\x5C\x81\x66\x81\x5C\x81\x5C\x81\x66\x81\x5C\x81\x5C|"
+                         : "|\x81\x5C\x81\x5C\x81\x46\x81\x5C\x81\x5C\x81\x46\x81\x5C\x81\x5C|");
     return;
   }
   const SplitTimeRecord time = SplitTime(entry.m_nScore);

@@ -69,14 +69,16 @@ class ILbWorker {
   };
 
   // Shift-JIS texts of the pages: the cursor mark and the placeholders of a
-  // row without an entry (rank, name, the ranked boards' values).
+  // row without an entry (rank, name, the ranked boards' values). The bars
+  // are the horizontal bar U+2015: the glyph pages are full and hold no
+  // heavier rule. '|' switches the text device to narrow cells and back.
   static constexpr const char* kCursorMark = "\x81\x84";
-  static constexpr const char* kRankPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
-  static constexpr const char* kNamePlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
-  static constexpr const char* kShortPlaceholder = "|\x84\xAA\x84\xAA|";
-  static constexpr const char* kMediumPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA|";
-  static constexpr const char* kScorePlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
-  static constexpr const char* kLongPlaceholder = "|\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA\x84\xAA|";
+  static constexpr const char* kRankPlaceholder = "|\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C|";
+  static constexpr const char* kNamePlaceholder = "|\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C|";
+  static constexpr const char* kShortPlaceholder = "|\x81\x5C\x81\x5C|";
+  static constexpr const char* kMediumPlaceholder = "|\x81\x5C\x81\x5C\x81\x5C|";
+  static constexpr const char* kScorePlaceholder = "|\x81\x5C\x81\x5C\x81\x5C\x81\x5C|";
+  static constexpr const char* kLongPlaceholder = "|\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C\x81\x5C|";
 
   ILbWorker(CLeaderboards* screen, OperateExpl* guide);
   virtual ~ILbWorker();

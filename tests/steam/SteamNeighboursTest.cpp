@@ -39,7 +39,9 @@ TEST(SteamNet, StopsOnceFinalised) {
   const bool firstRun = !net.FinalizeRequested();
   net.Initialize();
   net.Poll();
-  if (firstRun) EXPECT_FALSE(net.IsStopped());
+  if (firstRun) {
+    EXPECT_FALSE(net.IsStopped());
+  }
   net.Finalize();
   for (int i = 0; i < 10 && !net.IsStopped(); ++i) net.Poll();
   EXPECT_TRUE(net.IsStopped());
