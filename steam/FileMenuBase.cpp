@@ -13,6 +13,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/OperateExpl.h"
+#include "runtime/ui/system/SystemMenu.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int FileMenuBase::Exit() {
     }
   }
   guide_.reset();
+  SetSaveMenuSelection(-1);
   for (int slot = 0; slot <= kLastClearedTextSlot; ++slot) SetTextSlotF(nullptr, 0, slot, 0.0f, 0);
   return 0;
 }

@@ -58,7 +58,8 @@ class FileMenuBase : public CSeqMimicry {
   // State 1, slot 0 of 30, the next scene (1 for parameter 0), the title host
   // when layer 1 shows it, the button guide.
   int Init(int requestInt, const char* requestText) override;
-  // Lets the title host scroll and draw again, drops the guide, clears text slots 0 to 5.
+  // Lets the title host scroll and draw again, drops the guide, puts the save
+  // menus' selection value back to -1, clears text slots 0 to 5.
   int Exit() override;
   // One step of the state machine.
   int Update() override;

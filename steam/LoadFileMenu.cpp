@@ -127,7 +127,8 @@ void LoadFileMenu::ReadFile() {
   }
   bytesRead_ = 0;
   compat::steam::ISteamRemoteStorage* storage = compat::steam::SteamRemoteStorage();
-  if (storage != nullptr && job_ != nullptr && job_->buffer != nullptr) {
+  // Only into a read job's landing buffer, never into a block a save has pointed the job at since.
+  if (storage != nullptr && job_ != nullptr && job_->kind == SaveJobSpec::kRead && job_->buffer != nullptr) {
     bytesRead_ = storage->FileRead(kCloudFileName, job_->buffer, job_->bufferSize);
   }
   subState_ = kRead;

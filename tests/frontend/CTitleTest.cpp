@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kTitleScene = 6;
 constexpr int kOverlayScene = 105;
+constexpr int kSaveDialogScene = 99;
 
 class CTitleTest : public hgtest::TitleFixture {
  protected:
@@ -27,6 +28,10 @@ class CTitleTest : public hgtest::TitleFixture {
     TitleFixture::SetUp();
     ASSERT_TRUE(RunUntilHostRuns());
     g_modeDataLoadedOnce = false;
+    // The title's own steps: its save dialog closes at once here (the dialog
+    // is tested with the Steam services).
+    UnregisterSceneClass(kSaveDialogScene);
+    SetSceneStandIn(kSaveDialogScene, kSceneEmpty);
   }
   void TearDown() override {
     g_modeDataLoadedOnce = false;

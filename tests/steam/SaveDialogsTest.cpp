@@ -105,16 +105,12 @@ class SaveDialogsTest : public ::testing::Test {
   std::vector<Shown> FollowDialog(int sceneId, std::string answers = "") {
     EXPECT_TRUE(scenes::LayerHolds(kDialogLayer, sceneId));
     std::vector<Shown> pages;
-    const WarningMessage* lastBox = nullptr;
-    int lastFrameCount = 0;
+    int lastPage = -1;
     for (int i = 0; i < kMaxFrames && scenes::LayerHolds(kDialogLayer, sceneId); ++i) {
-      // A new box may take the old one's place in memory: its frame count starts again.
+      // A page opened again while it shows is the same page to the player.
       WarningMessage* box = Box();
-      if (box != nullptr && (box != lastBox || box->frameCount < lastFrameCount)) {
-        pages.push_back({box->requestInt, compat::timeGetTime()});
-      }
-      lastBox = box;
-      lastFrameCount = box != nullptr ? box->frameCount : 0;
+      if (box != nullptr && box->requestInt != lastPage) pages.push_back({box->requestInt, compat::timeGetTime()});
+      lastPage = box != nullptr ? box->requestInt : -1;
       bool press = box != nullptr && box->CurrentState() == WarningMessage::kOpen &&
                    (box->AllowsDecide() || box->AllowsCancel());
       char key = 'C';
