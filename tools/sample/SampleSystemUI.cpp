@@ -177,7 +177,7 @@ constexpr Worded kTexts[] = {
     {202, {"Skip", "スキップ", "Passer", "Überspringen", "Salta", "Saltar"}},
     {203, {"Toggle", "切替", "Basculer", "Umschalten", "Alterna", "Alternar"}},
     {204, {"Choose", "選ぶ", "Choisir", "Auswählen", "Scegli", "Elegir"}},
-    {205, {"Buy", "買う", "Acheter", "Kaufen", "Compra", "Comprar"}},
+    {205, {"Open", "開く", "Ouvrir", "Öffnen", "Apri", "Abrir"}},
     {206, {"Switch", "切替", "Changer", "Wechseln", "Cambia", "Cambiar"}},
     {238, {"Use", "使う", "Utiliser", "Benutzen", "Usa", "Usar"}},
     {250, {"Is this name all right?", "この名前でよろしいですか？", "Ce nom convient-il ?", "Ist der Name richtig?",
