@@ -25,10 +25,7 @@ constexpr float kColumnTitleScale = 0.8f;
 constexpr float kFirstRowY = 256.0f;
 constexpr float kRowStep = 24.0f;
 constexpr float kNoDataY = 304.0f;
-constexpr float kRankX = 268.0f;
-constexpr float kNameX = 460.0f;
-constexpr float kValueX = 932.0f;
-constexpr float kMarkX = kRankX - 24.0f;
+constexpr float kMarkX = ILbWorker::kRankColumnX - 24.0f;
 constexpr float kRowScale = 0.6f;
 constexpr float kDepth = 9000.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -238,16 +235,16 @@ void FriendsLbPanels::DrawPanel(int32_t board, float top) {
   if (board < 0 || board >= boards_) return;
   const float titleY = top + kColumnTitleY;
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankX, titleY, kDepth, kColumnTitleScale, kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameX, titleY, kDepth, kColumnTitleScale, kWhite);
+  DrawTextSlot(kColumnSlot, kNameColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
   const char* title = GetTextById(looks_[board].titleText);
   char marked[CFontDevice::kMaxTextBytes + 1];
   if (board == focus_) {
     std::snprintf(marked, sizeof marked, "<%s>", title);
     title = marked;
   }
-  DrawCentred(kColumnSlot, title, kValueX, titleY, kColumnTitleScale);
+  DrawCentred(kColumnSlot, title, kValueColumnX, titleY, kColumnTitleScale);
 
   if (empty_ != 0 && aborted_ == 0) {
     DrawCentred(kNoDataSlot, GetTextById(kNoDataText), 640.0f, top + kNoDataY);
@@ -266,9 +263,9 @@ void FriendsLbPanels::DrawPanel(int32_t board, float top) {
     }
     char place[32];
     std::snprintf(place, sizeof place, "%03u(%06d)", static_cast<unsigned>(first + row + 1), entry->m_nGlobalRank);
-    DrawWindowText(place, kRankX, y, kRowScale);
-    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameX, y, kRowScale);
+    DrawWindowText(place, kRankColumnX, y, kRowScale);
+    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kRowScale);
     FormatBoardValue(value, sizeof value, board, *entry);
-    DrawWindowText(value, kValueX, y, kRowScale);
+    DrawWindowText(value, kValueColumnX, y, kRowScale);
   }
 }

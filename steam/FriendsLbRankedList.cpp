@@ -12,16 +12,8 @@ namespace {
 constexpr int kNoDataText = 368;
 constexpr int kNoDataSlot = 19;
 constexpr int kCursorSlot = 7;
-constexpr float kCursorX = 432.0f;
-constexpr float kRankX = 268.0f;
-constexpr float kNameX = 460.0f;
-constexpr float kValueX = 932.0f;
-constexpr float kFirstRowY = 256.0f;
-constexpr float kRowStep = 32.0f;
 constexpr float kRowScale = 0.75f;
 constexpr float kNameScale = 0.6f;
-
-float RowY(int32_t row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
 
 }  // namespace
 
@@ -84,7 +76,7 @@ void FriendsLbRankedList::DrawBrowse() {
     DrawEmpty();
     return;
   }
-  DrawCursorMark(kCursorSlot, kCursorX, RowY(cursor_));
+  DrawCursorMark(kCursorSlot, kListCursorX, ListRowY(cursor_));
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
   const int32_t count = EntryCount(0);
   for (int32_t row = 0; row < rowsPerPage_; ++row) {
@@ -93,13 +85,13 @@ void FriendsLbRankedList::DrawBrowse() {
       DrawEmptyRow(row);
       continue;
     }
-    const float y = RowY(row);
+    const float y = ListRowY(row);
     char text[32];
     std::snprintf(text, sizeof text, "%06d", entry->m_nGlobalRank);
-    DrawWindowText(text, kRankX, y, kRowScale);
-    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameX, y, kNameScale);
+    DrawWindowText(text, kRankColumnX, y, kRowScale);
+    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kNameScale);
     std::snprintf(text, sizeof text, "%d", entry->m_nScore);
-    DrawWindowText(text, kValueX, y, kRowScale);
+    DrawWindowText(text, kValueColumnX, y, kRowScale);
   }
 }
 
@@ -111,4 +103,4 @@ void FriendsLbRankedList::DrawEmpty() {
   DrawCentred(kNoDataSlot, GetTextById(kNoDataText), 640.0f, 360.0f);
 }
 
-void FriendsLbRankedList::DrawEmptyRow(int32_t row) { DrawPlaceholderRow(RowY(row), kLongPlaceholder); }
+void FriendsLbRankedList::DrawEmptyRow(int32_t row) { DrawPlaceholderRow(ListRowY(row), kLongPlaceholder); }

@@ -58,9 +58,6 @@ constexpr int kWeeklyValueText = 278;
 constexpr int kLoadingText = 295;
 
 // Columns and rows.
-constexpr float kRankX = 268.0f;
-constexpr float kNameX = 460.0f;
-constexpr float kValueX = 932.0f;
 constexpr float kColumnTitleY = 208.0f;
 constexpr float kTitleY = 112.0f;
 constexpr float kMiddleY = 360.0f;
@@ -291,9 +288,9 @@ void ILbWorker::DrawArrow(float x, float y, bool right) {
 void ILbWorker::DrawCursorMark(int slot, float x, float y) { DrawSlotText(slot, kCursorMark, x, y); }
 
 void ILbWorker::DrawPlaceholderRow(float y, const char* valuePlaceholder) {
-  DrawSlotText(kRankSlot, kRankPlaceholder, kRankX, y);
-  DrawSlotText(kNameSlot, kNamePlaceholder, kNameX, y);
-  DrawSlotText(kValueSlot, valuePlaceholder, kValueX, y);
+  DrawSlotText(kRankSlot, kRankPlaceholder, kRankColumnX, y);
+  DrawSlotText(kNameSlot, kNamePlaceholder, kNameColumnX, y);
+  DrawSlotText(kValueSlot, valuePlaceholder, kValueColumnX, y);
 }
 
 void ILbWorker::DrawLoadingDots() {
@@ -363,10 +360,10 @@ void ILbWorker::DrawHardLabel() {
 
 void ILbWorker::DrawColumnTitles(int32_t valueTitle) {
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
-  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueX, kColumnTitleY);
+  DrawTextSlot(kColumnSlot, kNameColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
+  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kColumnTitleY);
 }
 
 void ILbWorker::FormatTime(char* text, size_t size, const LeaderboardEntry_t& entry) {

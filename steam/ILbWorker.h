@@ -68,6 +68,16 @@ class ILbWorker {
     kGuidePanelsHard = 32,
   };
 
+  // Columns of every page, and the rows of the one-board lists (global,
+  // around-me and the ranked boards).
+  static constexpr float kRankColumnX = 268.0f;
+  static constexpr float kNameColumnX = 460.0f;
+  static constexpr float kValueColumnX = 932.0f;
+  static constexpr float kListCursorX = 432.0f;
+  static constexpr float kListFirstRowY = 256.0f;
+  static constexpr float kListRowStep = 32.0f;
+  static constexpr float ListRowY(int32_t row) { return kListFirstRowY + kListRowStep * static_cast<float>(row); }
+
   // Shift-JIS texts of the pages: the cursor mark and the placeholders of a
   // row without an entry (rank, name, the ranked boards' values). The bars
   // are the horizontal bar U+2015: the glyph pages are full and hold no
@@ -128,6 +138,7 @@ class ILbWorker {
   static void FormatTime(char* text, size_t size, const LeaderboardEntry_t& entry);
 
  protected:
+
   virtual bool UpdateLoading() = 0;
   virtual bool UpdateBrowse() = 0;
   virtual bool UpdateClosing() = 0;

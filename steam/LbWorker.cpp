@@ -19,15 +19,7 @@ constexpr int kGlobalView = 2;
 constexpr int kNoDataText = 370;
 constexpr int kCursorSlot = 7;
 constexpr int kNoDataSlot = 19;
-constexpr float kCursorX = 432.0f;
-constexpr float kRankX = 268.0f;
-constexpr float kNameX = 460.0f;
-constexpr float kValueX = 932.0f;
-constexpr float kFirstRowY = 256.0f;
-constexpr float kRowStep = 32.0f;
 constexpr float kRowScale = 0.75f;
-
-float RowY(int32_t row) { return kFirstRowY + kRowStep * static_cast<float>(row); }
 
 }  // namespace
 
@@ -260,7 +252,7 @@ void LbWorker::DrawEmpty() {
 void LbWorker::DrawViewTabs() { DrawTabs(kGlobalView); }
 
 void LbWorker::DrawRows() {
-  DrawCursorMark(kCursorSlot, kCursorX, RowY(cursor_));
+  DrawCursorMark(kCursorSlot, kListCursorX, ListRowY(cursor_));
   const int32_t count = RowCount();
   for (int32_t row = 0; row < rowsPerPage_; ++row) {
     const LeaderboardEntry_t* entry = firstRow_ + row < count ? Row(firstRow_ + row) : nullptr;
@@ -273,26 +265,26 @@ void LbWorker::DrawRows() {
 }
 
 void LbWorker::DrawRow(int32_t row, const LeaderboardEntry_t& entry) {
-  const float y = RowY(row);
+  const float y = ListRowY(row);
   char text[32];
   std::snprintf(text, sizeof text, "%06d", entry.m_nGlobalRank);
-  DrawWindowText(text, kRankX, y, kRowScale);
+  DrawWindowText(text, kRankColumnX, y, kRowScale);
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
-  if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameX, y, kRowScale);
+  if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameColumnX, y, kRowScale);
   if (IsRankedBoard()) {
     std::snprintf(text, sizeof text, "%d", entry.m_nScore);
   } else {
     FormatTime(text, sizeof text, entry);
   }
-  DrawWindowText(text, kValueX, y, kRowScale);
+  DrawWindowText(text, kValueColumnX, y, kRowScale);
 }
 
 void LbWorker::DrawEmptyRow(int32_t row) {
   if (IsRankedBoard()) {
-    DrawPlaceholderRow(RowY(row), kScorePlaceholder);
+    DrawPlaceholderRow(ListRowY(row), kScorePlaceholder);
     return;
   }
   char time[32];
   FormatTime(time, sizeof time, LeaderboardEntry_t{});
-  DrawPlaceholderRow(RowY(row), time);
+  DrawPlaceholderRow(ListRowY(row), time);
 }
