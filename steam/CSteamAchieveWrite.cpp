@@ -40,6 +40,9 @@ void CSteamAchieveWrite::OnUserStatsReceived(steam::UserStatsReceived_t* data) {
   steam::ISteamUserStats* stats = steam::SteamUserStats();
   if (utils == nullptr || stats == nullptr || data->m_nGameID != static_cast<uint64_t>(utils->GetAppID())) return;
   ReadAchievementRecords(*stats, records_.get());
+  // Every other achievement earned in an earlier run, whose completion was
+  // not written before it ended: it is earned, so it is written now.
+  if (records_[kCompletionAchievement].achieved == 0 && OthersEarned()) Unlock(kCompletionAchievement);
 }
 
 bool CSteamAchieveWrite::OthersEarned() const {

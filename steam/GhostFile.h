@@ -19,7 +19,7 @@ inline constexpr int kLastCourse = 101;
 inline constexpr int kHighestStage = 62;  // the highest stage number a file has a slot for
 inline constexpr int kCourseFileNumber = 8;
 inline constexpr int kMaxKind = 30;  // event kinds are 1-30; 0 marks an empty entry
-inline constexpr uint32_t kTimeLimit = 0x0FFFFFFF;  // times from here on do not fit an event word
+inline constexpr uint32_t kTimeLimit = 1u << 27;  // times from here on do not fit an event word's 27 time bits
 
 // The first four bytes: carried along whenever the file is rewritten.
 struct GhostFileHeader {

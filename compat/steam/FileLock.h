@@ -7,8 +7,9 @@ namespace compat::steam {
 
 class FileLock {
  public:
-  // Waits for the lock on `path` (made when missing). Not held when the file
-  // cannot be opened; the reason is logged.
+  // Waits for the lock on `path` (made when missing), for two seconds at
+  // most. Not held when the file cannot be opened or the wait ran out; the
+  // reason is logged.
   explicit FileLock(const std::filesystem::path& path);
   ~FileLock();
   FileLock(const FileLock&) = delete;

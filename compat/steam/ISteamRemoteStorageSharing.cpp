@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "compat/steam/FileLock.h"
 #include "compat/steam/ISteamRemoteStorage.h"
 #include "compat/steam/SharedFile.h"
 #include "compat/steam/SteamDispatcher.h"
@@ -13,7 +14,6 @@ namespace {
 // Handles of other (owner, name) pairs that a checksum collision may take first.
 constexpr uint32_t kHandleProbes = 16;
 
-bool FailingIo(const char* call) { return FindFault(call).kind == FaultKind::IoFailure; }
 
 // The snapshot kept for a handle; false when missing or damaged (`problem` set for damage).
 bool ReadShared(const std::filesystem::path& root, UGCHandle_t handle, SharedFile& out, std::string& problem) {
@@ -63,7 +63,12 @@ SteamAPICall_t ISteamRemoteStorage::FileShare(const char* name) {
     answer.m_eResult = k_EResultIOFailure;
     const uint32_t owner = session_.user.GetAccountID();
     SharedFile snapshot;
-    for (uint32_t probe = 0; probe < kHandleProbes; ++probe) {
+    // Another game process may be sharing at the same moment: the probe for a
+    // free handle and the write are one step.
+    std::error_code made;
+    std::filesystem::create_directories(SharedFile::PathIn(session_.storageRoot, 0).parent_path(), made);
+    const FileLock lock(SharedFile::PathIn(session_.storageRoot, 0).parent_path() / ".lock");
+    for (uint32_t probe = 0; lock.Held() && probe < kHandleProbes; ++probe) {
       snapshot.handle = SharedFile::HandleFor(owner, key, probe);
       SharedFile old;
       std::string problem;

@@ -12,7 +12,6 @@
 namespace compat::steam {
 namespace {
 
-bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
 
 }  // namespace
 

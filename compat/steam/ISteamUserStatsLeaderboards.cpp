@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* kLockName = ".lock";
 
-bool Failing(const char* call) { return FindFault(call).kind == FaultKind::Fail; }
-bool FailingIo(const char* call) { return FindFault(call).kind == FaultKind::IoFailure; }
 
 LeaderboardEntry_t RowOf(const LeaderboardFileEntry& entry, int rank) {
   LeaderboardEntry_t row{};

@@ -48,6 +48,12 @@ bool ReadAll(int fd, std::vector<unsigned char>& out, std::string& problem) {
     problem = "is not a regular file";
     return false;
   }
+  // Nothing the stand-in keeps is larger than a cloud file; a bigger one is
+  // damage, refused before it costs memory.
+  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > SealedFile::kMaxFileBytes) {
+    problem = "is larger than any file the stand-in writes";
+    return false;
+  }
   out.resize(static_cast<size_t>(info.st_size));
   size_t done = 0;
   while (done < out.size()) {

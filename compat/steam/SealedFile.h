@@ -16,6 +16,9 @@ class SealedFile {
  public:
   using Magic = std::array<char, 4>;
   static constexpr size_t kHeaderSize = 16;
+  // The largest file Read accepts: a cloud file of the largest size Steam
+  // allows, with its header.
+  static constexpr uint64_t kMaxFileBytes = 100ull * 1024 * 1024 + kHeaderSize;
 
   enum class ReadResult { Ok, Missing, Bad };
 

@@ -36,4 +36,8 @@ void SetFault(const std::string& call, Fault fault);
 void SetFaults(FaultMap faults);
 void ClearFaults();
 
+// Whether the named call is made to fail at once, or to answer with an I/O failure.
+inline bool Failing(std::string_view call) { return FindFault(call).kind == FaultKind::Fail; }
+inline bool FailingIo(std::string_view call) { return FindFault(call).kind == FaultKind::IoFailure; }
+
 }  // namespace compat::steam

@@ -133,6 +133,17 @@ TEST_F(AchievementTest, TheLastOfTheOthersEarnsTheCompletionAchievement) {
   EXPECT_EQ(writer.QueuedCount(), 0);
 }
 
+TEST_F(AchievementTest, TheCompletionEarnedInAnEarlierRunIsWrittenWhenTheStatsArrive) {
+  ASSERT_TRUE(Start());
+  for (int id = 0; id < kAchievementCount; ++id) {
+    if (id != kCompletionAchievement) StoreAchieved(id);
+  }
+  CSteamAchieveWrite& writer = Writer();
+  EXPECT_TRUE(writer.IsQueued(kCompletionAchievement));
+  writer.Flush();
+  EXPECT_TRUE(Stored(kCompletionAchievement));
+}
+
 TEST_F(AchievementTest, TheCompletionAchievementAloneChecksNothingElse) {
   ASSERT_TRUE(Start());
   CSteamAchieveWrite& writer = Writer();

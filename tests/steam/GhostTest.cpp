@@ -77,6 +77,10 @@ TEST_F(GhostRecording, TwentySixEventsAndTheUpdateFlag) {
   EXPECT_EQ(store_.RecordedEvents()[0], ghostfile::PackEvent(2, 500));
   EXPECT_TRUE(AddGhostEvent(0x0FFFFFFF, 3, false));  // too late for the word: kind only
   EXPECT_EQ(store_.RecordedEvents()[1], ghostfile::PackEvent(3, 0));
+  EXPECT_TRUE(AddGhostEvent(0x08000000, 3, true));  // 28 bits: would lose its top bit
+  EXPECT_EQ(store_.RecordedEvents()[1], ghostfile::PackEvent(3, 0));
+  EXPECT_TRUE(AddGhostEvent(0x07FFFFFF, 3, true));  // the latest time an event word holds
+  EXPECT_EQ(ghostfile::EventTime(store_.RecordedEvents()[1]), 0x07FFFFFFu);
   for (int i = 2; i < 26; ++i) ASSERT_TRUE(AddGhostEvent(i * 1000, 1 + i % 30, false));
   EXPECT_FALSE(AddGhostEvent(99000, 4, false));  // the 27th is dropped
   EXPECT_EQ(store_.EventCount(), 26);

@@ -254,6 +254,13 @@ TEST_F(SteamStorage, DamagedCloudFilesAreAbsentWithOneLogLine) {
   EXPECT_FALSE(remote->FileExists("ghost2"));
   EXPECT_EQ(log_.size(), 2u);
 
+  // A file larger than anything the stand-in writes is refused before it is read.
+  ASSERT_TRUE(remote->FileWrite("ghost3", "x", 1));
+  std::filesystem::resize_file(AccountFolder() / "remote" / "ghost3", 4ull << 30);  // sparse: costs no disk
+  EXPECT_FALSE(remote->FileExists("ghost3"));
+  EXPECT_EQ(log_.size(), 3u);
+  std::filesystem::remove(AccountFolder() / "remote" / "ghost3");  // it would fill the quota
+
   ASSERT_TRUE(remote->FileWrite("ghost1", "fine", 4));
   EXPECT_EQ(remote->GetFileSize("ghost1"), 4);
 }
