@@ -9,9 +9,11 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/Achievements.h"
+#include "runtime/services/EmbeddedAutoSave.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
+#include "steam/AutoSaveFile.h"
 #include "steam/CMultiModeStatsSession.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
@@ -42,6 +44,7 @@ void GameHooks::InitGame() {
 
 void GameHooks::InstallSteamServiceHooks() {
   Global::SetStatsSessionFactory(&MakeVersusStatsSession);
+  SetEmbeddedAutoSaveFactory([]() -> std::unique_ptr<CSeqMimicry> { return AutoSaveFile::AutoSaveFileSub(); });
   SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
   CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {

@@ -7,7 +7,9 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/services/Achievements.h"
+#include "runtime/services/EmbeddedAutoSave.h"
 #include "runtime/services/RichPresence.h"
+#include "steam/AutoSaveFile.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/RichPresenceStatus.h"
 #include "tests/frontend/TitleFixture.h"
@@ -79,6 +81,11 @@ TEST_F(SteamServicesGameTest, TheAchievementListAndTheNoticeEndTheirLayers) {
     ASSERT_TRUE(RunUntil([&] { return Current(3) == kSceneEmpty && Current(4) == kSceneEmpty; }, 10));
     EXPECT_EQ(Current(1), kSceneTitleControl) << "layers below stay";
   }
+}
+
+TEST_F(SteamServicesGameTest, PagesCanRunTheAutosaveInsideThemselves) {
+  std::unique_ptr<CSeqMimicry> dialog = MakeEmbeddedAutoSave();
+  ASSERT_NE(dynamic_cast<AutoSaveFile*>(dialog.get()), nullptr);
 }
 
 }  // namespace
