@@ -11,6 +11,8 @@
 #include "frontend/ChangeTaste.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
+#include "frontend/OptionControlMenu.h"
+#include "frontend/OptionHowtoMenu.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -29,6 +31,8 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
   RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
+  RegisterSceneClass<OptionHowtoMenu>(OptionHowtoMenu::kSceneId);
+  RegisterSceneClass<OptionControlMenu>(OptionControlMenu::kSceneId);
   // The options are not built yet: a request for them empties its layer, so
   // the start menu goes on.
   SetSceneStandIn(90, kSceneEmpty);

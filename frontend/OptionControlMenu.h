@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "runtime/scene/CSeqMimicry.h"
+#include "frontend/EmbeddablePage.h"
 #include "runtime/ui/system/OperateExpl.h"
 
 class CDrawTex;
 
-class OptionControlMenu : public CSeqMimicry {
+class OptionControlMenu : public EmbeddablePage {
  public:
   static constexpr int kSceneId = 92;
   static constexpr int kFadeStep = 8;
@@ -28,7 +28,6 @@ class OptionControlMenu : public CSeqMimicry {
   int Draw() override;
   int PostDraw() override { return 0; }
   bool IsFinished() override;
-  bool IsSaving();
 
   int32_t CurrentState() const { return state_; }
   int32_t NextId() const { return nextId_; }
@@ -37,7 +36,6 @@ class OptionControlMenu : public CSeqMimicry {
   const OperateExpl& Guide() const { return guide_; }
 
  private:
-  uint8_t embedded_ = 0;
   int32_t state_ = kSetUp;
   int32_t nextId_ = 1;
   int32_t alpha_ = 0;

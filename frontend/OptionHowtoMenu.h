@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/scene/CSeqMimicry.h"
+#include "frontend/EmbeddablePage.h"
 
 class CDrawTex;
 class OperateExpl;
 
-class OptionHowtoMenu : public CSeqMimicry {
+class OptionHowtoMenu : public EmbeddablePage {
  public:
   static constexpr int kSceneId = 91;
   static constexpr int kPageCount = 2;
@@ -32,7 +32,6 @@ class OptionHowtoMenu : public CSeqMimicry {
   int Draw() override;
   int PostDraw() override { return 0; }
   bool IsFinished() override;
-  bool IsSaving();
 
   int32_t CurrentState() const { return state_; }
   int32_t Page() const { return page_; }
@@ -43,7 +42,11 @@ class OptionHowtoMenu : public CSeqMimicry {
   const OperateExpl* Guide() const { return guide_.get(); }
 
  private:
-  uint8_t embedded_ = 0;
+  // Places the page into the incoming picture and starts sliding it in.
+  void StartSlide(int page, State direction);
+  // The incoming picture has arrived: it becomes the one shown.
+  void EndSlide();
+
   int32_t state_ = kFirstPage;
   int32_t page_ = 0;
   int32_t nextId_ = 1;
