@@ -12,7 +12,7 @@ using menutest::kCancelKey;
 using menutest::kDecideKey;
 using menutest::kSilence;
 
-constexpr int32_t kPicture = MakeSubTextureId(optionpicture::kControlsSlot, 0);
+constexpr int32_t kPicture = MakeSubTextureId(OptionPicturePage::kControlsSlot, 0);
 constexpr int kFadeFrames = 32;
 
 class ControlsTest : public PageFixture, public ::testing::WithParamInterface<bool> {

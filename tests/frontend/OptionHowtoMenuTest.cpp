@@ -12,7 +12,7 @@ using menutest::kCancelKey;
 using menutest::kDecideKey;
 using menutest::kSilence;
 
-constexpr int kSlot = optionpicture::kHowtoSlot;
+constexpr int kSlot = OptionPicturePage::kHowtoSlot;
 constexpr int32_t kPage0 = MakeSubTextureId(kSlot, 0);
 constexpr int32_t kPage1 = MakeSubTextureId(kSlot, 1);
 // The sample pages are 960 x 544: centred at (160, 88).
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(AsSceneAndEmbedded, HowtoTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Embedded" : "Scene"; });
 
 TEST_F(PageFixture, AHowtoPageWithoutItsPicturesStillPagesAndLeaves) {
-  graphics_.ReleaseSlotTextures(optionpicture::kHowtoSlot);
+  graphics_.ReleaseSlotTextures(OptionPicturePage::kHowtoSlot);
   Open(OptionHowtoMenu::kSceneId, false);
   OptionHowtoMenu* page = Shown<OptionHowtoMenu>();
   ASSERT_NE(page, nullptr);

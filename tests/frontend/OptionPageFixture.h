@@ -9,7 +9,7 @@
 #include "frontend/EmbeddablePage.h"
 #include "frontend/OptionControlMenu.h"
 #include "frontend/OptionHowtoMenu.h"
-#include "frontend/OptionPicture.h"
+#include "frontend/OptionPicturePage.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
@@ -53,7 +53,6 @@ class PageHost : public CSeqSkeleton {
 
 inline CSeqSkeleton* MakePageScene(int sceneId, int) {
   switch (sceneId) {
-    case kScenePost: return new CPostSeq();
     case OptionHowtoMenu::kSceneId: return new OptionHowtoMenu();
     case OptionControlMenu::kSceneId: return new OptionControlMenu();
     case kHostSceneId: return new PageHost();
@@ -67,8 +66,8 @@ class PageFixture : public menutest::MenuFixture {
   PageFixture() {
     folder_.Write("res/texture/commonTex/tutorial.bin", hgtools::HowtoPicturePack(0).Bytes());
     folder_.Write("res/texture/commonTex/sosasetumei.bin", hgtools::ControlsPicturePack(0).Bytes());
-    graphics_.LoadSlot("res/texture/commonTex/tutorial.bin", optionpicture::kHowtoSlot);
-    graphics_.LoadSlot("res/texture/commonTex/sosasetumei.bin", optionpicture::kControlsSlot);
+    graphics_.LoadSlot("res/texture/commonTex/tutorial.bin", OptionPicturePage::kHowtoSlot);
+    graphics_.LoadSlot("res/texture/commonTex/sosasetumei.bin", OptionPicturePage::kControlsSlot);
     Layers().SetFactory(&MakePageScene);
   }
 
@@ -127,7 +126,7 @@ class PageFixture : public menutest::MenuFixture {
     int live = 0;
     for (int slot = 0; slot < CDrawMgr::kPoolSlots; ++slot) {
       const CDrawTex* drawable = global_->drawMgr->DrawTexInSlot(slot);
-      live += drawable != nullptr && drawable->OwnerId() == optionpicture::kOwnerId;
+      live += drawable != nullptr && drawable->OwnerId() == OptionPicturePage::kOwnerId;
     }
     return live;
   }

@@ -4,7 +4,7 @@
 #include "compat/win32/FileRead.h"
 #include "frontend/OptionControlMenu.h"
 #include "frontend/OptionHowtoMenu.h"
-#include "frontend/OptionPicture.h"
+#include "frontend/OptionPicturePage.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
@@ -64,7 +64,7 @@ class OptionPagesInGame : public ::testing::Test {
 };
 
 TEST_F(OptionPagesInGame, TheHowtoPagesShowBothSamplePagesAndReturnToTheOptions) {
-  EXPECT_EQ(GetCatCount(optionpicture::kHowtoSlot), OptionHowtoMenu::kPageCount);
+  EXPECT_EQ(GetCatCount(OptionPicturePage::kHowtoSlot), OptionHowtoMenu::kPageCount);
   Layers().Layer(kPageLayer).SetNextSeq(0, OptionHowtoMenu::kSceneId, "");
   game_.Frames(1 + OptionHowtoMenu::kSlideFrames);
   OptionHowtoMenu* page = Shown<OptionHowtoMenu>();
@@ -74,14 +74,14 @@ TEST_F(OptionPagesInGame, TheHowtoPagesShowBothSamplePagesAndReturnToTheOptions)
   Tap(kRightKey);
   game_.Frames(OptionHowtoMenu::kSlideFrames);
   ASSERT_EQ(page->Page(), 1);
-  EXPECT_EQ(page->Current()->packet.textureId, MakeSubTextureId(optionpicture::kHowtoSlot, 1));
+  EXPECT_EQ(page->Current()->packet.textureId, MakeSubTextureId(OptionPicturePage::kHowtoSlot, 1));
   ExpectSamplePicture(page->Current());
   Tap(kCancelKey);
   EXPECT_TRUE(LeavesForTheOptions());
 }
 
 TEST_F(OptionPagesInGame, TheControlsPageShowsTheSamplePictureAndReturnsToTheOptions) {
-  EXPECT_GE(GetCatCount(optionpicture::kControlsSlot), 1);
+  EXPECT_GE(GetCatCount(OptionPicturePage::kControlsSlot), 1);
   Layers().Layer(kPageLayer).SetNextSeq(0, OptionControlMenu::kSceneId, "");
   game_.Frames(40);
   OptionControlMenu* page = Shown<OptionControlMenu>();
