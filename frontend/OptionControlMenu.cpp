@@ -29,7 +29,7 @@ int OptionControlMenu::Init(int, const char*) {
 int OptionControlMenu::Exit() {
   ReleaseAll();
   picture_ = nullptr;
-  return 1;
+  return 0;
 }
 
 int OptionControlMenu::Update() {

@@ -43,7 +43,7 @@ int OptionHowtoMenu::Exit() {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
     for (int index = 0; index < GetCatCount(kHowtoSlot); ++index) graphics->ForceReleaseCatAt(kHowtoSlot, index);
   }
-  return 1;
+  return 0;
 }
 
 int OptionHowtoMenu::Update() {

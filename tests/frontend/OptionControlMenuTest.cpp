@@ -72,7 +72,7 @@ TEST_P(ControlsTest, CancelFadesThePictureOutAndLeaves) {
   EXPECT_EQ(Requested(kPageLayer), 0);
   if (Embedded()) {
     EXPECT_EQ(Page(), nullptr);
-    EXPECT_EQ(Host()->exitResult, 1);
+    EXPECT_TRUE(Host()->ended);
     Steps(2);
     EXPECT_EQ(Requested(kPageLayer), 0);
     EXPECT_EQ(Requested(4), 0);

@@ -148,7 +148,7 @@ TEST_P(HowtoTest, CancelLeavesAndGivesEveryPictureBack) {
   if (Embedded()) {
     // The host ended the page at once; no scene was asked for.
     EXPECT_EQ(Page(), nullptr);
-    EXPECT_EQ(Host()->exitResult, 1);
+    EXPECT_TRUE(Host()->ended);
     EXPECT_EQ(Requested(kPageLayer), 0);
     EXPECT_EQ(Requested(4), 0);
   } else {

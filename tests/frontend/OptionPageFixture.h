@@ -40,15 +40,16 @@ class PageHost : public CSeqSkeleton {
     if (page == nullptr) return 0;
     page->Update();
     if (page->IsFinished()) {
-      exitResult = page->Exit();
+      page->Exit();
       page.reset();
+      ended = true;
     }
     return 0;
   }
   int Draw() override { return page != nullptr ? page->Draw() : 0; }
 
   std::unique_ptr<EmbeddablePage> page;
-  int exitResult = 0;
+  bool ended = false;  // the page reported its end and was deleted
 };
 
 inline CSeqSkeleton* MakePageScene(int sceneId, int) {
