@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "frontend/GalleryEntry.h"
 #include "runtime/ui/design/CUIDesignBase.h"
-#include "runtime/util/CTextSplitter.h"
 
 class CGalleryControl;
 

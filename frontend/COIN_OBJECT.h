@@ -37,7 +37,7 @@ struct COIN_OBJECT {
   CAnimePool* pool = nullptr;
 
  private:
-  // The bouncing kinds: rebound factor, kick range and step factor.
-  void Bounce(float rebound, float kick, float factor);
+  // The bouncing kinds: rebound factor, the kick 2 x (rand % range - base) and step factor.
+  void Bounce(float rebound, int kickRange, int kickBase, float factor);
   void Walls();
 };

@@ -58,8 +58,7 @@ std::string_view FieldText(const char (&field)[N]) {
 inline std::string_view Caption(const GalleryEntry& entry) { return FieldText(entry.caption); }
 
 // The description's first three lines into the buffers, each cut to 63 bytes
-// (never inside a character) and ended; missing lines are empty. Returns the
-// lines found (at most 3).
+// and ended; missing lines are empty. Returns the lines found (at most 3).
 int SplitDescription(const GalleryEntry& entry, char (&lines)[kDescriptionLines][kLineSize]);
 
 // The first four whole numbers of the picture rectangle; missing ones are 0.
