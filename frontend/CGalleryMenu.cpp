@@ -157,7 +157,7 @@ int CGalleryMenu::OnOpen(int, const char*, CBaseUI*) {
   const int level = GoddessLevel(money);
   if (auto* goddess = dynamic_cast<CUIAnime*>(FindUIChild(kBackDesign, "goddess"));
       goddess != nullptr && goddess->Slot() != nullptr) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "Goddess%02d", level + 1);
     goddess->Slot()->SetAnime(name);
   }

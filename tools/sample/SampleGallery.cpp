@@ -1,5 +1,6 @@
 // Sample gallery: the gallery list's four categories with their pictures and thumbnails, the goddess sheet, its animations, and the menu's and viewer's designs.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ void AddMenuDesigns(UIDesignTableWriter& table) {
   table.AddRoot("GalleryList");
   for (int r = 0; r < 10; ++r) {
     const std::string y = std::to_string(56 + r * 18);
-    char column[16];
+    char column[32];
     std::snprintf(column, sizeof column, "Column%02d", r);
     table.AddChild("GalleryList", column, kUIKindAnchor, {"200|" + y + "|8"}, r);
     table.AddChild("GalleryList", "font", kUIKindFont, {"216|" + y + "|9", "100", kWhite, "", "-"}, r);
@@ -176,7 +177,7 @@ void AddSampleGalleryAnimations(AnimationTableWriter& table) {
     table.Add(objects[k], {cell(u, 0, 16, 16, 6, kNext), cell(u, 0, 16, 16, 6, kLoop)});
   }
   for (int g = 0; g < 3; ++g) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "Goddess%02d", g + 1);
     const float u = static_cast<float>(g * 40);
     table.Add(name, {cell(u, 32, 40, 64, 30, kNext), cell(u, 32, 40, 62, 30, kLoop)});
