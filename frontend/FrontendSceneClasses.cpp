@@ -3,6 +3,9 @@
 
 #include "frontend/CAnteSeq.h"
 #include "frontend/CCharaMenu.h"
+#include "frontend/CGalleryControl.h"
+#include "frontend/CGalleryMenu.h"
+#include "frontend/CGalleryViewer.h"
 #include "frontend/CMainMenu.h"
 #include "frontend/CPreTitle.h"
 #include "frontend/CStartMenu.h"
@@ -24,6 +27,9 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CCharaMenu>(8);
   RegisterSceneClass<CMainMenu>(9);
   RegisterSceneClass<CTitleControl>(kSceneTitleControl);
+  RegisterSceneClass<CGalleryControl>(CGalleryControl::kSceneId);
+  RegisterSceneClass<CGalleryMenu>(CGalleryMenu::kSceneId);
+  RegisterSceneClass<CGalleryViewer>(CGalleryViewer::kSceneId);
   RegisterSceneClass<DoriZemraLoadData>(DoriZemraLoadData::kSceneId);
   RegisterSceneClass<SatanZemraLoadData>(SatanZemraLoadData::kSceneId);
   RegisterSceneClass<PrincessZemraLoadData>(PrincessZemraLoadData::kSceneId);

@@ -71,7 +71,11 @@ void BuildSampleDesigns(SampleTree& tree) {
   AddMusicPlayerDesign(player);
   tree.AddGlobalTable("UI_Sample.dat", sample.Bytes());
   tree.AddGlobalTable("UI_MusicPlayer.dat", player.Bytes());
-  tree.AddGlobalTable(LIST_UI_DESIGN::kFileName, UIDesignListWriter().Add("UI_Sample.dat").Add("UI_MusicPlayer.dat").Bytes());
+  tree.AddGlobalTable(LIST_UI_DESIGN::kFileName, UIDesignListWriter()
+                                                         .Add("UI_Sample.dat")
+                                                         .Add("UI_MusicPlayer.dat")
+                                                         .Add(kSampleGalleryDesignFile)
+                                                         .Bytes());
 }
 
 }  // namespace hgtools

@@ -1,11 +1,11 @@
-// Sample setting lists: the string list's named texts and the gallery list's four categories, with the gallery's placeholder pictures.
+// Sample setting lists: the string list's named texts (the gallery list is the gallery's own sample).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleTree.h"
-#include "tools/writers/ImageWriter.h"
+#include "tools/writers/GalleryListWriter.h"
 #include "tools/writers/TableWriter.h"
 
 namespace hgtools {
@@ -93,83 +93,6 @@ std::vector<uint8_t> StringTable(const std::vector<NamedText>& texts) {
   return table.Bytes();
 }
 
-std::vector<uint8_t> IndexTable(const std::vector<std::string>& files) {
-  TableWriter index(sizeof(LIST_SETTING));
-  for (size_t i = 0; i < files.size(); ++i) {
-    LIST_SETTING row{};
-    row.id = static_cast<uint32_t>(i);
-    SetText(row.file, files[i]);
-    index.AddRecord(row);
-  }
-  return index.Bytes();
-}
-
-// One gallery entry as the gallery reads it.
-struct GalleryEntry {
-  int32_t number;
-  char name[32];
-  int32_t kind;  // 1 always open, 2 not counted, else normal
-  char caption[32];
-  char description[256];
-  char pictureFolder[64];
-  char pictureFile[64];
-  char pictureRect[32];  // "x,y,width,height"
-  char thumbFolder[64];
-  char thumbFile[64];
-  int32_t thumbX;
-  int32_t thumbY;
-  int32_t thumbSize;  // 0: 32 pixels, 1: 64, 2: 16
-  uint8_t unused[32];
-};
-static_assert(sizeof(GalleryEntry) == kGalleryRowSize);
-
-struct Category {
-  const char* file;
-  const char* prefix;
-  uint32_t colour;
-};
-
-constexpr Category kCategories[] = {
-    {"Gallery_Monster.dat", "Monster", 0xFF803030u},
-    {"Gallery_Item.dat", "Item", 0xFF308030u},
-    {"Gallery_Event.dat", "Event", 0xFF303080u},
-    {"Gallery_Extra.dat", "Extra", 0xFF808030u},
-};
-constexpr int kEntriesPerCategory = 4;
-constexpr const char* kGalleryFolder = "res/texture/gallery";
-
-std::vector<uint8_t> GalleryTable(SampleTree& tree, int category) {
-  const Category& c = kCategories[category];
-  const std::string thumbs = "thumbs_" + std::to_string(category) + ".png";
-  ImageWriter sheet(256, 32, 0xFF000000u);
-  TableWriter table(sizeof(GalleryEntry));
-  for (int i = 0; i < kEntriesPerCategory; ++i) {
-    const std::string name = std::string(c.prefix) + std::to_string(i);
-    const std::string picture = "gal_" + std::to_string(category) + "_" + std::to_string(i) + ".png";
-    const uint32_t shade = c.colour + static_cast<uint32_t>(i) * 0x00181818u;
-    GalleryEntry entry{};
-    entry.number = i;
-    SetText(entry.name, name);
-    entry.kind = i == 0 ? 1 : 0;
-    SetText(entry.caption, name);
-    SetText(entry.description, "A sample picture.\nNumber " + std::to_string(i) + " of its kind.");
-    SetText(entry.pictureFolder, kGalleryFolder);
-    SetText(entry.pictureFile, picture);
-    SetText(entry.pictureRect, "0,0,256,256");
-    SetText(entry.thumbFolder, kGalleryFolder);
-    SetText(entry.thumbFile, thumbs);
-    entry.thumbX = i * 32;
-    entry.thumbY = 0;
-    entry.thumbSize = 0;
-    table.AddRecord(entry);
-    tree.AddFile(std::string(kGalleryFolder) + "/" + picture,
-                 ImageWriter(256, 256, shade).Fill(16, 16, 224, 224, shade ^ 0x00FFFFFFu).Png());
-    sheet.Fill(i * 32 + 1, 1, 30, 30, shade);
-  }
-  tree.AddFile(std::string(kGalleryFolder) + "/" + thumbs, sheet.Png());
-  return table.Bytes();
-}
-
 }  // namespace
 
 void BuildSampleLists(SampleTree& tree) {
@@ -185,14 +108,8 @@ void BuildSampleLists(SampleTree& tree) {
     stringFiles.emplace_back(sub.file);
     tree.AddGlobalTable(sub.file, StringTable(sub.texts));
   }
-  tree.AddGlobalTable("List_StringList.dat", IndexTable(stringFiles));
+  tree.AddGlobalTable("List_StringList.dat", SettingListIndex(stringFiles));
 
-  std::vector<std::string> galleryFiles;
-  for (int category = 0; category < static_cast<int>(std::size(kCategories)); ++category) {
-    galleryFiles.emplace_back(kCategories[category].file);
-    tree.AddGlobalTable(kCategories[category].file, GalleryTable(tree, category));
-  }
-  tree.AddGlobalTable("Gallery_List.dat", IndexTable(galleryFiles));
 }
 
 }  // namespace hgtools

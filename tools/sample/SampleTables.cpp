@@ -149,6 +149,7 @@ std::vector<uint8_t> CommonAnimations() {
   table.Add("UI_Flash", {cell(4, 0, 4, kNext), cell(5, 0, 4, kNext), cell(6, 0, 4, tagAnimationTable::kEnd, 1)});
   // Pops up and stays on its last frame.
   table.Add("UI_Pop", {cell(0, 1, 3, kNext), cell(1, 1, 3, kNext), cell(2, 1, 1, tagAnimationTable::kStop)});
+  AddSampleGalleryAnimations(table);
   return table.Bytes();
 }
 

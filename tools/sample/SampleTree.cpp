@@ -29,6 +29,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTitle,
     &BuildSampleStages,
     &BuildSampleSteam,
+    &BuildSampleGallery,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -13,6 +13,7 @@
 
 namespace hgtools {
 
+class AnimationTableWriter;
 class TableWriter;
 
 class SampleTree {
@@ -69,6 +70,12 @@ void BuildSampleStages(SampleTree& tree);
 // stage-0 clear-time row.
 inline constexpr const char* kSampleSteamFolder = "steamdata";
 void BuildSampleSteam(SampleTree& tree);
+// The gallery list, its pictures, the goddess sheet and the gallery's designs
+// (a design table of their own, named in the design list).
+inline constexpr const char* kSampleGalleryDesignFile = "UI_Gallery.dat";
+void BuildSampleGallery(SampleTree& tree);
+// The gallery's falling objects and goddess figures among the common animations.
+void AddSampleGalleryAnimations(AnimationTableWriter& table);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);

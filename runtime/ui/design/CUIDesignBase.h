@@ -86,6 +86,8 @@ class CUIDesignBase : public CSeqMimicry {
   int cancelKey = kNoKey;
 
  protected:
+  // For scenes whose steps cycle or restart.
+  void SetStepCounter(int step) { stepCounter_ = step; }
   // The step the cursor handlers take on the frames they run.
   void ClearOpened() { opened_ = 0; }
   void SetOpened() { opened_ = 1; }

@@ -65,6 +65,11 @@ void CUITex::Reparse() {
   ScaleRects();
 }
 
+void CUITex::SetTexture(int32_t textureId) {
+  textureId_ = textureId;
+  if (drawable_ != nullptr) drawable_->packet.textureId = textureId;
+}
+
 void CUITex::Place(float x, float y, float z) {
   DrawPacket& packet = drawable_->packet;
   packet.x = x;

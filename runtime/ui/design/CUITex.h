@@ -35,6 +35,13 @@ class CUITex : public CBaseUI {
   // The sheets drawn at double (23, 64) or four times (62) their stored size take their source scaled alike.
   virtual void ScaleForTexture();
 
+  // For users that show pictures of their own in the node: the texture and
+  // the rectangles it is drawn with from now on (the destination's x and y
+  // are the offset from the node's position).
+  void SetTexture(int32_t textureId);
+  void SetSrc(const TexRect& src) { src_ = src; }
+  void SetDest(const TexRect& dest) { dest_ = dest; }
+
   CDrawTex* Drawable() const { return drawable_; }
   int32_t TextureId() const { return textureId_; }
   const TexRect& Dest() const { return dest_; }
