@@ -1,0 +1,68 @@
+// EmbeddablePage: what every option page shares: it runs as a scene of its own or inside a menu that owns it, opens and closes over eight frames and may run an autosave.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/scene/CSeqMimicry.h"
+
+// A page built by the scene factory (embedded 0) ends itself with scene
+// requests; a page another menu owns (embedded 1) writes none and only
+// reports IsFinished. The owner calls Init (0, null) once, then Update and
+// Draw each frame, and Exit and delete once IsFinished answers true.
+class EmbeddablePage : public CSeqMimicry {
+ public:
+  static constexpr int kOpenFrames = 8;
+  // The option scenes run on the overlay layer; the message layer above is
+  // emptied when one of them leaves.
+  static constexpr int kOverlayLayer = 3;
+  static constexpr int kMessageLayer = 4;
+  // The options menu, where the pages return to when they run as scenes.
+  static constexpr int kOptionsScene = 90;
+
+  // embedded: 1 when another menu owns and drives the page, 0 when the scene
+  // factory builds it for its scene id.
+  explicit EmbeddablePage(uint8_t embedded);
+  ~EmbeddablePage() override;
+
+  // Whether the page runs an autosave dialog now.
+  virtual bool IsSaving();
+  // A host that knows only the embeddable scene asks the same question.
+  bool IsNestedOpen() final { return IsSaving(); }
+
+  bool IsEmbedded() const { return embedded_ != 0; }
+  uint8_t Embedded() const { return embedded_; }
+  // The open/close counter, 0 (closed) to kOpenFrames (open).
+  int32_t Frame() const { return frame_; }
+
+ protected:
+  // One opening frame: the counter up by one; true once the page is open.
+  bool StepOpening();
+  // One closing frame: the counter down by one; true once it is closed.
+  bool StepClosing();
+  bool Closed() const { return frame_ <= 0; }
+  void SetFrame(int32_t frame) { frame_ = frame; }
+  // A full size scaled by how far the page is open (counter x full / 8).
+  int OpenedSize(int full) const { return frame_ * full / kOpenFrames; }
+
+  // As a scene: empties the message layer and puts sceneId on the overlay
+  // layer. Embedded pages request nothing.
+  void LeaveAsScene(int sceneId, int integer = 0, const char* text = "");
+
+  // Starts the autosave dialog that writes the page's change; false when the
+  // game has none installed (then nothing is saved and nothing waits).
+  bool StartAutoSave();
+  // Runs the dialog one frame; once it has finished it is ended and deleted.
+  // True when no dialog runs any more.
+  bool StepAutoSave();
+  // The running dialog's draw passes (nothing without one).
+  void DrawAutoSave();
+  void PostDrawAutoSave();
+  // Ends and deletes a dialog that still runs (the page is leaving).
+  void EndAutoSave();
+
+ private:
+  uint8_t embedded_;
+  int32_t frame_ = 0;
+  std::unique_ptr<CSeqMimicry> autoSave_;
+};
