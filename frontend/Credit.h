@@ -1,43 +1,34 @@
-// Credit: the staff roll as an option page (scene 93, or embedded in the options menu): the same lines over a dark veil.
+// Credit: the credits option page (scene 93, or embedded in the options menu): the staff roll's lines over a dark veil, with no wallpaper, music or records.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "frontend/CStaffroll.h"
+#include "frontend/EmbeddablePage.h"
 
-class Credit : public CStaffroll {
+class CreditRoll;
+
+// The page runs the staff roll in its credits framing (CreditRoll) and
+// reports IsFinished once the veil has faded out again; it never saves.
+class Credit : public EmbeddablePage {
  public:
   static constexpr int kSceneId = 93;
-  static constexpr float kVeilMax = 178.5f;
-  static constexpr float kVeilStep = 31.875f;
-  static constexpr float kDepth = 32001.0f;
-
-  enum State : int32_t {
-    kVeilIn = 0,
-    kRolling = 1,
-    kVeilOut = 2,
-    kFinished = 3,
-  };
 
   // embedded: 1 when the options menu owns the page, 0 as a scene.
   explicit Credit(uint8_t embedded = 0);
+  // Embedded and still open: the roll's close hook runs and "Close" is fired.
   ~Credit() override;
 
-  bool IsFinished() override { return state_ == kFinished; }
-  bool IsSaving() { return false; }
+  int Init(int requestInt, const char* requestText) override;
+  int Exit() override;
+  int Update() override;
   int Draw() override;
+  bool IsFinished() override;
 
-  int32_t PageState() const { return state_; }
-  float Veil() const { return veil_; }
-
- protected:
-  int OnOpen(int requestInt, const char* requestText, CBaseUI* root) override;
-  void UpdateUI() override;
-  void OnUpdate(bool opened, bool fading) override;
-  void OnTimeline(int32_t linkValue, UITimelineNode* link, CBaseUI* node, int32_t timelineValue) override;
-  void RequestNextScene() override;
+  // The roll itself, for the harness and tests (never null).
+  CreditRoll& Roll() { return *roll_; }
 
  private:
-  int32_t state_ = kVeilIn;
-  float veil_ = 0.0f;
+  std::unique_ptr<CreditRoll> roll_;
+  bool exited_ = false;
 };
