@@ -7,21 +7,25 @@
 
 class CCscvTable;
 class CDoriZemra;
+class CUITex;
 class OperateExpl;
-struct tagStaffroll;
 
+// A design scene for the small layout: "DoriStaffeRoll_Contlor" opens the
+// roll's design "DoriStaffeRoll", whose root carries the text roll's
+// timeline and whose "wallpaper" node the end cue's and the flash's.
 class CStaffroll : public CUIDesignBase {
  public:
   static constexpr int kSceneId = 41;
   static constexpr const char* kControlDesign = "DoriStaffeRoll_Contlor";
   static constexpr const char* kRollDesign = "DoriStaffeRoll";
-  static constexpr const char* kTableName = "S01_Staffroll.dat";
+  static constexpr const char* kWallpaperNode = "wallpaper";
+  static constexpr const char* kPictureNode = "BG";
   static constexpr const char* kMusic = "BGM_DORI_STAFFEROLL";
   // The roll's timeline length and its two speeds (the step is the integer part).
   static constexpr int32_t kPeriod = 3780;
   static constexpr float kNormalSpeed = 2.6666667f;
   static constexpr float kFastSpeed = 53.333332f;
-  // The wallpaper flashes white once the roll's counter passes this.
+  // The wallpaper flashes white once the cue's counter passes this.
   static constexpr uint32_t kFlashAt = 3420;
   static constexpr uint32_t kFlashPeriod = 10;
   // Timeline kinds: the text roll, the end cue, the white flash.
@@ -31,16 +35,41 @@ class CStaffroll : public CUIDesignBase {
   // Where the lines start (below the screen) and their centre x.
   static constexpr float kStartY = 746.6667f;
   static constexpr float kCentreX = 640.0f;
+  static constexpr float kTextDepth = 10000.0f;
+  // At most this many lines fit between the limits at once.
+  static constexpr int kLineSlots = 16;
   // The button guide while rolling, and once decide moves on.
   static constexpr int kGuideRolling = 59;
   static constexpr int kGuideContinue = 25;
+  static constexpr float kGuideDepth = 5000.0f;
   // The hero scenes the roll moves on to.
   static constexpr int kResultSceneId = 37;
   static constexpr int kStatsSceneId = 46;
+  // Texture slots of the wallpaper picture and of the extra modes' logos.
+  static constexpr int kWallpaperSlot = 95;
+  static constexpr int kExtraLogoSlot = 96;
+  // The two extra hero modes of the mode select.
+  static constexpr int kModeFirstExtra = 4;
+  static constexpr int kModeSecondExtra = 5;
+
+  // The roll's own progress.
+  enum Step : int {
+    kStepRolling = 0,       // decide held fast-forwards
+    kStepWaitDecide = 1,    // the roll has ended
+    kStepFadingOut = 2,
+    kStepClosing = 3,
+  };
 
   // embedded: 0 as a scene; the credits page passes its own flag.
   explicit CStaffroll(uint8_t embedded = 0);
+  // Embedded and never ended: the close hook runs and "Close" is fired while
+  // the design is still open.
   ~CStaffroll() override;
+
+  int Exit() override;
+
+  // The hero root while layer 1 holds it, else null.
+  static CDoriZemra* HeroRoot();
 
   // The end-of-quest records, each only while layer 1 holds the hero root.
   // A best-time mark for the evil-lord, princess and knight quests.
@@ -50,13 +79,12 @@ class CStaffroll : public CUIDesignBase {
   // The completion marks of the root's current stage record.
   void UpdateStageRecord();
 
-  // For tests and the credits: the roll's state.
   float LineY() const { return y_; }
   float Speed() const { return speed_; }
   int32_t RowCount() const { return rowCount_; }
   int RollStep() const { return step_; }
   bool Fast() const { return fast_ != 0; }
-  // Text slots the roll filled in its last frame.
+  // Text slots the roll filled in its last call.
   int LinesShown() const { return linesShown_; }
   OperateExpl* Guide() const { return guide_; }
 
@@ -67,19 +95,26 @@ class CStaffroll : public CUIDesignBase {
   void OnTimeline(int32_t linkValue, UITimelineNode* link, CBaseUI* node, int32_t timelineValue) override;
   void RequestNextScene() override;
 
+  // The depth the lines are drawn at.
+  virtual float TextDepth() const { return kTextDepth; }
+  // The end cue reached the end of the period (the credits wait for decide then).
+  virtual void OnCue(UITimelineNode* link);
+
   // Attaches the roll's two timelines (the text roll and the end cue).
   void AttachRoll();
   // Kind 0: moves the lines by this call's share of the roll's height and
-  // shows those on screen; the credits draw them on their own depth.
-  void RollLines(UITimelineNode* link, bool credits);
+  // shows those on screen.
+  void RollLines(UITimelineNode* link);
   // Decide held rolls fast; released, at the normal speed.
   void ReadFastForward();
-  // The line of record i as plain text ("" past the table).
-  const char* LineOf(int32_t i) const;
+  // The integer part of the speed: the step the timelines take next.
+  uint32_t TimelineStep() const;
+  // Stops a timeline once its counter has reached its period.
+  static void StopAtPeriod(UITimelineNode* link);
+  void SetGuideKind(int kind);
+  void SetSpeed(float speed) { speed_ = speed; }
 
-  CDoriZemra* doriRoot_ = nullptr;
   CCscvTable* table_ = nullptr;
-  const tagStaffroll* rows_ = nullptr;
   float x_ = kCentreX;
   float y_ = kStartY;
   int32_t rowCount_ = 0;
@@ -87,10 +122,19 @@ class CStaffroll : public CUIDesignBase {
   uint8_t fast_ = 0;
   float speed_ = kNormalSpeed;
   OperateExpl* guide_ = nullptr;
-  // The roll's own progress: 0 rolling, 1 waiting for decide, 2 fading out, 3 closing.
-  int step_ = 0;
+  int step_ = kStepRolling;
   int linesShown_ = 0;
 
  private:
-  void ShowWallpaper(CBaseUI* rollRoot);
+  // The white flash over the wallpaper (kind 2).
+  void Flash(UITimelineNode* link, CBaseUI* node);
+  // The "BG" picture: the extra modes' logo or the wallpaper slot.
+  void ShowPicture();
+  // Moves on to the result or stats scene of the hero quest.
+  void MoveOn();
+
+  bool flashStarted_ = false;
+  bool exited_ = false;
+  // The logo entry built for the picture, released on closing; -1 none.
+  int logoBuilt_ = -1;
 };

@@ -16,7 +16,6 @@ class Credit : public EmbeddablePage {
 
   // embedded: 1 when the options menu owns the page, 0 as a scene.
   explicit Credit(uint8_t embedded = 0);
-  // Embedded and still open: the roll's close hook runs and "Close" is fired.
   ~Credit() override;
 
   int Init(int requestInt, const char* requestText) override;
@@ -30,5 +29,4 @@ class Credit : public EmbeddablePage {
 
  private:
   std::unique_ptr<CreditRoll> roll_;
-  bool exited_ = false;
 };

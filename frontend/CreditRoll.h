@@ -14,7 +14,7 @@ class CreditRoll : public CStaffroll {
 
   enum State : int32_t {
     kVeilIn = 0,
-    kRolling = 1,
+    kRollOn = 1,
     kVeilOut = 2,
     kFinished = 3,
   };
@@ -32,8 +32,10 @@ class CreditRoll : public CStaffroll {
   int OnOpen(int requestInt, const char* requestText, CBaseUI* root) override;
   void UpdateUI() override;
   void OnUpdate(bool opened, bool fading) override;
-  void OnTimeline(int32_t linkValue, UITimelineNode* link, CBaseUI* node, int32_t timelineValue) override;
   void RequestNextScene() override;
+  float TextDepth() const override { return kTextDepth; }
+  // Once the roll has ended: decide may leave.
+  void OnCue(UITimelineNode* link) override;
 
  private:
   int32_t state_ = kVeilIn;

@@ -5,10 +5,12 @@
 #include "frontend/CCharaMenu.h"
 #include "frontend/CMainMenu.h"
 #include "frontend/CPreTitle.h"
+#include "frontend/CStaffroll.h"
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/ChangeTaste.h"
+#include "frontend/Credit.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
 #include "frontend/WarningMessage.h"
@@ -29,6 +31,8 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
   RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
+  RegisterSceneClass<CStaffroll>(CStaffroll::kSceneId);
+  RegisterSceneClass<Credit>(Credit::kSceneId);
   // The options are not built yet: a request for them empties its layer, so
   // the start menu goes on.
   SetSceneStandIn(90, kSceneEmpty);
