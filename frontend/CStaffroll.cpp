@@ -228,11 +228,14 @@ void CStaffroll::Flash(UITimelineNode* link, CBaseUI* node) {
 }
 
 void CStaffroll::ReadFastForward() {
+  // Read as held rather than as a press, so decide held from the very start
+  // (before the design has run a frame) rolls fast as well.
   const int state = CWin32Input::Instance().GetKeyState(kDecideKey);
-  if (state == kKeyPressed) {
+  const bool down = state == kKeyPressed || state == kKeyHeld;
+  if (down && fast_ == 0) {
     fast_ = 1;
     speed_ = kFastSpeed;
-  } else if (state == kKeyReleased) {
+  } else if (!down && fast_ != 0) {
     fast_ = 0;
     speed_ = kNormalSpeed;
   }

@@ -12,10 +12,12 @@ namespace {
 
 constexpr const char* kWhite = "255|255|255|255";
 
+}  // namespace
+
 // The control design opens the roll's design and closes every design on
 // "Close". The roll's design holds the picture behind the roll ("BG") and
 // the black wallpaper over it that the white flash takes away.
-std::vector<uint8_t> Designs() {
+std::vector<uint8_t> SampleStaffrollDesigns() {
   UIDesignTableWriter table;
   table.AddRoot(CStaffroll::kControlDesign);
   table.AddChild(CStaffroll::kControlDesign, "OpenWindow", kUIKindEvent, {"Open", CStaffroll::kRollDesign});
@@ -27,6 +29,8 @@ std::vector<uint8_t> Designs() {
                  {"", "0|0|2", "0|0|480|270", "0|0|0|0", "0|0|0|255"});
   return table.Bytes();
 }
+
+namespace {
 
 // Forty rows: headings, invented names, blank rows between the groups, and
 // a line with a percent sign, shown as written.
@@ -72,7 +76,7 @@ std::vector<uint8_t> ResultList() {
 }  // namespace
 
 void BuildSampleStaffroll(SampleTree& tree) {
-  tree.AddGlobalTable("UI_Staffroll.dat", Designs());
+  tree.AddGlobalTable("UI_Staffroll.dat", SampleStaffrollDesigns());
   tree.AddGlobalTable(tagStaffroll::kFileName, StaffTable());
   tree.AddGlobalTable(tagCscvResultList::kFileName, ResultList());
 }
