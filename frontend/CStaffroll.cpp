@@ -241,13 +241,15 @@ void CStaffroll::ReadFastForward() {
   }
 }
 
+bool CStaffroll::DecidePressed() { return CWin32Input::Instance().GetKeyState(kDecideKey) == kKeyPressed; }
+
 void CStaffroll::UpdateUI() {
   switch (step_) {
     case kStepRolling:
       ReadFastForward();
       break;
     case kStepWaitDecide:
-      if (Pressed(kDecideKey)) {
+      if (DecidePressed()) {
         PlaySE(kSoundDecide);
         CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeOutFrames);
         step_ = kStepFadingOut;

@@ -107,6 +107,8 @@ class CStaffroll : public CUIDesignBase {
   void RollLines(UITimelineNode* link);
   // Decide held rolls fast; released, at the normal speed.
   void ReadFastForward();
+  // Decide went down this frame (a key held from the fast-forward never repeats into a press).
+  static bool DecidePressed();
   // The integer part of the speed: the step the timelines take next.
   uint32_t TimelineStep() const;
   // Stops a timeline once its counter has reached its period.

@@ -37,7 +37,7 @@ void CreditRoll::UpdateUI() {
     } else if (state_ == kRollOn) {
       ReadFastForward();
     }
-  } else if (step_ == kStepWaitDecide && state_ == kRollOn && Pressed(kDefaultDecideKey)) {
+  } else if (step_ == kStepWaitDecide && state_ == kRollOn && DecidePressed()) {
     PlaySE(kSoundDecide);
     state_ = kVeilOut;
   }
