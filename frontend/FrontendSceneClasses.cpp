@@ -8,10 +8,12 @@
 #include "frontend/CGalleryViewer.h"
 #include "frontend/CMainMenu.h"
 #include "frontend/CPreTitle.h"
+#include "frontend/CStaffroll.h"
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/ChangeTaste.h"
+#include "frontend/Credit.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
 #include "frontend/OptionControlMenu.h"
@@ -39,6 +41,8 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
   RegisterSceneClass<OptionHowtoMenu>(OptionHowtoMenu::kSceneId);
   RegisterSceneClass<OptionControlMenu>(OptionControlMenu::kSceneId);
+  RegisterSceneClass<CStaffroll>(CStaffroll::kSceneId);
+  RegisterSceneClass<Credit>(Credit::kSceneId);
   // The options are not built yet: a request for them empties its layer, so
   // the start menu goes on.
   SetSceneStandIn(90, kSceneEmpty);

@@ -75,6 +75,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add("UI_Sample.dat")
                                                          .Add("UI_MusicPlayer.dat")
                                                          .Add(kSampleGalleryDesignFile)
+                                                         .Add("UI_Staffroll.dat")
                                                          .Bytes());
 }
 

@@ -65,6 +65,12 @@ void CUITex::Reparse() {
   ScaleRects();
 }
 
+void CUITex::SetPicture(int32_t textureId, const TexRect& src, const TexRect& dest) {
+  src_ = src;
+  dest_ = dest;
+  SetTexture(textureId);
+}
+
 void CUITex::SetTexture(int32_t textureId) {
   textureId_ = textureId;
   if (drawable_ != nullptr) drawable_->packet.textureId = textureId;
