@@ -108,6 +108,12 @@ TEST_F(CMusicPlayerRunTest, TheHostOpensThePlayerHiddenOverEveryTrackOfTheList) 
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first->Text(), "01\x81\x44Sample Track 1");
   EXPECT_EQ(first->colour, 0xFFFF9966u);
+  // A row number outside the list's ten shows nothing, however large.
+  for (int32_t row : {10, -1, INT32_MAX}) {
+    first->Record()->workNum = row;
+    game_->Frame();
+    EXPECT_STREQ(first->Text(), "") << row;
+  }
 
   Press('X');
   EXPECT_FALSE(game_->State()->GetMusicPlayerDraw()) << "cancel hides the overlay";
