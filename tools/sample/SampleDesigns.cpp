@@ -62,15 +62,15 @@ void AddMusicPlayerDesign(UIDesignTableWriter& table) {
   constexpr const char* kPlayer = "MusicPlayer";
   constexpr const char* kList = "MusicList";
   table.AddRoot(kMusicPlayer, kUIKindOffset, {"0|0|0", "1", "0"});
-  table.AddChild(kMusicPlayer, "PlayerFrame", kUIKindWindow, {"0", "16|16|8", "28", "15", kWhite});
-  table.AddChild(kMusicPlayer, "PlayerTitle", kUIKindFont, {"0|0|9", "100", kWhite, "Music", "-"});
+  table.AddChild(kMusicPlayer, "PlayerFrame", kUIKindWindow, {"0", "16|4|8", "28", "16", kWhite});
   table.AddChild(kMusicPlayer, "OpenWindow", kUIKindEvent, {"Open", kPlayer, kList});
   table.AddChild(kMusicPlayer, "DrawOn", kUIKindEvent, {"Draw", "PlayerFrame", kPlayer, kList});
   table.AddChild(kMusicPlayer, "DrawOff", kUIKindEvent, {"Out", "PlayerFrame", kPlayer, kList});
 
-  // The panel: the playing track's two lines, five buttons (play, next,
-  // shuffle, repeat, previous) with their captions and a lamp under each.
+  // The panel: a heading, the playing track's two lines, five buttons (play,
+  // next, shuffle, repeat, previous) with their captions and a lamp under each.
   table.AddRoot(kPlayer, kUIKindOffset, {"32|200|9", "1", "0"});
+  table.AddChild(kPlayer, "Heading", kUIKindFont, {"8|-176|0", "100", kWhite, "Music", "-"});
   table.AddChild(kPlayer, "font", kUIKindFont, {"0|0|0", "100", kWhite, "-", "-"}, 0);
   table.AddChild(kPlayer, "font", kUIKindFont, {"0|14|0", "100", kWhite, "-", "-"}, 1);
   constexpr const char* kCaptions[] = {"Play", "Next", "Shuffle", "Repeat", "Back"};
@@ -80,11 +80,12 @@ void AddMusicPlayerDesign(UIDesignTableWriter& table) {
     table.AddChild(kPlayer, "Caption", kUIKindFont, {at + "2|1", "100", "0|0|0|255", kCaptions[button], "-"});
     table.AddChild(kPlayer, "Switch", kUIKindTex, {"-", at + "20|0", "14|0|8|4", "0|0|8|4", kWhite}, button);
   }
-  // The dark list backdrop and its ten rows.
-  table.AddRoot(kList, kUIKindOffset, {"32|40|9", "1", "0"});
-  table.AddChild(kList, "Back", kUIKindTex, {"-", "0|0|0", "0|0|300|160", "0|0|300|160", kWhite});
+  // The ten rows, each on a dark backdrop.
+  table.AddRoot(kList, kUIKindOffset, {"40|44|9", "1", "0"});
   for (int32_t row = 0; row < 10; ++row) {
-    table.AddChild(kList, "font", kUIKindFont, {"4|" + std::to_string(16 * row) + "|1", "100", kWhite, "-", "-"}, row);
+    const std::string y = std::to_string(15 * row) + "|";
+    table.AddChild(kList, "Back", kUIKindTex, {"-", "0|" + y + "0", "0|0|96|14", "0|0|96|14", kWhite});
+    table.AddChild(kList, "font", kUIKindFont, {"4|" + y + "1", "100", kWhite, "-", "-"}, row);
   }
 }
 
