@@ -211,6 +211,23 @@ TEST_F(CMusicPlayerRunTest, UpFromTheFirstTrackShowsTheLastTen) {
   EXPECT_EQ(Player().Top(), 0);
 }
 
+// A design closing every window takes the overlay's with it: the keys must
+// not stay with a player that can no longer be cancelled.
+TEST_F(CMusicPlayerRunTest, ADesignClosingEveryWindowGivesTheKeysBack) {
+  Show(true);
+  game_->Frame();
+  CloseAllUIWindows();
+  game_->Frames(2);
+  EXPECT_TRUE(IsUIWindowClosed(CMusicPlayer::kDesignName));
+  EXPECT_FALSE(game_->State()->GetMusicPlayerDraw());
+  EXPECT_EQ(CWin32Input::Instance().OwnerMask(), 0u);
+  KeyProbe::seen.clear();
+  game_->Input().SetKey('C', true);
+  game_->Frame();
+  ASSERT_FALSE(KeyProbe::seen.empty());
+  EXPECT_EQ(KeyProbe::seen.back()[5], kKeyPressed);
+}
+
 TEST_F(CMusicPlayerRunTest, APauseThatClearsTheEffectSwitchFreezesEveryEffect) {
   // Smoke puff 5 fades by 10 a frame from 255.
   const int index = EffectEntry(1, 3, 200.0f, 200.0f, 0.0f, 5, 0, 0.0f, 0.0f);

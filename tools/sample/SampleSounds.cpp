@@ -148,7 +148,7 @@ void BuildSampleSounds(SampleTree& tree) {
              "Sample music", MusicFile(kMusic[i].hertz, 2));
   }
   for (int track = 1; track <= kPlayerTracks; ++track) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "BGM_PLAY_%02d", track);
     const double hertz = kFirstTrackHertz * std::pow(2.0, (track - 1) / 12.0);
     AddMusic(tree, music, static_cast<int32_t>(std::size(kMusic)) + track - 1, name,
