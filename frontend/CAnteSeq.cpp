@@ -1,25 +1,48 @@
-// The music-player host.
+// The music-player host: the per-frame services of layer 0 and the overlay it carries.
 #include "frontend/CAnteSeq.h"
 
+#include "frontend/CMusicPlayer.h"
+#include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "world/effect/EffectPool.h"
 
+CAnteSeq::CAnteSeq() : player_(std::make_unique<CMusicPlayer>()) {}
+
+CAnteSeq::~CAnteSeq() {
+  if (CMusicPlayer::Shown()) player_->Exit();
+}
+
 // The host lives for the whole run, so the effect pool's drawables are made
-// once here and kept.
+// once here and kept; the overlay's design stays open, hidden, from here on.
 int CAnteSeq::Init(int, const char*) {
   EffectRecreateSprites();
+  effectsOn = 1;
+  player_->Init(1, nullptr);
   return 0;
 }
 
 // The key states are refreshed before any other scene of the frame reads
 // them; the shake moves once a frame, before anything is drawn with it; every
-// effect then advances and is submitted, so effects spawned by scenes this
-// frame first show in the next.
+// effect then advances (unless a pause menu froze them) and is submitted, so
+// effects spawned by scenes this frame first show in the next. The overlay
+// reads its keys last, from the same states every later scene reads.
 int CAnteSeq::Update() {
   CWin32Input::Instance().Update();
   Global::GetInstance()->UpdateShake();
-  EffectUpdateAll();
+  if (effectsOn != 0) EffectUpdateAll();
   EffectDrawAll();
+  player_->Update();
+  return 0;
+}
+
+int CAnteSeq::Draw() {
+  if (const CWin32Font* font = CWin32Font::Instance(); font != nullptr && font->OverlayShown()) {
+    AddColorQuad(kBackdropColour, 0.0f, 0.0f, kBackdropWidth, kBackdropHeight, false);
+  }
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance(); graphics != nullptr) graphics->FlushQuads();
+  player_->Draw();
   return 0;
 }

@@ -29,12 +29,6 @@ void Terminate(tagCscvSEList& row) {
   TerminateField(row.file);
 }
 
-void Terminate(tagCscvBGMList& row) {
-  TerminateField(row.name);
-  TerminateField(row.folder);
-  TerminateField(row.file);
-}
-
 }  // namespace
 
 int CSoundMgr::SEList::Count() const {
@@ -96,10 +90,19 @@ void CSoundMgr::LoadBGMList() {
   music_ = std::make_unique<CCscvTable>();
   if (!music_->LoadChecked(kMusicFile, kMusicRowSize, "tagCscvBGMList")) return;
   for (uint32_t i = 0; i < music_->GetNum(); ++i) {
-    tagCscvBGMList* row = RowOf<tagCscvBGMList>(music_.get(), kMusicRowSize, static_cast<int>(i));
-    Terminate(*row);
-    row->runtimeWord = 0;
+    if (tagCscvBGMList* row = RowOf<tagCscvBGMList>(music_.get(), kMusicRowSize, static_cast<int>(i))) {
+      PrepareMusicRow(*row);
+    }
   }
+}
+
+void CSoundMgr::PrepareMusicRow(tagCscvBGMList& row) {
+  TerminateField(row.name);
+  TerminateField(row.folder);
+  TerminateField(row.file);
+  TerminateField(row.title);
+  TerminateField(row.text);
+  row.runtimeWord = 0;
 }
 
 int CSoundMgr::Play(const SEList& list, int row) {

@@ -71,6 +71,8 @@ class CSoundMgr {
 
   // The path a music row is played from.
   static std::string MusicPath(const tagCscvBGMList& row);
+  // A music row as loaded: every text ends inside its field, the run-time word is 0.
+  static void PrepareMusicRow(tagCscvBGMList& row);
 
   const SEList& CommonList() const { return common_; }
   const SEList& ModeList() const { return mode_; }

@@ -1,4 +1,6 @@
 // The sample UI designs: the design list, a design table holding every node kind and event, and the music player's control design.
+#include <string>
+
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/UIDesignWriter.h"
 
@@ -53,13 +55,38 @@ void AddSampleDesign(UIDesignTableWriter& table) {
   table.AddChild(kSelfParented, "Kept", kUIKindFont, {"0|0|0", "100", kWhite, "Kept", "-"});
 }
 
-// The music player's overlay fires DrawOn and DrawOff into this design.
+// The music player's overlay, authored for the 480 x 270 layout: a frame
+// that opens the player's panel and its ten-row list, shown and hidden by
+// DrawOn and DrawOff.
 void AddMusicPlayerDesign(UIDesignTableWriter& table) {
+  constexpr const char* kPlayer = "MusicPlayer";
+  constexpr const char* kList = "MusicList";
   table.AddRoot(kMusicPlayer, kUIKindOffset, {"0|0|0", "1", "0"});
-  table.AddChild(kMusicPlayer, "PlayerFrame", kUIKindWindow, {"0", "640|560|200", "16", "3", kWhite});
-  table.AddChild(kMusicPlayer, "PlayerTitle", kUIKindFont, {"0|0|1", "100", kWhite, "Music", "-"});
-  table.AddChild(kMusicPlayer, "DrawOn", kUIKindEvent, {"Draw", "PlayerFrame"});
-  table.AddChild(kMusicPlayer, "DrawOff", kUIKindEvent, {"Out", "PlayerFrame"});
+  table.AddChild(kMusicPlayer, "PlayerFrame", kUIKindWindow, {"0", "16|4|8", "28", "16", kWhite});
+  table.AddChild(kMusicPlayer, "OpenWindow", kUIKindEvent, {"Open", kPlayer, kList});
+  table.AddChild(kMusicPlayer, "DrawOn", kUIKindEvent, {"Draw", "PlayerFrame", kPlayer, kList});
+  table.AddChild(kMusicPlayer, "DrawOff", kUIKindEvent, {"Out", "PlayerFrame", kPlayer, kList});
+
+  // The panel: a heading, the playing track's two lines, five buttons (play,
+  // next, shuffle, repeat, previous) with their captions and a lamp under each.
+  table.AddRoot(kPlayer, kUIKindOffset, {"32|200|9", "1", "0"});
+  table.AddChild(kPlayer, "Heading", kUIKindFont, {"8|-176|0", "100", kWhite, "Music", "-"});
+  table.AddChild(kPlayer, "font", kUIKindFont, {"0|0|0", "100", kWhite, "-", "-"}, 0);
+  table.AddChild(kPlayer, "font", kUIKindFont, {"0|14|0", "100", kWhite, "-", "-"}, 1);
+  constexpr const char* kCaptions[] = {"Play", "Next", "Shuffle", "Repeat", "Back"};
+  for (int32_t button = 0; button < 5; ++button) {
+    const std::string at = std::to_string(240 + 40 * button) + "|";
+    table.AddChild(kPlayer, "Button", kUIKindTex, {"-", at + "0|0", "0|0|36|16", "0|0|36|16", kWhite}, button);
+    table.AddChild(kPlayer, "Caption", kUIKindFont, {at + "2|1", "100", "0|0|0|255", kCaptions[button], "-"});
+    table.AddChild(kPlayer, "Switch", kUIKindTex, {"-", at + "20|0", "14|0|8|4", "0|0|8|4", kWhite}, button);
+  }
+  // The ten rows, each on a dark backdrop.
+  table.AddRoot(kList, kUIKindOffset, {"40|44|9", "1", "0"});
+  for (int32_t row = 0; row < 10; ++row) {
+    const std::string y = std::to_string(15 * row) + "|";
+    table.AddChild(kList, "Back", kUIKindTex, {"-", "0|" + y + "0", "0|0|96|14", "0|0|96|14", kWhite});
+    table.AddChild(kList, "font", kUIKindFont, {"4|" + y + "1", "100", kWhite, "-", "-"}, row);
+  }
 }
 
 }  // namespace

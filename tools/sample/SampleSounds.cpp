@@ -1,7 +1,9 @@
 // Sample sounds: the common and the four modes' sound-effect lists and the music list, with short generated tones in the game's "rvw" container.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/sound/SoundRows.h"
@@ -92,10 +94,38 @@ void AddEffectList(SampleTree& tree, const char* listFile, const char* folder, c
 struct Music {
   const char* name;
   double hertz;
+  const char* title;
 };
 
-constexpr Music kMusic[] = {{"BGM_TITLE", 262.0}, {"BGM_FIELD", 330.0}, {"BGM_BATTLE", 392.0},
-                            {"BGM_TOWN", 294.0},  {"BGM_GALLERY", 349.0}};
+constexpr Music kMusic[] = {{"BGM_TITLE", 262.0, "Hourglass Theme"},  {"BGM_FIELD", 330.0, "Open Road"},
+                            {"BGM_BATTLE", 392.0, "Crossed Blades"},   {"BGM_TOWN", 294.0, "Market Square"},
+                            {"BGM_GALLERY", 349.0, "Quiet Gallery"},   {"BGM_DORI_STAFFEROLL", 440.0, "Thanks"}};
+
+// The music player's tracks, "BGM_PLAY_01" on, one second each a semitone apart.
+constexpr int kPlayerTracks = 25;
+constexpr double kFirstTrackHertz = 220.0;
+
+// A looping music file: seconds long, looping over its second half.
+std::vector<uint8_t> MusicFile(double hertz, uint32_t seconds) {
+  RvwWriter wave;
+  wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
+      .AddData(PcmBytes(Tone(hertz, seconds * kRate, 0.3)))
+      .AddLoop(seconds * kRate / 2, seconds * kRate);
+  return wave.Bytes();
+}
+
+void AddMusic(SampleTree& tree, TableWriter& list, int32_t number, const std::string& name, const std::string& file,
+              const std::string& title, const std::string& text, std::vector<uint8_t> bytes) {
+  tagCscvBGMList row{};
+  row.number = number;
+  SetText(row.name, name);
+  SetText(row.folder, "res/BGM");
+  SetText(row.file, file + ".wav");
+  SetText(row.title, title);
+  SetText(row.text, text);
+  list.AddRecord(row);
+  tree.AddFile("res/BGM/" + file + ".rvw", std::move(bytes));
+}
 
 }  // namespace
 
@@ -114,18 +144,16 @@ void BuildSampleSounds(SampleTree& tree) {
   // Two seconds of music each, looping over the whole second second.
   TableWriter music(sizeof(tagCscvBGMList));
   for (size_t i = 0; i < std::size(kMusic); ++i) {
-    const std::string file = "bgm_" + std::to_string(i + 1);
-    tagCscvBGMList row{};
-    row.number = static_cast<int32_t>(i);
-    SetText(row.name, kMusic[i].name);
-    SetText(row.folder, "res/BGM");
-    SetText(row.file, file + ".wav");
-    music.AddRecord(row);
-    RvwWriter wave;
-    wave.AddFormat(RvwFormat::Pcm(1, kRate, 16))
-        .AddData(PcmBytes(Tone(kMusic[i].hertz, 2 * kRate, 0.3)))
-        .AddLoop(kRate, 2 * kRate);
-    tree.AddFile("res/BGM/" + file + ".rvw", wave.Bytes());
+    AddMusic(tree, music, static_cast<int32_t>(i), kMusic[i].name, "bgm_" + std::to_string(i + 1), kMusic[i].title,
+             "Sample music", MusicFile(kMusic[i].hertz, 2));
+  }
+  for (int track = 1; track <= kPlayerTracks; ++track) {
+    char name[32];
+    std::snprintf(name, sizeof name, "BGM_PLAY_%02d", track);
+    const double hertz = kFirstTrackHertz * std::pow(2.0, (track - 1) / 12.0);
+    AddMusic(tree, music, static_cast<int32_t>(std::size(kMusic)) + track - 1, name,
+             "bgm_play_" + std::to_string(track), "Sample Track " + std::to_string(track),
+             "A tone of " + std::to_string(std::lround(hertz)) + " Hz", MusicFile(hertz, 1));
   }
   tree.AddGlobalTable("BGM_List.dat", music.Bytes());
 }
