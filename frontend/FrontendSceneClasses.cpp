@@ -3,7 +3,9 @@
 
 #include "frontend/CAnteSeq.h"
 #include "frontend/CCharaMenu.h"
+#include "frontend/CKeyConfigMenu.h"
 #include "frontend/CMainMenu.h"
+#include "frontend/COptionMenu.h"
 #include "frontend/CPreTitle.h"
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
@@ -11,6 +13,7 @@
 #include "frontend/ChangeTaste.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
+#include "frontend/OptionSyntMenu.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -29,7 +32,7 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
   RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
-  // The options are not built yet: a request for them empties its layer, so
-  // the start menu goes on.
-  SetSceneStandIn(90, kSceneEmpty);
+  RegisterSceneClass<COptionMenu>(COptionMenu::kSceneId);
+  RegisterSceneClass<OptionSyntMenu>(OptionSyntMenu::kSceneId);
+  RegisterSceneClass<CKeyConfigMenu>(CKeyConfigMenu::kSceneId);
 }
