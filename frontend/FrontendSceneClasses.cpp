@@ -13,6 +13,8 @@
 #include "frontend/ChangeTaste.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
+#include "frontend/OptionControlMenu.h"
+#include "frontend/OptionHowtoMenu.h"
 #include "frontend/OptionSyntMenu.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
@@ -35,4 +37,6 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<COptionMenu>(COptionMenu::kSceneId);
   RegisterSceneClass<OptionSyntMenu>(OptionSyntMenu::kSceneId);
   RegisterSceneClass<CKeyConfigMenu>(CKeyConfigMenu::kSceneId);
+  RegisterSceneClass<OptionHowtoMenu>(OptionHowtoMenu::kSceneId);
+  RegisterSceneClass<OptionControlMenu>(OptionControlMenu::kSceneId);
 }

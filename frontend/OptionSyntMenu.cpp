@@ -6,6 +6,8 @@
 
 #include "frontend/CKeyConfigMenu.h"
 #include "frontend/COptionMenu.h"
+#include "frontend/OptionControlMenu.h"
+#include "frontend/OptionHowtoMenu.h"
 #include "frontend/TitleMenuParts.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -32,6 +34,8 @@ std::unique_ptr<CSeqMimicry> MakeEmbedded() {
 
 std::unique_ptr<CSeqMimicry> MakeEmbeddedOptionPage(int sceneId) {
   switch (sceneId) {
+    case OptionHowtoMenu::kSceneId: return MakeEmbedded<OptionHowtoMenu>();
+    case OptionControlMenu::kSceneId: return MakeEmbedded<OptionControlMenu>();
     case COptionMenu::kSceneId: return MakeEmbedded<COptionMenu>();
     case CKeyConfigMenu::kSceneId: return MakeEmbedded<CKeyConfigMenu>();
     default: return nullptr;
