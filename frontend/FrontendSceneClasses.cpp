@@ -7,10 +7,12 @@
 #include "frontend/CMainMenu.h"
 #include "frontend/COptionMenu.h"
 #include "frontend/CPreTitle.h"
+#include "frontend/CStaffroll.h"
 #include "frontend/CStartMenu.h"
 #include "frontend/CTitle.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/ChangeTaste.h"
+#include "frontend/Credit.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/MoviePersonal.h"
 #include "frontend/OptionControlMenu.h"
@@ -39,4 +41,6 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CKeyConfigMenu>(CKeyConfigMenu::kSceneId);
   RegisterSceneClass<OptionHowtoMenu>(OptionHowtoMenu::kSceneId);
   RegisterSceneClass<OptionControlMenu>(OptionControlMenu::kSceneId);
+  RegisterSceneClass<CStaffroll>(CStaffroll::kSceneId);
+  RegisterSceneClass<Credit>(Credit::kSceneId);
 }

@@ -6,6 +6,7 @@
 
 #include "frontend/CKeyConfigMenu.h"
 #include "frontend/COptionMenu.h"
+#include "frontend/Credit.h"
 #include "frontend/OptionControlMenu.h"
 #include "frontend/OptionHowtoMenu.h"
 #include "frontend/TitleMenuParts.h"
@@ -38,6 +39,7 @@ std::unique_ptr<CSeqMimicry> MakeEmbeddedOptionPage(int sceneId) {
     case OptionControlMenu::kSceneId: return MakeEmbedded<OptionControlMenu>();
     case COptionMenu::kSceneId: return MakeEmbedded<COptionMenu>();
     case CKeyConfigMenu::kSceneId: return MakeEmbedded<CKeyConfigMenu>();
+    case Credit::kSceneId: return MakeEmbedded<Credit>();
     default: return nullptr;
   }
 }

@@ -13,7 +13,9 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
+#include "world/chars/CCharDori.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
 #include "world/chars/CCharSatan.h"
@@ -41,6 +43,7 @@ void RequestBoundSubScene(int sceneId, int integer = 0, const char* text = "") {
 CDoriZemra::CDoriZemra() {
   ruk::Core::SetName("CDoriZemra");
   CTextureBank::Create();
+  state_.questTimer = &questTimer_;
 }
 
 CDoriZemra::~CDoriZemra() {
@@ -56,6 +59,7 @@ CDoriZemra::~CDoriZemra() {
 
 int CDoriZemra::Init(int, const char*) {
   state_.questState = kQuestStartLoad;
+  LoadMapSettings(stageTable_);
   return 0;
 }
 
@@ -110,6 +114,55 @@ bool CDoriZemra::SetupStageEntry() {
     RequestBoundSubScene(kNamingSceneId);
   }
   return true;
+}
+
+void CDoriZemra::SelectStage(int32_t stageId) {
+  stage_.current = stageId;
+  stage_.next = stage_.branch = tagCscvMapSetting::kNoStage;
+  stage_.branchFlag = -1;
+  for (uint32_t i = 0; i < MapSettingCount(&stageTable_); ++i) {
+    const tagCscvMapSetting* row = MapSettingAt(&stageTable_, i);
+    if (row->id != stageId) continue;
+    stage_.next = row->nextStageA;
+    stage_.branchFlag = row->routeFlag;
+    stage_.branch = row->nextStageB;
+    return;
+  }
+}
+
+int32_t CDoriZemra::NextStage(const FlagSet* gameFlags) const {
+  const bool branch = stage_.branchFlag != -1 && gameFlags != nullptr && gameFlags->Test(stage_.branchFlag);
+  return branch ? stage_.branch : stage_.next;
+}
+
+void CDoriZemra::ResetMessages(bool all) {
+  ClearMessageWindow();
+  current_[0] = current_[1] = MessageLogEntry{};
+  if (!all) return;
+  for (MessageLogEntry& entry : log_) entry = MessageLogEntry{};
+  newestLog_ = 0;
+}
+
+void CDoriZemra::StoreStageEventFlags(int32_t stage) {
+  static constexpr int kStageFlags = 100;
+  Global* global = Global::Existing();
+  if (global == nullptr || global->eventFlags == nullptr) return;
+  if (stage == -1) stage = stage_.current;
+  SaveData& save = global->Progress();
+  FlagSet& target = stage >= 0 && stage < SaveData::kHeroStages ? save.stages[stage].eventFlags : save.saveFlags;
+  for (int flag = 0; flag < kStageFlags; ++flag) target.Set(flag, global->eventFlags->Test(flag) ? 1 : 0);
+}
+
+void CDoriZemra::SaveEquipment() {
+  Global* global = Global::Existing();
+  CCharDori* hero = state_.ownHero;
+  if (global == nullptr || hero == nullptr) return;
+  if (global->gameMode != Global::kModeHero || global->IsNetPlay() || state_.online) return;
+  SaveData& save = global->Progress();
+  for (int part = 0; part < kPartCount; ++part) {
+    const DoriPart* worn = hero->GetEquipRecord(part);
+    save.savedEquipment[part] = worn != nullptr ? worn->item : -1;
+  }
 }
 
 void CDoriZemra::AddMessage(const char* text, int kind) {

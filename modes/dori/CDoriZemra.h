@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "foundation/Core.h"
+#include "runtime/data/CCscvTable.h"
+#include "runtime/progress/CGameTimer.h"
+#include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "world/chars/DoriPorts.h"
 
@@ -39,6 +42,16 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
     kQuestPlay = 4,
   };
 
+  // Where the quest stands: the stage played now and the stage after it.
+  struct StageProgress {
+    int32_t current = 0;     // the stage id, its row in the stage table
+    int32_t position = 0;    // its place in the quest's order of play
+    int32_t furthest = 0;    // how many stages the quest has reached
+    int32_t next = -1;       // the stage after this one; -1 none
+    int32_t branchFlag = -1; // a game flag that chooses `branch` instead; -1 none
+    int32_t branch = -1;     // -1: the quest ends here
+  };
+
   struct MessageLogEntry {
     char text[kLogTextSize] = {};
     int32_t index = -1;  // its own position in the log; -1 empty
@@ -61,6 +74,33 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool SetupStageEntry();
   // The fixed stage of a mode-select row (game modes 1 to 5), 0 for others.
   static int32_t FixedStageOfMode(int gameMode);
+
+  // --- Quest progress ---
+  StageProgress& Stage() { return stage_; }
+  const StageProgress& Stage() const { return stage_; }
+  // Makes the stage current, its next stages taken from its stage-table row
+  // (none when the table lacks it).
+  void SelectStage(int32_t stageId);
+  // The stage after the current one: the branch when its flag is set in the
+  // game flags, else the next; -1 when the quest is over.
+  int32_t NextStage(const FlagSet* gameFlags) const;
+  // The stage list "mapsetting.dat", loaded by Init (empty without one).
+  CCscvTable& StageTable() { return stageTable_; }
+  CGameTimer& QuestTimer() { return questTimer_; }
+  // The root's own flags: the quest's events as they happened.
+  FlagSet& QuestFlags() { return questFlags_; }
+  // Set while a stage is played; cleared when the staff roll takes over.
+  uint8_t inPlay = 0;
+
+  // Clears the message window's lines, and the whole log when asked.
+  void ResetMessages(bool all);
+  // Copies the working event flags 0 to 99 into the stage's save record
+  // (stages 0 to 60) or into the common saved flags (other ids); -1 names
+  // the current stage.
+  void StoreStageEventFlags(int32_t stage);
+  // Stores the own hero's equipment in the save block; only in the hero
+  // quest (game mode 0) and never in an online session.
+  void SaveEquipment();
 
   // The quest root as the characters use it.
   DoriRootState& State() override { return state_; }
@@ -94,6 +134,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void ShowCurrentLines();
 
   DoriRootState state_;
+  StageProgress stage_;
+  CCscvTable stageTable_;
+  CGameTimer questTimer_;
+  FlagSet questFlags_;
   CCharDori* keptHero_ = nullptr;
   MessageLogEntry log_[kLogLines];
   int newestLog_ = 0;

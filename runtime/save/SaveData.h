@@ -102,7 +102,8 @@ struct SaveData {
   uint8_t galleryFlags1[64] = {};          //   296
   uint8_t galleryFlags2[8] = {};           //   360
   uint8_t galleryFlags3[8] = {};           //   368
-  uint8_t reserved376[2088] = {};
+  uint8_t reserved376[2064] = {};
+  int32_t savedEquipment[6] = {};          //  2440  the hero's item per part: head, body, foot, right and left hand, ride
   StageRecord stages[kHeroStages];         //  2464
   FlagSet saveFlags;                       // 16860
   uint8_t reserved16950[2] = {};
@@ -149,6 +150,7 @@ static_assert(offsetof(SaveData, galleryFlags0) == 264);
 static_assert(offsetof(SaveData, galleryFlags1) == 296);
 static_assert(offsetof(SaveData, galleryFlags2) == 360);
 static_assert(offsetof(SaveData, galleryFlags3) == 368);
+static_assert(offsetof(SaveData, savedEquipment) == 2440);
 static_assert(offsetof(SaveData, stages) == 2464);
 static_assert(offsetof(SaveData, saveFlags) == 16860);
 static_assert(offsetof(SaveData, savedWords) == 16952);

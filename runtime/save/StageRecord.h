@@ -21,7 +21,11 @@ struct StageRecord {
   int32_t equipmentEnd = -1;
   FlagSet eventFlags;           // the stage's event flags; item ownership is bit 200 + item
   FlagSet moreFlags;
-  uint8_t reserved228[8] = {};
+  // Bit 0: the stage has item events; bit 1: every one of them is done.
+  uint8_t itemCompletion = 0;
+  // The same for the stage's special events.
+  uint8_t specialCompletion = 0;
+  uint8_t reserved230[6] = {};
 };
 
 static_assert(sizeof(StageRecord) == 236);
@@ -32,3 +36,5 @@ static_assert(offsetof(StageRecord, equipmentItems) == 20);
 static_assert(offsetof(StageRecord, equipmentEnd) == 44);
 static_assert(offsetof(StageRecord, eventFlags) == 48);
 static_assert(offsetof(StageRecord, moreFlags) == 138);
+static_assert(offsetof(StageRecord, itemCompletion) == 228);
+static_assert(offsetof(StageRecord, specialCompletion) == 229);

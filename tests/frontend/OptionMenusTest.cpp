@@ -142,7 +142,7 @@ TEST_F(OptionMenusTest, EachRowOpensItsPageInsideTheWindowAndTheWindowComesBack)
     int row;
     int sceneId;
   };
-  for (const Case& c : {Case{0, 91}, Case{1, 92}, Case{2, 94}, Case{3, 11}}) {
+  for (const Case& c : {Case{0, 91}, Case{1, 92}, Case{2, 94}, Case{3, 11}, Case{4, 93}}) {
     SCOPED_TRACE(c.sceneId);
     auto menu = OpenEmbedded<OptionSyntMenu>();
     while (menu->Cursor() != c.row) Tap(kDownKey, menu.get());

@@ -71,7 +71,10 @@ void BuildSampleDesigns(SampleTree& tree) {
   AddMusicPlayerDesign(player);
   tree.AddGlobalTable("UI_Sample.dat", sample.Bytes());
   tree.AddGlobalTable("UI_MusicPlayer.dat", player.Bytes());
-  tree.AddGlobalTable(LIST_UI_DESIGN::kFileName, UIDesignListWriter().Add("UI_Sample.dat").Add("UI_MusicPlayer.dat").Bytes());
+  UIDesignListWriter list;
+  list.Add("UI_Sample.dat").Add("UI_MusicPlayer.dat");
+  list.Add("UI_Staffroll.dat");
+  tree.AddGlobalTable(LIST_UI_DESIGN::kFileName, list.Bytes());
 }
 
 }  // namespace hgtools

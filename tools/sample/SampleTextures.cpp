@@ -98,6 +98,15 @@ ContainerWriter LoadingPack(uint32_t tint) {
   return pack;
 }
 
+// The logos of the two extra hero modes, one above the other in the artist's
+// sheet, hence their entry names: the top at y 0, the other at y 256.
+ContainerWriter ExtraModeLogoPack(uint32_t tint) {
+  ContainerWriter pack;
+  pack.Add("0_0", "png", Png(Sheet(512, 256, 128, 0xFF802020u ^ tint)));
+  pack.Add("0_256", "png", Png(Sheet(512, 256, 128, 0xFF208020u ^ tint)));
+  return pack;
+}
+
 ContainerWriter CommonPack(uint32_t tint) {
   ContainerWriter pack;
   // The medal's first cell is a flat 0xD0A020 (0x20A0D0 in the classic look).
@@ -111,7 +120,7 @@ ContainerWriter CommonPack(uint32_t tint) {
   pack.Add("sosasetumei", "bin", NumberedPack("sosa", 4, 128, 0xFF506040u ^ tint));
   pack.Add("pluseffect", "bin", EffectPack(tint));
   pack.Add("loading", "bin", LoadingPack(tint));
-  pack.Add("Tarn_Kolvologo", "bin", NumberedPack("logo", 2, 256, 0xFF802020u ^ tint));
+  pack.Add("Tarn_Kolvologo", "bin", ExtraModeLogoPack(tint));
   pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u ^ tint));
   return pack;
 }

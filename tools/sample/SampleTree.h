@@ -62,6 +62,10 @@ void BuildSampleModePacks(SampleTree& tree);
 void BuildSampleBoot(SampleTree& tree);
 void BuildSampleTitle(SampleTree& tree);
 void BuildSampleStages(SampleTree& tree);
+// The staff roll's designs and staff table, and the stage result list.
+void BuildSampleStaffroll(SampleTree& tree);
+// The staff roll's control and roll designs as one design table.
+std::vector<uint8_t> SampleStaffrollDesigns();
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account

@@ -65,6 +65,13 @@ void CUITex::Reparse() {
   ScaleRects();
 }
 
+void CUITex::SetPicture(int32_t textureId, const TexRect& src, const TexRect& dest) {
+  textureId_ = textureId;
+  src_ = src;
+  dest_ = dest;
+  if (drawable_ != nullptr) drawable_->packet.textureId = textureId;
+}
+
 void CUITex::Place(float x, float y, float z) {
   DrawPacket& packet = drawable_->packet;
   packet.x = x;

@@ -32,6 +32,8 @@ class CUITex : public CBaseUI {
   void Reparse() override;
   Vec3 GetDrawPosition() const override { return position_; }
   void SetPosition(float x, float y, float z) override { position_ = {x, y, z}; }
+  // Shows another picture: its texture, source rectangle and drawn size.
+  void SetPicture(int32_t textureId, const TexRect& src, const TexRect& dest);
   // The sheets drawn at double (23, 64) or four times (62) their stored size take their source scaled alike.
   virtual void ScaleForTexture();
 
