@@ -1,17 +1,10 @@
 // The controls page: its picture fades in, stays until cancel, and fades out.
 #include "frontend/OptionControlMenu.h"
 
-#include "frontend/OptionPicture.h"
-#include "platform/input/CWin32Input.h"
 #include "runtime/draw/CDrawTex.h"
-#include "runtime/services/ServiceWrappers.h"
-#include "runtime/sound/CSoundMgr.h"
-
-using namespace optionpicture;
 
 namespace {
 
-constexpr int kCancel = 6;
 constexpr float kFirstGuideDepth = 5000.0f;
 constexpr int kGuideMode = 0;
 constexpr int32_t kOpaque = 255;
@@ -21,8 +14,8 @@ constexpr uint32_t kUnfadedColour = 0x7F000000u;
 }  // namespace
 
 OptionControlMenu::OptionControlMenu(uint8_t embedded)
-    : EmbeddablePage(embedded), guide_(kGuideKind, kFirstGuideDepth) {
-  picture_ = Create(0.0f, 0.0f, kUnfadedColour, kPictureDepth);
+    : OptionPicturePage(embedded), guide_(kGuideKind, kFirstGuideDepth) {
+  picture_ = CreatePicture(0.0f, 0.0f, kUnfadedColour, kPictureDepth);
 }
 
 OptionControlMenu::~OptionControlMenu() = default;
@@ -36,10 +29,8 @@ int OptionControlMenu::Init(int, const char*) {
 int OptionControlMenu::Exit() {
   ReleaseAll();
   picture_ = nullptr;
-  return 1;
+  return 0;
 }
-
-bool OptionControlMenu::IsFinished() { return state_ == kFinished; }
 
 int OptionControlMenu::Update() {
   switch (state_) {
@@ -57,11 +48,7 @@ int OptionControlMenu::Update() {
       break;
     case kShown:
       // Decide does nothing here; only cancel leaves.
-      if (CWin32Input::Instance().GetKeyState(kCancel) == kKeyPressed) {
-        nextId_ = kOptionsScene;
-        state_ = kFadingOut;
-        PlaySE(CSoundMgr::kCancel);
-      }
+      TakeCancel(kFadingOut);
       break;
     case kFadingOut:
       alpha_ -= kFadeStep;
@@ -71,7 +58,7 @@ int OptionControlMenu::Update() {
       }
       break;
     case kFinished:
-      LeaveAsScene(nextId_);
+      LeaveWhenFinished();
       break;
     default:
       break;

@@ -1,42 +1,30 @@
 // The how-to-play page: the first picture slides in from the right, Left and Right slide to the neighbouring picture, cancel leaves.
 #include "frontend/OptionHowtoMenu.h"
 
-#include "frontend/OptionPicture.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/draw/CDrawTex.h"
-#include "runtime/services/ServiceWrappers.h"
-#include "runtime/sound/CSoundMgr.h"
 #include "runtime/ui/system/OperateExpl.h"
-
-using namespace optionpicture;
 
 namespace {
 
-enum PageKey : int { kLeft = 2, kRight = 3, kCancel = 6 };
+enum PageKey : int { kLeft = 2, kRight = 3 };
 // The slide divides by one frame fewer than it lasts, so its last drawn frame
 // already shows the new picture in place.
 constexpr int kSlideSpan = OptionHowtoMenu::kSlideFrames - 1;
 
 // Pressed, or a repeat tick while held.
 bool Repeated(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
-
-// A picture drawn at x (its y stays centred).
-void DrawPictureAt(CDrawTex* picture, int x) {
-  if (picture == nullptr) return;
-  picture->DrawAtXY(static_cast<float>(x), static_cast<float>(CentredY(*picture)));
-}
 
 // One frame of a picture sliding from x `from` to x `to`.
 int SlidX(int from, int to, int slide) { return from + (to - from) * slide / kSlideSpan; }
 
 }  // namespace
 
-OptionHowtoMenu::OptionHowtoMenu(uint8_t embedded) : EmbeddablePage(embedded) {
-  dimmer_ = Create(static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight), kDimmerColour, kDimmerDepth);
-  current_ = Create(0.0f, 0.0f, kWhite, kPageDepth);
-  incoming_ = Create(0.0f, 0.0f, kWhite, kPageDepth);
+OptionHowtoMenu::OptionHowtoMenu(uint8_t embedded) : OptionPicturePage(embedded) {
+  dimmer_ = CreatePicture(kScreenWidth, kScreenHeight, kDimmerColour, kDimmerDepth);
+  current_ = CreatePicture(0.0f, 0.0f, kWhite, kPageDepth);
+  incoming_ = CreatePicture(0.0f, 0.0f, kWhite, kPageDepth);
 }
 
 OptionHowtoMenu::~OptionHowtoMenu() = default;
@@ -55,10 +43,8 @@ int OptionHowtoMenu::Exit() {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
     for (int index = 0; index < GetCatCount(kHowtoSlot); ++index) graphics->ForceReleaseCatAt(kHowtoSlot, index);
   }
-  return 1;
+  return 0;
 }
-
-bool OptionHowtoMenu::IsFinished() { return state_ == kFinished; }
 
 int OptionHowtoMenu::Update() {
   switch (state_) {
@@ -73,10 +59,8 @@ int OptionHowtoMenu::Update() {
         if (page_ > 0) StartSlide(page_ - 1, kSlidingBack);
       } else if (Repeated(kRight)) {
         if (page_ < kPageCount - 1) StartSlide(page_ + 1, kSlidingOn);
-      } else if (Pressed(kCancel)) {
-        nextId_ = kOptionsScene;
-        state_ = kFinished;
-        PlaySE(CSoundMgr::kCancel);
+      } else {
+        TakeCancel(kFinished);
       }
       break;
     case kSlidingBack:
@@ -84,7 +68,7 @@ int OptionHowtoMenu::Update() {
       if (++slide_ >= kSlideFrames) EndSlide();
       break;
     case kFinished:
-      LeaveAsScene(nextId_);
+      LeaveWhenFinished();
       break;
     default:
       break;
@@ -122,15 +106,15 @@ int OptionHowtoMenu::Draw() {
   const int outWidth = shown != nullptr ? Width(*shown) : 0;
   switch (state_) {
     case kShowing:
-      DrawPictureAt(shown, outX);
+      DrawAtX(shown, outX);
       break;
     case kSlidingBack:
-      DrawPictureAt(shown, SlidX(outX, kScreenWidth, slide_));
-      DrawPictureAt(incoming_, SlidX(-inWidth, inX, slide_));
+      DrawAtX(shown, SlidX(outX, kScreenWidth, slide_));
+      DrawAtX(incoming_, SlidX(-inWidth, inX, slide_));
       break;
     case kSlidingOn:
-      DrawPictureAt(shown, SlidX(outX, -outWidth, slide_));
-      DrawPictureAt(incoming_, SlidX(kScreenWidth, inX, slide_));
+      DrawAtX(shown, SlidX(outX, -outWidth, slide_));
+      DrawAtX(incoming_, SlidX(kScreenWidth, inX, slide_));
       break;
     default:
       break;

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/EmbeddablePage.h"
+#include "frontend/OptionPicturePage.h"
 
-class CDrawTex;
 class OperateExpl;
 
-class OptionHowtoMenu : public EmbeddablePage {
+class OptionHowtoMenu : public OptionPicturePage {
  public:
   static constexpr int kSceneId = 91;
   static constexpr int kPageCount = 2;
@@ -20,23 +19,21 @@ class OptionHowtoMenu : public EmbeddablePage {
   static constexpr float kPageDepth = 10002.0f;
   static constexpr uint32_t kDimmerColour = 0x7F000000u;
 
-  enum State : int32_t { kFirstPage = 0, kShowing = 1, kSlidingBack = 2, kSlidingOn = 3, kFinished = 4 };
+  enum State : int32_t { kFirstPage = 0, kShowing = 1, kSlidingBack = 2, kSlidingOn = 3, kFinished = kFinishedState };
 
   // embedded: 1 when another menu owns and drives the page, 0 as scene 91.
   explicit OptionHowtoMenu(uint8_t embedded = 0);
   ~OptionHowtoMenu() override;
 
   int Init(int requestInt, const char* requestText) override;
+  // Gives back the guide, the drawables and every picture of the slot.
   int Exit() override;
   int Update() override;
   int Draw() override;
-  int PostDraw() override { return 0; }
-  bool IsFinished() override;
 
-  int32_t CurrentState() const { return state_; }
+  // -1 while the first page comes in.
   int32_t Page() const { return page_; }
   int32_t Slide() const { return slide_; }
-  int32_t NextId() const { return nextId_; }
   const CDrawTex* Current() const { return current_; }
   const CDrawTex* Incoming() const { return incoming_; }
   const OperateExpl* Guide() const { return guide_.get(); }
@@ -47,9 +44,7 @@ class OptionHowtoMenu : public EmbeddablePage {
   // The incoming picture has arrived: it becomes the one shown.
   void EndSlide();
 
-  int32_t state_ = kFirstPage;
   int32_t page_ = 0;
-  int32_t nextId_ = 1;
   int32_t slide_ = 0;
   CDrawTex* dimmer_ = nullptr;
   CDrawTex* current_ = nullptr;

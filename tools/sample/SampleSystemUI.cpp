@@ -130,6 +130,13 @@ ImageWriter SystemUISheet(uint32_t tint) {
   return sheet;
 }
 
+void DrawPixelText(ImageWriter& image, std::string_view text, int32_t x, int32_t y, int32_t scale, uint32_t colour) {
+  for (char c : text) {
+    DrawChar(image, c, x, y, scale, colour);
+    x += 4 * scale;
+  }
+}
+
 namespace {
 
 // English, Japanese, French, German, Italian, Spanish.

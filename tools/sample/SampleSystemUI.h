@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tools/writers/ImageWriter.h"
 
@@ -21,6 +22,11 @@ inline constexpr char kNumberGlyphs[] = "0123456789-,LVHPG/";
 inline constexpr int kNumberGlyphTop = 176;
 inline constexpr int kNumberGlyphWidth = 8;
 inline constexpr int kNumberGlyphHeight = 10;
+
+// Text in the sheet's 3 x 5 pixel font (digits, the letters ACDEGHLPQRSVXZ
+// and "?:-,/"; any other character leaves a gap), each font pixel scale x
+// scale, the characters 4 x scale apart.
+void DrawPixelText(ImageWriter& image, std::string_view text, int32_t x, int32_t y, int32_t scale, uint32_t colour);
 
 // The system UI's text of an index in a language (0-5), as a game text; none
 // for an index it does not word.

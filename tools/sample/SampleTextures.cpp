@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/sample/SampleOptionPictures.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -116,8 +117,8 @@ ContainerWriter CommonPack(uint32_t tint) {
   pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u ^ tint)));
   pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u ^ tint)));
   pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u ^ tint)));
-  pack.Add("tutorial", "bin", NumberedPack("tutorial", 4, 128, 0xFF405060u ^ tint));
-  pack.Add("sosasetumei", "bin", NumberedPack("sosa", 4, 128, 0xFF506040u ^ tint));
+  pack.Add("tutorial", "bin", HowtoPicturePack(tint));
+  pack.Add("sosasetumei", "bin", ControlsPicturePack(tint));
   pack.Add("pluseffect", "bin", EffectPack(tint));
   pack.Add("loading", "bin", LoadingPack(tint));
   pack.Add("Tarn_Kolvologo", "bin", ExtraModeLogoPack(tint));
