@@ -128,7 +128,7 @@ int CKeyConfigMenu::Exit() {
   SetTextSlotF("", 0, kCursorSlot, 0.0f, 0);
   EndAutoSave();
   guide_.reset();
-  return 1;
+  return 0;
 }
 
 int CKeyConfigMenu::Update() {

@@ -89,7 +89,7 @@ int COptionMenu::Exit() {
   guide_.reset();
   Global* global = Global::Existing();
   if (global != nullptr && global->soundMgr != nullptr) global->SetBgmPause(kReapplyPause);
-  return 1;
+  return 0;
 }
 
 int COptionMenu::Update() {

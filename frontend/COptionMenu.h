@@ -38,7 +38,7 @@ class COptionMenu : public EmbeddablePage {
   // when a pause had lowered it.
   int Init(int requestInt, const char* requestText) override;
   // Empties its slots, ends a dialog, and gives the music back the paused
-  // volume while the game is paused; 1.
+  // volume while the game is paused.
   int Exit() override;
   int Update() override;
   int Draw() override;

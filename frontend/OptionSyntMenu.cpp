@@ -65,7 +65,7 @@ int OptionSyntMenu::Exit() {
   for (int row = 0; row < kAllRows; ++row) SetTextSlotF("", 0, kFirstRowSlot + row, 0.0f, 0);
   SetTextSlotF("", 0, kCursorSlot, 0.0f, 0);
   guide_.reset();
-  return 1;
+  return 0;
 }
 
 int OptionSyntMenu::Update() {

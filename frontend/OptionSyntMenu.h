@@ -33,7 +33,7 @@ class OptionSyntMenu : public EmbeddablePage {
   ~OptionSyntMenu() override;
 
   int Init(int requestInt, const char* requestText) override;
-  // Empties its text slots and lets the guide go; 1.
+  // Empties its text slots and lets the guide go.
   int Exit() override;
   // The result once the closing has finished, 0 before.
   int Update() override;

@@ -126,7 +126,7 @@ TEST_F(OptionMenusTest, InTheHeroQuestTheLeaveRowEndsWithResultOne) {
   EXPECT_EQ(menu->Update(), OptionSyntMenu::kLeft);
   // Embedded, it asks nothing of the layers.
   EXPECT_EQ(Requested(3), 0);
-  EXPECT_EQ(menu->Exit(), 1);
+  EXPECT_EQ(menu->Exit(), 0);
 }
 
 TEST_F(OptionMenusTest, DecideActsOnTheRowTheCursorMovedToInTheSameFrame) {
