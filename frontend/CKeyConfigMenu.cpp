@@ -99,7 +99,7 @@ int CKeyConfigMenu::FunctionOfRow(int row) {
   return row >= 0 && row < kRows ? kRowLayout[row].function : kNoFunction;
 }
 
-CKeyConfigMenu::CKeyConfigMenu(uint8_t embedded) : EmbeddablePage(embedded) {}
+CKeyConfigMenu::CKeyConfigMenu(uint8_t embedded) : SavingOptionPage(embedded) {}
 
 CKeyConfigMenu::~CKeyConfigMenu() = default;
 
@@ -118,7 +118,6 @@ int CKeyConfigMenu::Init(int, const char*) {
   iconX_ = (kScreenWidth - rowWidth) / 2 + kIconIndent;
   keyX_ = iconX_ + kKeyAfterIcon;
   padX_ = keyX_ + keyColumn + kPadAfterKey;
-  nextParam_ = 0;
   guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
   return 0;
 }
@@ -131,31 +130,9 @@ int CKeyConfigMenu::Exit() {
   return 0;
 }
 
-int CKeyConfigMenu::Update() {
-  switch (state_) {
-    case kOpening:
-      if (!StepOpening()) break;
-      state_ = kEditing;
-      UpdateEditing();
-      break;
-    case kEditing:
-      UpdateEditing();
-      break;
-    case kSaving:
-      if (StepAutoSave()) state_ = kClosing;
-      break;
-    case kClosing:
-      if (StepClosing()) LeaveAsScene(nextId_, nextParam_);
-      break;
-    default:
-      break;
-  }
-  return 0;
-}
-
 // One move a frame, then the row just reached acts. There is no cancel: the
 // page is left through its first row, which saves.
-void CKeyConfigMenu::UpdateEditing() {
+void CKeyConfigMenu::Edit() {
   const CGeneralWindow::Keys keys = CGeneralWindow::ReadKeys();
   if (!titlemenu::MoveCursor(cursor_, kRows, keys) &&
       (CGeneralWindow::Repeated(kLeftKey) || CGeneralWindow::Repeated(kRightKey))) {
@@ -165,7 +142,7 @@ void CKeyConfigMenu::UpdateEditing() {
     case kFinishRow:
       if (!keys.decide) break;
       PlaySE(CSoundMgr::kDecide);
-      state_ = StartAutoSave() ? kSaving : kClosing;
+      Leave(true);
       break;
     case kDefaultsRow:
       if (!keys.decide) break;
@@ -190,8 +167,6 @@ void CKeyConfigMenu::FlipControllerType() {
   LoadTextureFile(kSystemSheet, kLargeSheetSlot);
   ReleaseDataPacks();
 }
-
-bool CKeyConfigMenu::IsFinished() { return state_ == kClosing && Closed(); }
 
 int CKeyConfigMenu::PostDraw() {
   PostDrawAutoSave();
@@ -221,7 +196,7 @@ int CKeyConfigMenu::Draw() {
   DrawOpeningWindow(width_, height_, yOffset_);
   if (guide_ != nullptr) guide_->Activate();
   DrawAutoSave();
-  if (state_ != kEditing && state_ != kSaving) return 0;
+  if (CurrentState() != kEditing && CurrentState() != kSaving) return 0;
   SetTexts();
   const int w = OpenedSize(width_);
   const int top = kFirstRowY - OpenedSize(height_) / 2;

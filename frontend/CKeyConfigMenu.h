@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/EmbeddablePage.h"
+#include "frontend/SavingOptionPage.h"
 
 class OperateExpl;
 
-class CKeyConfigMenu : public EmbeddablePage {
+class CKeyConfigMenu : public SavingOptionPage {
  public:
   static constexpr int kSceneId = 94;
   static constexpr int kRows = 12;
@@ -34,7 +34,6 @@ class CKeyConfigMenu : public EmbeddablePage {
   static constexpr int kSheetSlot = 64;
   static constexpr int kLargeSheetSlot = 98;
 
-  enum State : int32_t { kOpening = 0, kEditing = 1, kSaving = 2, kClosing = 3 };
 
   // embedded: 1 when the options menu owns and drives it, 0 as scene 94.
   explicit CKeyConfigMenu(uint8_t embedded = 0);
@@ -43,11 +42,9 @@ class CKeyConfigMenu : public EmbeddablePage {
   // Measures the window and the three columns.
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
-  int Update() override;
   int Draw() override;
   // The autosave dialog's late drawing while it runs.
   int PostDraw() override;
-  bool IsFinished() override;
 
   // The button function a row edits, or kNoFunction for rows 0 and 11.
   static int FunctionOfRow(int row);
@@ -56,8 +53,6 @@ class CKeyConfigMenu : public EmbeddablePage {
   void SetTexts();
 
   int32_t Cursor() const { return cursor_; }
-  int32_t CurrentState() const { return state_; }
-  int32_t NextId() const { return nextId_; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   int32_t IconX() const { return iconX_; }
@@ -66,17 +61,14 @@ class CKeyConfigMenu : public EmbeddablePage {
   const OperateExpl* Guide() const { return guide_.get(); }
 
  private:
-  void UpdateEditing();
+  void Edit() override;
   // Keyboard glyphs become controller glyphs or back; the language pack and
   // the system UI sheet follow at once.
   void FlipControllerType();
   void DrawRow(int row, int top, uint32_t colour);
   void DrawGlyph(int row, float y, uint32_t colour) const;
 
-  int32_t state_ = kOpening;
   int32_t cursor_ = 0;
-  int32_t nextId_ = kOptionsScene;
-  int32_t nextParam_ = 0;
   int32_t width_ = kMinWidth;
   int32_t height_ = kRows * kRowHeight;
   int32_t yOffset_ = kYOffset;

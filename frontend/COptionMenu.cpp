@@ -61,7 +61,7 @@ void SetSeVolume(int volume) {
 
 }  // namespace
 
-COptionMenu::COptionMenu(uint8_t embedded) : EmbeddablePage(embedded) {}
+COptionMenu::COptionMenu(uint8_t embedded) : SavingOptionPage(embedded) {}
 
 COptionMenu::~COptionMenu() = default;
 
@@ -75,7 +75,6 @@ int COptionMenu::Init(int, const char*) {
   height_ = kRows * kRowHeight;
   bgmAtEntry_ = GetBGMVolume();
   seAtEntry_ = GetSEVolume();
-  nextParam_ = 0;
   Global* global = Global::Existing();
   if (global != nullptr && global->soundMgr != nullptr) global->soundMgr->SetBGMVolume(bgmAtEntry_);
   guide_ = std::make_unique<OperateExpl>(kVolumeGuideKind, kGuideDepth);
@@ -92,29 +91,7 @@ int COptionMenu::Exit() {
   return 0;
 }
 
-int COptionMenu::Update() {
-  switch (state_) {
-    case kOpening:
-      if (!StepOpening()) break;
-      state_ = kAdjusting;
-      UpdateAdjusting();
-      break;
-    case kAdjusting:
-      UpdateAdjusting();
-      break;
-    case kSaving:
-      if (StepAutoSave()) state_ = kClosing;
-      break;
-    case kClosing:
-      if (StepClosing()) LeaveAsScene(nextId_, nextParam_);
-      break;
-    default:
-      break;
-  }
-  return 0;
-}
-
-void COptionMenu::UpdateAdjusting() {
+void COptionMenu::Edit() {
   const CGeneralWindow::Keys keys = CGeneralWindow::ReadKeys();
   titlemenu::MoveCursor(cursor_, kRows, keys);
   const int mode = guide_ != nullptr ? guide_->Mode() : 0;
@@ -138,8 +115,7 @@ void COptionMenu::UpdateAdjusting() {
       break;
   }
   if (!keys.cancel) return;
-  nextId_ = kOptionsScene;
-  state_ = IsChanged() && StartAutoSave() ? kSaving : kClosing;
+  Leave(IsChanged());
   PlaySE(CSoundMgr::kCancel);
 }
 
@@ -157,8 +133,6 @@ void COptionMenu::ChangeSEVolume() {
 
 bool COptionMenu::IsChanged() const { return GetBGMVolume() != bgmAtEntry_ || GetSEVolume() != seAtEntry_; }
 
-bool COptionMenu::IsFinished() { return state_ == kClosing && Closed(); }
-
 void COptionMenu::SetTexts() {
   SetTextSlot(0, GetTextById(kBgmCaption), kBgmSlot, 0, 0.0f, 0);
   SetTextSlot(0, GetTextById(kSeCaption), kSeSlot, 0, 0.0f, 0);
@@ -171,7 +145,7 @@ void COptionMenu::SetTexts() {
 int COptionMenu::Draw() {
   DrawOpeningWindow(width_, height_);
   if (guide_ != nullptr) guide_->Activate();
-  if (state_ != kAdjusting) return 0;
+  if (CurrentState() != kEditing) return 0;
   SetTexts();
   const int w = width_;
   const int top = kFirstRowY - height_ / 2;

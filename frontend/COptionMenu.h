@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/EmbeddablePage.h"
+#include "frontend/SavingOptionPage.h"
 
 class OperateExpl;
 
-class COptionMenu : public EmbeddablePage {
+class COptionMenu : public SavingOptionPage {
  public:
   static constexpr int kSceneId = 11;
   static constexpr int kRows = 3;
@@ -28,7 +28,6 @@ class COptionMenu : public EmbeddablePage {
   static constexpr int kCursorSlot = 18;
 
   enum Row : int32_t { kBgmRow = 0, kSeRow = 1, kResetRow = 2 };
-  enum State : int32_t { kOpening = 0, kAdjusting = 1, kSaving = 2, kClosing = 3 };
 
   // embedded: 1 when the options menu owns and drives it, 0 as scene 11.
   explicit COptionMenu(uint8_t embedded = 0);
@@ -40,9 +39,7 @@ class COptionMenu : public EmbeddablePage {
   // Empties its slots, ends a dialog, and gives the music back the paused
   // volume while the game is paused.
   int Exit() override;
-  int Update() override;
   int Draw() override;
-  bool IsFinished() override;
 
   // One step of left/right on one volume, applied at once when it changed.
   void ChangeBGMVolume();
@@ -52,8 +49,6 @@ class COptionMenu : public EmbeddablePage {
   void SetTexts();
 
   int32_t Cursor() const { return cursor_; }
-  int32_t CurrentState() const { return state_; }
-  int32_t NextId() const { return nextId_; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   int32_t BgmAtEntry() const { return bgmAtEntry_; }
@@ -61,13 +56,10 @@ class COptionMenu : public EmbeddablePage {
   const OperateExpl* Guide() const { return guide_.get(); }
 
  private:
-  void UpdateAdjusting();
+  void Edit() override;
   void DrawVolumeRow(int row, int volume, int left, int right, int y) const;
 
   int32_t cursor_ = kBgmRow;
-  int32_t state_ = kOpening;
-  int32_t nextId_ = kOptionsScene;
-  int32_t nextParam_ = 0;
   int32_t width_ = 0;
   int32_t height_ = kRows * kRowHeight;
   int32_t bgmAtEntry_ = 0;
