@@ -24,7 +24,7 @@ class CreditRoll : public CStaffroll {
 
   // The veil: a black screen-sized rectangle as dark as it has faded in.
   void DrawVeil() const;
-  bool IsFinished() const { return state_ == kFinished; }
+  bool IsFinished() override { return state_ == kFinished; }
   int32_t PageState() const { return state_; }
   float Veil() const { return veil_; }
 

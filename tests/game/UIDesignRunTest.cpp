@@ -41,7 +41,7 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
-  ASSERT_EQ(UIDesignList::Count(), 2);
+  ASSERT_EQ(UIDesignList::Count(), 3);  // the sample, the music player and the staff roll tables
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 
