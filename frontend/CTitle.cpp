@@ -46,15 +46,6 @@ bool LayerIdle(int layer) {
   return scenes::Layers() == nullptr || scenes::LayerHolds(layer, 0) || scenes::LayerHolds(layer, kSceneEmpty);
 }
 
-// The save block takes the key table's key and the pad layout's button of
-// each of the twelve button functions.
-void StoreDefaultKeys(SaveData& save) {
-  CWin32Input& input = CWin32Input::Instance();
-  for (int function = 0; function < SaveData::kAssignmentSlots; ++function) {
-    input.GetKeyAssignment(function, &save.keyCodes[function], &save.padButtons[function]);
-  }
-}
-
 }  // namespace
 
 CTitle::CTitle() : titleControl_(titlemenu::TakeTitleHost()) {}
@@ -75,7 +66,7 @@ int CTitle::Init(int, const char*) {
   global->SetSEVolume(Global::kDefaultVolume);
   if (global->fontDevice != nullptr) global->fontDevice->InitDefaultNames();
   CWin32Input::Instance().ResetKeyLayout();
-  StoreDefaultKeys(save);
+  global->save.StoreKeyConfig(Global::LiveKeyConfig());
 
   g_loadedMode = kLoadedNone;
   scenes::FadeFromBlack(kTitleFadeFrames);

@@ -1,9 +1,21 @@
 // The option pages' shared opening, leaving and autosave.
 #include "frontend/EmbeddablePage.h"
 
+#include "frontend/TitleMenuParts.h"
+#include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/EmbeddedAutoSave.h"
+#include "runtime/ui/system/CSystemUI.h"
+
+namespace {
+
+constexpr int kClassicStyle = 0;
+constexpr int kStandardStyle = 2;
+constexpr int kCentreX = 640;
+constexpr int kCentreY = 360;
+
+}  // namespace
 
 EmbeddablePage::EmbeddablePage(uint8_t embedded) : embedded_(embedded) {}
 
@@ -11,14 +23,18 @@ EmbeddablePage::~EmbeddablePage() { EndAutoSave(); }
 
 bool EmbeddablePage::IsSaving() { return autoSave_ != nullptr; }
 
-bool EmbeddablePage::StepOpening() {
-  if (frame_ < kOpenFrames) ++frame_;
-  return frame_ >= kOpenFrames;
-}
+bool EmbeddablePage::StepOpening() { return titlemenu::StepOpen(frame_); }
 
-bool EmbeddablePage::StepClosing() {
-  if (frame_ > 0) --frame_;
-  return frame_ <= 0;
+bool EmbeddablePage::StepClosing() { return titlemenu::StepClose(frame_); }
+
+void EmbeddablePage::DrawOpeningWindow(int fullWidth, int fullHeight, int yOffset) const {
+  const int w = OpenedSize(fullWidth);
+  const int h = OpenedSize(fullHeight);
+  Global* global = Global::Existing();
+  if ((w == 0 && h == 0) || global == nullptr || global->systemUI == nullptr) return;
+  global->systemUI->DrawWindowRect(LookFlag() ? kClassicStyle : kStandardStyle, static_cast<float>(kCentreX - w / 2),
+                                   static_cast<float>(kCentreY - h / 2 + yOffset), kWindowDepth,
+                                   static_cast<float>(w), static_cast<float>(h), kChosenColour);
 }
 
 void EmbeddablePage::LeaveAsScene(int sceneId, int integer, const char* text) {

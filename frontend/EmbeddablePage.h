@@ -8,7 +8,7 @@
 
 // A page built by the scene factory (embedded 0) ends itself with scene
 // requests; a page another menu owns (embedded 1) writes none and only
-// reports IsFinished. The owner calls Init (0, null) once, then Update and
+// reports IsFinished. The owner calls Init (0, "") once, then Update and
 // Draw each frame, and Exit and delete once IsFinished answers true.
 class EmbeddablePage : public CSeqMimicry {
  public:
@@ -19,6 +19,13 @@ class EmbeddablePage : public CSeqMimicry {
   static constexpr int kMessageLayer = 4;
   // The options menu, where the pages return to when they run as scenes.
   static constexpr int kOptionsScene = 90;
+  // The windowed pages: a window at this depth, its texts one above it, the
+  // cursor's row white and the others grey.
+  static constexpr float kWindowDepth = 8000.0f;
+  static constexpr float kTextDepth = 8001.0f;
+  static constexpr uint32_t kChosenColour = 0xFFFFFFFFu;
+  static constexpr uint32_t kOtherColour = 0xFF7F7F7Fu;
+  static constexpr int kRowHeight = 48;
 
   // embedded: 1 when another menu owns and drives the page, 0 when the scene
   // factory builds it for its scene id.
@@ -44,6 +51,11 @@ class EmbeddablePage : public CSeqMimicry {
   void SetFrame(int32_t frame) { frame_ = frame; }
   // A full size scaled by how far the page is open (counter x full / 8).
   int OpenedSize(int full) const { return frame_ * full / kOpenFrames; }
+
+  // The page's window at its current open size (full size x counter / 8),
+  // centred on the screen and moved down by yOffset; nothing while it has no
+  // size. The classic look draws window style 0, the standard look style 2.
+  void DrawOpeningWindow(int fullWidth, int fullHeight, int yOffset = 0) const;
 
   // As a scene: empties the message layer and puts sceneId on the overlay
   // layer. Embedded pages request nothing.

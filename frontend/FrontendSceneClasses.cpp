@@ -6,7 +6,9 @@
 #include "frontend/CGalleryControl.h"
 #include "frontend/CGalleryMenu.h"
 #include "frontend/CGalleryViewer.h"
+#include "frontend/CKeyConfigMenu.h"
 #include "frontend/CMainMenu.h"
+#include "frontend/COptionMenu.h"
 #include "frontend/CPreTitle.h"
 #include "frontend/CStaffroll.h"
 #include "frontend/CStartMenu.h"
@@ -18,6 +20,7 @@
 #include "frontend/MoviePersonal.h"
 #include "frontend/OptionControlMenu.h"
 #include "frontend/OptionHowtoMenu.h"
+#include "frontend/OptionSyntMenu.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -39,11 +42,11 @@ void RegisterFrontendSceneClasses() {
   RegisterSceneClass<MoviePersonal>(MoviePersonal::kSceneId);
   RegisterSceneClass<ChangeTaste>(ChangeTaste::kSceneId);
   RegisterSceneClass<WarningMessage>(WarningMessage::kSceneId);
+  RegisterSceneClass<COptionMenu>(COptionMenu::kSceneId);
+  RegisterSceneClass<OptionSyntMenu>(OptionSyntMenu::kSceneId);
+  RegisterSceneClass<CKeyConfigMenu>(CKeyConfigMenu::kSceneId);
   RegisterSceneClass<OptionHowtoMenu>(OptionHowtoMenu::kSceneId);
   RegisterSceneClass<OptionControlMenu>(OptionControlMenu::kSceneId);
   RegisterSceneClass<CStaffroll>(CStaffroll::kSceneId);
   RegisterSceneClass<Credit>(Credit::kSceneId);
-  // The options are not built yet: a request for them empties its layer, so
-  // the start menu goes on.
-  SetSceneStandIn(90, kSceneEmpty);
 }

@@ -129,16 +129,19 @@ void Global::SetSaveSystem(SaveJobPort* port) {
   save.SetPort(port);
 }
 
-void Global::MakeSaveDescription() {
+KeyConfigSnapshot Global::LiveKeyConfig() {
   KeyConfigSnapshot keys;
-  const CWin32Input& input = CWin32Input::Instance();
-  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) {
-    input.GetKeyAssignment(id, &keys.keyCodes[id], &keys.padSlots[id]);
-    keys.assignmentIds[id] = id;
+  const KeyTableArray& table = KeyTable();
+  for (int key = 0; key < KeyConfigSnapshot::kLogicalKeys; ++key) {
+    keys.keyCodes[key] = table[static_cast<size_t>(key)].key;
+    keys.assignmentIds[key] = table[static_cast<size_t>(key)].assignmentId;
   }
-  for (int key = SaveData::kAssignmentSlots; key < KeyConfigSnapshot::kLogicalKeys; ++key) keys.assignmentIds[key] = -1;
-  save.MakeSaveDescription(keys);
+  const CWin32Input& input = CWin32Input::Instance();
+  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) keys.padSlots[id] = input.PadSlot(id);
+  return keys;
 }
+
+void Global::MakeSaveDescription() { save.MakeSaveDescription(LiveKeyConfig()); }
 
 void Global::SyncDisplayContext() {
   GameContext& context = CurrentGameContext();

@@ -79,6 +79,8 @@ class Global {
   // The result of the last save-header check.
   int SaveStatus() const { return save.Status(); }
   SaveData& Progress() { return save.Data(); }
+  // The input's live key table (by logical key) and pad slots.
+  static KeyConfigSnapshot LiveKeyConfig();
   // The save description from the input's current key and pad assignments:
   // a sealed write of the save block prepared in the save system's job.
   void MakeSaveDescription();

@@ -89,6 +89,19 @@ bool SaveKeeper::StartSaveLoad() {
   return Submit();
 }
 
+void SaveKeeper::StoreKeyConfig(const KeyConfigSnapshot& keys) {
+  SaveData& data = *live_;
+  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) {
+    for (int key = 0; key < KeyConfigSnapshot::kLogicalKeys; ++key) {
+      if (keys.assignmentIds[key] == id) {
+        data.keyCodes[id] = keys.keyCodes[key];
+        break;
+      }
+    }
+    data.padButtons[id] = keys.padSlots[id];
+  }
+}
+
 void SaveKeeper::MakeSaveDescription(const KeyConfigSnapshot& keys) {
   if (port_ == nullptr) return;
   SaveData& data = *live_;
@@ -114,15 +127,7 @@ void SaveKeeper::MakeSaveDescription(const KeyConfigSnapshot& keys) {
                 static_cast<unsigned>(data.knightCompletion));
   port_->ConvertText(text, job.detail, sizeof job.detail);
 
-  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) {
-    for (int key = 0; key < KeyConfigSnapshot::kLogicalKeys; ++key) {
-      if (keys.assignmentIds[key] == id) {
-        data.keyCodes[id] = keys.keyCodes[key];
-        break;
-      }
-    }
-    data.padButtons[id] = keys.padSlots[id];
-  }
+  StoreKeyConfig(keys);
 
   job.buffer = data.Bytes();
   job.dataSize = SaveData::kSize;

@@ -51,6 +51,9 @@ class SaveKeeper {
   bool AdoptRead(int32_t bytesRead);
   // Prepares and submits a read; true when the save system accepted it.
   bool StartSaveLoad();
+  // Copies the key code and pad button of each of the twelve button
+  // functions into the block; a function no logical key holds keeps its code.
+  void StoreKeyConfig(const KeyConfigSnapshot& keys);
   // Fills the completion figures and the description texts, copies the key
   // configuration into the block and prepares a sealed write of the block.
   void MakeSaveDescription(const KeyConfigSnapshot& keys);

@@ -78,6 +78,19 @@ constexpr KnownText kKnownTexts[] = {
     {369, "You have no score on this board yet."},
     {370, "No scores on this board yet."},
     {371, "Name"},
+    // The options menu's rows, the sound page and the key configuration.
+    {135, "How to play"},
+    {136, "Controls"},
+    {137, "Sound"},
+    {150, "Music volume"},
+    {151, "Effects volume"},
+    {332, "Restore defaults"},
+    {336, "Credits"},
+    {401, "Key configuration"},
+    {412, "Button"},
+    {413, "Enter"},
+    {414, "Space"},
+    {415, "Trigger"},
 };
 
 std::string TextOf(int index, const char* language) {

@@ -8,17 +8,18 @@ namespace {
 
 enum MenuKey : int { kUp = 0, kDown = 1, kDecide = 5, kCancel = 6 };
 
-// Pressed, or a repeat tick while held.
-bool Repeated(CWin32Input& input, int key) { return input.GetButton(key, true, true) < kKeyReleased; }
-
 }  // namespace
+
+bool CGeneralWindow::Repeated(int logicalKey) {
+  return CWin32Input::Instance().GetButton(logicalKey, true, true) < kKeyReleased;
+}
 
 // The input answers "up" for every key while the debug console is open.
 CGeneralWindow::Keys CGeneralWindow::ReadKeys() {
   CWin32Input& input = CWin32Input::Instance();
   Keys keys;
-  keys.up = Repeated(input, kUp);
-  keys.down = Repeated(input, kDown);
+  keys.up = Repeated(kUp);
+  keys.down = Repeated(kDown);
   keys.decide = input.GetKeyState(kDecide) == kKeyPressed;
   keys.cancel = input.GetKeyState(kCancel) == kKeyPressed;
   return keys;

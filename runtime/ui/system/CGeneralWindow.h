@@ -17,6 +17,8 @@ class CGeneralWindow {
     bool cancel = false;
   };
   static Keys ReadKeys();
+  // A logical key pressed, or a repeat tick while it is held.
+  static bool Repeated(int logicalKey);
   // The double right-pointing angle bracket the menus point with.
   static constexpr const char* kCursorMark = "\x81\xE2";
   // The left edge that centres a text slot on the screen.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/CWin32Input.h"
+#include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/save/SaveKeeper.h"
 #include "runtime/util/Crc32.h"
@@ -276,6 +278,41 @@ TEST_F(SaveKeeperTest, PlayTimeCountsFrames) {
   keeper.CountPlayFrame();
   keeper.CountPlayFrame();
   EXPECT_EQ(keeper.Data().playFrames, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own description: the live key table and pad slots of the input,
+// read back by the load's range checks as they were written.
+TEST(GlobalSaveDescription, TakesTheLiveKeysAndPadButtons) {
+  Global* global = Global::GetInstance();
+  MemoryPort port;
+  global->SetSaveSystem(&port);
+  CWin32Input& input = CWin32Input::Instance();
+  input.ResetKeyLayout();
+  input.AssignKey('X', 0);
+  input.AssignPadButton(0, CWin32Input::kPadZBelow);
+  input.AssignKey('7', 4);
+
+  global->MakeSaveDescription();
+  const SaveData& data = global->Progress();
+  EXPECT_EQ(data.keyCodes[0], 'X');
+  EXPECT_EQ(data.keyCodes[1], 'C');
+  EXPECT_EQ(data.keyCodes[4], '7');
+  EXPECT_EQ(data.keyCodes[6], 32);
+  EXPECT_EQ(data.keyCodes[7], 13);
+  for (int id = 0; id < SaveData::kAssignmentSlots; ++id) {
+    EXPECT_EQ(data.StoredKeyCode(id), data.keyCodes[id]) << id;
+    EXPECT_EQ(data.StoredPadButton(id), input.PadSlot(id)) << id;
+  }
+  EXPECT_EQ(data.StoredPadButton(0), CWin32Input::kPadZBelow);
+  EXPECT_EQ(port.prepared.kind, SaveJobSpec::kWrite);
+
+  input.ResetKeyLayout();
+  global->SetSaveSystem(nullptr);
+  Global::DeleteInstance();
 }
 
 }  // namespace

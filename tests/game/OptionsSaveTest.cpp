@@ -1,0 +1,201 @@
+// The options on the running game: the music volume and the decide key changed from the start menu are saved by the pages' autosave and come back after a restart through the title's cloud load.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/steam/SteamApi.h"
+#include "compat/win32/FileRead.h"
+#include "frontend/CKeyConfigMenu.h"
+#include "frontend/COptionMenu.h"
+#include "frontend/CStartMenu.h"
+#include "frontend/CTitle.h"
+#include "frontend/OptionSyntMenu.h"
+#include "frontend/WarningMessage.h"
+#include "platform/input/CWin32Input.h"
+#include "runtime/Global.h"
+#include "runtime/save/SaveData.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneRequests.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+constexpr const char* kCloudFile = "QDVSAVEDATA";
+constexpr int kDispatcherScene = 99;
+constexpr int kDialogLayer = 3;
+constexpr int kMessageLayer = WarningMessage::kLayer;
+constexpr int kUpKey = 38;
+constexpr int kDownKey = 40;
+constexpr int kLeftKey = 37;
+constexpr int kMaxFrames = 3000;
+
+class OptionsSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+    std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-options-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    storage_ = pattern;
+  }
+  void TearDown() override {
+    game_.reset();
+    CWin32Input::Instance().ResetKeyLayout();
+    compat::SetOverlappedMode(previousReads_);
+    std::filesystem::remove_all(storage_);
+  }
+
+  // A game on the sample data whose cloud files live in the test's folder.
+  void StartGame() {
+    game_.reset();
+    hgtest::HeadlessOptions options;
+    options.pixels = false;
+    options.steam.storageRoot = storage_.string();
+    game_ = std::make_unique<hgtest::HeadlessGame>(options);
+    ASSERT_TRUE(game_->Start());
+  }
+
+  CSeqSkeleton* SceneOf(int layer) const { return game_->State()->seqManager->SceneOf(layer); }
+  OptionSyntMenu* Options() const { return dynamic_cast<OptionSyntMenu*>(SceneOf(kDialogLayer)); }
+
+  void Press(int key) {
+    game_->Input().SetKey(key, true);
+    game_->Frame();
+    game_->Input().SetKey(key, false);
+    game_->Frame();
+  }
+
+  template <class Condition>
+  bool RunUntil(Condition condition, int maxFrames = kMaxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (condition()) return true;
+      if (!game_->Frame()) return false;
+    }
+    return condition();
+  }
+
+  // Runs while the condition holds, answering every open message box with
+  // the key that decides at that moment (a loaded save may change it).
+  template <class Condition>
+  bool AnswerWhile(Condition condition) {
+    for (int frame = 0; frame < kMaxFrames && condition(); ++frame) {
+      auto* box = dynamic_cast<WarningMessage*>(SceneOf(kMessageLayer));
+      const bool press = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
+      const int decideKey = KeyOf(0);
+      game_->Input().SetKey(decideKey, press);
+      game_->Frame();
+      game_->Input().SetKey(decideKey, false);
+    }
+    return !condition();
+  }
+
+  // From the title through its save dispatcher to the start menu choosing.
+  void ReachStartMenu() {
+    auto title = [&] { return dynamic_cast<CTitle*>(SceneOf(2)); };
+    ASSERT_TRUE(RunUntil([&] { return title() != nullptr && title()->CurrentState() == CTitle::kKeyWait; }));
+    for (int frame = 0; frame < 200 && !scenes::LayerHolds(kDialogLayer, kDispatcherScene); ++frame) {
+      game_->Input().SetKey('C', frame % 20 == 0);
+      game_->Frame();
+    }
+    game_->Input().SetKey('C', false);
+    ASSERT_TRUE(scenes::LayerHolds(kDialogLayer, kDispatcherScene));
+    ASSERT_TRUE(AnswerWhile([&] { return scenes::LayerHolds(kDialogLayer, kDispatcherScene); }))
+        << "layer 4: " << game_->Layers()[kMessageLayer].currentSceneId << " page "
+        << game_->Layers()[kMessageLayer].requestInt << "\n" << LogText();
+    ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }));
+  }
+  CStartMenu* menu() const { return dynamic_cast<CStartMenu*>(SceneOf(2)); }
+
+  // The options menu's cursor to a row, then decide: the page opens inside it.
+  void OpenPage(int row, int decideKey) {
+    while (Options()->Cursor() != row) Press(Options()->Cursor() < row ? kDownKey : kUpKey);
+    Press(decideKey);
+    ASSERT_TRUE(RunUntil([&] { return Options()->CurrentState() == OptionSyntMenu::kPageRunning; }, 30));
+    game_->Frames(EmbeddablePage::kOpenFrames);
+  }
+  // The page's autosave answered until the page has closed and the menu chooses again.
+  void SaveAndLeavePage() {
+    ASSERT_TRUE(RunUntil([&] { return Options()->IsSaving(); }, 5));
+    ASSERT_TRUE(AnswerWhile([&] { return Options()->CurrentState() != OptionSyntMenu::kChoosing; }));
+  }
+
+  std::string LogText() const {
+    std::string text;
+    for (const std::string& line : game_->LogLines()) text += line + "\n";
+    return text;
+  }
+
+  std::vector<uint8_t> CloudSave() const {
+    std::vector<uint8_t> cloud(SaveData::kSize + 16);
+    cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
+        kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+    return cloud;
+  }
+  static uint8_t KeyOf(int function) {
+    uint8_t key = 0;
+    int32_t pad = 0;
+    CWin32Input::Instance().GetKeyAssignment(function, &key, &pad);
+    return key;
+  }
+
+  std::filesystem::path storage_;
+  std::unique_ptr<hgtest::HeadlessGame> game_;
+  compat::OverlappedMode previousReads_ = compat::GetOverlappedMode();
+};
+
+TEST_F(OptionsSaveTest, VolumeAndDecideKeyChangedInTheOptionsComeBackAfterARestart) {
+  StartGame();
+  ReachStartMenu();
+  while (menu()->cursor != CStartMenu::kOptions) Press(kDownKey);
+  Press('C');
+  ASSERT_TRUE(RunUntil([&] { return Options() != nullptr && Options()->CurrentState() == OptionSyntMenu::kChoosing; },
+                       30));
+  EXPECT_EQ(Options()->Rows(), OptionSyntMenu::kRowsOutsideHero);
+
+  // The sound page: music from 5 to 3, then cancel saves.
+  ASSERT_EQ(game_->State()->Progress().bgmVolume, 5);
+  OpenPage(OptionSyntMenu::kSound, 'C');
+  Press(kLeftKey);
+  Press(kLeftKey);
+  Press('X');
+  SaveAndLeavePage();
+  EXPECT_EQ(game_->State()->Progress().bgmVolume, 3);
+
+  // The key configuration: X held on the decide row; from then on X decides.
+  OpenPage(OptionSyntMenu::kKeyConfig, 'C');
+  Press(kDownKey);
+  Press('X');
+  EXPECT_EQ(KeyOf(0), 'X');
+  EXPECT_EQ(KeyOf(1), 'C');
+  Press(kUpKey);
+  Press('X');
+  SaveAndLeavePage();
+
+  const std::vector<uint8_t> cloud = CloudSave();
+  ASSERT_EQ(cloud.size(), SaveData::kSize);
+  const auto& stored = *reinterpret_cast<const SaveData*>(cloud.data());
+  EXPECT_EQ(stored.bgmVolume, 3);
+  EXPECT_EQ(stored.keyCodes[0], 'X');
+  EXPECT_EQ(stored.keyCodes[1], 'C');
+
+  // Cancel is now C: the options close and the start menu chooses again.
+  Press('C');
+  ASSERT_TRUE(RunUntil([&] { return menu()->state == CStartMenu::kChoosing; }, 30));
+  EXPECT_EQ(game_->LogCount("refused"), 0u);
+
+  // A new run: the title starts from the default keys and loads the cloud save.
+  game_.reset();
+  CWin32Input::Instance().ResetKeyLayout();
+  StartGame();
+  ReachStartMenu();
+  EXPECT_EQ(game_->State()->Progress().bgmVolume, 3);
+  EXPECT_EQ(game_->State()->Progress().keyCodes[0], 'X');
+  EXPECT_EQ(KeyOf(0), 'X');
+  EXPECT_EQ(KeyOf(1), 'C');
+  EXPECT_EQ(game_->LogCount("refused"), 0u);
+}
+
+}  // namespace
