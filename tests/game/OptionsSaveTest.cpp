@@ -61,20 +61,11 @@ class OptionsSaveTest : public ::testing::Test {
   CSeqSkeleton* SceneOf(int layer) const { return game_->State()->seqManager->SceneOf(layer); }
   OptionSyntMenu* Options() const { return dynamic_cast<OptionSyntMenu*>(SceneOf(kDialogLayer)); }
 
-  void Press(int key) {
-    game_->Input().SetKey(key, true);
-    game_->Frame();
-    game_->Input().SetKey(key, false);
-    game_->Frame();
-  }
+  void Press(int key) { game_->PressKey(key); }
 
   template <class Condition>
   bool RunUntil(Condition condition, int maxFrames = kMaxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (condition()) return true;
-      if (!game_->Frame()) return false;
-    }
-    return condition();
+    return game_->RunUntil(condition, maxFrames);
   }
 
   // Runs while the condition holds, answering every open message box with

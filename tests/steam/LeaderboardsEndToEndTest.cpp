@@ -44,22 +44,11 @@ class LeaderboardsEndToEndTest : public ::testing::Test {
 
   CSeqSkeleton* SceneOf(int layer) const { return game_->State()->seqManager->SceneOf(layer); }
 
-  // Presses the key for one frame.
-  void Press(int key) {
-    game_->Input().SetKey(key, true);
-    game_->Frame();
-    game_->Input().SetKey(key, false);
-    game_->Frame();
-  }
+  void Press(int key) { game_->PressKey(key); }
 
-  // Runs frames until the condition holds; false when it never did.
   template <class Condition>
   bool RunUntil(Condition condition, int maxFrames = kMaxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (condition()) return true;
-      if (!game_->Frame()) return false;
-    }
-    return condition();
+    return game_->RunUntil(condition, maxFrames);
   }
 
   // Answers every message box the dialog shows with decide until the layer no longer runs it.

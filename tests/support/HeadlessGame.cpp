@@ -144,6 +144,13 @@ void HeadlessGame::Post(const compat::win32::Msg& message) {
   if (auto* window = Window()) window->PostMessage(message);
 }
 
+void HeadlessGame::PressKey(int key) {
+  Input().SetKey(key, true);
+  Frame();
+  Input().SetKey(key, false);
+  Frame();
+}
+
 void HeadlessGame::PressAltEnter() {
   using namespace compat::win32;
   Post(Msg{WM_SYSKEYDOWN, VK_RETURN, 0});

@@ -80,6 +80,18 @@ class HeadlessGame {
   bool Frame(uint32_t workMs = 0);
   // Up to count frames; the number run.
   int Frames(int count, uint32_t workMs = 0);
+  // Runs frames until the condition holds, at most maxFrames; false when it
+  // never did or the game ended.
+  template <class Condition>
+  bool RunUntil(Condition condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (condition()) return true;
+      if (!Frame()) return false;
+    }
+    return condition();
+  }
+  // Holds the key for one frame and lets it go for the next.
+  void PressKey(int key);
   void Shutdown();
   bool Running() const { return running_; }
   uint64_t FramesRun() const { return framesRun_; }
