@@ -124,6 +124,8 @@ int CKeyConfigMenu::Init(int, const char*) {
 
 int CKeyConfigMenu::Exit() {
   for (int slot = kFinishSlot; slot <= 10; ++slot) SetTextSlotF("", 0, slot, 0.0f, 0);
+  // The defaults caption lives outside 1 to 10; left set it would linger.
+  SetTextSlotF("", 0, kDefaultsSlot, 0.0f, 0);
   SetTextSlotF("", 0, kCursorSlot, 0.0f, 0);
   EndAutoSave();
   guide_.reset();

@@ -13,6 +13,7 @@
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
+#include "runtime/ui/system/CGeneralWindow.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ constexpr uint32_t kBackClear = 0x000A0A0Au;
 // "．" and "♪　" in the game's Shift-JIS texts.
 constexpr const char* kListRowFormat = "%02d\x81\x44%s";
 constexpr const char* kInfoTitleFormat = "\x81\xF4\x81\x40%s";
-
-// A cursor key reads as pushed this frame, with menu repeat.
-bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
 
 int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
@@ -115,17 +113,17 @@ void CMusicPlayer::UpdateUI() {
     HandleButtons();
     // With no track there is no row to move to.
     if (trackCount_ > 0) {
-      if (CursorKey(kKeyUp)) {
+      if (CGeneralWindow::Repeated(kKeyUp)) {
         --cursor_;
-      } else if (CursorKey(kKeyDown)) {
+      } else if (CGeneralWindow::Repeated(kKeyDown)) {
         ++cursor_;
       }
       cursor_ = Wrap(cursor_, trackCount_);
       FollowCursor();
     }
-    if (CursorKey(kKeyLeft)) {
+    if (CGeneralWindow::Repeated(kKeyLeft)) {
       button_ = Wrap(button_ - 1, kButtonCount);
-    } else if (CursorKey(kKeyRight)) {
+    } else if (CGeneralWindow::Repeated(kKeyRight)) {
       button_ = Wrap(button_ + 1, kButtonCount);
     }
     if (Pressed(kKeyDecide)) Command(button_);

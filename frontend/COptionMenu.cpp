@@ -154,8 +154,7 @@ int COptionMenu::Draw() {
                kChosenColour);
   DrawVolumeRow(kBgmRow, GetBGMVolume(), left, kCentreX + w / 2, top);
   DrawVolumeRow(kSeRow, GetSEVolume(), left, kCentreX + w / 2, top + kRowHeight);
-  const int resetX = kCentreX - GetTextSlotWidth(kResetSlot) / 2;
-  DrawTextSlot(kResetSlot, static_cast<float>(resetX), static_cast<float>(top + 2 * kRowHeight), kTextDepth, 1.0f,
+  DrawTextSlot(kResetSlot, CGeneralWindow::CentredTextX(kResetSlot), static_cast<float>(top + 2 * kRowHeight), kTextDepth, 1.0f,
                cursor_ == kResetRow ? kChosenColour : kOtherColour);
   return 0;
 }

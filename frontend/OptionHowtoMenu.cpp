@@ -4,6 +4,7 @@
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/system/CGeneralWindow.h"
 #include "runtime/ui/system/OperateExpl.h"
 
 namespace {
@@ -12,9 +13,6 @@ enum PageKey : int { kLeft = 2, kRight = 3 };
 // The slide divides by one frame fewer than it lasts, so its last drawn frame
 // already shows the new picture in place.
 constexpr int kSlideSpan = OptionHowtoMenu::kSlideFrames - 1;
-
-// Pressed, or a repeat tick while held.
-bool Repeated(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
 
 // One frame of a picture sliding from x `from` to x `to`.
 int SlidX(int from, int to, int slide) { return from + (to - from) * slide / kSlideSpan; }
@@ -55,9 +53,9 @@ int OptionHowtoMenu::Update() {
       state_ = kSlidingOn;
       break;
     case kShowing:
-      if (Repeated(kLeft)) {
+      if (CGeneralWindow::Repeated(kLeft)) {
         if (page_ > 0) StartSlide(page_ - 1, kSlidingBack);
-      } else if (Repeated(kRight)) {
+      } else if (CGeneralWindow::Repeated(kRight)) {
         if (page_ < kPageCount - 1) StartSlide(page_ + 1, kSlidingOn);
       } else {
         TakeCancel(kFinished);

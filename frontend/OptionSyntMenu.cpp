@@ -166,8 +166,7 @@ int OptionSyntMenu::Draw() {
   const int top = kFirstRowY - height_ / 2;
   for (int row = 0; row < rows_; ++row) {
     const int slot = kFirstRowSlot + row;
-    const int x = kCentreX - GetTextSlotWidth(slot) / 2;
-    DrawTextSlot(slot, static_cast<float>(x), static_cast<float>(top + kRowHeight * row), kTextDepth, 1.0f,
+    DrawTextSlot(slot, CGeneralWindow::CentredTextX(slot), static_cast<float>(top + kRowHeight * row), kTextDepth, 1.0f,
                  row == cursor_ ? kChosenColour : kOtherColour);
   }
   DrawTextSlot(kCursorSlot, static_cast<float>(kCentreX - width_ / 2), static_cast<float>(top + kRowHeight * cursor_),
