@@ -2,7 +2,7 @@
 #include "frontend/CStaffroll.h"
 
 #include "frontend/StaffLines.h"
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"

@@ -1,7 +1,7 @@
 // The staff roll in the credits framing: the veil fading in and out around the roll, without wallpaper, music or records.
 #include "frontend/CreditRoll.h"
 
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/design/CBaseUI.h"

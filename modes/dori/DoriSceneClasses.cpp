@@ -2,7 +2,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 
 #include "modes/dori/CDoriStatusWindow.h"
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/CStaffroll.h"
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "runtime/tables/MapSetting.h"
 #include "tests/runtime/ui/design/DesignFixture.h"
 #include "tools/sample/SampleTree.h"

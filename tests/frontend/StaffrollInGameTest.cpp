@@ -5,7 +5,7 @@
 #include "frontend/CStaffroll.h"
 #include "frontend/Credit.h"
 #include "frontend/CreditRoll.h"
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"

@@ -6,7 +6,7 @@
 #include "foundation/Heap.h"
 #include "frontend/CAnteSeq.h"
 #include "frontend/FrontendSceneClasses.h"
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"

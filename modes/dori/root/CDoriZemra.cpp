@@ -1,5 +1,5 @@
 // The hero mode's root scene: the texture bank's lifetime, the message log, the special stages' heroes and the services the characters ask for.
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 
 #include <cstdio>
 #include <cstring>

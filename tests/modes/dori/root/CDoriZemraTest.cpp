@@ -1,5 +1,5 @@
 // Tests of the hero mode's root: the texture bank's lifetime, the message log, the special stages' heroes and its place in the running game.
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "modes/dori/CDoriZemra.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/tables/MapSetting.h"

@@ -58,6 +58,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
     int32_t kind = -1;
   };
 
+  // ==== Lifetime, data model, tables and heroes ====
   CDoriZemra();
   ~CDoriZemra() override;
 
@@ -75,7 +76,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // The fixed stage of a mode-select row (game modes 1 to 5), 0 for others.
   static int32_t FixedStageOfMode(int gameMode);
 
-  // --- Quest progress ---
+  // ==== Stage start, resets and quest progress ====
   StageProgress& Stage() { return stage_; }
   const StageProgress& Stage() const { return stage_; }
   // Makes the stage current, its next stages taken from its stage-table row
@@ -118,6 +119,11 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // knight: the own hero steps aside for one of them; other stages change nothing.
   void StartStage(int32_t stageId);
 
+  // ==== Quest flow and play ====
+
+  // ==== Event script and the root's event commands ====
+
+  // ==== Message log, HUD, windows and draw ====
   // The log, oldest first: positions 0 to NewestLogIndex hold the lines.
   const MessageLogEntry& LogEntry(int position) const;
   int NewestLogIndex() const { return newestLog_; }
@@ -130,6 +136,15 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool EntryOptionOn() const { return entryOption_; }
 
  private:
+  // ==== Lifetime, data model, tables and heroes (fields) ====
+
+  // ==== Stage start, resets and quest progress (fields) ====
+
+  // ==== Quest flow and play (fields) ====
+
+  // ==== Event script and the root's event commands (fields) ====
+
+  // ==== Message log, HUD, windows and draw (fields) ====
   void AppendToLog(const char* text, int kind);
   void ShowCurrentLines();
 
