@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/Core.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/progress/CGameTimer.h"
 #include "runtime/progress/FlagSet.h"
+#include "runtime/save/StageRecord.h"
 #include "runtime/scene/CSeqSkeleton.h"
+#include "runtime/services/QuestServices.h"
+#include "runtime/tables/MapSetting.h"
 #include "world/chars/DoriPorts.h"
 
 // Lives in the counting heap (the foundation's allocation), so a leaked mode root shows in its report.
@@ -77,6 +81,60 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static int32_t FixedStageOfMode(int gameMode);
 
   // ==== Stage start, resets and quest progress ====
+  // Starts the stage of a stage-list record: tables, timer, flags and hero
+  // as a new stage wants them. continuation 1 carries the hero on from the
+  // previous stage (equipment, item flags); ghostShown is the ghost option of
+  // the mode selection. Returns 0.
+  int StartStage(const tagCscvMapSetting& record, int continuation, int ghostShown);
+  // Starts the stage-list record with the id; an id the list lacks starts
+  // its last record. Nothing happens without a stage list.
+  int StartStageById(int32_t stageId, int continuation, int ghostShown);
+  // Restarts the quest on the current stage (retry, game over).
+  void ResetQuest();
+  // The online restart of the current versus stage.
+  void ResetStage();
+  // Leaves the stage for the world map.
+  void ReturnToWorldMap();
+  // Seeds the random numbers by the record, so a stage's random events repeat.
+  void SeedStageRandom(const tagCscvMapSetting& record);
+  // Applies the stage's "key=value" start text; keep carries the hero's
+  // equipment, experience and gold on (a continuation), offline.
+  void ApplyStartText(const char* text, bool keep);
+  // Working flags 0 to 99 take the common saved flags.
+  void LoadCommonStageFlags();
+  // Flags of a new stage: 100-199 (and without keepItemFlags 200-711) and
+  // the item flags cleared, flag 88 cleared.
+  void ClearQuestFlags(bool keepItemFlags);
+  // Working flags 89 to 96 take the common saved flags (long extra mode).
+  void RestoreCommonFlags();
+  // The own hero puts on the save block's equipment.
+  void LoadEquipment();
+  // The own hero's equipment goes into the stage's save record.
+  void StoreStageEquipment();
+  // Plays the stage music unless it plays already.
+  void PlayStageMusic();
+  // Fills the progress counts from the 61 stage records.
+  void CountProgress();
+  // The stage stats record; nothing online or without a stats session.
+  void AddStatSteps(int32_t n);
+  void AddStatBattleGold(int32_t n);
+  void AddStatGoldGiven(int32_t n);
+  void PostStageStats();
+  // The goddess takes all the hero's gold for the trump.
+  void PayTrump();
+  // The item collection achievements, offline.
+  void CheckItemAchievements();
+  // ORs the mask record's flag set into the common saved flags.
+  virtual void MergeSaveFlags(const StageRecord& mask);
+  // Steps the heroes of the current sub-scene (field, town, caravan).
+  void StepPlayerHeroes();
+  void StepPlayerDori(CCharDori* hero);
+  // Ends the quest when the time runs out.
+  void TimeUp();
+  // The current stage's save record (stages 0 to 60); null for other ids.
+  StageRecord* StageSave() const { return stageSave_; }
+  // The quest's stats session; null online or without the Steam services.
+  QuestStatsSession* StatsSession() const { return statsSession_.get(); }
   StageProgress& Stage() { return stage_; }
   const StageProgress& Stage() const { return stage_; }
   // Makes the stage current, its next stages taken from its stage-table row
@@ -139,6 +197,14 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Lifetime, data model, tables and heroes (fields) ====
 
   // ==== Stage start, resets and quest progress (fields) ====
+  // A stage's start leaves its special character as the own hero.
+  CCharDori* MakeSpecialHero(int32_t stageId);
+  // Sets the item's found flag (200 + id) in the working flags; ids outside
+  // the flag set are skipped.
+  static void SetItemFlag(FlagSet* flags, int32_t itemId, bool on);
+
+  StageRecord* stageSave_ = nullptr;
+  std::unique_ptr<QuestStatsSession> statsSession_;
 
   // ==== Quest flow and play (fields) ====
 
