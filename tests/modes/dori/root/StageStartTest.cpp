@@ -13,6 +13,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/tables/TableRecords.h"
+#include "runtime/util/cMovableNode.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/modes/dori/root/QuestStatsFake.h"
 #include "tests/support/HeadlessGame.h"
@@ -520,6 +521,35 @@ TEST_F(StageStartTest, TheStatsSessionAndTheGhostStoreFollowTheStage) {
   global_->netPlay = 0;
 }
 
+TEST_F(StageStartTest, TheHeroStepsOnlyInItsOwnSceneWhileNothingIsShownOverIt) {
+  MakeRoot();
+  CCharDori* hero = Hero();
+  struct Case {
+    int subScene;
+    int overlay;
+    int heroScene;
+    bool steps;
+  };
+  const Case cases[] = {
+      {kDoriFieldSceneId, kSceneEmpty, kDoriFieldSceneId, true},
+      {kDoriFieldSceneId, 35, kDoriFieldSceneId, false},  // a battle over the field
+      {33, kSceneEmpty, kDoriFieldSceneId, false},        // the hero is not the town's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.subScene << " under " << c.overlay);
+    global_->seqManager->Layer(2).currentSceneId = c.subScene;
+    global_->seqManager->Layer(3).currentSceneId = c.overlay;
+    hero->sceneId = c.heroScene;
+    hero->SetPos(64.0f, 64.0f);
+    hero->fieldTileX = hero->fieldTileY = -1;
+    hero->GetMovableNode()->MoveBy(64.0f, 128.0f, 1);
+    root_->StepPlayerHeroes();
+    EXPECT_EQ(hero->GetX(), c.steps ? 128.0f : 64.0f);
+    EXPECT_EQ(hero->fieldTileX, c.steps ? 2 : -1);
+    EXPECT_EQ(hero->fieldTileY, c.steps ? 3 : -1);
+  }
+}
+
 // The sample data's stage list, through the running game's root.
 TEST(StageStartInGame, AStageOfTheSampleListStartsWithItsStartText) {
   compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
@@ -539,6 +569,7 @@ TEST(StageStartInGame, AStageOfTheSampleListStartsWithItsStartText) {
   EXPECT_STREQ(hero->GetEquipRecord(0)->name, "Bandana");
   EXPECT_EQ(hero->GetGold(), 100);
   EXPECT_EQ(root->StageSave(), &game.State()->Progress().stages[3]);
+  EXPECT_NE(root->StatsSession(), nullptr) << "the game wiring gives the quest its stats session";
   game.Shutdown();
   compat::SetOverlappedMode(compat::OverlappedMode::Worker);
 }
