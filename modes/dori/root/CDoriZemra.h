@@ -30,6 +30,8 @@ class GhostMarker;
 class cMovableNode;
 struct tagCscvBallance;
 
+class CBaseUI;
+
 // Lives in the counting heap (the foundation's allocation), so a leaked mode root shows in its report.
 // Everything one quest shares is a public field: the mode's sub-scenes find the
 // root as layer 1's scene and read and write them directly. It owns its player
@@ -387,6 +389,47 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Event script and the root's event commands ====
 
   // ==== Message log, HUD, windows and draw ====
+  // Message window and caption bands, once a frame from Update: counts the
+  // window down and draws its bands and two lines, or the caption's bands.
+  void UpdateMessageWindow();
+  // The log viewer's scroll: up and down move the first shown line by one.
+  virtual void UpdateListCursor();
+  // The log viewer opens on the last six lines.
+  void ScrollLogToNewest();
+  // The own hero's HUD and the other players' plates; drawn by the sub-scenes.
+  void DrawHud();
+  // The quest timer's remaining time at the top of the screen.
+  void DrawRemainTime();
+  void DrawPlayerPlates();
+
+  // Opens and locks the quest's shared designs, returns every message
+  // window and event picture to its authored state and hides it, and sets
+  // the HUD and control flags.
+  void PrepareWindows();
+  // Colour and move tweens of the event pictures, and their time tint.
+  void UpdatePictures();
+  // Message window n ("UIWindow%02d") of the window design, or null.
+  CBaseUI* FindMessageWindow(int number) const;
+  // Event picture n (1 to 11, "UIImage%02d") of the image design; null for
+  // any other number or a missing node.
+  CBaseUI* FindPicture(int number) const;
+  // The event script's two-answer select window; its answers start the
+  // labels firstLabel and secondLabel. A design lacking one of the nodes
+  // "Yes", "No", "NULL" and "Cursor" is closed again at once.
+  void OpenSelectWindow(const char* firstLabel, const char* secondLabel);
+  static int OnSelectWindow(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // The answer decided this frame (0 or 1), or -1.
+  int UpdateSelectCursor();
+  // The page wait at a stop row: the cursor design shows until decide (or,
+  // while skipping, every second call) lets the script go on.
+  void WaitEventStop();
+
+  int Draw() override;
+  int PostDraw() override;
+  void RefreshDoriTextures();
+  void DrawPlayerHeroes();
+  void DrawGhostNotice();
+
   // The log, oldest first: positions 0 to NewestLogIndex hold the lines.
   const MessageLogEntry& LogEntry(int position) const;
   int NewestLogIndex() const { return newestLogIndex; }
