@@ -107,9 +107,11 @@ TEST_F(EventScriptTest, AStopRowHoldsEveryTableUntilThePageWaitLetsGo) {
   root_->SetQuestFlags(CDoriZemra::kEventStop, false);
   root_->RunEventTables();
   EXPECT_EQ(root_->encounterInterval, 1101);
-  root_->RunEventTables();
+  // Every script row waits at least a frame: the label's two, the last row's one.
+  for (int frame = 0; frame < 2; ++frame) root_->RunEventTables();
+  EXPECT_TRUE(root_->IsEventRunning());
   EXPECT_EQ(root_->encounterInterval, 1101);
-  root_->RunEventTables();  // the script's last row, then the stage table
+  root_->RunEventTables();  // the script has ended: the stage table goes on
   EXPECT_EQ(root_->encounterInterval, 1111);
 }
 
@@ -120,6 +122,7 @@ TEST_F(EventScriptTest, AScriptStopRowRunsItsCommandAndActionThenHolds) {
   stop.actionId = 42;
   LoadScript(root_->stageScript, UnrealTimeTableWriter().Label("Scene").Row(stop).Row(CountRow(7)));
   root_->StartEventLabel("Scene");
+  root_->RunEventTables();  // the label row, then its one-frame wait
   root_->RunEventTables();
   EXPECT_EQ(root_->actions, std::vector<int32_t>{42});
   EXPECT_EQ(root_->intervalAtAction, std::vector<int32_t>{5});  // the command ran before the action
@@ -151,8 +154,9 @@ TEST_F(EventScriptTest, SkippingRunsTheStageScriptWithoutItsWaits) {
   slow.weight = 100;
   LoadScript(root_->stageScript, UnrealTimeTableWriter().Label("Slow").Row(slow).Row(slow).Row(slow));
   root_->StartEventLabel("Slow");
+  root_->RunEventTables();  // the label row
   root_->RunEventTables();
-  EXPECT_EQ(root_->encounterInterval, 1);  // the label row, then its wait
+  EXPECT_EQ(root_->encounterInterval, 1);  // the first row, then its long wait
 
   root_->SetEventMode(true);
   EXPECT_EQ(root_->skipping, 1);
