@@ -9,11 +9,13 @@
 #include "modes/dori/root/TimeColor.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/support/HeadlessGame.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/UIDesignWriter.h"
@@ -202,6 +204,29 @@ TEST_F(WindowsTest, ThePageWaitGoesOnAtDecideOrEverySecondCallWhileSkipping) {
     released.push_back(!root_->QuestFlagOn(CDoriZemra::kEventStop));
   }
   EXPECT_EQ(released, (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
+
+namespace {
+
+// On the sample data of the running game the root finds its four designs.
+TEST(DoriWindowsInGame, TheRootOpensItsSharedDesignsAndTheSelectWindowFromTheSampleData) {
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.pixels = false});
+  ASSERT_TRUE(game.Start());
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+  game.Frames(2);
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  root->PrepareWindows();
+  EXPECT_NE(root->FindMessageWindow(1), nullptr);
+  EXPECT_NE(root->FindPicture(11), nullptr);
+  EXPECT_NE(root->cursorDesignRoot, nullptr);
+  root->OpenSelectWindow("Left", "Right");
+  EXPECT_EQ(root->choiceWindowOpen, 1);
+  game.Frames(2);
+  EXPECT_FALSE(IsUIWindowClosed(kSelect));
+  game.Shutdown();
 }
 
 }  // namespace
