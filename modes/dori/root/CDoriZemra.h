@@ -259,9 +259,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   uint8_t timerAutoStart = 1;
   uint8_t cameraOverride[2] = {};
   CameraAnimation camera;
-  cMovableNode* windowDesignRoot = nullptr;
-  cMovableNode* imageDesignRoot = nullptr;
-  cMovableNode* cursorDesignRoot = nullptr;
+  CBaseUI* windowDesignRoot = nullptr;
+  CBaseUI* imageDesignRoot = nullptr;
+  CBaseUI* cursorDesignRoot = nullptr;
   uint8_t questCleared = 0;
   int32_t lowTimeWarning = 0;
   int32_t goddessGoldGiven = 0;
@@ -571,6 +571,16 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Event script and the root's event commands (fields) ====
 
   // ==== Message log, HUD, windows and draw (fields) ====
+  // Either event script runs a label, or the select window waits for an answer.
+  bool EventOrChoiceRunning();
+  // The HUD of the own hero in the look of the moment.
+  void DrawClassicHud(CCharDori& hero);
+  void DrawNewHud(CCharDori& hero);
+  void DrawHandItem(CCharDori& hero, float x, float y);
+  // The answers' labels, copied: the rows they came from may be unloaded
+  // before the player answers. selectAnswers points at them.
+  static constexpr int kAnswerLabelSize = 128;
+  char answerLabels_[2][kAnswerLabelSize] = {};
   void AppendToLog(const char* text, int kind);
   void ShowCurrentLines();
 
