@@ -341,7 +341,7 @@ void CStaffroll::UpdateStageRecord() {
   record.moreFlags.Merge(global->stageFlags.bytes);
   FlagSet items;
   FlagSet specials;
-  EventMasks(root->QuestFlags(), root->State().itemTable, &items, &specials);
+  EventMasks(root->stageItems, root->State().itemTable, &items, &specials);
   record.itemCompletion = CompletionOf(record.moreFlags, items);
   record.specialCompletion = CompletionOf(record.moreFlags, specials);
 }

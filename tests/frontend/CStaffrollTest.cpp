@@ -264,9 +264,9 @@ TEST_F(StaffrollFixture, CompletionMarksCountTheStagesItemAndSpecialEvents) {
   };
   for (const Case& c : cases) {
     record = StageRecord{};
-    root->QuestFlags().Clear();
+    root->stageItems.Clear();
     global_->stageFlags.Clear();
-    for (int flag : c.questFlags) root->QuestFlags().Set(flag, 1);
+    for (int flag : c.questFlags) root->stageItems.Set(flag, 1);
     for (int flag : c.recordFlags) record.moreFlags.Set(flag, 1);
     for (int flag : c.globalFlags) global_->stageFlags.Set(flag, 1);
     roll->UpdateStageRecord();

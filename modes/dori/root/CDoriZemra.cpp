@@ -47,10 +47,10 @@ CDoriZemra::CDoriZemra() {
 }
 
 CDoriZemra::~CDoriZemra() {
-  if (keptHero_ != state_.ownHero) delete keptHero_;
+  if (savedHero != state_.ownHero) delete savedHero;
   delete state_.ownHero;
   state_.ownHero = nullptr;
-  keptHero_ = nullptr;
+  savedHero = nullptr;
   if (Global* global = Global::Existing(); global != nullptr && global->drawMgr != nullptr) {
     global->drawMgr->ReleaseDrawTex(kHeroOwnerId);
   }
@@ -59,9 +59,13 @@ CDoriZemra::~CDoriZemra() {
 
 int CDoriZemra::Init(int, const char*) {
   state_.questState = kQuestStartLoad;
-  LoadMapSettings(stageTable_);
+  LoadMapSettings(tables[kStageListSlot]);
   return 0;
 }
+
+int CDoriZemra::Exit() { return 0; }
+
+int CDoriZemra::PreUpdate() { return 0; }
 
 int CDoriZemra::Update() {
   switch (state_.questState) {
@@ -120,8 +124,8 @@ void CDoriZemra::SelectStage(int32_t stageId) {
   stage_.current = stageId;
   stage_.next = stage_.branch = tagCscvMapSetting::kNoStage;
   stage_.branchFlag = -1;
-  for (uint32_t i = 0; i < MapSettingCount(&stageTable_); ++i) {
-    const tagCscvMapSetting* row = MapSettingAt(&stageTable_, i);
+  for (uint32_t i = 0; i < MapSettingCount(&tables[kStageListSlot]); ++i) {
+    const tagCscvMapSetting* row = MapSettingAt(&tables[kStageListSlot], i);
     if (row->id != stageId) continue;
     stage_.next = row->nextStageA;
     stage_.branchFlag = row->routeFlag;
@@ -137,10 +141,10 @@ int32_t CDoriZemra::NextStage(const FlagSet* gameFlags) const {
 
 void CDoriZemra::ResetMessages(bool all) {
   ClearMessageWindow();
-  current_[0] = current_[1] = MessageLogEntry{};
+  currentLines[0] = currentLines[1] = MessageLogEntry{};
   if (!all) return;
-  for (MessageLogEntry& entry : log_) entry = MessageLogEntry{};
-  newestLog_ = 0;
+  for (MessageLogEntry& entry : messageLog) entry = MessageLogEntry{};
+  newestLogIndex = 0;
 }
 
 void CDoriZemra::StoreStageEventFlags(int32_t stage) {
@@ -170,11 +174,11 @@ void CDoriZemra::AddMessage(const char* text, int kind) {
   if (text == nullptr || text[0] == '\0') text = kBlankLine;
   if (kind < 2) kind = kShowAndLog;
 
-  current_[1] = current_[0];
+  currentLines[1] = currentLines[0];
   if (kind == kShowAndLog || kind == kShowOnly) {
-    CopyText(current_[0].text, text);
-    current_[0].kind = kind;
-    current_[0].index = newestLog_;
+    CopyText(currentLines[0].text, text);
+    currentLines[0].kind = kind;
+    currentLines[0].index = newestLogIndex;
   }
   if (kind != kShowOnly) AppendToLog(text, kind);
   if (kind == kShowAndLog || kind == kShowOnly) ShowCurrentLines();
@@ -183,30 +187,30 @@ void CDoriZemra::AddMessage(const char* text, int kind) {
 void CDoriZemra::AppendToLog(const char* text, int kind) {
   // A blank line, or a line repeated back to back, is logged once at most.
   if (std::strcmp(text, kBlankLine) == 0) return;
-  if (log_[newestLog_].index != -1 && std::strncmp(log_[newestLog_].text, text, kLogTextSize - 1) == 0) return;
-  if (newestLog_ + 1 < kLogLines) {
-    ++newestLog_;
+  if (messageLog[newestLogIndex].index != -1 && std::strncmp(messageLog[newestLogIndex].text, text, kLogTextSize - 1) == 0) return;
+  if (newestLogIndex + 1 < kLogLines) {
+    ++newestLogIndex;
   } else {
     for (int i = 1; i < kLogLines; ++i) {
-      log_[i - 1] = log_[i];
-      log_[i - 1].index = i - 1;
+      messageLog[i - 1] = messageLog[i];
+      messageLog[i - 1].index = i - 1;
     }
   }
-  MessageLogEntry& entry = log_[newestLog_];
+  MessageLogEntry& entry = messageLog[newestLogIndex];
   CopyText(entry.text, text);
   entry.kind = kind;
-  entry.index = newestLog_;
+  entry.index = newestLogIndex;
 }
 
 void CDoriZemra::ShowCurrentLines() {
   Global* global = Global::Existing();
   if (global != nullptr && global->fontDevice != nullptr) {
     // The older line shows its first half at once and types the rest.
-    const float olderStart = static_cast<float>(std::strlen(current_[0].text)) / 2.0f;
-    global->fontDevice->SetTextPage0(kMessageTextSlot, current_[0].text, 0, -8, 2.0f, 0.0f);
-    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, current_[1].text, 0, -8, 2.0f, olderStart);
+    const float olderStart = static_cast<float>(std::strlen(currentLines[0].text)) / 2.0f;
+    global->fontDevice->SetTextPage0(kMessageTextSlot, currentLines[0].text, 0, -8, 2.0f, 0.0f);
+    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, currentLines[1].text, 0, -8, 2.0f, olderStart);
   }
-  messageCountdown_ = kMessageFrames;
+  messageCountdown = kMessageFrames;
 }
 
 void CDoriZemra::ClearMessageWindow() {
@@ -215,12 +219,12 @@ void CDoriZemra::ClearMessageWindow() {
     global->fontDevice->SetTextPage0(kMessageTextSlot, "", 0, 0, 0.0f, 0.0f);
     global->fontDevice->SetTextPage0(kMessageTextSlot + 1, "", 0, 0, 0.0f, 0.0f);
   }
-  messageCountdown_ = 0;
+  messageCountdown = 0;
 }
 
 const CDoriZemra::MessageLogEntry& CDoriZemra::LogEntry(int position) const {
   static const MessageLogEntry kEmpty;
-  return position >= 0 && position < kLogLines ? log_[position] : kEmpty;
+  return position >= 0 && position < kLogLines ? messageLog[position] : kEmpty;
 }
 
 // The stage's event-action list comes with the stage tables, which this root
@@ -271,8 +275,8 @@ void CDoriZemra::StartStage(int32_t stageId) {
   if (hero == nullptr) return;  // the counting heap had no room: the own hero stays
   hero->SetName(name);
   // The quest's own hero waits aside; a special hero made earlier is done with.
-  if (keptHero_ == nullptr) {
-    keptHero_ = state_.ownHero;
+  if (savedHero == nullptr) {
+    savedHero = state_.ownHero;
   } else {
     delete state_.ownHero;
   }
