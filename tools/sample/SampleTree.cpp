@@ -31,6 +31,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleStaffroll,
     &BuildSampleSteam,
     &BuildSampleGallery,
+    &BuildSampleSaves,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Core.h"
+#include "modes/dori/root/DoriEventCommand.h"
 #include "modes/dori/root/DoriRootRecords.h"
 #include "runtime/anim/CAnimePool.h"
 #include "runtime/data/CCscvTable.h"
@@ -244,9 +245,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   uint8_t timerAutoStart = 1;
   uint8_t cameraOverride[2] = {};
   CameraAnimation camera;
-  cMovableNode* windowDesignRoot = nullptr;
-  cMovableNode* imageDesignRoot = nullptr;
-  cMovableNode* cursorDesignRoot = nullptr;
+  CBaseUI* windowDesignRoot = nullptr;
+  CBaseUI* imageDesignRoot = nullptr;
+  CBaseUI* cursorDesignRoot = nullptr;
   uint8_t questCleared = 0;
   int32_t lowTimeWarning = 0;
   int32_t goddessGoldGiven = 0;
@@ -479,6 +480,93 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void RecordGhostSample(int32_t, int, int, int) {}
 
   // ==== Event script and the root's event commands ====
+  // Rows a time table may run in one frame; the rest wait for the next.
+  static constexpr int kTimeRowsPerFrame = 256;
+  static constexpr int kCaptionTextSize = 128;
+  static constexpr int kCaptionFrames = 80;
+
+  // Once a frame from the play step while the field is active: the picture
+  // tweens, then either the page wait of a stop row or the scripts and the
+  // time tables in their order.
+  void RunEventTables();
+  // Runs the due rows of one event script; a stop row holds every table.
+  void PumpEventScript(CUnrealTimeTable* script);
+  // Runs the due rows of the stage or the common time table by the remaining
+  // time, at most 256 a frame; nothing while an event runs.
+  void StepRealTimeTable(CRealTimeTable* table);
+  // The same for the online total time table, by the elapsed total time.
+  void StepTotalTimeTable();
+  // The handler of the command's kind, then the event actions of its id.
+  void ExecEventCommand(const DoriEventCommand& command);
+  // Switches the event skip: rows of the stage script run without waits and
+  // stop rows hold two frames each.
+  void SetEventMode(bool on);
+  // Whether an event script runs or the select window is open; when not,
+  // the skip bytes are cleared.
+  bool IsEventRunning();
+  // Starts the label in the common and then the stage event script; whether
+  // the stage script had it.
+  bool StartEventLabel(const char* name);
+  // One frame of the scripted camera, handed to the texture manager.
+  void StepCamera();
+  // Shows the named message window where the command's text 2 ("x_y_w_h")
+  // places it.
+  void OpenEventWindow(const char* windowName, const DoriEventCommand& command);
+  // Quest timer on; text 1 "TRUE" lets it count, text 2 "FALSE" keeps the total still.
+  void StartQuestTimer(const char* text1, const char* text2);
+  // Drops the first shown picture with that number.
+  void RemovePendingId(int32_t number);
+  // The hero's part drawer brought up to date for the player number; false without one.
+  static bool SetupDrawerForPlayer(CCharDori* hero, int playerNumber);
+  // A monster team drawn from row `encounter` of the encounter table, or -1.
+  int32_t PickMonsterTeam(int encounter);
+  // The talk window of kind 0, sub codes 5 and 11.
+  void FillTalkWindow(const DoriEventCommand& command);
+
+  // The handlers of the root's own kinds (the answer is not used).
+  bool CmdMessage(const DoriEventCommand& command);         // 0
+  bool CmdSetTile(const DoriEventCommand& command);         // 3
+  bool CmdQuestTimer(const DoriEventCommand& command);      // 5
+  bool EventWindowCommand(const DoriEventCommand& command);  // 6
+  bool EventPictureClearCommand(const DoriEventCommand& command);  // 10
+  bool CmdDoriActive(const DoriEventCommand& command);      // 11
+  bool EventLabelCommand(const DoriEventCommand& command);  // 13
+  bool EventTimerShowCommand(const DoriEventCommand& command);  // 17
+  bool EventTimeCommand(const DoriEventCommand& command);   // 18
+  bool EventSceneJump(const DoriEventCommand& command);     // 20
+  bool CmdQuestControl(const DoriEventCommand& command);    // 22
+  bool EventBigPictureCommand(const DoriEventCommand& command);  // 24
+  bool CmdHudShown(const DoriEventCommand& command);        // 26
+  bool EventEncounterCommand(const DoriEventCommand& command);  // 33
+  bool EventDoriCommand(const DoriEventCommand& command);   // 35
+  bool CmdBackground(const DoriEventCommand& command);      // 36
+  bool EventEnableCommand(const DoriEventCommand& command);  // 37
+  bool CmdNoEscape(const DoriEventCommand& command);        // 38
+  // The presentation commands arrive with the event presentation; until
+  // then their rows run only their actions.
+  bool CmdEffect(const DoriEventCommand& command);           // 1
+  bool CmdEventFlag(const DoriEventCommand& command);        // 4
+  bool CmdPicture(const DoriEventCommand& command);          // 7
+  bool CmdCamera(const DoriEventCommand& command);           // 8, 9
+  bool CmdPictureColour(const DoriEventCommand& command);    // 12
+  bool CmdGlobalCountdown(const DoriEventCommand& command);  // 14
+  bool CmdPictureMove(const DoriEventCommand& command);      // 15
+  bool CmdFade(const DoriEventCommand& command);             // 16
+  bool CmdDesign(const DoriEventCommand& command);           // 19
+  bool CmdSound(const DoriEventCommand& command);            // 23
+  bool CmdQuestEnd(const DoriEventCommand& command);         // 25
+  bool CmdShake(const DoriEventCommand& command);            // 27
+  bool CmdBranch(const DoriEventCommand& command);           // 28
+  bool CmdGalleryUnlock(const DoriEventCommand& command);    // 29
+  bool CmdSaveCounter(const DoriEventCommand& command);      // 30
+  bool CmdMinimapRefresh(const DoriEventCommand& command);   // 31
+  bool CmdChoiceCaption(const DoriEventCommand& command);    // 32
+  bool CmdStartPosition(const DoriEventCommand& command);    // 34
+  bool CmdEventFlagLocal(const DoriEventCommand& command);   // 39
+  void LayoutBigFont();
+
+  // The big caption's text (kind 0, sub code 6).
+  char captionText[kCaptionTextSize] = {};
 
   // ==== Message log, HUD, windows and draw ====
   // Message window and caption bands, once a frame from Update: counts the
@@ -552,6 +640,16 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Event script and the root's event commands (fields) ====
 
   // ==== Message log, HUD, windows and draw (fields) ====
+  // Either event script runs a label, or the select window waits for an answer.
+  bool EventOrChoiceRunning();
+  // The HUD of the own hero in the look of the moment.
+  void DrawClassicHud(CCharDori& hero);
+  void DrawNewHud(CCharDori& hero);
+  void DrawHandItem(CCharDori& hero, float x, float y);
+  // The answers' labels, copied: the rows they came from may be unloaded
+  // before the player answers. selectAnswers points at them.
+  static constexpr int kAnswerLabelSize = 128;
+  char answerLabels_[2][kAnswerLabelSize] = {};
   void AppendToLog(const char* text, int kind);
   void ShowCurrentLines();
 

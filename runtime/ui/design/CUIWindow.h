@@ -29,6 +29,9 @@ class CUIWindow : public CBaseUI {
   // Places and sizes the frame: width and height in the window's own units
   // (cells unscaled, pixels scaled).
   void SetRect(float x, float y, float width, float height);
+  // Lays the frame out as the design would at another place (layout units)
+  // and size (cells, clamped to 0..512), keeping the authored values for Reparse.
+  void PlaceCells(float x, float y, float columns, float rows);
   Vec3 GetDrawPosition() const override { return GetPosition(); }
   Vec3 GetPosition() const { return position_; }
 
@@ -44,6 +47,7 @@ class CUIWindow : public CBaseUI {
  private:
   // The frame's place and size from the authored values.
   void Layout();
+  void LayOut(const Vec3& at, float columns, float rows);
 
   CSystemUI* systemUI_ = nullptr;
   Vec3 authored_;
