@@ -22,6 +22,7 @@
 #include "world/chars/CCharFriend.h"
 #include "world/chars/DoriPorts.h"
 #include "world/map/CMapChip.h"
+#include "world/map/CTileFlash.h"
 
 class CDrawTex;
 class CEventReserver;
@@ -154,8 +155,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // The hero of a player slot (0 to 3) named `name`; null for a slot outside
   // 0..3, a taken slot or a full heap.
   CCharDori* CreateDori(const char* name, int slot);
-  // An online member that joined gets a hero in the first free player slot.
-  void addNewDori(const char* memberName, int playerNumber);
+  // An online member that joined gets a hero, named after the member, in the
+  // first free player slot; the hero (null when every slot is taken) is the
+  // member's to keep.
+  CCharDori* addNewDori(const char* memberName, int playerNumber);
   // This machine's player number in the online session; 0 offline.
   int32_t GetMyPlayerNumber() const;
   void SetQuestFlags(int32_t mask, bool on);
@@ -192,6 +195,17 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
+  // The stage's pictures are loaded ahead by what its tables name; until
+  // that preloading is in, the tables go on without it.
+  void PreloadTowns(CCscvTable* towns);
+  void PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects);
+  void PreloadEventList(CCscvTable* events, CCscvTable* objects);
+  // The event pictures take texture slots 79 to 82 in turn.
+  static constexpr int kFirstEventPictureSlot = 79;
+  static constexpr int kEventPictureSlots = 4;
+  static constexpr const char* kMapFolder = "res/mapdata/yushaMap/%s";
+  static constexpr const char* kTotalTimeTableVelk = "Total_DoriVelk_rtt.dat";
+  static constexpr const char* kTotalTimeTableZemra = "Total_DoriZemra_rtt.dat";
 
   // -- The data model. --
   uint8_t choiceWindowOpen = 0;
@@ -623,6 +637,15 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
 
  private:
   // ==== Lifetime, data model, tables and heroes (fields) ====
+  static void ResetCamera();
+  static void BlankTextSlot(int slot);
+  void ResetQuestTimer();
+  void MarkStandingSaveFlags();
+  void DeleteHeroes();
+  // Loads a table into its slot and checks its records; an empty name empties the slot.
+  bool LoadSlot(int slot, const char* name, uint32_t recordSize, const char* structTag);
+
+  CTileFlash tileFlash_;
   CMapChip mapStore_[kMapCount];
 
   // ==== Stage start, resets and quest progress (fields) ====
