@@ -26,7 +26,7 @@ void CRealTimeTable::Rewind() {
   lastTime_ = 0;
 }
 
-void CRealTimeTable::SkipToEnd() { cursor_ = RowCount(); }
+void CRealTimeTable::SeekEnd() { cursor_ = RowCount(); }
 
 const tagCscvRTTLabel* CRealTimeTable::GetNext(int32_t now, bool countingUp) {
   lastTime_ = now;

@@ -273,66 +273,6 @@ int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
   return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
 }
 
-// The tutorial, the online stage select, the stage list's own records and
-// the saved equipment come with the quest's stage tables; until then a fixed
-// stage starts its hero and the quest opens its first scene.
-bool CDoriZemra::SetupStageEntry() {
-  if (CPostSeq::FadeRunning()) return false;
-  Global* global = Global::Existing();
-  const int32_t stage = FixedStageOfMode(global != nullptr ? global->gameMode : Global::kModeHero);
-  if (stage != 0) {
-    entryOption_ = g_stageEntryOption != 0;
-    StartStage(stage);
-    RequestBoundSubScene(kDoriFieldSceneId);
-  } else if (global != nullptr && global->Progress().doriPlayed != 0) {
-    RequestBoundSubScene(kWorldMapSceneId, 1, kWorldMapControl);
-  } else {
-    RequestBoundSubScene(kNamingSceneId);
-  }
-  return true;
-}
-
-void CDoriZemra::SelectStage(int32_t stageId) {
-  stage_.current = stageId;
-  stage_.next = stage_.branch = tagCscvMapSetting::kNoStage;
-  stage_.branchFlag = -1;
-  for (uint32_t i = 0; i < MapSettingCount(&tables[kStageListSlot]); ++i) {
-    const tagCscvMapSetting* row = MapSettingAt(&tables[kStageListSlot], i);
-    if (row->id != stageId) continue;
-    stage_.next = row->nextStageA;
-    stage_.branchFlag = row->routeFlag;
-    stage_.branch = row->nextStageB;
-    return;
-  }
-}
-
-int32_t CDoriZemra::NextStage(const FlagSet* gameFlags) const {
-  const bool branch = stage_.branchFlag != -1 && gameFlags != nullptr && gameFlags->Test(stage_.branchFlag);
-  return branch ? stage_.branch : stage_.next;
-}
-
-void CDoriZemra::StoreStageEventFlags(int32_t stage) {
-  static constexpr int kStageFlags = 100;
-  Global* global = Global::Existing();
-  if (global == nullptr || global->eventFlags == nullptr) return;
-  if (stage == -1) stage = stage_.current;
-  SaveData& save = global->Progress();
-  FlagSet& target = stage >= 0 && stage < SaveData::kHeroStages ? save.stages[stage].eventFlags : save.saveFlags;
-  for (int flag = 0; flag < kStageFlags; ++flag) target.Set(flag, global->eventFlags->Test(flag) ? 1 : 0);
-}
-
-void CDoriZemra::SaveEquipment() {
-  Global* global = Global::Existing();
-  CCharDori* hero = state_.ownHero;
-  if (global == nullptr || hero == nullptr) return;
-  if (global->gameMode != Global::kModeHero || global->IsNetPlay() || state_.online) return;
-  SaveData& save = global->Progress();
-  for (int part = 0; part < kPartCount; ++part) {
-    const DoriPart* worn = hero->GetEquipRecord(part);
-    save.savedEquipment[part] = worn != nullptr ? worn->item : -1;
-  }
-}
-
 // The stage's event-action list comes with the stage tables, which this root
 // does not load yet: no record carries any id, so nothing runs.
 void CDoriZemra::RunEventActions(int32_t) {}
@@ -357,34 +297,4 @@ bool CDoriZemra::IsOwnHero(const CCharacterSkeleton* character) {
 
 int CDoriZemra::ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) {
   return ObtainDoriItem(gold, itemRows, itemIndex, hero);
-}
-
-void CDoriZemra::StartStage(int32_t stageId) {
-  CCharDori* hero = nullptr;
-  const char* name = nullptr;
-  switch (stageId) {
-    case kEvilLordStage:
-      hero = new CCharSatan(state_.itemTable, state_.playerNumber);
-      name = "<MAO_NAME__>";
-      break;
-    case kPrincessStage:
-      hero = new CCharPrincess(state_.itemTable, state_.playerNumber);
-      name = "<OUJO_NAME_>";
-      break;
-    case kKnightStage:
-      hero = new CCharKnight(state_.itemTable, state_.playerNumber);
-      name = "<KISI_NAME_>";
-      break;
-    default:
-      return;
-  }
-  if (hero == nullptr) return;  // the counting heap had no room: the own hero stays
-  hero->SetName(name);
-  // The quest's own hero waits aside; a special hero made earlier is done with.
-  if (savedHero == nullptr) {
-    savedHero = state_.ownHero;
-  } else {
-    delete state_.ownHero;
-  }
-  state_.ownHero = hero;
 }

@@ -68,16 +68,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
     kQuestPlay = 4,
   };
 
-  // Where the quest stands: the stage played now and the stage after it.
-  struct StageProgress {
-    int32_t current = 0;     // the stage id, its row in the stage table
-    int32_t position = 0;    // its place in the quest's order of play
-    int32_t furthest = 0;    // how many stages the quest has reached
-    int32_t next = -1;       // the stage after this one; -1 none
-    int32_t branchFlag = -1; // a game flag that chooses `branch` instead; -1 none
-    int32_t branch = -1;     // -1: the quest ends here
-  };
-
   struct MessageLogEntry {
     char text[kLogTextSize] = {};
     int32_t index = -1;  // its own position in the log; -1 empty
@@ -359,14 +349,18 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   StageRecord* StageSave() const { return stageSave_; }
   // The quest's stats session; null online or without the Steam services.
   QuestStatsSession* StatsSession() const { return statsSession_.get(); }
-  StageProgress& Stage() { return stage_; }
-  const StageProgress& Stage() const { return stage_; }
-  // Makes the stage current, its next stages taken from its stage-table row
-  // (none when the table lacks it).
-  void SelectStage(int32_t stageId);
-  // The stage after the current one: the branch when its flag is set in the
-  // game flags, else the next; -1 when the quest is over.
+  // The current stage's id, the first field of its record.
+  int32_t CurrentStage() const { return stageRecord.id; }
+  // The stage after the current one by its record: next stage B when the
+  // route flag is set in the game flags, else next stage A; -1 when the
+  // quest is over.
   int32_t NextStage(const FlagSet* gameFlags) const;
+  // Asks layer 2 for a scene of the quest (layers 3 and 4 emptied) once its
+  // class is bound; until then the layer keeps what it shows.
+  static void RequestSubSceneIfBound(int sceneId, int integer = 0, const char* text = "");
+  // The stage's first background picture; it comes with the stage pictures'
+  // preloading, until then the sky is loaded when first drawn.
+  void PreloadBackground(int picture);
   // The stage list "mapsetting.dat", loaded with the root (empty without one).
   CCscvTable& StageTable() { return tables[kStageListSlot]; }
   CGameTimer& QuestTimer() { return questTimer_; }
@@ -395,9 +389,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool IsOwnHero(const CCharacterSkeleton* character) override;
   int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
 
-  // Stages 58, 59 and 60 are played by the evil lord, the princess and the
-  // knight: the own hero steps aside for one of them; other stages change nothing.
-  void StartStage(int32_t stageId);
+  // The stage of that id started afresh, as StartStageById(stageId, 0, 0).
+  void StartStage(int32_t stageId) { StartStageById(stageId, 0, 0); }
 
   // ==== Quest flow and play ====
   // The quest states after the start-up ones (QuestState); Update runs the
@@ -655,8 +648,22 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // the flag set are skipped.
   static void SetItemFlag(FlagSet* flags, int32_t itemId, bool on);
 
+  // Which lines of a start text are applied: all, all but the hero's
+  // equipment, experience and gold, or the equipment only (its items then
+  // marked found in the working flags alone).
+  enum class StartLines { kAll, kNoHeroLines, kEquipmentOnly };
+  void ApplyStartLines(const char* text, StartLines lines);
+  // The stats session of an offline quest; null online.
+  static std::unique_ptr<QuestStatsSession> MakeOfflineStatsSession();
+  // The stats session while offline, else null.
+  QuestStatsSession* OfflineStats() const;
+  // The hero as a new game starts it: default parts, empty item slots.
+  static void ResetHeroForNewGame(CCharDori* hero);
+  // Level 1 with 0 EXP, 100 gold, no buffs, no ride and full HP.
+  static void ResetHeroForStage(CCharDori* hero);
+
   StageRecord* stageSave_ = nullptr;
-  std::unique_ptr<QuestStatsSession> statsSession_;
+  std::unique_ptr<QuestStatsSession> statsSession_ = MakeOfflineStatsSession();
 
   // ==== Quest flow and play (fields) ====
 
@@ -677,7 +684,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void ShowCurrentLines();
 
   DoriRootState state_;
-  StageProgress stage_;
   CGameTimer questTimer_;
   int statusRefreshes_ = 0;
   bool entryOption_ = false;

@@ -517,8 +517,8 @@ bool CDoriZemra::CmdQuestControl(const DoriEventCommand& command) {
       sceneReportRequest = 1;
       break;
     case 6:
-      commonTimeTable.SkipToEnd();
-      if (totalTimeTable != nullptr) totalTimeTable->SkipToEnd();
+      commonTimeTable.SeekEnd();
+      if (totalTimeTable != nullptr) totalTimeTable->SeekEnd();
       ClearMessageWindow();
       sceneReportRequest = 0;
       scenes::RequestSubScene(kGameOverOnlineSceneId);
