@@ -459,6 +459,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void QuestClear();
   // Gives the quest's own hero back after a special character played.
   void RestoreSavedDori();
+  // The stage result record takes the stage, the play time in whole ms and
+  // the own hero's level; nothing without a stats session.
+  void BookClearStats();
   // The pause key as the play step reads it: true when the pause opens;
   // a field outside its pausable states refuses it for the frame (refused).
   bool ReadPauseKey(bool* refused);
