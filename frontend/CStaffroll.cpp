@@ -299,7 +299,7 @@ void CStaffroll::RecordBestTime() {
   auto ms = static_cast<int32_t>(root->QuestTimer().total);
   if (ms < kShortestRunMs) ms = kShortRunCountsAs;
   tagCscvResultList limits;
-  if (!LoadDoriResultList(root->Stage().current, &limits)) return;
+  if (!LoadDoriResultList(root->CurrentStage(), &limits)) return;
   if (ms > limits.gradeTime[0]) return;
   const int hard = global->Progress().hard_mode != 0 ? 1 : 0;
   global->eventFlags->Set(kFirstBestTimeFlag + 2 * (mode - Global::kModeEvilLord) + hard, 1);
@@ -310,7 +310,7 @@ void CStaffroll::RecordDoriClear() {
   Global* global = Global::Existing();
   if (root == nullptr || global == nullptr) return;
   SaveData& save = global->Progress();
-  const int32_t stage = root->Stage().current;
+  const int32_t stage = root->CurrentStage();
   const CCscvTable* stages = &root->StageTable();
   const tagCscvMapSetting* finished =
       stage >= 0 && stage < SaveData::kHeroStages ? MapSettingAt(stages, static_cast<uint32_t>(stage)) : nullptr;
@@ -324,8 +324,8 @@ void CStaffroll::RecordDoriClear() {
     }
     save.saveFlags.Merge(carried.bytes);
   }
-  CDoriZemra::StageProgress& progress = root->Stage();
-  if (progress.furthest < progress.position + 1) progress.furthest = progress.position + 1;
+  // The stages reached now count this stage's place in the order of play.
+  if (root->stagesReached < root->stageRecord.number + 1) root->stagesReached = root->stageRecord.number + 1;
   root->StoreStageEventFlags(-1);
   root->SaveEquipment();
   UpdateStageRecord();
@@ -335,7 +335,7 @@ void CStaffroll::UpdateStageRecord() {
   CDoriZemra* root = HeroRoot();
   Global* global = Global::Existing();
   if (root == nullptr || global == nullptr) return;
-  const int32_t stage = root->Stage().current;
+  const int32_t stage = root->CurrentStage();
   if (stage < 0 || stage >= SaveData::kHeroStages) return;
   StageRecord& record = global->Progress().stages[stage];
   record.moreFlags.Merge(global->stageFlags.bytes);

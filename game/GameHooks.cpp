@@ -11,10 +11,12 @@
 #include "runtime/services/Achievements.h"
 #include "runtime/services/EmbeddedAutoSave.h"
 #include "runtime/services/PendingAchievements.h"
+#include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
 #include "steam/AutoSaveFile.h"
 #include "steam/CMultiModeStatsSession.h"
+#include "steam/CStatsSessionCtrl.h"
 #include "steam/CSteamAchieveWrite.h"
 #include "steam/LiveStrageData.h"
 #include "steam/RichPresenceStatus.h"
@@ -50,6 +52,11 @@ void GameHooks::InstallSteamServiceHooks() {
   SetPendingAchievementsClear([] {
     if (CSteamAchieveWrite* writer = CSteamAchieveWrite::Instance()) writer->EmptyQueue();
   });
+  QuestServiceHooks quest;
+  quest.resetGhostRun = &ResetGhostRun;
+  quest.clearGhostPlayback = &ClearGhostReady;
+  quest.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> { return std::make_unique<CStatsSessionCtrl>(); };
+  SetQuestServiceHooks(quest);
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);

@@ -5,37 +5,38 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/services/QuestServices.h"
 #include "steam/CSingleModeStatsSession.h"
 #include "steam/tagStats.h"
 
-class CStatsSessionCtrl {
+class CStatsSessionCtrl : public QuestStatsSession {
  public:
   enum Command : int32_t { kBegin = 0, kStop = 1, kCloseRound = 2, kCommit = 3 };
 
   CStatsSessionCtrl();
-  ~CStatsSessionCtrl();
+  ~CStatsSessionCtrl() override;
   CStatsSessionCtrl(const CStatsSessionCtrl&) = delete;
   CStatsSessionCtrl& operator=(const CStatsSessionCtrl&) = delete;
 
   // The result record.
-  void SetStage(int32_t stage);
-  void SetClearTime(int32_t ms);
-  int32_t GetClearTime() const;
-  void SetLevel(int32_t level);
-  void AddGold(int32_t n);
-  void AddSteps(int32_t n);
-  void AddGivingGold(int32_t n);
-  void AddHametsu();
+  void SetStage(int32_t stage) override;
+  void SetClearTime(int32_t ms) override;
+  int32_t GetClearTime() const override;
+  void SetLevel(int32_t level) override;
+  void AddGold(int32_t n) override;
+  void AddSteps(int32_t n) override;
+  void AddGivingGold(int32_t n) override;
+  void AddHametsu() override;
   void SetGhostFlag(bool on);
-  void ResetStats();
+  void ResetStats() override;
   // Clears the record but keeps the stage and the hametsu count.
-  void ResetKeepStage();
+  void ResetKeepStage() override;
   bool HasUploaded() const;
 
   void BeginSession();
-  void QueueUpload();
+  void QueueUpload() override;
   // Appends a copy of the record to the session's pending records when its time is positive.
-  void PostResult();
+  void PostResult() override;
   void StopSession();
   void RestartSession();
   void DiscardPending();

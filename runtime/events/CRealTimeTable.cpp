@@ -26,6 +26,8 @@ void CRealTimeTable::Rewind() {
   lastTime_ = 0;
 }
 
+void CRealTimeTable::SeekEnd() { cursor_ = RowCount(); }
+
 const tagCscvRTTLabel* CRealTimeTable::GetNext(int32_t now, bool countingUp) {
   lastTime_ = now;
   if (cursor_ >= RowCount()) return nullptr;

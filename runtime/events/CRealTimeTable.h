@@ -37,6 +37,8 @@ class CRealTimeTable {
   int Load(const char* name);
   // Back to the first row.
   void Rewind();
+  // Past the last row: nothing more comes due until a rewind.
+  void SeekEnd();
   // The row at the cursor when its time has come - now at or below it when
   // counting down (a countdown's remaining time), at or above it when counting
   // up - and the cursor moves past it; else null. Callers loop until null to

@@ -46,3 +46,10 @@ int CGameTimer::SetRemain(int ms) {
 int CGameTimer::GetRemain() const { return Round10(shownRemaining); }
 
 void CGameTimer::SetTotal(float ms) { shownTotal = std::min(ms, kTotalCapMs); }
+
+void CGameTimer::Reset() {
+  elapsed = 0.0f;
+  total = 0.0f;
+  shownTotal = 0.0f;
+  Show();
+}

@@ -25,6 +25,9 @@ class CGameTimer {
   int GetRemain() const;
   // Sets the shown total, at most 6e7 ms.
   void SetTotal(float ms);
+  // Back to the start of its limit: nothing elapsed, both totals 0 and the
+  // whole limit shown; the running flags and the previous shown value stay.
+  void Reset();
 
   // (trunc(x) + 5) / 10 * 10 in integers truncating toward zero: 29995 -> 30000, -7 -> 0.
   static int Round10(float x);

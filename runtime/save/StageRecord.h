@@ -25,7 +25,10 @@ struct StageRecord {
   uint8_t itemCompletion = 0;
   // The same for the stage's special events.
   uint8_t specialCompletion = 0;
-  uint8_t reserved230[6] = {};
+  uint8_t reserved230[2] = {};
+  // Progress marks of the stage result and the stage end: bits 0 to 2 and
+  // the inn visits in bits 8 to 23; the quest only counts them.
+  int32_t markWord = 0;
 };
 
 static_assert(sizeof(StageRecord) == 236);
@@ -37,4 +40,5 @@ static_assert(offsetof(StageRecord, equipmentEnd) == 44);
 static_assert(offsetof(StageRecord, eventFlags) == 48);
 static_assert(offsetof(StageRecord, moreFlags) == 138);
 static_assert(offsetof(StageRecord, itemCompletion) == 228);
+static_assert(offsetof(StageRecord, markWord) == 232);
 static_assert(offsetof(StageRecord, specialCompletion) == 229);

@@ -4,9 +4,7 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/tables/TableRecords.h"
 
-namespace {
-
-void TerminateTexts(tagCscvMapSetting& record) {
+void TerminateMapSettingTexts(tagCscvMapSetting& record) {
   TerminateField(record.name);
   TerminateField(record.mapPosition);
   TerminateField(record.routes);
@@ -23,14 +21,12 @@ void TerminateTexts(tagCscvMapSetting& record) {
   TerminateField(record.startText);
 }
 
-}  // namespace
-
 bool LoadMapSettings(CCscvTable& table) {
   if (!table.LoadChecked(tagCscvMapSetting::kFileName, tagCscvMapSetting::kRecordSize, tagCscvMapSetting::kStructTag)) {
     return false;
   }
   for (uint32_t i = 0; i < table.GetNum(); ++i) {
-    TerminateTexts(*reinterpret_cast<tagCscvMapSetting*>(table.GetData(i)));
+    TerminateMapSettingTexts(*reinterpret_cast<tagCscvMapSetting*>(table.GetData(i)));
   }
   return table.GetNum() > 0;
 }

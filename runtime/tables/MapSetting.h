@@ -56,6 +56,10 @@ static_assert(offsetof(tagCscvMapSetting, startText) == 1180);
 // holds no records afterwards.
 bool LoadMapSettings(CCscvTable& table);
 
+// Ends every text of the record inside its field (a record that did not come
+// through LoadMapSettings may lack the terminating zeros).
+void TerminateMapSettingTexts(tagCscvMapSetting& record);
+
 // Record i of a loaded stage list; null past its end or without data.
 const tagCscvMapSetting* MapSettingAt(const CCscvTable* table, uint32_t index);
 // The number of records; 0 for none.

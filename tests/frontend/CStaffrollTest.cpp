@@ -139,9 +139,9 @@ TEST_F(StaffrollFixture, TheNextSceneFollowsTheModeAndTheRootsNextStage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stage " << c.stage << " flag " << c.branchFlagSet);
     global_->gameMode = c.mode;
-    root->SelectStage(c.stage);
-    root->Stage().branchFlag = 300;
-    root->Stage().branch = -1;
+    SelectStage(c.stage);
+    root->stageRecord.routeFlag = 300;
+    root->stageRecord.nextStageB = -1;
     global_->eventFlags->Set(300, c.branchFlagSet ? 1 : 0);
     Layer(2).SetNextSeq(0, 0, "");
     roll->RequestNextScene();
@@ -185,7 +185,7 @@ TEST_F(StaffrollFixture, TheBestTimeMarkFollowsModeDifficultyAndTheFirstLimit) {
       {0, false, 5000.0f, -1},
       {4, false, 5000.0f, -1},
   };
-  root->SelectStage(58);
+  SelectStage(58);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " hard " << c.hard << " ms " << c.totalMs);
     global_->eventFlags->Clear();
@@ -202,9 +202,9 @@ TEST_F(StaffrollFixture, TheQuestsFlagsCarryOnlyToStrictlyLaterStages) {
   CDoriZemra* root = AddRoot();
   OpenRoll* roll = Start();
   global_->gameMode = 0;
-  root->SelectStage(2);  // order value 2, as stage 3's
-  root->Stage().position = 6;
-  root->Stage().furthest = 3;
+  SelectStage(2);  // order value 2, as stage 3's
+  root->stageRecord.number = 6;
+  root->stagesReached = 3;
   global_->eventFlags->Set(5, 1);    // a stage flag: stored in the stage's record only
   global_->eventFlags->Set(150, 1);  // a quest-wide flag: carried nowhere
   global_->eventFlags->Set(200, 1);
@@ -221,7 +221,7 @@ TEST_F(StaffrollFixture, TheQuestsFlagsCarryOnlyToStrictlyLaterStages) {
   EXPECT_TRUE(save.saveFlags.Test(711));
   EXPECT_FALSE(save.saveFlags.Test(150));
   EXPECT_TRUE(save.stages[2].eventFlags.Test(5));
-  EXPECT_EQ(root->Stage().furthest, 7);
+  EXPECT_EQ(root->stagesReached, 7);
 
   // Outside the hero quest nothing is carried.
   save.Zero();
@@ -245,7 +245,7 @@ TEST_F(StaffrollFixture, CompletionMarksCountTheStagesItemAndSpecialEvents) {
   table.Storage().Assign(hgtools::ContainerWriter().Add("Item", "", items.Bytes()).Bytes());
   ASSERT_TRUE(table.LoadChecked("Item.dat", sizeof(DoriItemRow), "tagCscvItemTable"));
   root->State().itemTable = &table;
-  root->SelectStage(1);
+  SelectStage(1);
   StageRecord& record = global_->Progress().stages[1];
   struct Case {
     std::vector<int> questFlags;

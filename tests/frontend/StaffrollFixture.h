@@ -61,6 +61,18 @@ class StaffrollFixture : public designtest::DesignTest {
     return root_;
   }
 
+  // The root's current stage: the stage list's record of that id, or a
+  // record of that id alone with no stage after it.
+  void SelectStage(int32_t id) {
+    tagCscvMapSetting record{};
+    record.id = id;
+    record.nextStageA = record.nextStageB = record.routeFlag = -1;
+    for (uint32_t i = 0; i < MapSettingCount(&root_->StageTable()); ++i) {
+      if (MapSettingAt(&root_->StageTable(), i)->id == id) record = *MapSettingAt(&root_->StageTable(), i);
+    }
+    root_->stageRecord = record;
+  }
+
   // The scene as layer 2's (or the page's own) scene, started.
   template <class Scene = OpenRoll>
   Scene* Start(uint8_t embedded = 0, int layer = 2) {

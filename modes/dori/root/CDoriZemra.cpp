@@ -1,20 +1,29 @@
 // The hero mode's root scene: the texture bank's lifetime, the message log, the special stages' heroes and the services the characters ask for.
 #include "modes/dori/root/CDoriZemra.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
+#include "runtime/data/CscvDictionary.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/events/CUnrealTimeTable.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/RichPresence.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/tables/TextureService.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/ui/design/UIByName.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
@@ -26,6 +35,20 @@ namespace {
 // A full-width space: what an empty message becomes, and a line never logged.
 constexpr const char* kBlankLine = "\x81\x40";
 constexpr int kShowAndLog = 1;
+constexpr const char* kCommonTimeTableFile = "Common_Dori_rtt.dat";
+constexpr const char* kCommonScriptFile = "Common_Dori_urtt.dat";
+constexpr const char* kGoldGlyphRow = "Gold_0";
+// The designs the windows keep open for the whole quest; locked while it runs.
+constexpr const char* kSharedDesigns[] = {"UIWindow_Offset", "UIImage_Offset", "CursorAnime"};
+// Texture slots the quest's scenes fill beyond the stage's and the event pictures'.
+constexpr int kQuestTextureSlots[] = {100, 101};
+constexpr int kCaptionTextSlot = 16;
+constexpr int kGoddessPriceRow = 2;
+constexpr int kBounceWallRow = 26;
+constexpr float kAuthoredScale = 0.375f;
+constexpr int32_t kFacingDown = 2;
+// Flags every stage record and the common set hold from the quest's first start on.
+constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
 constexpr int kShowOnly = 10;
 
 void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
@@ -42,30 +65,187 @@ void RequestBoundSubScene(int sceneId, int integer = 0, const char* text = "") {
 
 CDoriZemra::CDoriZemra() {
   ruk::Core::SetName("CDoriZemra");
+  ruk::Core::SetLevel(ruk::kTrace);
+  LogLine(ruk::kTrace, "ctor()");
+  Global* global = Global::Existing();
+  if (global != nullptr) global->SetLargeLayout();
+  ResetCamera();
+  // The heroes' drawers take their pictures from the bank, so it comes first.
   CTextureBank::Create();
+
+  state_.tileFlash = &tileFlash_;
   state_.questTimer = &questTimer_;
+  state_.itemTable = &tables[kItemSlot];
+  state_.events[kStageScript] = &stageScript;
+  state_.events[kCommonScript] = &commonScript;
+  for (int i = 0; i < kMapCount; ++i) {
+    mapStore_[i].Init(CMapChip::kStyleLarge);
+    state_.maps[i] = &mapStore_[i];
+  }
+  commonTimeTable.Load(kCommonTimeTableFile);
+  commonScript.Load(kCommonScriptFile);
+  commonScript.SetParallel(true);
+  stageScript.SetParallel(true);
+  imagePool.Create(kEventPictures);
+
+  ReloadTables();
+  state_.ownHero = CreateDori(kHeroNameTag, 0);
+  // The online session's members and the offline stats session join through
+  // the quest services; offline, with no session, the root plays alone.
+  state_.online = global != nullptr && global->IsNetPlay();
+  CreateCompanions();
+  MarkStandingSaveFlags();
+  stagesReached = CountStagesReached();
 }
 
 CDoriZemra::~CDoriZemra() {
-  if (savedHero != state_.ownHero) delete savedHero;
-  delete state_.ownHero;
-  state_.ownHero = nullptr;
-  savedHero = nullptr;
-  if (Global* global = Global::Existing(); global != nullptr && global->drawMgr != nullptr) {
-    global->drawMgr->ReleaseDrawTex(kHeroOwnerId);
-  }
+  LogLine(ruk::kTrace, "dtor()");
+  shownPictureCount = 0;
+  for (const char* design : kSharedDesigns) SetUIWindowLock(design, 0);
+  CloseAllUIWindows();
+  for (CMapChip& map : mapStore_) map.Release();
+  for (CCscvTable& table : tables) table.Release();
+  companions.reset();
+  companionCount = 0;
+  DeleteHeroes();
+  if (Global* global = Global::Existing()) global->ClearBounceWall();
+  imagePool.Release();
+  ReleaseAllCats();
+  ReleaseEventPictures();
+  ReleaseDrawTex(kHeroOwnerId);
   CTextureBank::Destroy();
+  FreeStageCscv();
+  for (int slot : kQuestTextureSlots) Textures().ReleaseSlot(slot, true);
 }
 
-int CDoriZemra::Init(int, const char*) {
+void CDoriZemra::DeleteHeroes() {
+  // The own hero is a player hero or the saved hero, unless a caller put its
+  // own there; each distinct hero is deleted once.
+  CCharDori* heroes[kPlayerSlots + 2] = {playerHeroes[0], playerHeroes[1], playerHeroes[2], playerHeroes[3],
+                                         savedHero, state_.ownHero};
+  for (size_t i = 0; i < std::size(heroes); ++i) {
+    if (heroes[i] == nullptr || std::find(heroes, heroes + i, heroes[i]) != heroes + i) continue;
+    delete heroes[i];
+  }
+  for (CCharDori*& hero : playerHeroes) hero = nullptr;
+  savedHero = nullptr;
+  state_.ownHero = nullptr;
+}
+
+int CDoriZemra::Init(int requestInt, const char* requestText) {
+  state_.currentMap = 0;
+  ResetQuestTimer();
+  state_.fieldX = state_.fieldY = 0.0f;
+  questFlags = kQuestFlagsAtInit;
   state_.questState = kQuestStartLoad;
-  LoadMapSettings(tables[kStageListSlot]);
+  savedFieldDir = kFacingDown;
+  ResetMessages(true);
+
+  Global* global = Global::Existing();
+  goddessPrice = global != nullptr ? static_cast<int32_t>(global->GetDoriBallanceValue1(kGoddessPriceRow)) : 0;
+  cameraOverride[0] = cameraOverride[1] = 0;
+  camera = CameraAnimation{};
+  SetupBounceWall();
+  for (auto& steps : pictureColourSteps) std::fill(std::begin(steps), std::end(steps), 0);
+  stageTimeTable.Rewind();
+  commonTimeTable.Rewind();
+  if (totalTimeTable != nullptr) totalTimeTable->Rewind();
+
+  tutorialSelector = requestInt;
+  state_.hud = 1;
+  newestLogIndex = 0;
+  captionCountdown = -1;
+  goldGlyphRow = global != nullptr ? global->FindTexUV(kGoldGlyphRow) : nullptr;
+
+  noEscape = 0;
+  resumeCountdown = requestText != nullptr && std::strcmp(requestText, kResumeText) == 0 ? kResumeFrames : 0;
+  sceneReportRequest = 0;
+  timeOverReportRequest = 0;
+  noCureItem = 1;
   return 0;
 }
 
-int CDoriZemra::Exit() { return 0; }
+int CDoriZemra::Exit() {
+  StopBGM();
+  ReleaseEventPictures();
+  for (int slot : {kMessageTextSlot, kMessageTextSlot + 1, kCaptionTextSlot}) BlankTextSlot(slot);
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
+  if (!state_.online) SetPresenceRow(kPresenceModeSelect);
+  buttonGuide.reset();
+  return 0;
+}
 
+// The online session's watch: with no session to watch there is nothing to do.
 int CDoriZemra::PreUpdate() { return 0; }
+
+void CDoriZemra::SetQuestFlags(int32_t mask, bool on) {
+  if (on) {
+    questFlags |= mask;
+  } else {
+    questFlags &= ~mask;
+  }
+}
+
+void CDoriZemra::SetupBounceWall() {
+  Global* global = Global::Existing();
+  if (global == nullptr) return;
+  // The row is authored for the 480-pixel screen.
+  global->SetBounceWall(global->GetDoriBallanceValue1(kBounceWallRow) / kAuthoredScale,
+                        global->GetDoriBallanceValue2(kBounceWallRow) * 2.0f,
+                        global->GetDoriBallanceValue3(kBounceWallRow));
+}
+
+void CDoriZemra::ReleaseDoriTextures() {
+  for (int slot = 0; slot <= 16; ++slot) ReleaseSlotCats(slot);
+  for (int slot = 38; slot <= 46; ++slot) ReleaseSlotCats(slot);
+  ReleaseSlotCats(57);
+  ReleaseSlotCats(58);
+}
+
+void CDoriZemra::ReleaseEventPictures() {
+  for (int slot = kFirstEventPictureSlot; slot < kFirstEventPictureSlot + kEventPictureSlots; ++slot) {
+    Textures().ReleaseSlot(slot, true);
+  }
+  for (int slot = kFirstEventPictureSlot; slot < kFirstEventPictureSlot + kEventPictureSlots; ++slot) {
+    ReleaseSlotCats(slot);
+  }
+  eventPictureSlot = 0;
+}
+
+void CDoriZemra::ReleaseStageScript() {
+  stageScript.Clear();
+  ReleaseDoriTextures();
+}
+
+void CDoriZemra::ResetCamera() {
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
+    graphics->SetCameraOffset(0.0f, 0.0f);
+    graphics->SetZoom(0.0f, 0.0f, 1.0f);
+  }
+}
+
+void CDoriZemra::ResetQuestTimer() {
+  questTimer_.running = 0;
+  questTimer_.elapsed = 0.0f;
+  questTimer_.total = 0.0f;
+  questTimer_.shownTotal = 0.0f;
+  questTimer_.shownRemaining = static_cast<float>(CGameTimer::Round10(static_cast<float>(questTimer_.limit)));
+}
+
+void CDoriZemra::MarkStandingSaveFlags() {
+  Global* global = Global::Existing();
+  if (global == nullptr) return;
+  SaveData& save = global->Progress();
+  for (int flag : kStandingSaveFlags) {
+    for (StageRecord& record : save.stages) record.eventFlags.Set(flag, 1);
+    save.saveFlags.Set(flag, 1);
+  }
+}
+
+void CDoriZemra::BlankTextSlot(int slot) {
+  Global* global = Global::Existing();
+  if (global != nullptr && global->fontDevice != nullptr) global->fontDevice->SetTextPage0(slot, "", 0, 0, 0.0f, 0.0f);
+}
 
 int CDoriZemra::Update() {
   switch (state_.questState) {
@@ -101,72 +281,12 @@ int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
   return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
 }
 
-// The tutorial, the online stage select, the stage list's own records and
-// the saved equipment come with the quest's stage tables; until then a fixed
-// stage starts its hero and the quest opens its first scene.
-bool CDoriZemra::SetupStageEntry() {
-  if (CPostSeq::FadeRunning()) return false;
-  Global* global = Global::Existing();
-  const int32_t stage = FixedStageOfMode(global != nullptr ? global->gameMode : Global::kModeHero);
-  if (stage != 0) {
-    entryOption_ = g_stageEntryOption != 0;
-    StartStage(stage);
-    RequestBoundSubScene(kDoriFieldSceneId);
-  } else if (global != nullptr && global->Progress().doriPlayed != 0) {
-    RequestBoundSubScene(kWorldMapSceneId, 1, kWorldMapControl);
-  } else {
-    RequestBoundSubScene(kNamingSceneId);
-  }
-  return true;
-}
-
-void CDoriZemra::SelectStage(int32_t stageId) {
-  stage_.current = stageId;
-  stage_.next = stage_.branch = tagCscvMapSetting::kNoStage;
-  stage_.branchFlag = -1;
-  for (uint32_t i = 0; i < MapSettingCount(&tables[kStageListSlot]); ++i) {
-    const tagCscvMapSetting* row = MapSettingAt(&tables[kStageListSlot], i);
-    if (row->id != stageId) continue;
-    stage_.next = row->nextStageA;
-    stage_.branchFlag = row->routeFlag;
-    stage_.branch = row->nextStageB;
-    return;
-  }
-}
-
-int32_t CDoriZemra::NextStage(const FlagSet* gameFlags) const {
-  const bool branch = stage_.branchFlag != -1 && gameFlags != nullptr && gameFlags->Test(stage_.branchFlag);
-  return branch ? stage_.branch : stage_.next;
-}
-
 void CDoriZemra::ResetMessages(bool all) {
   ClearMessageWindow();
   currentLines[0] = currentLines[1] = MessageLogEntry{};
   if (!all) return;
   for (MessageLogEntry& entry : messageLog) entry = MessageLogEntry{};
   newestLogIndex = 0;
-}
-
-void CDoriZemra::StoreStageEventFlags(int32_t stage) {
-  static constexpr int kStageFlags = 100;
-  Global* global = Global::Existing();
-  if (global == nullptr || global->eventFlags == nullptr) return;
-  if (stage == -1) stage = stage_.current;
-  SaveData& save = global->Progress();
-  FlagSet& target = stage >= 0 && stage < SaveData::kHeroStages ? save.stages[stage].eventFlags : save.saveFlags;
-  for (int flag = 0; flag < kStageFlags; ++flag) target.Set(flag, global->eventFlags->Test(flag) ? 1 : 0);
-}
-
-void CDoriZemra::SaveEquipment() {
-  Global* global = Global::Existing();
-  CCharDori* hero = state_.ownHero;
-  if (global == nullptr || hero == nullptr) return;
-  if (global->gameMode != Global::kModeHero || global->IsNetPlay() || state_.online) return;
-  SaveData& save = global->Progress();
-  for (int part = 0; part < kPartCount; ++part) {
-    const DoriPart* worn = hero->GetEquipRecord(part);
-    save.savedEquipment[part] = worn != nullptr ? worn->item : -1;
-  }
 }
 
 void CDoriZemra::AddMessage(const char* text, int kind) {
@@ -251,34 +371,4 @@ bool CDoriZemra::IsOwnHero(const CCharacterSkeleton* character) {
 
 int CDoriZemra::ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) {
   return ObtainDoriItem(gold, itemRows, itemIndex, hero);
-}
-
-void CDoriZemra::StartStage(int32_t stageId) {
-  CCharDori* hero = nullptr;
-  const char* name = nullptr;
-  switch (stageId) {
-    case kEvilLordStage:
-      hero = new CCharSatan(state_.itemTable, state_.playerNumber);
-      name = "<MAO_NAME__>";
-      break;
-    case kPrincessStage:
-      hero = new CCharPrincess(state_.itemTable, state_.playerNumber);
-      name = "<OUJO_NAME_>";
-      break;
-    case kKnightStage:
-      hero = new CCharKnight(state_.itemTable, state_.playerNumber);
-      name = "<KISI_NAME_>";
-      break;
-    default:
-      return;
-  }
-  if (hero == nullptr) return;  // the counting heap had no room: the own hero stays
-  hero->SetName(name);
-  // The quest's own hero waits aside; a special hero made earlier is done with.
-  if (savedHero == nullptr) {
-    savedHero = state_.ownHero;
-  } else {
-    delete state_.ownHero;
-  }
-  state_.ownHero = hero;
 }

@@ -13,12 +13,15 @@
 #include "runtime/events/CUnrealTimeTable.h"
 #include "runtime/progress/CGameTimer.h"
 #include "runtime/progress/FlagSet.h"
+#include "runtime/save/StageRecord.h"
 #include "runtime/scene/CSeqSkeleton.h"
+#include "runtime/services/QuestServices.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/ui/system/OperateExpl.h"
 #include "world/chars/CCharFriend.h"
 #include "world/chars/DoriPorts.h"
 #include "world/map/CMapChip.h"
+#include "world/map/CTileFlash.h"
 
 class CDrawTex;
 class CEventReserver;
@@ -60,16 +63,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
     kQuestWaitLoad = 2,
     kQuestStageEntry = 3,
     kQuestPlay = 4,
-  };
-
-  // Where the quest stands: the stage played now and the stage after it.
-  struct StageProgress {
-    int32_t current = 0;     // the stage id, its row in the stage table
-    int32_t position = 0;    // its place in the quest's order of play
-    int32_t furthest = 0;    // how many stages the quest has reached
-    int32_t next = -1;       // the stage after this one; -1 none
-    int32_t branchFlag = -1; // a game flag that chooses `branch` instead; -1 none
-    int32_t branch = -1;     // -1: the quest ends here
   };
 
   struct MessageLogEntry {
@@ -149,8 +142,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // The hero of a player slot (0 to 3) named `name`; null for a slot outside
   // 0..3, a taken slot or a full heap.
   CCharDori* CreateDori(const char* name, int slot);
-  // An online member that joined gets a hero in the first free player slot.
-  void addNewDori(const char* memberName, int playerNumber);
+  // An online member that joined gets a hero, named after the member, in the
+  // first free player slot; the hero (null when every slot is taken) is the
+  // member's to keep.
+  CCharDori* addNewDori(const char* memberName, int playerNumber);
   // This machine's player number in the online session; 0 offline.
   int32_t GetMyPlayerNumber() const;
   void SetQuestFlags(int32_t mask, bool on);
@@ -187,6 +182,17 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
+  // The stage's pictures are loaded ahead by what its tables name; until
+  // that preloading is in, the tables go on without it.
+  void PreloadTowns(CCscvTable* towns);
+  void PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects);
+  void PreloadEventList(CCscvTable* events, CCscvTable* objects);
+  // The event pictures take texture slots 79 to 82 in turn.
+  static constexpr int kFirstEventPictureSlot = 79;
+  static constexpr int kEventPictureSlots = 4;
+  static constexpr const char* kMapFolder = "res/mapdata/yushaMap/%s";
+  static constexpr const char* kTotalTimeTableVelk = "Total_DoriVelk_rtt.dat";
+  static constexpr const char* kTotalTimeTableZemra = "Total_DoriZemra_rtt.dat";
 
   // -- The data model. --
   uint8_t choiceWindowOpen = 0;
@@ -286,14 +292,72 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static int32_t FixedStageOfMode(int gameMode);
 
   // ==== Stage start, resets and quest progress ====
-  StageProgress& Stage() { return stage_; }
-  const StageProgress& Stage() const { return stage_; }
-  // Makes the stage current, its next stages taken from its stage-table row
-  // (none when the table lacks it).
-  void SelectStage(int32_t stageId);
-  // The stage after the current one: the branch when its flag is set in the
-  // game flags, else the next; -1 when the quest is over.
+  // Starts the stage of a stage-list record: tables, timer, flags and hero
+  // as a new stage wants them. continuation 1 carries the hero on from the
+  // previous stage (equipment, item flags); ghostShown is the ghost option of
+  // the mode selection. Returns 0.
+  int StartStage(const tagCscvMapSetting& record, int continuation, int ghostShown);
+  // Starts the stage-list record with the id; an id the list lacks starts
+  // its last record. Nothing happens without a stage list.
+  int StartStageById(int32_t stageId, int continuation, int ghostShown);
+  // Restarts the quest on the current stage (retry, game over).
+  void ResetQuest();
+  // The online restart of the current versus stage.
+  void ResetStage();
+  // Leaves the stage for the world map.
+  void ReturnToWorldMap();
+  // Seeds the random numbers by the record, so a stage's random events repeat.
+  void SeedStageRandom(const tagCscvMapSetting& record);
+  // Applies the stage's "key=value" start text; keep carries the hero's
+  // equipment, experience and gold on (a continuation), offline.
+  void ApplyStartText(const char* text, bool keep);
+  // Working flags 0 to 99 take the common saved flags.
+  void LoadCommonStageFlags();
+  // Flags of a new stage: 100-199 (and without keepItemFlags 200-711) and
+  // the item flags cleared, flag 88 cleared.
+  void ClearQuestFlags(bool keepItemFlags);
+  // Working flags 89 to 96 take the common saved flags (long extra mode).
+  void RestoreCommonFlags();
+  // The own hero puts on the save block's equipment.
+  void LoadEquipment();
+  // The own hero's equipment goes into the stage's save record.
+  void StoreStageEquipment();
+  // Plays the stage music unless it plays already.
+  void PlayStageMusic();
+  // Fills the progress counts from the 61 stage records.
+  void CountProgress();
+  // The stage stats record; nothing online or without a stats session.
+  void AddStatSteps(int32_t n);
+  void AddStatBattleGold(int32_t n);
+  void AddStatGoldGiven(int32_t n);
+  void PostStageStats();
+  // The goddess takes all the hero's gold for the trump.
+  void PayTrump();
+  // The item collection achievements, offline.
+  void CheckItemAchievements();
+  // ORs the mask record's flag set into the common saved flags.
+  virtual void MergeSaveFlags(const StageRecord& mask);
+  // Steps the heroes of the current sub-scene (field, town, caravan).
+  void StepPlayerHeroes();
+  void StepPlayerDori(CCharDori* hero);
+  // Ends the quest when the time runs out.
+  void TimeUp();
+  // The current stage's save record (stages 0 to 60); null for other ids.
+  StageRecord* StageSave() const { return stageSave_; }
+  // The quest's stats session; null online or without the Steam services.
+  QuestStatsSession* StatsSession() const { return statsSession_.get(); }
+  // The current stage's id, the first field of its record.
+  int32_t CurrentStage() const { return stageRecord.id; }
+  // The stage after the current one by its record: next stage B when the
+  // route flag is set in the game flags, else next stage A; -1 when the
+  // quest is over.
   int32_t NextStage(const FlagSet* gameFlags) const;
+  // Asks layer 2 for a scene of the quest (layers 3 and 4 emptied) once its
+  // class is bound; until then the layer keeps what it shows.
+  static void RequestSubSceneIfBound(int sceneId, int integer = 0, const char* text = "");
+  // The stage's first background picture; it comes with the stage pictures'
+  // preloading, until then the sky is loaded when first drawn.
+  void PreloadBackground(int picture);
   // The stage list "mapsetting.dat", loaded with the root (empty without one).
   CCscvTable& StageTable() { return tables[kStageListSlot]; }
   CGameTimer& QuestTimer() { return questTimer_; }
@@ -322,9 +386,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool IsOwnHero(const CCharacterSkeleton* character) override;
   int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
 
-  // Stages 58, 59 and 60 are played by the evil lord, the princess and the
-  // knight: the own hero steps aside for one of them; other stages change nothing.
-  void StartStage(int32_t stageId);
+  // The stage of that id started afresh, as StartStageById(stageId, 0, 0).
+  void StartStage(int32_t stageId) { StartStageById(stageId, 0, 0); }
 
   // ==== Quest flow and play ====
 
@@ -344,9 +407,40 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
 
  private:
   // ==== Lifetime, data model, tables and heroes (fields) ====
+  static void ResetCamera();
+  static void BlankTextSlot(int slot);
+  void ResetQuestTimer();
+  void MarkStandingSaveFlags();
+  void DeleteHeroes();
+  // Loads a table into its slot and checks its records; an empty name empties the slot.
+  bool LoadSlot(int slot, const char* name, uint32_t recordSize, const char* structTag);
+
+  CTileFlash tileFlash_;
   CMapChip mapStore_[kMapCount];
 
   // ==== Stage start, resets and quest progress (fields) ====
+  // A stage's start leaves its special character as the own hero.
+  CCharDori* MakeSpecialHero(int32_t stageId);
+  // Sets the item's found flag (200 + id) in the working flags; ids outside
+  // the flag set are skipped.
+  static void SetItemFlag(FlagSet* flags, int32_t itemId, bool on);
+
+  // Which lines of a start text are applied: all, all but the hero's
+  // equipment, experience and gold, or the equipment only (its items then
+  // marked found in the working flags alone).
+  enum class StartLines { kAll, kNoHeroLines, kEquipmentOnly };
+  void ApplyStartLines(const char* text, StartLines lines);
+  // The stats session of an offline quest; null online.
+  static std::unique_ptr<QuestStatsSession> MakeOfflineStatsSession();
+  // The stats session while offline, else null.
+  QuestStatsSession* OfflineStats() const;
+  // The hero as a new game starts it: default parts, empty item slots.
+  static void ResetHeroForNewGame(CCharDori* hero);
+  // Level 1 with 0 EXP, 100 gold, no buffs, no ride and full HP.
+  static void ResetHeroForStage(CCharDori* hero);
+
+  StageRecord* stageSave_ = nullptr;
+  std::unique_ptr<QuestStatsSession> statsSession_ = MakeOfflineStatsSession();
 
   // ==== Quest flow and play (fields) ====
 
@@ -357,7 +451,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void ShowCurrentLines();
 
   DoriRootState state_;
-  StageProgress stage_;
   CGameTimer questTimer_;
   int statusRefreshes_ = 0;
   bool entryOption_ = false;

@@ -39,7 +39,9 @@ class RootTest : public doritest::DoriFixture {
 TEST_F(RootTest, TheRootHoldsTheTextureBankAndItsHeroesDrawables) {
   EXPECT_TRUE(CTextureBank::Exists());
   CDrawMgr& manager = *global_->drawMgr;
+  delete root_;
   const int before = manager.LiveDrawTexCount();
+  root_ = new CDoriZemra();  // its own hero's drawables go with it too
   manager.CreateDrawTex(3, CDoriZemra::kHeroOwnerId);
   manager.CreateDrawTex(3, CDoriZemra::kHeroOwnerId + 1);
   delete root_;

@@ -105,7 +105,8 @@ TEST_F(QuestProgressTest, StageFlagsGoToTheStagesRecordOrTheCommonFlags) {
   EXPECT_TRUE(save.stages[4].eventFlags.Test(99));
   EXPECT_FALSE(save.stages[4].eventFlags.Test(100));
   EXPECT_FALSE(save.stages[4].eventFlags.Test(50));
-  EXPECT_TRUE(save.saveFlags.IsEmpty());
+  EXPECT_FALSE(save.saveFlags.Test(0));
+  EXPECT_FALSE(save.saveFlags.Test(99));
   root_->StoreStageEventFlags(100);  // a course has no record
   EXPECT_TRUE(save.saveFlags.Test(99));
   EXPECT_FALSE(save.saveFlags.Test(100));

@@ -1,0 +1,50 @@
+// The hero quest's narrow calls into the ghost store and the stage stats session, answered by the Steam services the game wiring installs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// The stats record of the stage being played and its upload queue, as the
+// quest root drives them. The root makes one per quest, offline only.
+class QuestStatsSession {
+ public:
+  virtual ~QuestStatsSession() = default;
+
+  // The result record.
+  virtual void SetStage(int32_t stage) = 0;
+  virtual void SetClearTime(int32_t ms) = 0;
+  virtual int32_t GetClearTime() const = 0;
+  virtual void SetLevel(int32_t level) = 0;
+  virtual void AddGold(int32_t n) = 0;
+  virtual void AddSteps(int32_t n) = 0;
+  virtual void AddGivingGold(int32_t n) = 0;
+  // One more game over on this stage.
+  virtual void AddHametsu() = 0;
+  // Clears the whole record.
+  virtual void ResetStats() = 0;
+  // Clears the record but keeps the stage and the game-over count.
+  virtual void ResetKeepStage() = 0;
+
+  // Hands a copy of the record to the upload session.
+  virtual void PostResult() = 0;
+  // Queues one upload pass.
+  virtual void QueueUpload() = 0;
+};
+
+// What the game wiring installs; a null member does nothing.
+struct QuestServiceHooks {
+  // Clears the ghost store's run being recorded.
+  void (*resetGhostRun)() = nullptr;
+  // Clears the ghost store's ready playback, so no ghost is shown.
+  void (*clearGhostPlayback)() = nullptr;
+  // Makes the quest's stats session.
+  std::unique_ptr<QuestStatsSession> (*makeStatsSession)() = nullptr;
+};
+
+// Replaces every hook; QuestServiceHooks{} uninstalls them.
+void SetQuestServiceHooks(const QuestServiceHooks& hooks);
+
+void ResetQuestGhostRun();
+void ClearQuestGhostPlayback();
+// Null without an installed maker: the quest then keeps no stats.
+std::unique_ptr<QuestStatsSession> MakeQuestStatsSession();
