@@ -98,11 +98,13 @@ void BuildSampleDesigns(SampleTree& tree) {
   AddMusicPlayerDesign(player);
   tree.AddGlobalTable("UI_Sample.dat", sample.Bytes());
   tree.AddGlobalTable("UI_MusicPlayer.dat", player.Bytes());
+  tree.AddGlobalTable(kSampleDoriDesignFile, SampleDoriDesigns());
   tree.AddGlobalTable(LIST_UI_DESIGN::kFileName, UIDesignListWriter()
                                                          .Add("UI_Sample.dat")
                                                          .Add("UI_MusicPlayer.dat")
                                                          .Add(kSampleGalleryDesignFile)
                                                          .Add("UI_Staffroll.dat")
+                                                         .Add(kSampleDoriDesignFile)
                                                          .Bytes());
 }
 

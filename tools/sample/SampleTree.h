@@ -69,6 +69,10 @@ void BuildSampleStages(SampleTree& tree);
 void BuildSampleStaffroll(SampleTree& tree);
 // The staff roll's control and roll designs as one design table.
 std::vector<uint8_t> SampleStaffrollDesigns();
+// The hero quest's shared designs (message windows, event pictures, page
+// cursor, select window) as one design table, named in the design list.
+inline constexpr const char* kSampleDoriDesignFile = "UI_Dori.dat";
+std::vector<uint8_t> SampleDoriDesigns();
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account

@@ -151,8 +151,14 @@ void CMapChip::Restore(bool resetWorking) {
 }
 
 bool CMapChip::SetWorkingChip(int x, int y, int layer, uint8_t value) {
-  if (!Loaded() || layer < 0 || layer >= kLayerCount || x < 0 || x >= width_ || y < 0 || y >= height_) return false;
+  if (!InMap(x, y, layer)) return false;
   working_[Index(x, y, layer)] = value;
+  return true;
+}
+
+bool CMapChip::SetShownChip(int x, int y, int layer, uint8_t value) {
+  if (!InMap(x, y, layer)) return false;
+  shown_[Index(x, y, layer)] = value;
   return true;
 }
 

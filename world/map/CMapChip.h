@@ -70,6 +70,9 @@ class CMapChip {
   // Changes a tile of the working copy (the state a restore returns to);
   // false when not loaded or outside the map.
   bool SetWorkingChip(int x, int y, int layer, uint8_t value);
+  // Changes a tile of the shown copy only (the one play reads), so the next
+  // restore undoes it; false when not loaded or outside the map.
+  bool SetShownChip(int x, int y, int layer, uint8_t value);
 
   // Queues the ground and object tiles around the camera into the quad list.
   void Draw(uint32_t colour, uint8_t flag);
@@ -101,6 +104,9 @@ class CMapChip {
     return size_t(layer) * LayerSize() + size_t(y) * size_t(width_) + size_t(x);
   }
   uint8_t Shown(int x, int y, int layer) const { return shown_[Index(x, y, layer)]; }
+  bool InMap(int x, int y, int layer) const {
+    return Loaded() && layer >= 0 && layer < kLayerCount && x >= 0 && x < width_ && y >= 0 && y < height_;
+  }
   // The tile cell of a pixel; false when not loaded or outside the map.
   bool CellAtPixel(float px, float py, int* x, int* y) const;
   // Cells [c0, c1) x [r0, r1) and how one of them becomes a quad: its

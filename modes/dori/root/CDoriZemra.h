@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Core.h"
+#include "modes/dori/root/DoriEventCommand.h"
 #include "modes/dori/root/DoriRootRecords.h"
 #include "runtime/anim/CAnimePool.h"
 #include "runtime/data/CCscvTable.h"
@@ -30,6 +31,8 @@ class GameMultiPauseMenu;
 class GhostMarker;
 class cMovableNode;
 struct tagCscvBallance;
+
+class CBaseUI;
 
 // Lives in the counting heap (the foundation's allocation), so a leaked mode root shows in its report.
 // Everything one quest shares is a public field: the mode's sub-scenes find the
@@ -392,8 +395,136 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Quest flow and play ====
 
   // ==== Event script and the root's event commands ====
+  // Rows a time table may run in one frame; the rest wait for the next.
+  static constexpr int kTimeRowsPerFrame = 256;
+  static constexpr int kCaptionTextSize = 128;
+  static constexpr int kCaptionFrames = 80;
+
+  // Once a frame from the play step while the field is active: the picture
+  // tweens, then either the page wait of a stop row or the scripts and the
+  // time tables in their order.
+  void RunEventTables();
+  // Runs the due rows of one event script; a stop row holds every table.
+  void PumpEventScript(CUnrealTimeTable* script);
+  // Runs the due rows of the stage or the common time table by the remaining
+  // time, at most 256 a frame; nothing while an event runs.
+  void StepRealTimeTable(CRealTimeTable* table);
+  // The same for the online total time table, by the elapsed total time.
+  void StepTotalTimeTable();
+  // The handler of the command's kind, then the event actions of its id.
+  void ExecEventCommand(const DoriEventCommand& command);
+  // Switches the event skip: rows of the stage script run without waits and
+  // stop rows hold two frames each.
+  void SetEventMode(bool on);
+  // Whether an event script runs or the select window is open; when not,
+  // the skip bytes are cleared.
+  bool IsEventRunning();
+  // Starts the label in the common and then the stage event script; whether
+  // the stage script had it.
+  bool StartEventLabel(const char* name);
+  // One frame of the scripted camera, handed to the texture manager.
+  void StepCamera();
+  // Shows the named message window where the command's text 2 ("x_y_w_h")
+  // places it.
+  void OpenEventWindow(const char* windowName, const DoriEventCommand& command);
+  // Quest timer on; text 1 "TRUE" lets it count, text 2 "FALSE" keeps the total still.
+  void StartQuestTimer(const char* text1, const char* text2);
+  // Drops the first shown picture with that number.
+  void RemovePendingId(int32_t number);
+  // The hero's part drawer brought up to date for the player number; false without one.
+  static bool SetupDrawerForPlayer(CCharDori* hero, int playerNumber);
+  // A monster team drawn from row `encounter` of the encounter table, or -1.
+  int32_t PickMonsterTeam(int encounter);
+  // The talk window of kind 0, sub codes 5 and 11.
+  void FillTalkWindow(const DoriEventCommand& command);
+
+  // The handlers of the root's own kinds (the answer is not used).
+  bool CmdMessage(const DoriEventCommand& command);         // 0
+  bool CmdSetTile(const DoriEventCommand& command);         // 3
+  bool CmdQuestTimer(const DoriEventCommand& command);      // 5
+  bool EventWindowCommand(const DoriEventCommand& command);  // 6
+  bool EventPictureClearCommand(const DoriEventCommand& command);  // 10
+  bool CmdDoriActive(const DoriEventCommand& command);      // 11
+  bool EventLabelCommand(const DoriEventCommand& command);  // 13
+  bool EventTimerShowCommand(const DoriEventCommand& command);  // 17
+  bool EventTimeCommand(const DoriEventCommand& command);   // 18
+  bool EventSceneJump(const DoriEventCommand& command);     // 20
+  bool CmdQuestControl(const DoriEventCommand& command);    // 22
+  bool EventBigPictureCommand(const DoriEventCommand& command);  // 24
+  bool CmdHudShown(const DoriEventCommand& command);        // 26
+  bool EventEncounterCommand(const DoriEventCommand& command);  // 33
+  bool EventDoriCommand(const DoriEventCommand& command);   // 35
+  bool CmdBackground(const DoriEventCommand& command);      // 36
+  bool EventEnableCommand(const DoriEventCommand& command);  // 37
+  bool CmdNoEscape(const DoriEventCommand& command);        // 38
+  // The presentation commands arrive with the event presentation; until
+  // then their rows run only their actions.
+  bool CmdEffect(const DoriEventCommand& command);           // 1
+  bool CmdEventFlag(const DoriEventCommand& command);        // 4
+  bool CmdPicture(const DoriEventCommand& command);          // 7
+  bool CmdCamera(const DoriEventCommand& command);           // 8, 9
+  bool CmdPictureColour(const DoriEventCommand& command);    // 12
+  bool CmdGlobalCountdown(const DoriEventCommand& command);  // 14
+  bool CmdPictureMove(const DoriEventCommand& command);      // 15
+  bool CmdFade(const DoriEventCommand& command);             // 16
+  bool CmdDesign(const DoriEventCommand& command);           // 19
+  bool CmdSound(const DoriEventCommand& command);            // 23
+  bool CmdQuestEnd(const DoriEventCommand& command);         // 25
+  bool CmdShake(const DoriEventCommand& command);            // 27
+  bool CmdBranch(const DoriEventCommand& command);           // 28
+  bool CmdGalleryUnlock(const DoriEventCommand& command);    // 29
+  bool CmdSaveCounter(const DoriEventCommand& command);      // 30
+  bool CmdMinimapRefresh(const DoriEventCommand& command);   // 31
+  bool CmdChoiceCaption(const DoriEventCommand& command);    // 32
+  bool CmdStartPosition(const DoriEventCommand& command);    // 34
+  bool CmdEventFlagLocal(const DoriEventCommand& command);   // 39
+  void LayoutBigFont();
+
+  // The big caption's text (kind 0, sub code 6).
+  char captionText[kCaptionTextSize] = {};
 
   // ==== Message log, HUD, windows and draw ====
+  // Message window and caption bands, once a frame from Update: counts the
+  // window down and draws its bands and two lines, or the caption's bands.
+  void UpdateMessageWindow();
+  // The log viewer's scroll: up and down move the first shown line by one.
+  virtual void UpdateListCursor();
+  // The log viewer opens on the last six lines.
+  void ScrollLogToNewest();
+  // The own hero's HUD and the other players' plates; drawn by the sub-scenes.
+  void DrawHud();
+  // The quest timer's remaining time at the top of the screen.
+  void DrawRemainTime();
+  void DrawPlayerPlates();
+
+  // Opens and locks the quest's shared designs, returns every message
+  // window and event picture to its authored state and hides it, and sets
+  // the HUD and control flags.
+  void PrepareWindows();
+  // Colour and move tweens of the event pictures, and their time tint.
+  void UpdatePictures();
+  // Message window n ("UIWindow%02d") of the window design, or null.
+  CBaseUI* FindMessageWindow(int number) const;
+  // Event picture n (1 to 11, "UIImage%02d") of the image design; null for
+  // any other number or a missing node.
+  CBaseUI* FindPicture(int number) const;
+  // The event script's two-answer select window; its answers start the
+  // labels firstLabel and secondLabel. A design lacking one of the nodes
+  // "Yes", "No", "NULL" and "Cursor" is closed again at once.
+  void OpenSelectWindow(const char* firstLabel, const char* secondLabel);
+  static int OnSelectWindow(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // The answer decided this frame (0 or 1), or -1.
+  int UpdateSelectCursor();
+  // The page wait at a stop row: the cursor design shows until decide (or,
+  // while skipping, every second call) lets the script go on.
+  void WaitEventStop();
+
+  int Draw() override;
+  int PostDraw() override;
+  void RefreshDoriTextures();
+  void DrawPlayerHeroes();
+  void DrawGhostNotice();
+
   // The log, oldest first: positions 0 to NewestLogIndex hold the lines.
   const MessageLogEntry& LogEntry(int position) const;
   int NewestLogIndex() const { return newestLogIndex; }

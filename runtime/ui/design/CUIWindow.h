@@ -23,6 +23,15 @@ class CUIWindow : public CBaseUI {
   // offset. Gate 1 becomes the visible flag.
   void Update() override;
   void SetActive(int flag) override { visible_ = static_cast<uint8_t>(flag & 0xFF); }
+  // Back to the position and size the design authored.
+  void Reparse() override;
+  void SetPosition(float x, float y, float z) override { position_ = {x, y, z}; }
+  // Places and sizes the frame: width and height in the window's own units
+  // (cells unscaled, pixels scaled).
+  void SetRect(float x, float y, float width, float height);
+  // Lays the frame out as the design would at another place (layout units)
+  // and size (cells, clamped to 0..512), keeping the authored values for Reparse.
+  void PlaceCells(float x, float y, float columns, float rows);
   Vec3 GetDrawPosition() const override { return GetPosition(); }
   Vec3 GetPosition() const { return position_; }
 
@@ -31,10 +40,15 @@ class CUIWindow : public CBaseUI {
   float Width() const { return width_; }
   float Height() const { return height_; }
   uint32_t Colour() const { return colour_; }
+  void SetColour(uint32_t colour) { colour_ = colour; }
   bool Visible() const { return visible_ != 0; }
   const Vec3& AuthoredPosition() const { return authored_; }
 
  private:
+  // The frame's place and size from the authored values.
+  void Layout();
+  void LayOut(const Vec3& at, float columns, float rows);
+
   CSystemUI* systemUI_ = nullptr;
   Vec3 authored_;
   float authoredWidth_ = 0.0f;
