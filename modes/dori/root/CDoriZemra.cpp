@@ -1,4 +1,4 @@
-// The hero mode's root scene: the texture bank's lifetime, the message log, the special stages' heroes and the services the characters ask for.
+// The hero mode's root scene: the texture bank's lifetime, the special stages' heroes and the services the characters ask for.
 #include "modes/dori/root/CDoriZemra.h"
 
 #include <algorithm>
@@ -32,9 +32,6 @@
 
 namespace {
 
-// A full-width space: what an empty message becomes, and a line never logged.
-constexpr const char* kBlankLine = "\x81\x40";
-constexpr int kShowAndLog = 1;
 constexpr const char* kCommonTimeTableFile = "Common_Dori_rtt.dat";
 constexpr const char* kCommonScriptFile = "Common_Dori_urtt.dat";
 constexpr const char* kGoldGlyphRow = "Gold_0";
@@ -49,11 +46,6 @@ constexpr float kAuthoredScale = 0.375f;
 constexpr int32_t kFacingDown = 2;
 // Flags every stage record and the common set hold from the quest's first start on.
 constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
-constexpr int kShowOnly = 10;
-
-void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
-  std::snprintf(out, sizeof out, "%s", text);
-}
 
 // The quest's own scenes come with the quest: one without its class yet is
 // not asked for, so the layer keeps what it shows.
@@ -279,72 +271,6 @@ int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
   static constexpr int32_t kStages[] = {kEvilLordStage, kPrincessStage, kKnightStage, kFirstExtraStage,
                                         kSecondExtraStage};
   return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
-}
-
-void CDoriZemra::ResetMessages(bool all) {
-  ClearMessageWindow();
-  currentLines[0] = currentLines[1] = MessageLogEntry{};
-  if (!all) return;
-  for (MessageLogEntry& entry : messageLog) entry = MessageLogEntry{};
-  newestLogIndex = 0;
-}
-
-void CDoriZemra::AddMessage(const char* text, int kind) {
-  if (kind < 0) return;
-  if (text == nullptr || text[0] == '\0') text = kBlankLine;
-  if (kind < 2) kind = kShowAndLog;
-
-  currentLines[1] = currentLines[0];
-  if (kind == kShowAndLog || kind == kShowOnly) {
-    CopyText(currentLines[0].text, text);
-    currentLines[0].kind = kind;
-    currentLines[0].index = newestLogIndex;
-  }
-  if (kind != kShowOnly) AppendToLog(text, kind);
-  if (kind == kShowAndLog || kind == kShowOnly) ShowCurrentLines();
-}
-
-void CDoriZemra::AppendToLog(const char* text, int kind) {
-  // A blank line, or a line repeated back to back, is logged once at most.
-  if (std::strcmp(text, kBlankLine) == 0) return;
-  if (messageLog[newestLogIndex].index != -1 && std::strncmp(messageLog[newestLogIndex].text, text, kLogTextSize - 1) == 0) return;
-  if (newestLogIndex + 1 < kLogLines) {
-    ++newestLogIndex;
-  } else {
-    for (int i = 1; i < kLogLines; ++i) {
-      messageLog[i - 1] = messageLog[i];
-      messageLog[i - 1].index = i - 1;
-    }
-  }
-  MessageLogEntry& entry = messageLog[newestLogIndex];
-  CopyText(entry.text, text);
-  entry.kind = kind;
-  entry.index = newestLogIndex;
-}
-
-void CDoriZemra::ShowCurrentLines() {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->fontDevice != nullptr) {
-    // The older line shows its first half at once and types the rest.
-    const float olderStart = static_cast<float>(std::strlen(currentLines[0].text)) / 2.0f;
-    global->fontDevice->SetTextPage0(kMessageTextSlot, currentLines[0].text, 0, -8, 2.0f, 0.0f);
-    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, currentLines[1].text, 0, -8, 2.0f, olderStart);
-  }
-  messageCountdown = kMessageFrames;
-}
-
-void CDoriZemra::ClearMessageWindow() {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->fontDevice != nullptr) {
-    global->fontDevice->SetTextPage0(kMessageTextSlot, "", 0, 0, 0.0f, 0.0f);
-    global->fontDevice->SetTextPage0(kMessageTextSlot + 1, "", 0, 0, 0.0f, 0.0f);
-  }
-  messageCountdown = 0;
-}
-
-const CDoriZemra::MessageLogEntry& CDoriZemra::LogEntry(int position) const {
-  static const MessageLogEntry kEmpty;
-  return position >= 0 && position < kLogLines ? messageLog[position] : kEmpty;
 }
 
 // The stage's event-action list comes with the stage tables, which this root

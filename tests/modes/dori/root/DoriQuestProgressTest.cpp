@@ -135,16 +135,23 @@ TEST_F(QuestProgressTest, EquipmentIsSavedOnlyInTheHeroQuestOffline) {
   global_->netPlay = 0;
 }
 
-TEST_F(QuestProgressTest, ResettingMessagesClearsTheLinesAndOnRequestTheLog) {
+TEST_F(QuestProgressTest, ResettingMessagesClosesTheWindowAndOnRequestEmptiesTheLog) {
   root_->AddMessage("one", 1);
   root_->AddMessage("two", 1);
+  root_->captionCountdown = 40;
   root_->ResetMessages(false);
-  EXPECT_STREQ(root_->CurrentLine(0).text, "");
   EXPECT_EQ(root_->MessageCountdown(), 0);
+  EXPECT_EQ(root_->captionCountdown, 0);
+  // The lines stay for the next message to push down; the log keeps its lines.
+  EXPECT_STREQ(root_->CurrentLine(0).text, "two");
   EXPECT_EQ(root_->NewestLogIndex(), 2);
+  EXPECT_STREQ(root_->LogEntry(2).text, "two");
   root_->ResetMessages(true);
-  EXPECT_EQ(root_->NewestLogIndex(), 0);
   EXPECT_STREQ(root_->LogEntry(2).text, "");
+  EXPECT_EQ(root_->LogEntry(2).index, -1);
+  EXPECT_STREQ(root_->CurrentLine(0).text, "");
+  // Only a new quest starts the log over at position 0.
+  EXPECT_EQ(root_->NewestLogIndex(), 2);
 }
 
 TEST_F(QuestProgressTest, TheRootOwnsTheQuestTimerTheCharactersRead) {

@@ -1,0 +1,71 @@
+// The quest root's test fixture: the game state with global and stage dictionaries, a hero balance table and a root made over them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/tables/TableRecords.h"
+#include "tests/modes/dori/DoriTestSupport.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/TableWriter.h"
+
+namespace roottest {
+
+using NamedBytes = std::pair<std::string_view, std::vector<uint8_t>>;
+
+// A table payload of the rows, each of its own size.
+template <typename Row>
+std::vector<uint8_t> TableOf(const std::vector<Row>& rows) {
+  hgtools::TableWriter writer(sizeof(Row));
+  for (const Row& row : rows) writer.AddRecord(row);
+  return writer.Bytes();
+}
+
+inline std::vector<uint8_t> DictionaryOf(std::initializer_list<NamedBytes> tables) {
+  hgtools::ContainerWriter dictionary;
+  for (const auto& [name, bytes] : tables) dictionary.Add(name, "", bytes);
+  return dictionary.Bytes();
+}
+
+inline tagCscvBallance BalanceRow(const char* name, float v1, float v2 = 0.0f, float v3 = 0.0f) {
+  tagCscvBallance row{};
+  std::snprintf(row.name, sizeof row.name, "%s", name);
+  row.value[0] = v1;
+  row.value[1] = v2;
+  row.value[2] = v3;
+  return row;
+}
+
+class RootFixture : public doritest::DoriFixture {
+ protected:
+  ~RootFixture() override {
+    root_.reset();
+    FreeStageCscv();
+    FreeCscvDictionary();
+  }
+
+  void GlobalTables(std::initializer_list<NamedBytes> tables) { GlobalCscv().Assign(DictionaryOf(tables)); }
+  void StageTables(std::initializer_list<NamedBytes> tables) { StageCscv().Assign(DictionaryOf(tables)); }
+  // The hero balance table of the game state, row i at index i.
+  void Balance(const std::vector<tagCscvBallance>& rows) {
+    global_->doriBalance = new CCscvTable();
+    global_->doriBalance->Storage().Assign(DictionaryOf({{"doriBallance", TableOf(rows)}}));
+    ASSERT_TRUE(global_->doriBalance->LoadChecked("doriBallance.dat", sizeof(tagCscvBallance), "tagCscvBallance"));
+  }
+  CDoriZemra& MakeRoot() {
+    root_.reset();
+    root_ = std::make_unique<CDoriZemra>();
+    return *root_;
+  }
+
+  std::unique_ptr<CDoriZemra> root_;
+};
+
+}  // namespace roottest
