@@ -28,6 +28,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleBoot,
     &BuildSampleTitle,
     &BuildSampleStages,
+    &BuildSampleDoriStages,
     &BuildSampleStaffroll,
     &BuildSampleSteam,
     &BuildSampleGallery,

@@ -11,6 +11,8 @@
 
 #include "tools/writers/TextField.h"
 
+struct tagCscvMapSetting;
+
 namespace hgtools {
 
 class AnimationTableWriter;
@@ -92,6 +94,18 @@ inline constexpr int32_t kSampleItemSandals = 191;
 inline constexpr int32_t kSampleItemPotLid = 223;
 // The cure item the sample towns sell.
 inline constexpr int32_t kSampleItemHerb = 1;
+// The hero mode's playable sample stages 0 and 1: their stage dictionaries
+// ("res/cscv/cscv_eng_s000.dct" ...), 16 x 12 field maps, the common event
+// tables and the companion list (no companions).
+inline constexpr const char* kSampleCommonTimeTable = "Common_Dori_rtt.dat";
+inline constexpr const char* kSampleCommonScript = "Common_Dori_urtt.dat";
+void BuildSampleDoriStages(SampleTree& tree);
+// Names the tables, map, towns and music of a playable sample stage in its
+// record; false for the other stages, which name none.
+bool NameSampleStageTables(tagCscvMapSetting& record);
+// The start tile of a playable sample stage (where its field's path begins);
+// other stages leave x and y as given.
+void SampleStageStart(int32_t stageId, int* x, int* y);
 // Sample save blocks beside res/ ("saves/NewGame.sav"): a new game (hero mode
 // never played) and a returning player (hero played once, named "Hero",
 // wearing the plain parts, world-map cursor on stage 0, no stage entered).

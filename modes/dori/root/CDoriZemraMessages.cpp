@@ -132,7 +132,7 @@ const CDoriZemra::MessageLogEntry& CDoriZemra::LogEntry(int position) const {
 }
 
 bool CDoriZemra::EventOrChoiceRunning() {
-  return stageScript.RunningCount() > 0 || commonScript.RunningCount() > 0 || choiceWindowOpen != 0;
+  return EventsBusy() || choiceWindowOpen != 0;
 }
 
 void CDoriZemra::UpdateMessageWindow() {

@@ -256,7 +256,7 @@ int CDoriZemra::UpdateSelectCursor() {
 void CDoriZemra::WaitEventStop() {
   if (skipping != 0) {
     if (--pageCountdown >= 0) return;
-    questFlags &= ~kEventStop;
+    SetQuestFlags(kEventStop, false);
     PlaySE(kSoundPage);
     SetUIWindowActive(kCursorDesign, 0);
     pageCountdown = 1;
@@ -264,7 +264,7 @@ void CDoriZemra::WaitEventStop() {
   }
   SetUIWindowActive(kCursorDesign, 1);
   if (!DecidePressed()) return;
-  questFlags &= ~kEventStop;
+  SetQuestFlags(kEventStop, false);
   PlaySE(kSoundPage);
   SetUIWindowActive(kCursorDesign, 0);
   RearmFieldDecide();

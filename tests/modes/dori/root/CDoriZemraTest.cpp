@@ -288,6 +288,14 @@ TEST(DoriRootInGame, TheRunningGameReachesTheRootAndItsBank) {
   EXPECT_TRUE(CTextureBank::Exists());
   root->AddMessage("hello", 1);
   EXPECT_STREQ(dynamic_cast<CDoriZemra*>(root)->CurrentLine(0).text, "hello");
+  // The sample data's shared tables are the root's from its start, its hero the first player's.
+  auto* zemra = dynamic_cast<CDoriZemra*>(root);
+  for (int slot : {CDoriZemra::kItemSlot, CDoriZemra::kObjectSlot, CDoriZemra::kActionPatternSlot,
+                   CDoriZemra::kStageListSlot}) {
+    EXPECT_GT(zemra->Table(slot)->GetNum(), 0u) << slot;
+  }
+  ASSERT_NE(zemra->State().ownHero, nullptr);
+  EXPECT_EQ(zemra->State().ownHero, zemra->playerHeroes[0]);
 
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneTitleControl, "");
   game.Frames(2);

@@ -1,0 +1,232 @@
+// Tests of the quest root's shared designs: their preparation, the event pictures' tweens, the select window and the page wait.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compat/input/ScriptedInput.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/TimeColor.h"
+#include "platform/input/CWin32Input.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/design/CUITex.h"
+#include "runtime/ui/design/CUIWindow.h"
+#include "runtime/ui/design/UIByName.h"
+#include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/support/HeadlessGame.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/UIDesignWriter.h"
+
+namespace {
+
+constexpr int kDecideVk = 'C';
+constexpr int kUpVk = 38;
+constexpr const char* kSelect = "UIISelectWindow";
+
+class WindowsTest : public doritest::DoriFixture {
+ protected:
+  WindowsTest() {
+    compat::input::Scripted().ReleaseAllKeys();
+    CWin32Input::Instance().ResetKeyLayout();
+    CWin32Input::Instance().Reset();
+  }
+  ~WindowsTest() override {
+    delete root_;
+    compat::input::Scripted().ReleaseAllKeys();
+    FreeCscvDictionary();
+  }
+
+  // The design list holding one design table, then the root.
+  void LoadDesigns(const std::vector<uint8_t>& table) {
+    hgtools::ContainerWriter dictionary;
+    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
+    dictionary.Add("UI_Dori", "", table);
+    GlobalCscv().Assign(dictionary.Bytes());
+    global_->LoadUIDesignList();
+    root_ = new CDoriZemra();
+  }
+  // One frame: the keys as given, then the designs run.
+  void Frame(int heldVk = 0) {
+    compat::input::Scripted().ReleaseAllKeys();
+    if (heldVk != 0) compat::input::Scripted().SetKey(heldVk, true);
+    CWin32Input::Instance().Update();
+    UpdateUIManagers();
+  }
+  static DrawPacket& PacketOf(CBaseUI* node) { return dynamic_cast<CUITex&>(*node).Drawable()->packet; }
+
+  CDoriZemra* root_ = nullptr;
+};
+
+TEST_F(WindowsTest, PreparingOpensTheSharedDesignsForGoodAndHidesWhatTheyShow) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->State().hud = 0;
+  root_->selectCursor = 1;
+  root_->pictureMoveFrames[4] = 9;
+  root_->PrepareWindows();
+  EXPECT_EQ(root_->State().hud, 1);
+  EXPECT_EQ(root_->State().control, 1);
+  EXPECT_EQ(root_->hudShown, 1);
+  EXPECT_EQ(root_->selectCursor, -1);
+  EXPECT_EQ(root_->pictureMoveFrames[4], 0);
+  ASSERT_NE(root_->windowDesignRoot, nullptr);
+  ASSERT_NE(root_->imageDesignRoot, nullptr);
+  ASSERT_NE(root_->cursorDesignRoot, nullptr);
+
+  // A window moved by a script goes back to where the design put it.
+  auto* window = dynamic_cast<CUIWindow*>(root_->FindMessageWindow(1));
+  ASSERT_NE(window, nullptr);
+  const Vec3 authored = window->GetPosition();
+  window->SetRect(5.0f, 6.0f, 7.0f, 8.0f);
+  window->SetActive(1);
+  root_->PrepareWindows();
+  EXPECT_FALSE(window->Visible());
+  EXPECT_EQ(window->GetPosition().x, authored.x);
+  EXPECT_EQ(root_->FindMessageWindow(4), nullptr);
+  for (int n : {0, 12, -1}) EXPECT_EQ(root_->FindPicture(n), nullptr) << n;
+  EXPECT_NE(root_->FindPicture(11), nullptr);
+
+  CloseAllUIWindows();
+  Frame();
+  for (const char* design : {"UIWindow_Offset", "UIImage_Offset", "CursorAnime"}) {
+    EXPECT_FALSE(IsUIWindowClosed(design)) << design;
+  }
+}
+
+TEST_F(WindowsTest, PicturesTweenTheirColourThenTakeTheTimeTint) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->PrepareWindows();
+  root_->QuestTimer().SetRemain(9000);
+  const uint32_t pale = GetTimeColor(root_->QuestTimer().GetRemain(), kTimeColorPale);
+  const uint32_t strong = GetTimeColor(root_->QuestTimer().GetRemain(), kTimeColorStrong);
+  for (int n : {3, 10, 11}) {
+    PacketOf(root_->FindPicture(n)).SetColour(0x10FFFFFFu);
+    root_->FindPicture(n)->Record()->workNum = 2;
+    root_->pictureColourSteps[n - 1][0] = 0x20;
+    root_->pictureColourSteps[n - 1][1] = 1;  // red wraps past 255
+  }
+  for (int frame = 0; frame < 3; ++frame) root_->UpdatePictures();
+  EXPECT_EQ(PacketOf(root_->FindPicture(3)).colour[0], 0x50000000u | (pale & 0xFFFFFFu));
+  EXPECT_EQ(PacketOf(root_->FindPicture(10)).colour[0], 0x50000000u | (strong & 0xFFFFFFu));
+  EXPECT_EQ(PacketOf(root_->FindPicture(11)).colour[0], 0x5001FFFFu);
+  EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 0);
+}
+
+TEST_F(WindowsTest, PicturesMoveStepByStepOrAtOnceWhileSkipping) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->PrepareWindows();
+  for (const bool skipping : {false, true}) {
+    SCOPED_TRACE(skipping);
+    CBaseUI* picture = root_->FindPicture(2);
+    picture->SetPosition(100.0f, 50.0f, 3.0f);
+    root_->pictureMoveSteps[1][0] = 10.0f;
+    root_->pictureMoveSteps[1][1] = -4.0f;
+    root_->pictureMoveFrames[1] = 5;
+    root_->skipping = skipping ? 1 : 0;
+    root_->UpdatePictures();
+    EXPECT_EQ(picture->Position().x, skipping ? 150.0f : 110.0f);
+    EXPECT_EQ(picture->Position().y, skipping ? 30.0f : 46.0f);
+    EXPECT_EQ(picture->Position().z, 3.0f);
+    EXPECT_EQ(root_->pictureMoveFrames[1], skipping ? 0 : 4);
+  }
+}
+
+TEST_F(WindowsTest, TheSelectWindowSizesItselfAndAnswersOnlyOnceTheCursorMoved) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->PrepareWindows();
+  root_->OpenSelectWindow("GoNorth", "GoSouth");
+  EXPECT_EQ(root_->choiceWindowOpen, 1);
+  EXPECT_EQ(root_->selectCursor, -1);
+  auto* frame = dynamic_cast<CUIWindow*>(FindUIChild(kSelect, "Frame"));
+  ASSERT_NE(frame, nullptr);
+  // Three text lines: the prompt and the two answers.
+  EXPECT_EQ(frame->Height(), 112.0f);
+  EXPECT_EQ(frame->GetPosition().y, 394.0f);
+  EXPECT_EQ(frame->GetPosition().x, 1168.0f - frame->Width());
+
+  // Decide with no answer under the cursor does nothing.
+  Frame(kDecideVk);
+  Frame();
+  EXPECT_EQ(root_->choiceWindowOpen, 1);
+  EXPECT_FALSE(IsUIWindowClosed(kSelect));
+
+  Frame(kUpVk);
+  EXPECT_EQ(root_->selectCursor, 0);
+  Frame();
+  Frame(kDecideVk);
+  EXPECT_EQ(root_->choiceWindowOpen, 0);
+  EXPECT_STREQ(root_->selectAnswers[0], "GoNorth");
+  Frame();
+  EXPECT_TRUE(IsUIWindowClosed(kSelect));
+}
+
+TEST_F(WindowsTest, ASelectDesignLackingOneOfItsFourNodesStaysClosed) {
+  for (const std::string missing : {"Yes", "No", "NULL", "Cursor"}) {
+    SCOPED_TRACE(missing);
+    hgtools::UIDesignTableWriter table;
+    table.AddRoot(kSelect);
+    table.AddChild(kSelect, "Frame", kUIKindWindow, {"0", "0|0|0", "4", "4", "255|255|255|255"});
+    for (const std::string node : {"NULL", "Yes", "No"}) {
+      if (node != missing) table.AddChild(kSelect, node, kUIKindFont, {"0|0|1", "100", "255|255|255|255", node, "-"});
+    }
+    if (missing != "Cursor") table.AddChild(kSelect, "Cursor", kUIKindTex, {"-", "0|0|2", "0|0|8|8", "0|0|8|8", ""});
+    delete root_;
+    LoadDesigns(table.Bytes());
+    root_->OpenSelectWindow("A", "B");
+    EXPECT_TRUE(IsUIWindowClosed(kSelect));
+    EXPECT_EQ(root_->choiceWindowOpen, 0);
+    EXPECT_EQ(root_->UpdateSelectCursor(), -1);
+    Frame(kDecideVk);  // nothing left to call back
+    global_->ReleaseUIDesignList();
+    FreeCscvDictionary();
+  }
+}
+
+TEST_F(WindowsTest, ThePageWaitGoesOnAtDecideOrEverySecondCallWhileSkipping) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->PrepareWindows();
+  root_->SetQuestFlags(CDoriZemra::kEventStop, true);
+  Frame();
+  root_->WaitEventStop();
+  EXPECT_TRUE(root_->QuestFlagOn(CDoriZemra::kEventStop));
+  Frame(kDecideVk);
+  root_->WaitEventStop();
+  EXPECT_FALSE(root_->QuestFlagOn(CDoriZemra::kEventStop));
+
+  root_->skipping = 1;
+  root_->pageCountdown = 0;
+  std::vector<bool> released;
+  for (int call = 0; call < 4; ++call) {
+    root_->SetQuestFlags(CDoriZemra::kEventStop, true);
+    root_->WaitEventStop();
+    released.push_back(!root_->QuestFlagOn(CDoriZemra::kEventStop));
+  }
+  EXPECT_EQ(released, (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
+
+namespace {
+
+// On the sample data of the running game the root finds its four designs.
+TEST(DoriWindowsInGame, TheRootOpensItsSharedDesignsAndTheSelectWindowFromTheSampleData) {
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.pixels = false});
+  ASSERT_TRUE(game.Start());
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+  game.Frames(2);
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  root->PrepareWindows();
+  EXPECT_NE(root->FindMessageWindow(1), nullptr);
+  EXPECT_NE(root->FindPicture(11), nullptr);
+  EXPECT_NE(root->cursorDesignRoot, nullptr);
+  root->OpenSelectWindow("Left", "Right");
+  EXPECT_EQ(root->choiceWindowOpen, 1);
+  game.Frames(2);
+  EXPECT_FALSE(IsUIWindowClosed(kSelect));
+  game.Shutdown();
+}
+
+}  // namespace
