@@ -5,6 +5,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "runtime/Global.h"
+#include "runtime/tables/TableRecords.h"
 #include "world/chars/CharRecords.h"
 
 namespace {
@@ -39,7 +40,17 @@ void CDoriZemra::ReloadTables() {
 }
 
 void CDoriZemra::LoadFieldEventTable() {
-  LoadSlot(kFieldEventSlot, stageRecord.fieldEvents, tagCscvFieldEvent::kRecordSize, tagCscvFieldEvent::kStructTag);
+  CCscvTable& table = tables[kFieldEventSlot];
+  if (!LoadSlot(kFieldEventSlot, stageRecord.fieldEvents, tagCscvFieldEvent::kRecordSize,
+                tagCscvFieldEvent::kStructTag)) {
+    return;
+  }
+  // The field and the towns read the texts as ended strings.
+  for (uint32_t i = 0; i < table.GetNum(); ++i) {
+    auto* row = reinterpret_cast<tagCscvFieldEvent*>(table.GetData(i));
+    TerminateField(row->text1);
+    TerminateField(row->text2);
+  }
 }
 
 void CDoriZemra::LoadEncountTable() {

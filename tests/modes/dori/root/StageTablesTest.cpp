@@ -103,8 +103,7 @@ TEST_F(StageTablesTest, TheStagesTablesFollowTheNamesInItsRecordAndAnEmptyNameEm
   StageTables({{"fev_a", TableOf<tagCscvFieldEvent>({tagCscvFieldEvent{}, tagCscvFieldEvent{}})},
                {"evl_a", RowsOfSize(DoriStageTableSize::kEventList, 3)},
                {"enc_a", RowsOfSize(DoriStageTableSize::kEncounters, 4)},
-               {"mon_a", RowsOfSize(DoriStageTableSize::kMonsterTeams, 5)},
-               {"enc_bad", RowsOfSize(DoriStageTableSize::kEncounters + 4, 4)}});
+               {"mon_a", RowsOfSize(DoriStageTableSize::kMonsterTeams, 5)}});
   CDoriZemra& root = MakeRoot();
   struct Slot {
     int slot;
@@ -135,7 +134,26 @@ TEST_F(StageTablesTest, TheStagesTablesFollowTheNamesInItsRecordAndAnEmptyNameEm
     (root.*s.load)();
     EXPECT_EQ(root.Table(s.slot)->GetNum(), 0u);
   }
+  // Field event texts filling their whole fields are ended inside them.
+  tagCscvFieldEvent unended{};
+  std::memset(unended.text1, 'a', sizeof unended.text1);
+  std::memset(unended.text2, 'b', sizeof unended.text2);
+  unended.action = 0x63636363;
+  StageTables({{"fev_full", TableOf<tagCscvFieldEvent>({unended})}});
+  Name(Record().fieldEvents, "fev_full");
+  root.LoadFieldEventTable();
+  const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(root.Table(CDoriZemra::kFieldEventSlot)->GetData(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(std::strlen(row->text1), sizeof row->text1 - 1);
+  EXPECT_EQ(std::strlen(row->text2), sizeof row->text2 - 1);
+  EXPECT_EQ(row->action, 0x63636363);
+
   // A table of another record size is refused whole.
+  StageTables({{"enc_a", RowsOfSize(DoriStageTableSize::kEncounters, 4)},
+               {"enc_bad", RowsOfSize(DoriStageTableSize::kEncounters + 4, 4)}});
+  Name(Record().encounters, "enc_a");
+  root.LoadEncountTable();
+  ASSERT_EQ(root.Table(CDoriZemra::kEncounterSlot)->GetNum(), 4u);
   Name(Record().encounters, "enc_bad");
   root.LoadEncountTable();
   EXPECT_EQ(root.Table(CDoriZemra::kEncounterSlot)->GetNum(), 0u);
