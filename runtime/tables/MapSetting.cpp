@@ -4,6 +4,14 @@
 #include "runtime/data/CCscvTable.h"
 #include "runtime/tables/TableRecords.h"
 
+tagCscvMapSetting BareMapSetting(int32_t id) {
+  tagCscvMapSetting record{};
+  record.id = id;
+  record.nextStageA = record.nextStageB = tagCscvMapSetting::kNoStage;
+  record.routeFlag = -1;
+  return record;
+}
+
 void TerminateMapSettingTexts(tagCscvMapSetting& record) {
   TerminateField(record.name);
   TerminateField(record.mapPosition);

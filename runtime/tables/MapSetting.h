@@ -56,6 +56,10 @@ static_assert(offsetof(tagCscvMapSetting, startText) == 1180);
 // holds no records afterwards.
 bool LoadMapSettings(CCscvTable& table);
 
+// A record of stage `id` alone: no stages after it, no route flag, no tables.
+// What the quest holds before its first stage.
+tagCscvMapSetting BareMapSetting(int32_t id);
+
 // Ends every text of the record inside its field (a record that did not come
 // through LoadMapSettings may lack the terminating zeros).
 void TerminateMapSettingTexts(tagCscvMapSetting& record);

@@ -64,9 +64,7 @@ class StaffrollFixture : public designtest::DesignTest {
   // The root's current stage: the stage list's record of that id, or a
   // record of that id alone with no stage after it.
   void SelectStage(int32_t id) {
-    tagCscvMapSetting record{};
-    record.id = id;
-    record.nextStageA = record.nextStageB = record.routeFlag = -1;
+    tagCscvMapSetting record = BareMapSetting(id);
     for (uint32_t i = 0; i < MapSettingCount(&root_->StageTable()); ++i) {
       if (MapSettingAt(&root_->StageTable(), i)->id == id) record = *MapSettingAt(&root_->StageTable(), i);
     }

@@ -211,7 +211,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   float startPos[2] = {};
   int32_t savedFieldDir = 2;
   int32_t encounterCountdown = 0;
-  tagCscvMapSetting stageRecord = {};
+  tagCscvMapSetting stageRecord = BareMapSetting(0);
   char stageMusic[32] = {};
   int32_t encounterInterval = 0;
   int32_t messageCountdown = 0;

@@ -92,11 +92,7 @@ int CDoriZemra::StartStageById(int32_t stageId, int continuation, int ghostShown
   // Without a stage list the stage has no tables; its hero and flags are
   // still made ready, so the mode's own stages keep their heroes.
   compat::LogLine("stage start: no stage list holds stage %d; it starts without tables", static_cast<int>(stageId));
-  tagCscvMapSetting bare{};
-  bare.id = stageId;
-  bare.nextStageA = bare.nextStageB = tagCscvMapSetting::kNoStage;
-  bare.routeFlag = -1;
-  return StartStage(bare, continuation, ghostShown);
+  return StartStage(BareMapSetting(stageId), continuation, ghostShown);
 }
 
 int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, int ghostShown) {
@@ -225,13 +221,16 @@ CCharDori* CDoriZemra::MakeSpecialHero(int32_t stageId) {
   // The quest's own hero waits aside once; a special character that played
   // the stage before is done with, so starting such a stage again neither
   // loses the quest's hero nor keeps the old character.
+  // It takes the own hero's player slot (slot 0 offline).
+  for (CCharDori*& slot : playerHeroes) {
+    if (slot == state_.ownHero) slot = hero;
+  }
   if (savedHero == nullptr) {
     savedHero = state_.ownHero;
   } else if (state_.ownHero != savedHero) {
     delete state_.ownHero;
   }
   if (savedHero != nullptr) hero->SetGold(savedHero->GetGold());
-  playerHeroes[0] = hero;
   state_.ownHero = hero;
   return hero;
 }

@@ -44,17 +44,18 @@ TEST_F(QuestProgressTest, TheNextStageFollowsTheBranchFlag) {
   struct Case {
     int32_t stage;
     bool flag;
+    int32_t current;  // an id the list lacks starts its last record
     int32_t next;
   };
-  const Case cases[] = {{0, false, 1}, {1, false, 2}, {1, true, 3}, {2, true, -1}, {9, false, -1}};
+  const Case cases[] = {{0, false, 0, 1}, {1, false, 1, 2}, {1, true, 1, 3}, {2, true, 2, -1}, {9, false, 2, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
+    root_->StartStageById(c.stage, 0, 0);
     global_->eventFlags->Set(250, c.flag ? 1 : 0);
-    root_->SelectStage(c.stage);
-    EXPECT_EQ(root_->Stage().current, c.stage);
+    EXPECT_EQ(root_->CurrentStage(), c.current);
     EXPECT_EQ(root_->NextStage(global_->eventFlags), c.next);
   }
-  EXPECT_EQ(root_->NextStage(nullptr), -1) << "stage 9 has no row";
+  EXPECT_EQ(root_->NextStage(nullptr), -1);
 }
 
 TEST_F(QuestProgressTest, AStagesResultRowTakesTheDefaultsWhereItIsOpen) {
@@ -99,7 +100,7 @@ TEST_F(QuestProgressTest, StageFlagsGoToTheStagesRecordOrTheCommonFlags) {
   global_->eventFlags->Set(99, 1);
   global_->eventFlags->Set(100, 1);  // quest-wide: never stored
   save.stages[4].eventFlags.Set(50, 1);  // cleared: the working flags hold it clear
-  root_->SelectStage(4);
+  root_->stageRecord.id = 4;
   root_->StoreStageEventFlags(-1);
   EXPECT_TRUE(save.stages[4].eventFlags.Test(0));
   EXPECT_TRUE(save.stages[4].eventFlags.Test(99));
