@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "compat/input/ScriptedInput.h"
 #include "modes/dori/root/CEventReserver.h"
+#include "platform/input/CWin32Input.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
 
 namespace {
@@ -113,6 +115,37 @@ TEST_F(EventScriptTest, AStopRowHoldsEveryTableUntilThePageWaitLetsGo) {
   EXPECT_EQ(root_->encounterInterval, 1101);
   root_->RunEventTables();  // the script has ended: the stage table goes on
   EXPECT_EQ(root_->encounterInterval, 1111);
+}
+
+TEST_F(EventScriptTest, AStopRowWaitsForTheDecideKey) {
+  CWin32Input& input = CWin32Input::Instance();
+  input.ResetKeyLayout();
+  input.Reset();
+  compat::input::ScriptedInput& keys = compat::input::Scripted();
+  const auto frame = [&](bool decide) {
+    keys.ReleaseAllKeys();
+    if (decide) keys.SetKey('C', true);  // the decide key's default
+    input.Update();
+    root_->RunEventTables();
+  };
+  hgtools::TimedRow stop = Count();
+  stop.stopType = 1;
+  LoadStageTimes(RealTimeTableWriter().Row(30000, stop).Row(30000, Count(10)));
+  frame(false);
+  for (int i = 0; i < 10; ++i) frame(false);
+  EXPECT_EQ(root_->encounterInterval, 1);
+  keys.SetKey('X', true);  // another key does not turn the page
+  input.Update();
+  root_->RunEventTables();
+  EXPECT_TRUE(root_->QuestFlagOn(CDoriZemra::kEventStop));
+
+  frame(true);  // the page turns; the tables go on from the next frame
+  EXPECT_FALSE(root_->QuestFlagOn(CDoriZemra::kEventStop));
+  EXPECT_EQ(root_->encounterInterval, 1);
+  frame(false);
+  EXPECT_EQ(root_->encounterInterval, 11);
+  keys.ReleaseAllKeys();
+  input.Update();
 }
 
 TEST_F(EventScriptTest, AScriptStopRowRunsItsCommandAndActionThenHolds) {
