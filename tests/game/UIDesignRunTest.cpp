@@ -41,7 +41,8 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
-  ASSERT_EQ(UIDesignList::Count(), 4);  // the sample, the music player, the gallery and the staff roll tables
+  // The sample, the music player, the gallery, the staff roll and the hero quest tables.
+  ASSERT_EQ(UIDesignList::Count(), 5);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 
