@@ -669,6 +669,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   std::unique_ptr<QuestStatsSession> statsSession_ = MakeOfflineStatsSession();
 
   // ==== Quest flow and play (fields) ====
+  // Whether an online session runs: the flow's online branches.
+  static bool OnlinePlay();
+  // Whether layer 3 holds a battle or a dungeon over the sub-scene.
+  static bool BattleOnOverlay();
+  // Layer 2's current scene id (0 without layers).
+  static int SubSceneId();
 
   // ==== Event script and the root's event commands (fields) ====
 

@@ -58,20 +58,10 @@ void SetBothSubSceneUpdates(bool on) {
   SetSubSceneUpdate(kOverlayLayer, on);
 }
 
-bool BattleOnOverlay() {
-  return scenes::LayerHolds(kOverlayLayer, kDoriBattleSceneId) ||
-         scenes::LayerHolds(kOverlayLayer, kDoriDungeonSceneId);
-}
-
 // The field's prompts live in text slots 0 and 1, which a pause menu borrows.
 void RefillFieldPrompts() {
   SetTextSlotF(GetLabelText("TownIn"), 0, 0, 0.0f, 0);
   SetTextSlotF(GetLabelText("GetOn"), 0, 1, 0.0f, 0);
-}
-
-bool OnlinePlay() {
-  const Global* global = Global::Existing();
-  return global != nullptr && global->IsNetPlay();
 }
 
 // One axis of the paused view: 0 to W over a map larger than the screen, W / 2
@@ -82,6 +72,21 @@ float ClampLookAxis(float value, float mapPixels, float screenPixels) {
 }
 
 }  // namespace
+
+bool CDoriZemra::OnlinePlay() {
+  const Global* global = Global::Existing();
+  return global != nullptr && global->IsNetPlay();
+}
+
+bool CDoriZemra::BattleOnOverlay() {
+  return scenes::LayerHolds(kOverlayLayer, kDoriBattleSceneId) ||
+         scenes::LayerHolds(kOverlayLayer, kDoriDungeonSceneId);
+}
+
+int CDoriZemra::SubSceneId() {
+  const CSeqManager* layer = LayerAt(kSubSceneLayer);
+  return layer != nullptr ? layer->currentSceneId : 0;
+}
 
 int CDoriZemra::Update() {
   if (OnlinePlay()) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kSubSceneLayer = 2;
-constexpr int kOverlayLayer = 3;
 constexpr int kItemKey = 4;
 constexpr int kPauseKey = 11;
 constexpr int kSeRefused = 3;
@@ -32,23 +31,8 @@ constexpr int kLastVersusSceneId = 45;
 // A full-width space: the separator line after a refusal.
 constexpr const char* kSeparator = "\x81\x40";
 
-bool OnlinePlay() {
-  const Global* global = Global::Existing();
-  return global != nullptr && global->IsNetPlay();
-}
-
 // Pressed this frame; the input reads every key as up while it is blocked.
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
-
-int SubSceneId() {
-  const CSeqManagerMeta* layers = scenes::Layers();
-  return layers != nullptr ? layers->layers[kSubSceneLayer]->currentSceneId : 0;
-}
-
-bool BattleOnOverlay() {
-  return scenes::LayerHolds(kOverlayLayer, kDoriBattleSceneId) ||
-         scenes::LayerHolds(kOverlayLayer, kDoriDungeonSceneId);
-}
 
 // The field on layer 2, in a state that takes no pause (a drop, a landing).
 bool FieldRefusesPause() {
