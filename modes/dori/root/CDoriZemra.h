@@ -146,8 +146,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // 0..3, a taken slot or a full heap.
   CCharDori* CreateDori(const char* name, int slot);
   // An online member that joined gets a hero, named after the member, in the
-  // first free player slot; the hero (null when every slot is taken) is the
-  // member's to keep.
+  // first free player slot. The root owns it; the member's record may point
+  // to it. Null when every slot is taken.
   CCharDori* addNewDori(const char* memberName, int playerNumber);
   // This machine's player number in the online session; 0 offline.
   int32_t GetMyPlayerNumber() const;
