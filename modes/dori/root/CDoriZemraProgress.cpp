@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
@@ -20,16 +21,9 @@
 
 namespace {
 
-constexpr int kLastingFlags = 100;  // 0-99
-constexpr int kFirstQuestWideFlag = 100;
-constexpr int kLastQuestWideFlag = 199;
-constexpr int kFirstItemFlag = 200;
-constexpr int kLastItemFlag = 711;
-constexpr int kResetFlag = 88;
-constexpr int kFirstLongModeFlag = 89;
-constexpr int kLastLongModeFlag = 96;
+using namespace questflags;
+
 constexpr int kOnlineMusicOffFlag = 186;
-constexpr int kLongExtraMode = 4;
 constexpr int kGoddessRow = 2;
 constexpr int32_t kStartGold = 100;
 constexpr float kTileSize = 64.0f;
@@ -42,11 +36,6 @@ constexpr int kPairAchievement = 12;
 constexpr int kEquipmentAchievement = 9;
 // Equipment at this price is never sold nor counted.
 constexpr int32_t kUnsoldPrice = 999999;
-
-FlagSet* WorkingFlags() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->eventFlags : nullptr;
-}
 
 bool IsWornEquipment(int32_t kind) { return kind >= kItemKindFirstEquip && kind < kItemKindRide; }
 
@@ -101,7 +90,7 @@ void CDoriZemra::ApplyStartLines(const char* text, StartLines lines) {
   splitter.SetTextBuf(copy, text, work, sizeof copy, sizeof work);
   const int count = splitter.Split("\n");
   Global* global = Global::Existing();
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   CCharDori* hero = state_.ownHero;
   CGameTimer& timer = QuestTimer();
 
@@ -153,7 +142,7 @@ void CDoriZemra::ApplyStartLines(const char* text, StartLines lines) {
 
 void CDoriZemra::LoadCommonStageFlags() {
   Global* global = Global::Existing();
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (global == nullptr || flags == nullptr) return;
   const FlagSet& common = global->Progress().saveFlags;
   for (int flag = 0; flag < kLastingFlags; ++flag) flags->Set(flag, common.Test(flag) ? 1 : 0);
@@ -161,7 +150,7 @@ void CDoriZemra::LoadCommonStageFlags() {
 
 void CDoriZemra::StoreStageEventFlags(int32_t stage) {
   Global* global = Global::Existing();
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (global == nullptr || flags == nullptr) return;
   if (stage == -1) stage = stageRecord.id;
   SaveData& save = global->Progress();
@@ -170,7 +159,7 @@ void CDoriZemra::StoreStageEventFlags(int32_t stage) {
 }
 
 void CDoriZemra::ClearQuestFlags(bool keepItemFlags) {
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (flags == nullptr) return;
   for (int flag = kFirstQuestWideFlag; flag <= kLastQuestWideFlag; ++flag) flags->Set(flag, 0);
   if (!keepItemFlags) {
@@ -193,7 +182,7 @@ void CDoriZemra::ClearQuestFlags(bool keepItemFlags) {
 
 void CDoriZemra::RestoreCommonFlags() {
   Global* global = Global::Existing();
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (global == nullptr || flags == nullptr) return;
   const FlagSet& common = global->Progress().saveFlags;
   for (int flag = kFirstLongModeFlag; flag <= kLastLongModeFlag; ++flag) flags->Set(flag, common.Test(flag) ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
@@ -24,13 +25,8 @@
 
 namespace {
 
-constexpr int kHardFlag = 97;
-constexpr int kResetFlag = 88;
-constexpr int kLastingFlags = 100;  // 0-99
-constexpr int kFirstQuestWideFlag = 100;
-constexpr int kLastQuestWideFlag = 199;
-constexpr int kFirstItemFlag = 200;
-constexpr int kLastItemFlag = 711;
+using namespace questflags;
+
 // Online rules and the own player's flag.
 constexpr int kHardRuleFlag = 190;
 constexpr int kFightsRuleFlag = 191;
@@ -45,11 +41,11 @@ constexpr int kFieldEnterRestart = 9;
 constexpr const char* kTutorialDesign = "ExperienceTutorial";
 constexpr const char* kRollbackLabel = "EQP_ROLLBACK";
 constexpr int kDownDirection = 2;
-constexpr int kLongExtraMode = 4;
 
-FlagSet* WorkingFlags() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->eventFlags : nullptr;
+// At most 31 characters of the record's music name, always ended.
+void CopyMusicName(char (&out)[32], const char (&music)[32]) {
+  std::memcpy(out, music, sizeof out - 1);
+  out[sizeof out - 1] = '\0';
 }
 
 int32_t BalanceWhole(int row) {
@@ -120,8 +116,7 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   if (&record != &stageRecord) stageRecord = record;
   TerminateMapSettingTexts(stageRecord);
   LoadStageCscv(stageRecord.id);
-  std::memcpy(stageMusic, stageRecord.music, sizeof stageMusic - 1);
-  stageMusic[sizeof stageMusic - 1] = '\0';
+  CopyMusicName(stageMusic, stageRecord.music);
 
   skipAllowed = 1;
   stageItems.Clear();
@@ -143,7 +138,7 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   const int32_t id = stageRecord.id;
   stageSave_ = save != nullptr && id >= 0 && id < SaveData::kHeroStages ? &save->stages[id] : nullptr;
 
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   LoadCommonStageFlags();
   StoreStageEventFlags(id);
   if (flags != nullptr && save != nullptr) {
@@ -320,14 +315,13 @@ void CDoriZemra::ResetQuest() {
   if (totalTimeTable) totalTimeTable->Rewind();
   stageScript.StopAll();
   commonScript.StopAll();
-  std::memcpy(stageMusic, stageRecord.music, sizeof stageMusic - 1);
-  stageMusic[sizeof stageMusic - 1] = '\0';
+  CopyMusicName(stageMusic, stageRecord.music);
   encounterInterval = encounterCountdown = BalanceWhole(kEncounterRow);
   CCharDori* hero = state_.ownHero;
   if (hero != nullptr) hero->SetTrump(true);
   goddessGoldGiven = 0;
 
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (stageRecord.id > kKnightStage) {
     ApplyStartText(stageRecord.startText, false);
     if (flags != nullptr) flags->Clear();
@@ -357,7 +351,7 @@ void CDoriZemra::ResetQuest() {
 }
 
 void CDoriZemra::ResetStage() {
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   CCharDori* hero = state_.ownHero;
   if (flags != nullptr) {
     ClearFlagRange(flags, 0, kLastItemFlag);

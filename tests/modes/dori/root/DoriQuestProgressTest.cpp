@@ -1,4 +1,4 @@
-// Tests of the quest progress the hero root keeps for the end of a quest: next stages, the result list, stored stage flags, saved equipment and the message reset.
+// Tests of the quest progress the hero root keeps: next stages, the result list, stored and merged flags, saved equipment, progress counts, item achievements, the time-up and the message reset.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/services/Achievements.h"
 #include "runtime/tables/MapSetting.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/writers/LogCapture.h"
@@ -14,6 +15,8 @@
 #include "world/chars/CCharDori.h"
 
 namespace {
+
+using doritest::Item;
 
 class QuestProgressTest : public doritest::DoriFixture {
  protected:
@@ -157,6 +160,138 @@ TEST_F(QuestProgressTest, ResettingMessagesClosesTheWindowAndOnRequestEmptiesThe
 
 TEST_F(QuestProgressTest, TheRootOwnsTheQuestTimerTheCharactersRead) {
   EXPECT_EQ(root_->State().questTimer, &root_->QuestTimer());
+}
+
+TEST_F(QuestProgressTest, ProgressCountsSumTheMarksOfEveryStageRecord) {
+  SaveData& save = global_->Progress();
+  save.stages[0].markWord = 0x1;
+  save.stages[1].markWord = 0x7;
+  save.stages[60].markWord = 0x0000FF04;        // eight inn visits
+  save.stages[30].markWord = int32_t(0xFF800100u);  // bits 8 and 23 count; bits 24 and up do not
+  root_->noCureItem = 0;
+  root_->progressCounts[CDoriZemra::kBossHits] = 3;
+  root_->CountProgress();
+  EXPECT_EQ(root_->progressCounts[CDoriZemra::kMarkBit0Stages], 2);
+  EXPECT_EQ(root_->progressCounts[CDoriZemra::kMarkBit1Stages], 1);
+  EXPECT_EQ(root_->progressCounts[CDoriZemra::kMarkBit2Stages], 2);
+  EXPECT_EQ(root_->progressCounts[CDoriZemra::kInnVisits], 10);
+  EXPECT_EQ(root_->progressCounts[CDoriZemra::kBossHits], 0);
+  EXPECT_EQ(root_->noCureItem, 1);
+}
+
+std::vector<int> g_unlocked;
+
+TEST_F(QuestProgressTest, ItemAchievementsNeedThePairAndEveryPieceOnSale) {
+  SetAchievementUnlocker([](int id) {
+    g_unlocked.push_back(id);
+    return 0;
+  });
+  struct Case {
+    const char* what;
+    std::vector<DoriItemRow> rows;
+    std::vector<int> found;  // item ids found (in the saved flags when odd, the working flags when even)
+    bool online;
+    std::vector<int> unlocked;
+  };
+  auto priced = [](DoriItemRow row, int32_t price) {
+    row.price = price;
+    return row;
+  };
+  const Case cases[] = {
+      {"the pair found", {Item(108, 8, 1), Item(134, 8, 1)}, {108, 134}, false, {12}},
+      {"one of the pair missing from the table", {Item(108, 8, 1)}, {108, 134}, false, {}},
+      {"one of the pair not found", {Item(108, 8, 1), Item(134, 8, 1)}, {108}, false, {}},
+      {"every piece on sale", {Item(3, 2, 5), Item(4, 6, 5), priced(Item(5, 3, 0), 999999), Item(6, 7, 5)}, {3, 4},
+       false, {9}},
+      {"a piece on sale not found", {Item(3, 2, 5), Item(4, 6, 5)}, {3}, false, {}},
+      {"a piece whose flag lies outside the flag set", {Item(3, 2, 5), Item(600, 2, 5)}, {3}, false, {}},
+      {"a table without equipment", {Item(1, 1, 5)}, {1}, false, {}},
+      {"online", {Item(108, 8, 1), Item(134, 8, 1)}, {108, 134}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_unlocked.clear();
+    global_->eventFlags->Clear();
+    global_->Progress().saveFlags.Clear();
+    LoadItems(c.rows);
+    root_->State().itemTable = &items_;
+    for (int id : c.found) (id % 2 != 0 ? global_->Progress().saveFlags : *global_->eventFlags).Set(200 + id, 1);
+    global_->netPlay = c.online ? 1 : 0;
+    root_->CheckItemAchievements();
+    EXPECT_EQ(g_unlocked, c.unlocked);
+  }
+  global_->netPlay = 0;
+  SetAchievementUnlocker(nullptr);
+}
+
+TEST_F(QuestProgressTest, ItemAndRouteFlagsFromDataStayInsideTheFlagSet) {
+  hgtools::LogCapture log;
+  // Item flags run from 200 to 711: ids 0 to 511.
+  LoadItems({Item(0, 1, 1), Item(511, 2, 1), Item(512, 1, 1), Item(-150, 1, 1)});
+  root_->State().itemTable = &items_;
+  global_->eventFlags->SetAll();
+  root_->ClearQuestFlags(true);
+  EXPECT_FALSE(global_->eventFlags->Test(200));
+  EXPECT_FALSE(global_->eventFlags->Test(711));
+  EXPECT_TRUE(global_->eventFlags->Test(712));  // id 512 names no item flag
+  EXPECT_TRUE(global_->eventFlags->Test(50));   // nor does -150: a lasting flag stays
+  EXPECT_EQ(log.Count(), 0u) << "no write outside the set is even tried";
+
+  root_->stageRecord = BareMapSetting(1);
+  root_->stageRecord.nextStageA = 2;
+  root_->stageRecord.nextStageB = 3;
+  for (int32_t flag : {720, -2, 100000}) {
+    root_->stageRecord.routeFlag = flag;
+    EXPECT_EQ(root_->NextStage(global_->eventFlags), 2) << flag;
+  }
+}
+
+TEST_F(QuestProgressTest, AMaskRecordIsMergedIntoTheCommonFlags) {
+  SaveData& save = global_->Progress();
+  save.saveFlags.Set(3, 1);
+  StageRecord mask;
+  mask.eventFlags.Set(5, 1);
+  mask.eventFlags.Set(719, 1);
+  root_->MergeSaveFlags(mask);
+  EXPECT_TRUE(save.saveFlags.Test(3));
+  EXPECT_TRUE(save.saveFlags.Test(5));
+  EXPECT_TRUE(save.saveFlags.Test(719));
+}
+
+TEST_F(QuestProgressTest, SavedEquipmentFromTheSaveIsPutOnWhereTheItemFits) {
+  LoadItems({Item(0, 2, 1), Item(1, 3, 1), Item(2, 1, 1)});
+  CCharDori* hero = new CCharDoriPlayer(&items_, 0);
+  root_->State().ownHero = hero;
+  SaveData& save = global_->Progress();
+  hero->SetEquip(1, 1);
+  const int32_t saved[] = {0, 2, 99999, -7, 1, -1};  // a cure item and ids beyond the table are refused
+  std::copy(std::begin(saved), std::end(saved), save.savedEquipment);
+  root_->LoadEquipment();
+  EXPECT_EQ(hero->GetEquipRecord(0)->item, 0);
+  EXPECT_EQ(hero->GetEquipRecord(1)->item, 1) << "refused: the part keeps what it wore";
+  EXPECT_EQ(hero->GetEquipRecord(5)->item, -1);
+}
+
+TEST_F(QuestProgressTest, TimeUpEndsTheQuestUnlessItWasCleared) {
+  CGameTimer& timer = root_->QuestTimer();
+  timer.limit = 30000;
+  timer.SetRemain(1200);
+  global_->countdown = 50;
+  global_->countdownReload = 60;
+  root_->questCleared = 1;
+  root_->State().questState = 4;
+  root_->TimeUp();
+  EXPECT_EQ(root_->State().questState, 4);
+  EXPECT_EQ(global_->countdown, 50);
+
+  root_->questCleared = 0;
+  root_->TimeUp();
+  EXPECT_EQ(root_->State().questState, 13);
+  EXPECT_EQ(timer.GetRemain(), 0);
+  EXPECT_EQ(timer.previousShownRemaining, 1200.0f);
+  EXPECT_EQ(timer.elapsed, 30000.0f);
+  EXPECT_EQ(global_->countdown, 0);
+  EXPECT_EQ(global_->countdownReload, 0);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// A stand-in for the quest services: a stats session that keeps its record in the open and counts its uploads, and ghost-store calls counted.
+#pragma once
+
+#include <memory>
+
+#include "runtime/services/QuestServices.h"
+#include "steam/tagStats.h"
+
+namespace questtest {
+
+class QuestStatsFake : public QuestStatsSession {
+ public:
+  void SetStage(int32_t stage) override { record.stage = stage; }
+  void SetClearTime(int32_t ms) override { record.clearTime = ms; }
+  int32_t GetClearTime() const override { return record.clearTime; }
+  void SetLevel(int32_t level) override { record.level = level; }
+  void AddGold(int32_t n) override { record.gold += n; }
+  void AddSteps(int32_t n) override { record.steps += n; }
+  void AddGivingGold(int32_t n) override { record.goldGiven += n; }
+  void AddHametsu() override { ++record.hametsu; }
+  void ResetStats() override { record.Init(); }
+  void ResetKeepStage() override {
+    const tagStats kept = record;
+    record.Init();
+    record.stage = kept.stage;
+    record.hametsu = kept.hametsu;
+  }
+  void PostResult() override { ++posted; }
+  void QueueUpload() override { ++uploads; }
+
+  tagStats record;
+  int posted = 0;
+  int uploads = 0;
+};
+
+// Installed while it lives; the sessions it makes are the root's to keep.
+class QuestServicesFake {
+ public:
+  QuestServicesFake() {
+    current_ = this;
+    QuestServiceHooks hooks;
+    hooks.resetGhostRun = [] { ++current_->ghostResets; };
+    hooks.clearGhostPlayback = [] { ++current_->playbackClears; };
+    hooks.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> {
+      auto session = std::make_unique<QuestStatsFake>();
+      current_->made_ = session.get();
+      return session;
+    };
+    SetQuestServiceHooks(hooks);
+  }
+  ~QuestServicesFake() {
+    SetQuestServiceHooks({});
+    current_ = nullptr;
+  }
+  QuestServicesFake(const QuestServicesFake&) = delete;
+  QuestServicesFake& operator=(const QuestServicesFake&) = delete;
+
+  // The session made last; valid while its root lives.
+  QuestStatsFake* Made() const { return made_; }
+
+  int ghostResets = 0;
+  int playbackClears = 0;
+
+ private:
+  static inline QuestServicesFake* current_ = nullptr;
+  QuestStatsFake* made_ = nullptr;
+};
+
+}  // namespace questtest
