@@ -189,7 +189,7 @@ TEST_F(SampleDoriStagesTest, EncountersMeetTeamsOfObjectsThatExist) {
     const tagCscvMapSetting* record = MapSettingAt(&list, static_cast<uint32_t>(id));
     StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
     const auto teams = Rows<hgtools::MonsterTeamRow>(record->monsterTeams);
-    for (const hgtools::EncounterRow& zone : Rows<hgtools::EncounterRow>(record->encounters)) {
+    for (const ENCOUNT_TBL& zone : Rows<ENCOUNT_TBL>(record->encounters)) {
       for (int32_t team : zone.teams) {
         if (team == -1) break;
         ASSERT_GE(team, 0);

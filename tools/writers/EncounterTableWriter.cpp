@@ -17,8 +17,8 @@ void FillList(int32_t (&target)[N], std::initializer_list<int32_t> values, const
 
 }  // namespace
 
-EncounterRow& EncounterTableWriter::Add(std::initializer_list<int32_t> teams) {
-  EncounterRow row{};
+ENCOUNT_TBL& EncounterTableWriter::Add(std::initializer_list<int32_t> teams) {
+  ENCOUNT_TBL row{};
   row.key = static_cast<int32_t>(Count());
   FillList(row.teams, teams, "an encounter row holds at most eight teams");
   return AddRow(row);

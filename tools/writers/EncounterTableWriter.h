@@ -6,18 +6,10 @@
 #include <initializer_list>
 
 #include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/EncounterRecords.h"
 #include "tools/writers/RecordTableWriter.h"
 
 namespace hgtools {
-
-// One encounter row: the teams a zone of map layer 1 can meet, addressed by
-// the row's position (the zone value).
-struct EncounterRow {
-  static constexpr int kTeams = 8;
-  int32_t key;             // not read: rows go by position
-  int32_t teams[kTeams];   // monster-team indexes; the list ends at the first -1
-};
-static_assert(sizeof(EncounterRow) == DoriStageTableSize::kEncounters);
 
 // One monster team: object ids by formation place.
 struct MonsterTeamRow {
@@ -28,10 +20,10 @@ struct MonsterTeamRow {
 static_assert(sizeof(MonsterTeamRow) == DoriStageTableSize::kMonsterTeams);
 static_assert(offsetof(MonsterTeamRow, objects) == 4);
 
-class EncounterTableWriter : public RecordTableWriter<EncounterRow> {
+class EncounterTableWriter : public RecordTableWriter<ENCOUNT_TBL> {
  public:
   // The next zone's row: key = its position, the teams given (at most eight), then -1.
-  EncounterRow& Add(std::initializer_list<int32_t> teams);
+  ENCOUNT_TBL& Add(std::initializer_list<int32_t> teams);
 };
 
 class MonsterTeamWriter : public RecordTableWriter<MonsterTeamRow> {

@@ -62,7 +62,7 @@ TEST(StageTableWriters, LeaveTheFieldsTheyAreNotGivenAtNone) {
 
   hgtools::EncounterTableWriter encounters;
   encounters.Add({4});
-  const hgtools::EncounterRow zone = encounters.Add({0, 1});
+  const ENCOUNT_TBL zone = encounters.Add({0, 1});
   EXPECT_EQ(zone.key, 1) << "rows are keyed by position";
   EXPECT_EQ(zone.teams[1], 1);
   EXPECT_EQ(zone.teams[2], -1) << "the list ends at the first -1";
