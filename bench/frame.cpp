@@ -1,24 +1,15 @@
 // Cost of one empty frame of the whole game on the sample data, and the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <cstdint>
 
-#include "compat/Backend.h"
-#include "compat/Clock.h"
-#include "compat/Log.h"
+#include "bench/SampleGameRun.h"
 #include "compat/d3d9/Direct3D9.h"
-#include "compat/steam/SteamOptions.h"
-#include "compat/win32/Path.h"
 #include "game/Game.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/system/CGeneralSystemMenu.h"
 #include "runtime/ui/system/OperateExpl.h"
-#include "tools/sample/SampleTree.h"
 
 // Every allocation of the process passes through these while the benchmark
 // counts: operator new reaches malloc, and so do the C libraries.
@@ -54,48 +45,8 @@ extern "C" void* realloc(void* pointer, size_t size) {
 
 namespace {
 
-constexpr int kWarmUpFrames = 120;
-
-// The game started headless on the sample data, on a virtual clock, so the
-// limiter's sleeps cost no wall time.
-class GameRun {
- public:
-  explicit GameRun(compat::d3d9::RendererKind renderer) {
-    folder_ = std::filesystem::temp_directory_path() / ("hourglass-bench-" + std::to_string(::getpid()));
-    hgtools::SampleTree tree;
-    hgtools::BuildSampleTree(tree);
-    tree.WriteTo(folder_);
-    compat::OverrideHeadless(true);
-    compat::UseClock(&clock_);
-    compat::SetGameRoot(folder_);
-    compat::SetLogSink([](std::string_view) {});
-    compat::d3d9::ChooseRenderer(renderer);
-    compat::steam::SteamOptions steam;
-    steam.storageRoot = (folder_ / "steam").string();
-    compat::steam::UseSteamOptions(steam);
-    game::GameOptions options;
-    options.shell.enterExecutableFolder = false;
-    started_ = game::StartUp(options);
-    for (int frame = 0; started_ && frame < kWarmUpFrames; ++frame) game::RunFrame();
-  }
-  ~GameRun() {
-    game::Shutdown();
-    compat::steam::UseSteamOptions(std::nullopt);
-    compat::d3d9::ChooseRenderer(std::nullopt);
-    compat::SetLogSink({});
-    compat::SetGameRoot({});
-    compat::UseClock(nullptr);
-    compat::OverrideHeadless(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  bool Started() const { return started_; }
-
- private:
-  compat::VirtualClock clock_{1000};
-  std::filesystem::path folder_;
-  bool started_ = false;
-};
+constexpr int kWarmUpFrames = bench::SampleGameRun::kWarmUpFrames;
+using GameRun = bench::SampleGameRun;
 
 void RunFrames(benchmark::State& state, compat::d3d9::RendererKind renderer) {
   GameRun run(renderer);

@@ -7,6 +7,8 @@
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneRequests.h"
 #include "world/effect/EffectPool.h"
 
 CAnteSeq::CAnteSeq() : player_(std::make_unique<CMusicPlayer>()) {}
@@ -29,6 +31,12 @@ int CAnteSeq::Init(int, const char*) {
 // effect then advances (unless a pause menu froze them) and is submitted, so
 // effects spawned by scenes this frame first show in the next. The overlay
 // reads its keys last, from the same states every later scene reads.
+void CAnteSeq::SwitchEffects(bool on) {
+  const CSeqManagerMeta* layers = scenes::Layers();
+  auto* host = layers != nullptr ? dynamic_cast<CAnteSeq*>(layers->SceneOf(0)) : nullptr;
+  if (host != nullptr) host->effectsOn = on ? 1 : 0;
+}
+
 int CAnteSeq::Update() {
   CWin32Input::Instance().Update();
   Global::GetInstance()->UpdateShake();

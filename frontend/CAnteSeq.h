@@ -31,6 +31,9 @@ class CAnteSeq : public CSeqSkeleton {
 
   // Cleared by pause menus to freeze every effect; set again when they close.
   uint8_t effectsOn = 0;
+  // The host effect switch the front end installs: sets effectsOn of the
+  // host on layer 0, when that layer holds one.
+  static void SwitchEffects(bool on);
 
  private:
   std::unique_ptr<CMusicPlayer> player_;

@@ -23,9 +23,11 @@
 #include "frontend/OptionSyntMenu.h"
 #include "frontend/WarningMessage.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/services/HostEffects.h"
 
 void RegisterFrontendSceneClasses() {
   RegisterSceneClass<CAnteSeq>(kSceneAnte);
+  SetHostEffectsSwitch(&CAnteSeq::SwitchEffects);
   RegisterSceneClass<CPreTitle>(CPreTitle::kSceneId);
   RegisterSceneClass<CTitle>(6);
   RegisterSceneClass<CStartMenu>(7);

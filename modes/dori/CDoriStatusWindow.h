@@ -12,6 +12,9 @@ class CDoriStatusWindow final : public DoriStatusWindowPort {
 
   void Open(CCharDori* hero, int argument, CCscvTable* itemTable) override;
   void Close() override;
+  // One frame of the window; true once it has closed. Its pages arrive with
+  // the status window itself; until then it stays open until the hero closes it.
+  bool Update() { return !open_; }
 
   bool IsOpen() const { return open_; }
   CCharDori* Hero() const { return hero_; }

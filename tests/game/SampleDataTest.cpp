@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include "compat/win32/FileRead.h"
 #include "platform/file/BlobList.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/text/TextTable.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SampleData.h"
 #include "tools/sample/SampleTree.h"
 
 namespace {
@@ -123,6 +126,34 @@ TEST(SampleDataTest, TheGameStartsOnItWithoutARefusal) {
       EXPECT_TRUE(expected) << "look " << taste << ": " << line;
     }
   }
+}
+
+// The harness stores a sample save as the user's cloud save; the title loads
+// it in place of making a new one.
+TEST(SampleDataTest, TheTitleLoadsTheReturningPlayersSaveFromTheCloud) {
+  compat::OverlappedMode previousReads = compat::GetOverlappedMode();
+  compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  hgtest::HeadlessOptions options;
+  options.pixels = false;
+  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+  hgtest::HeadlessGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_EQ(game.SaveBlock()->doriPlayed, 0) << "the game starts on a new block";
+
+  int frame = 0;
+  const bool loaded = game.RunUntil(
+      [&] {
+        game.Input().SetKey('C', ++frame % 20 == 0);
+        return game.SaveBlock()->doriPlayed == 1;
+      },
+      3000);
+  game.Input().SetKey('C', false);
+  ASSERT_TRUE(loaded);
+  EXPECT_STREQ(game.SaveBlock()->doriName, "Hero");
+  EXPECT_EQ(game.SaveBlock()->savedEquipment[0], hgtools::kSampleItemBandana);
+  EXPECT_EQ(game.SaveBlock()->stages[0].equipmentMarker, 0) << "no stage entered yet";
+  EXPECT_EQ(game.LogCount("keeping the current"), 0u) << "the sample save holds valid controls and volumes";
+  compat::SetOverlappedMode(previousReads);
 }
 
 }  // namespace

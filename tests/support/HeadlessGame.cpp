@@ -24,6 +24,9 @@ namespace {
 
 uint32_t ClockTick() { return compat::timeGetTime(); }
 
+// The cloud file the title loads the save block from.
+constexpr const char* kCloudSaveFile = "QDVSAVEDATA";
+
 // The renderer when the test names none. Under AddressSanitizer the OpenGL
 // driver's own leaks come from modules it unloads before the leak check, where
 // no suppression can name them, so those runs draw with the software renderer.
@@ -67,19 +70,24 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
   }
   compat::steam::SteamOptions steam = options_.steam;
   steam.storageRoot = storageRoot_.string();
-  if (!options_.stats.empty()) StoreStats(steam);
+  if (!options_.stats.empty() || !options_.cloudSave.empty()) PrepareStorage(steam);
   compat::steam::UseSteamOptions(steam);
   nullDevice_.SetFaults(options_.deviceFaults);
   compat::d3d9::ChooseRenderer(options_.renderer ? options_.renderer : DefaultRenderer());
   compat::d3d9::InjectFaults(options_.pixelFaults);
 }
 
-void HeadlessGame::StoreStats(compat::steam::SteamOptions steam) {
+void HeadlessGame::PrepareStorage(compat::steam::SteamOptions steam) {
   steam.failInit = false;
+  steam.faults = {};
   compat::steam::UseSteamOptions(steam);
   if (!compat::steam::SteamAPI_Init()) return;
   for (const auto& [name, value] : options_.stats) compat::steam::SteamUserStats()->SetStat(name.c_str(), value);
   compat::steam::SteamUserStats()->StoreStats();
+  if (!options_.cloudSave.empty()) {
+    compat::steam::SteamRemoteStorage()->FileWrite(kCloudSaveFile, options_.cloudSave.data(),
+                                                  static_cast<int32_t>(options_.cloudSave.size()));
+  }
   compat::steam::SteamAPI_Shutdown();
 }
 

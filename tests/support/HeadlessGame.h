@@ -40,6 +40,9 @@ struct HeadlessOptions {
   bool sampleSteamData = false;
   // Integer stats stored for the user before the game starts ("GameTaste").
   std::map<std::string, int32_t> stats;
+  // A save block stored as the user's cloud save before the game starts, so
+  // the title loads it (e.g. SampleSave(SampleSaveKind::Returning)); empty: none.
+  std::vector<uint8_t> cloudSave;
   // Pixels: the Direct3D 9 stand-in with a renderer, whose back buffer can be
   // read; none: a device without pixels, whose failures can be scripted.
   bool pixels = true;
@@ -127,7 +130,8 @@ class HeadlessGame {
   const std::filesystem::path& StorageRoot() const { return storageRoot_; }
 
  private:
-  void StoreStats(compat::steam::SteamOptions steam);
+  // Writes the stats and the cloud save into the user's storage before start-up.
+  void PrepareStorage(compat::steam::SteamOptions steam);
 
   HeadlessOptions options_;
   compat::VirtualClock clock_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,14 @@ fs::path MakeSharedFolder() {
 const fs::path& SampleDataFolder() {
   static const fs::path folder = MakeSharedFolder();
   return folder;
+}
+
+std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
+  const char* file = kind == SampleSaveKind::NewGame ? hgtools::kSampleNewGameSave : hgtools::kSampleReturningSave;
+  const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("no sample save " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace hgtest

@@ -1,7 +1,9 @@
 // The sample data tree that mkres builds, shared read-only by every test process of one test program.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace hgtest {
 
@@ -9,5 +11,10 @@ namespace hgtest {
 // reused by its later processes until the program is rebuilt. The game only
 // reads it, so the processes that ctest runs side by side can share it.
 const std::filesystem::path& SampleDataFolder();
+
+// The sample save blocks that mkres writes beside res/.
+enum class SampleSaveKind { NewGame, Returning };
+// Its bytes as stored in the sample folder (a sealed block of 18,128 bytes).
+std::vector<uint8_t> SampleSave(SampleSaveKind kind);
 
 }  // namespace hgtest

@@ -2,6 +2,7 @@
 #include "tests/support/SceneBindings.h"
 
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/services/HostEffects.h"
 #include "world/chars/DoriPorts.h"
 
 namespace hgtest {
@@ -9,6 +10,7 @@ namespace hgtest {
 void ForgetSceneBindings() {
   UnregisterAllSceneClasses();
   SetDoriStatusWindowFactory(nullptr);
+  SetHostEffectsSwitch(nullptr);
 }
 
 }  // namespace hgtest

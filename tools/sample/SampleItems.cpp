@@ -16,8 +16,8 @@ constexpr int32_t kFlyingMask = 0x57FC;
 std::vector<uint8_t> ItemTable() {
   ItemTableWriter items(kRows);
   // Bag items: cure items carry the HP they restore where equipment has its look.
-  items.Set(1, "Herb", 1).look = 30;
-  items.Row(1).price = 10;
+  items.Set(kSampleItemHerb, "Herb", 1).look = 30;
+  items.Row(kSampleItemHerb).price = 10;
   items.Set(2, "Potion", 1).look = 80;
   items.Row(2).price = 40;
   items.Set(3, "Bomb", 9).price = 20;
@@ -28,28 +28,28 @@ std::vector<uint8_t> ItemTable() {
   items.Equipment(32, "BronzeSword", 5, 1, 50, {0, 6, 0, 3, 0, 2, 0});
   items.Equipment(33, "IronSword", 5, 2, 120, {0, 12, 0, 6, 0, 5, 0});
   items.Equipment(34, "FlameSword", 5, 3, 300, {0, 15, 0, 7, 0, 5, 0}).attribute = 1;
-  items.Equipment(95, "WoodenStick", 5, 0, 0, {0, 2, 0, 1, 0, 0, 0});
+  items.Equipment(kSampleItemWoodenStick, "WoodenStick", 5, 0, 0, {0, 2, 0, 1, 0, 0, 0});
 
   items.Equipment(96, "LeatherCap", 2, 1, 30, {0, 0, 2, 1, 0, 0, 0});
   items.Equipment(97, "IronHelm", 2, 2, 90, {0, 0, 5, 3, 0, 0, 0});
   items.Equipment(98, "WingHelm", 2, 3, 250, {0, 0, 4, 1, 2, 0, 0});
-  items.Equipment(127, "Bandana", 2, 0, 0, {0, 0, 1, 0, 0, 0, 0});
+  items.Equipment(kSampleItemBandana, "Bandana", 2, 0, 0, {0, 0, 1, 0, 0, 0, 0});
 
   items.Equipment(128, "LeatherArmor", 3, 1, 40, {0, 0, 4, 2, 0, 0, 0});
   items.Equipment(129, "ChainMail", 3, 2, 140, {0, 0, 9, 6, 0, 0, 0});
   items.Equipment(130, "SilverMail", 3, 3, 320, {10, 0, 12, 4, 0, 0, 0});
-  items.Equipment(159, "Clothes", 3, 0, 0, {0, 0, 1, 1, 0, 0, 0});
+  items.Equipment(kSampleItemClothes, "Clothes", 3, 0, 0, {0, 0, 1, 1, 0, 0, 0});
 
   // Two boots of the same SPEED: the lighter pair is the better choice.
   items.Equipment(160, "LeatherBoots", 4, 1, 30, {0, 0, 0, 2, 3, 0, 0});
   items.Equipment(161, "IronBoots", 4, 2, 80, {0, 0, 2, 5, 3, 0, 0});
   items.Equipment(162, "WingBoots", 4, 3, 260, {0, 0, 0, 1, 6, 0, 0});
-  items.Equipment(191, "Sandals", 4, 0, 0, {0, 0, 0, 0, 1, 0, 0});
+  items.Equipment(kSampleItemSandals, "Sandals", 4, 0, 0, {0, 0, 0, 0, 1, 0, 0});
 
   items.Equipment(192, "WoodShield", 6, 1, 30, {0, 0, 2, 2, 0, 0, 2});
   items.Equipment(193, "IronShield", 6, 2, 100, {0, 0, 5, 4, 0, 0, 3});
   items.Equipment(194, "MirrorShield", 6, 3, 280, {0, 0, 4, 2, 0, 0, 8}).attribute = 2;
-  items.Equipment(223, "PotLid", 6, 0, 0, {0, 0, 1, 1, 0, 0, 1});
+  items.Equipment(kSampleItemPotLid, "PotLid", 6, 0, 0, {0, 0, 1, 1, 0, 0, 1});
 
   // Rides: the item value is the tile mask of the mount; look 3 is the large one.
   items.Equipment(224, "Horse", 7, 1, 200, {0, 0, 0, 0, 4, 0, 0}).value = kGroundMask;

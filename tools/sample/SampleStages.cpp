@@ -1,4 +1,4 @@
-// Sample stage list "mapsetting.dat": the hero stages 0-60, the two courses and the ten versus maps, with names and start texts.
+// Sample stage list "mapsetting.dat": the hero stages 0-60, the two courses and the ten versus maps, with names and start texts; the playable stages name their tables.
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -30,7 +30,11 @@ std::vector<uint8_t> StageList() {
     tagCscvMapSetting& record = stages.Add(id, name, id);
     record.nextStageA = id + 1 < kStages ? id + 1 : tagCscvMapSetting::kNoStage;
     std::snprintf(record.mapPosition, sizeof record.mapPosition, "%d_%d_0", 64 + (id % 10) * 96, 96 + (id / 10) * 80);
-    SetStartText(record, 4 + id % 5, 4);
+    NameSampleStageTables(record);
+    int x = 4 + id % 5;
+    int y = 4;
+    SampleStageStart(id, &x, &y);
+    SetStartText(record, x, y);
   }
   SetStartText(stages.Add(100, "Long Journey", kStages), 4, 4);
   SetStartText(stages.Add(101, "Short Journey", kStages + 1), 4, 4);

@@ -31,25 +31,27 @@ struct BalanceValues {
   float value[4];
 };
 
-// Rows by index; the hero reads them by position, and one by name.
+// Rows by index; the hero reads them by position (row 0's first value is the
+// encounter interval), and one by name.
 constexpr BalanceValues kHeroBalance[] = {
     {"Version", {1, 0, 0, 0}},          {"Reserved01", {}},
-    {"Reserved02", {}},                 {"Reserved03", {}},
-    {"Reserved04", {}},                 {"BaseMAXHP", {100, 0, 0, 0}},
+    {"GoddessPrice", {100, 100, 0, 0}}, {"SkyScrollMs", {10000, 0, 0, 0}},
+    {"TimeRestoreFrames", {60, 0, 0, 0}}, {"BaseMAXHP", {100, 0, 0, 0}},
     {"BaseATK", {12, 0, 0, 0}},         {"BaseDEF", {8, 0, 0, 0}},
     {"BaseWEIGHT", {10, 0, 0, 0}},      {"BaseSPEED", {10, 0, 0, 0}},
     {"BaseHIT", {90, 0, 0, 0}},         {"BaseDODGE", {5, 0, 0, 0}},
     {"BaseATTRIBUTE", {0, 0, 0, 0}},    {"StartGold", {100, 0, 0, 0}},
     {"StartEXP", {0, 0, 0, 0}},         {"Reserved15", {}},
-    {"Reserved16", {}},                 {"Reserved17", {}},
-    {"Reserved18", {}},                 {"Reserved19", {}},
+    {"BaseDamage", {5, 0, 0, 0}},       {"SpeedFactor", {1, 0, 0, 0}},
+    {"KnockCurve", {10, 5, 40, 0}},     {"Critical", {0, 1.5f, 0, 0}},
     {"ExpCurve", {10, 5, 0, 0}},        {"GrowHpAtkDef", {10, 2, 1, 0}},
-    {"GrowSpdHitDodge", {1, 1, 1, 0}},  {"Reserved23", {}},
-    {"Reserved24", {}},                 {"HeroHitBox", {-12, 12, -24, 0}},
-    {"Reserved26", {}},                 {"Reserved27", {}},
+    {"GrowSpdHitDodge", {1, 1, 1, 0}},  {"BattleZoom", {1.0f, 1.5f, 0, 0}},
+    {"DungeonZoom", {1.0f, 1.5f, 0, 0}}, {"HeroHitBox", {-12, 12, -24, 0}},
+    {"BounceWall", {206, 0.5f, 0.3f, 0}}, {"Reserved27", {}},
     {"Reserved28", {}},                 {"Reserved29", {}},
-    {"Reserved30", {}},                 {"SpeedClass", {6, -6, 0, 0}},
+    {"KnockBack", {30, 5, 10, 0}},      {"SpeedClass", {6, -6, 0, 0}},
     {"MoveField", {2.0f, 3.0f, 4.0f, 0}}, {"MoveBattle", {1.5f, 2.5f, 3.5f, 0}},
+    {"StunFrames", {5, 30, 0, 0}},      {"DashPeriod", {0, 10, 0, 0}},
     {"CureMoneyRatio", {1.0f, 0, 0, 0}},
 };
 

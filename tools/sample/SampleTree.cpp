@@ -28,9 +28,11 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleBoot,
     &BuildSampleTitle,
     &BuildSampleStages,
+    &BuildSampleDoriStages,
     &BuildSampleStaffroll,
     &BuildSampleSteam,
     &BuildSampleGallery,
+    &BuildSampleSaves,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -11,6 +11,8 @@
 
 #include "tools/writers/TextField.h"
 
+struct tagCscvMapSetting;
+
 namespace hgtools {
 
 class AnimationTableWriter;
@@ -84,6 +86,35 @@ inline constexpr const char* kSampleGalleryDesignFile = "UI_Gallery.dat";
 void BuildSampleGallery(SampleTree& tree);
 // The gallery's falling objects and goddess figures among the common animations.
 void AddSampleGalleryAnimations(AnimationTableWriter& table);
+// The sample item table's plain parts, which every hero stage starts with.
+inline constexpr int32_t kSampleItemWoodenStick = 95;
+inline constexpr int32_t kSampleItemBandana = 127;
+inline constexpr int32_t kSampleItemClothes = 159;
+inline constexpr int32_t kSampleItemSandals = 191;
+inline constexpr int32_t kSampleItemPotLid = 223;
+// The cure item the sample towns sell.
+inline constexpr int32_t kSampleItemHerb = 1;
+// The hero mode's playable sample stages 0 and 1: their stage dictionaries
+// ("res/cscv/cscv_eng_s000.dct" ...), 16 x 12 field maps, the common event
+// tables and the companion list (no companions).
+inline constexpr const char* kSampleCommonTimeTable = "Common_Dori_rtt.dat";
+inline constexpr const char* kSampleCommonScript = "Common_Dori_urtt.dat";
+void BuildSampleDoriStages(SampleTree& tree);
+// Names the tables, map, towns and music of a playable sample stage in its
+// record; false for the other stages, which name none.
+bool NameSampleStageTables(tagCscvMapSetting& record);
+// The start tile of a playable sample stage (where its field's path begins);
+// other stages leave x and y as given.
+void SampleStageStart(int32_t stageId, int* x, int* y);
+// Sample save blocks beside res/ ("saves/NewGame.sav"): a new game (hero mode
+// never played) and a returning player (hero played once, named "Hero",
+// wearing the plain parts, world-map cursor on stage 0, no stage entered).
+inline constexpr const char* kSampleSaveFolder = "saves";
+inline constexpr const char* kSampleNewGameSave = "NewGame.sav";
+inline constexpr const char* kSampleReturningSave = "Returning.sav";
+std::vector<uint8_t> SampleNewGameSave();
+std::vector<uint8_t> SampleReturningSave();
+void BuildSampleSaves(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);

@@ -47,12 +47,6 @@ constexpr int32_t kFacingDown = 2;
 // Flags every stage record and the common set hold from the quest's first start on.
 constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
 
-// The quest's own scenes come with the quest: one without its class yet is
-// not asked for, so the layer keeps what it shows.
-void RequestBoundSubScene(int sceneId, int integer = 0, const char* text = "") {
-  if (IsSceneBound(sceneId)) scenes::RequestSubScene(sceneId, integer, text);
-}
-
 }  // namespace
 
 CDoriZemra::CDoriZemra() {
@@ -237,34 +231,6 @@ void CDoriZemra::MarkStandingSaveFlags() {
 void CDoriZemra::BlankTextSlot(int slot) {
   Global* global = Global::Existing();
   if (global != nullptr && global->fontDevice != nullptr) global->fontDevice->SetTextPage0(slot, "", 0, 0, 0.0f, 0.0f);
-}
-
-int CDoriZemra::Update() {
-  switch (state_.questState) {
-    case kQuestStartLoad:
-      if (StartLoadData()) state_.questState = kQuestWaitLoad;
-      break;
-    case kQuestWaitLoad:
-      if (!IsLoadDataDone()) break;
-      state_.questState = kQuestStageEntry;
-      [[fallthrough]];
-    case kQuestStageEntry:
-      if (SetupStageEntry()) state_.questState = kQuestPlay;
-      break;
-    default:
-      // Play and the states after it come with the quest itself.
-      break;
-  }
-  return 0;
-}
-
-bool CDoriZemra::StartLoadData() {
-  RequestBoundSubScene(kLoadSceneId);
-  return true;
-}
-
-bool CDoriZemra::IsLoadDataDone() const {
-  return !scenes::LayerHolds(2, kLoadSceneId);
 }
 
 int32_t CDoriZemra::FixedStageOfMode(int gameMode) {

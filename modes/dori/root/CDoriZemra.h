@@ -393,6 +393,101 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StartStage(int32_t stageId) { StartStageById(stageId, 0, 0); }
 
   // ==== Quest flow and play ====
+  // The quest states after the start-up ones (QuestState); Update runs the
+  // step of each, several of them falling through into the next in one frame.
+  static constexpr int32_t kQuestPlaying = 5;
+  static constexpr int32_t kQuestPauseAsked = 6;
+  static constexpr int32_t kQuestPauseOpen = 7;
+  static constexpr int32_t kQuestPaused = 8;
+  static constexpr int32_t kQuestPauseClose = 9;
+  static constexpr int32_t kQuestDeath = 10;
+  static constexpr int32_t kQuestRespawn = 11;
+  static constexpr int32_t kQuestRespawned = 12;
+  static constexpr int32_t kQuestTimeUp = 13;
+  static constexpr int32_t kQuestGameOver = 14;
+  static constexpr int32_t kQuestGameOverShown = 15;
+  static constexpr int32_t kQuestStatusOpen = 16;
+  static constexpr int32_t kQuestStatus = 17;
+  static constexpr int32_t kQuestStatusClose = 18;
+  // Sub-scenes the flow asks for or looks for on layers 2 to 4.
+  static constexpr int kTownSceneId = 33;
+  static constexpr int kGameOverSceneId = 36;
+  static constexpr int kResultSceneId = 37;
+  static constexpr int kCaravanSceneId = 38;
+  static constexpr int kStaffRollSceneId = 41;
+  static constexpr int kOnlineGameOverSceneId = 43;
+  static constexpr int kOnlineClearSceneId = 44;
+  static constexpr int kMessageBoxSceneId = 108;
+  // An id the scene factory makes nothing for; a layer showing it takes no pause.
+  static constexpr int kNoPauseSceneId = 95;
+  // The low-time warning: waiting for 10 s or more, armed, due, done.
+  enum LowTimeWarning : int32_t { kLowTimeWaiting = 0, kLowTimeArmed = 1, kLowTimeDue = 2, kLowTimeDone = 3 };
+  static constexpr int kLowTimeMs = 10000;
+  // Fade lengths at 60 frames per second, as the fade layer counts them (61 and 121 frames).
+  static constexpr int kDeathFadeFrames = 60;
+  static constexpr int kGameOverFadeFrames = 120;
+  static constexpr uint32_t kDeathFadeColour = 0xFFFF0000u;
+  static constexpr uint32_t kGameOverFadeColour = 0xFFFFFFFFu;
+  static constexpr int kGameOverEffect = 126;
+  // The field's states in which its player may pause.
+  static constexpr int32_t kLastPausableFieldState = 2;
+  // The field's enter reason after a death.
+  static constexpr int kFieldRespawn = 5;
+  // The game mode of the long extra hero mode, whose clear shows the result at once.
+  static constexpr int kLongExtraMode = 4;
+  // Item kinds the play step uses: a cure item heals by its value; a battle
+  // item is the battle's and the dungeon's to use.
+  static constexpr int32_t kCureItemKind = 1;
+  static constexpr int32_t kBattleItemKind = 9;
+
+  // The step routines of the quest states; each is true when its work is done.
+  bool UpdatePlay();
+  bool OpenPauseMenu();
+  bool UpdatePauseMenu();
+  bool ClosePauseMenu();
+  bool StartDeathFade();
+  bool RespawnInField();
+  bool ResumeAfterRespawn();
+  bool StartGameOver();
+  bool EnterGameOver();
+  bool ResumeSubScenes();
+  bool OpenStatusWindow();
+  bool UpdateStatusWindow();
+  bool CloseStatusWindow();
+  // The quest's last fight is won: the time tables end, the hero gets off
+  // its ride and the result (or the staff roll) follows.
+  void QuestClear();
+  // Gives the quest's own hero back after a special character played.
+  void RestoreSavedDori();
+  // The stage result record takes the stage, the play time in whole ms and
+  // the own hero's level; nothing without a stats session.
+  void BookClearStats();
+  // The pause key as the play step reads it: true when the pause opens;
+  // a field outside its pausable states refuses it for the frame (refused).
+  bool ReadPauseKey(bool* refused);
+  // The item key's use of the hero's hand item.
+  void UseHeldItem();
+  // The low-time warning's step at the remaining time.
+  void StepLowTimeWarning(int remainMs);
+  // The time-up check at the remaining time, once no event runs.
+  void CheckTimeOut(int remainMs);
+  // The quest timer's frame and the ghost run's sample.
+  void AdvanceQuestTimer();
+  // While paused over the field, the stick moves the view over the map.
+  void LookOverMap();
+
+  // The in-game pause menu arrives with the in-game menus; until then no
+  // menu is made and a pause closes at once.
+  bool MakePauseMenu() { return false; }
+  bool StepPauseMenu() { return true; }
+  void DeletePauseMenu() {}
+  // The ghost replay arrives with the ghost marker; until then the root has
+  // no marker to step or stop.
+  void StepGhostPlayback() {}
+  void StopGhostPlayback() {}
+  // The ghost run's recording arrives with the ghost store's sample calls;
+  // until then the play step's sample (run time, tile and direction) is dropped.
+  void RecordGhostSample(int32_t, int, int, int) {}
 
   // ==== Event script and the root's event commands ====
   // Rows a time table may run in one frame; the rest wait for the next.
@@ -574,6 +669,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   std::unique_ptr<QuestStatsSession> statsSession_ = MakeOfflineStatsSession();
 
   // ==== Quest flow and play (fields) ====
+  // Whether an online session runs: the flow's online branches.
+  static bool OnlinePlay();
+  // Whether layer 3 holds a battle or a dungeon over the sub-scene.
+  static bool BattleOnOverlay();
+  // Layer 2's current scene id (0 without layers).
+  static int SubSceneId();
 
   // ==== Event script and the root's event commands (fields) ====
 

@@ -1,0 +1,70 @@
+// SampleGameRun: the whole game started headless on the sample data for a benchmark, on a virtual clock and without a log.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "compat/Backend.h"
+#include "compat/Clock.h"
+#include "compat/Log.h"
+#include "compat/d3d9/Direct3D9.h"
+#include "compat/steam/SteamOptions.h"
+#include "compat/win32/Path.h"
+#include "foundation/Logger.h"
+#include "game/Game.h"
+#include "tools/sample/SampleTree.h"
+
+namespace bench {
+
+// The sample data is written to a fresh folder; the limiter's sleeps pass on
+// the virtual clock, so they cost no wall time.
+class SampleGameRun {
+ public:
+  static constexpr int kWarmUpFrames = 120;
+
+  explicit SampleGameRun(compat::d3d9::RendererKind renderer) {
+    folder_ = std::filesystem::temp_directory_path() / ("hourglass-bench-" + std::to_string(::getpid()));
+    hgtools::SampleTree tree;
+    hgtools::BuildSampleTree(tree);
+    tree.WriteTo(folder_);
+    compat::OverrideHeadless(true);
+    compat::UseClock(&clock_);
+    compat::SetGameRoot(folder_);
+    compat::SetLogSink([](std::string_view) {});
+    compat::d3d9::ChooseRenderer(renderer);
+    compat::steam::SteamOptions steam;
+    steam.storageRoot = (folder_ / "steam").string();
+    compat::steam::UseSteamOptions(steam);
+    game::GameOptions options;
+    options.shell.enterExecutableFolder = false;
+    options.shell.processLogger = &quiet_;
+    started_ = game::StartUp(options);
+    for (int frame = 0; started_ && frame < kWarmUpFrames; ++frame) game::RunFrame();
+  }
+  ~SampleGameRun() {
+    game::Shutdown();
+    compat::steam::UseSteamOptions(std::nullopt);
+    compat::d3d9::ChooseRenderer(std::nullopt);
+    compat::SetLogSink({});
+    compat::SetGameRoot({});
+    compat::UseClock(nullptr);
+    compat::OverrideHeadless(std::nullopt);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  SampleGameRun(const SampleGameRun&) = delete;
+  SampleGameRun& operator=(const SampleGameRun&) = delete;
+
+  bool Started() const { return started_; }
+
+ private:
+  ruk::Logger quiet_;  // drops the objects' log lines
+  compat::VirtualClock clock_{1000};
+  std::filesystem::path folder_;
+  bool started_ = false;
+};
+
+}  // namespace bench

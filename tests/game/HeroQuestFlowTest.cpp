@@ -1,0 +1,154 @@
+// The hero quest's flow in the running game on the sample data: the first scene by save and mode, and a returning player's stage played until its time runs out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/win32/FileRead.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/FrontEndValues.h"
+#include "runtime/Global.h"
+#include "runtime/save/SaveData.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
+#include "tests/support/DoriPlaceholderScenes.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/SampleData.h"
+#include "tests/support/SceneBindings.h"
+#include "tests/support/SceneRecorder.h"
+
+namespace {
+
+// The naming scene, until it is built: it only has to be there.
+class NamingStandIn : public CSeqSkeleton {};
+
+class HeroQuestFlow : public ::testing::Test {
+ protected:
+  HeroQuestFlow() : previousReads_(compat::GetOverlappedMode()) {
+    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  }
+  ~HeroQuestFlow() override {
+    g_loadedMode = kLoadedNone;
+    g_modeDataLoadedOnce = false;
+    hgtest::ForgetSceneBindings();
+    compat::SetOverlappedMode(previousReads_);
+  }
+
+  static hgtest::HeadlessOptions Options(bool returning) {
+    hgtest::HeadlessOptions options;
+    options.pixels = false;
+    if (returning) options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+    return options;
+  }
+
+  // The title loads the cloud save once decide is pressed now and then.
+  static bool LoadCloudSave(hgtest::HeadlessGame& game) {
+    int frame = 0;
+    const bool loaded = game.RunUntil(
+        [&] {
+          game.Input().SetKey('C', ++frame % 20 == 0);
+          return game.SaveBlock()->doriPlayed != 0;
+        },
+        3000);
+    game.Input().SetKey('C', false);
+    return loaded;
+  }
+
+  // The hero mode's root takes layer 1, with the stand-ins of the scenes it leads to.
+  static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode) {
+    hgtest::RegisterDoriPlaceholderScenes();
+    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
+    game.State()->gameMode = gameMode;
+    game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+  }
+
+  // The scenes layer 2 was asked for, in order.
+  static std::vector<int> SubScenes(const hgtest::SceneRecorder& recorder) {
+    std::vector<int> ids;
+    for (const hgtest::SceneCreation& creation : recorder.Creations()) {
+      if (creation.layer == 2 && creation.sceneId != kSceneEmpty) ids.push_back(creation.sceneId);
+    }
+    return ids;
+  }
+
+  static CDoriZemra* Root() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
+
+  compat::OverlappedMode previousReads_;
+};
+
+TEST_F(HeroQuestFlow, TheQuestLoadsThenOpensTheNamingTheMapOrTheFieldBySaveAndMode) {
+  struct Case {
+    const char* what;
+    bool returning;
+    int gameMode;
+    std::vector<int> scenes;
+  };
+  const Case cases[] = {
+      {"a new save", false, Global::kModeHero, {CDoriZemra::kLoadSceneId, CDoriZemra::kNamingSceneId}},
+      {"a returning player", true, Global::kModeHero,
+       {CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId, kDoriFieldSceneId}},
+      {"the long extra mode", false, CDoriZemra::kLongExtraMode, {CDoriZemra::kLoadSceneId, kDoriFieldSceneId}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hgtest::HeadlessGame game(Options(c.returning));
+    ASSERT_TRUE(game.Start());
+    if (c.returning) {
+      ASSERT_TRUE(LoadCloudSave(game));
+    }
+    auto recorder = std::make_unique<hgtest::SceneRecorder>(*game.State()->seqManager);
+    EnterHeroMode(game, c.gameMode);
+    ASSERT_TRUE(game.RunUntil([&] { return SubScenes(*recorder).size() >= c.scenes.size(); }, 600));
+    game.Frames(2);
+    EXPECT_EQ(SubScenes(*recorder), c.scenes);
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_GE(Root()->State().questState, CDoriZemra::kQuestPlay);
+    recorder.reset();
+    game.Shutdown();
+    g_loadedMode = kLoadedNone;
+    g_modeDataLoadedOnce = false;
+  }
+}
+
+// A returning player's stage 0, played with nothing pressed but decide for
+// the talks: the 0-ms row runs, the time is up, the white fade and the game over.
+TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
+  hgtest::HeadlessGame game(Options(true));
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadCloudSave(game));
+  hgtest::SceneRecorder recorder(*game.State()->seqManager);
+  EnterHeroMode(game, Global::kModeHero);
+
+  int frame = 0;
+  const auto timeUp = [&] {
+    game.Input().SetKey('C', ++frame % 30 == 0);
+    CDoriZemra* root = Root();
+    return root != nullptr && root->State().questState >= CDoriZemra::kQuestTimeUp;
+  };
+  ASSERT_TRUE(game.RunUntil(timeUp, 4000)) << "the 30-second stage ran out";
+  game.Input().SetKey('C', false);
+  CDoriZemra& root = *Root();
+  EXPECT_EQ(root.QuestTimer().GetRemain(), 0);
+  EXPECT_EQ(root.stageRecord.id, 0);
+  bool logged = false;
+  for (int i = 0; i <= root.NewestLogIndex(); ++i) {
+    logged = logged || std::string(root.LogEntry(i).text) == "The last grain of sand has fallen.";
+  }
+  EXPECT_TRUE(logged) << "the time table's 0-ms row ran before the game over";
+  EXPECT_EQ(game.SaveBlock()->stages[0].equipmentMarker, -1) << "the stage was opened";
+
+  int fadeFrames = 0;
+  const auto gameOverAsked = [&] {
+    const std::vector<int> scenes = SubScenes(recorder);
+    return !scenes.empty() && scenes.back() == CDoriZemra::kGameOverSceneId;
+  };
+  while (!gameOverAsked() && fadeFrames < 300 && game.Frame()) ++fadeFrames;
+  EXPECT_TRUE(gameOverAsked());
+  EXPECT_GE(fadeFrames, 121) << "the game over waits for the whole white fade";
+  EXPECT_LE(fadeFrames, 124);
+  EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
+                                                   kDoriFieldSceneId, CDoriZemra::kGameOverSceneId}));
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// Sample hero stages 0 and 1 in full: their stage dictionaries (time table, event script, field events, event list, encounters, monster teams, towns), their tile maps, and the hero mode's common event tables and companion list.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "modes/dori/root/DoriRootRecords.h"
+#include "runtime/tables/MapSetting.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/EncounterTableWriter.h"
+#include "tools/writers/EventListWriter.h"
+#include "tools/writers/EventTableWriter.h"
+#include "tools/writers/FieldEventWriter.h"
+#include "tools/writers/FriendListWriter.h"
+#include "tools/writers/TextField.h"
+#include "tools/writers/TileMapWriter.h"
+#include "tools/writers/TownTableWriter.h"
+
+namespace hgtools {
+namespace {
+
+// Command kinds and sub codes of the event rows written here.
+constexpr int32_t kCmdMessage = 0;
+constexpr int32_t kMessageLog = 0;
+constexpr int32_t kMessageTalk = 5;
+constexpr int32_t kCmdStartLabel = 13;
+constexpr int32_t kCmdQuestControl = 22;
+constexpr int32_t kQuestTrumpPayment = 0;
+constexpr int32_t kCmdQuestEnd = 25;
+constexpr int32_t kQuestClear = 0;
+
+// Field event kinds and event-list action types used by the stages.
+constexpr int32_t kFieldTown = 1;
+constexpr int32_t kFieldFlags = 4;
+constexpr int32_t kActionLabel = 9;
+constexpr int32_t kActionReserve = 14;
+
+// Layer-0 tiles of the sample maps.
+constexpr uint8_t kTownTile = 1;
+constexpr uint8_t kClearTile = 2;
+
+// Stage flags: the town entrance sets the first, which the reservation made
+// at load turns into the label below.
+constexpr int32_t kTownVisitedFlag = 150;
+constexpr int32_t kClearTileFlag = 151;
+constexpr int32_t kClearAction = 1;
+
+// Talks open message window 1 of the root's window design.
+constexpr const char* kTalkWindow = "1";
+
+ScriptRow Message(const char* label) {
+  ScriptRow row;
+  row.kind = kCmdMessage;
+  row.sub = kMessageLog;
+  row.texts[0] = label;
+  return row;
+}
+
+// A typing talk: the speaker line and two lines of text, each a string-list name.
+ScriptRow Talk(const char* speaker, const char* line1, const char* line2 = "") {
+  ScriptRow row;
+  row.kind = kCmdMessage;
+  row.sub = kMessageTalk;
+  row.texts = {kTalkWindow, speaker, line1, line2};
+  return row;
+}
+
+ScriptRow Command(int32_t kind, int32_t sub) {
+  ScriptRow row;
+  row.kind = kind;
+  row.sub = sub;
+  return row;
+}
+
+TimedRow TimedMessage(const char* label) {
+  TimedRow row;
+  row.commandType = kCmdMessage;
+  row.parameter = kMessageLog;
+  row.texts[0] = label;
+  return row;
+}
+
+// The labels the hero and the quest start in the common script, each
+// telling the player what happened.
+std::vector<uint8_t> CommonScript() {
+  UnrealTimeTableWriter script;
+  script.Label("DeadDori", Message("DoriRevived"));
+  script.Label("DeadNow", Message("DoriFell"));
+  script.Label("EQP_ROLLBACK", Message("EquipRolledBack"));
+  script.Label("MIGURUMI_HAG", Talk("GoddessName", "LowTimeTalk1", "LowTimeTalk2"));
+  script.Label("SEA_MIGURUMI_HAG", Talk("GoddessName", "LowTimeSeaTalk1", "LowTimeTalk2"));
+  script.Label("DoriTrump", Talk("GoddessName", "TrumpTalk1", "TrumpTalk2"));
+  script.Row(Command(kCmdQuestControl, kQuestTrumpPayment));
+  script.Label("Lv2", Message("FirstLevelUp"));
+  script.Label("Gold500", Message("GoldHint"));
+  return script.Bytes();
+}
+
+// Warnings at half time and in the last five seconds of every stage.
+std::vector<uint8_t> CommonTimeTable() {
+  RealTimeTableWriter table;
+  table.Row(15000, TimedMessage("HalfTime"));
+  table.Row(5000, TimedMessage("FiveSeconds"));
+  return table.Bytes();
+}
+
+// Where the tables of a sample stage live and what they are called.
+struct SampleStage {
+  int32_t id;
+  const char* map;
+  const char* town;
+  const char* caravan;
+  int startX;
+  int startY;
+  int townX;
+  int townY;
+  int clearX;
+  int clearY;
+};
+
+constexpr SampleStage kSampleStages[] = {
+    {0, "Stage00.smp", "town00", "cara00", 4, 4, 10, 4, 13, 9},
+    {1, "Stage01.smp", "town01", "cara01", 5, 4, 3, 8, 13, 2},
+};
+
+std::string TableName(const SampleStage& stage, const char* what) {
+  char name[32];
+  std::snprintf(name, sizeof name, "s%02d_%s", stage.id, what);
+  return name;
+}
+
+// A 16 x 12 field: a wall of trees around it, a pond and a patch of high
+// grass, a path from the start past the town entrance to the clear tile.
+// Random battles wait everywhere off the path (zone 0).
+std::vector<uint8_t> FieldMap(const SampleStage& stage) {
+  constexpr uint16_t kWidth = 16;
+  constexpr uint16_t kHeight = 12;
+  constexpr uint8_t kGrass = 1;
+  constexpr uint8_t kPath = 5;
+  constexpr uint8_t kTree = 6;
+  constexpr uint8_t kBlocked = 1;
+  constexpr uint8_t kSlow = 5;
+  constexpr uint8_t kWater = 9;
+  constexpr uint8_t kNoCount = 255;
+  TileMapWriter map(kWidth, kHeight);
+  map.Fill(5, kGrass);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1) map.Set(2, x, y, kBlocked).Set(4, x, y, kTree);
+    }
+  }
+  for (int y = 2; y < 4; ++y) {
+    for (int x = 2; x < 4; ++x) map.Set(2, x, y, kWater);
+  }
+  for (int y = 8; y < 10; ++y) {
+    for (int x = 6; x < 8; ++x) map.Set(2, x, y, kSlow);
+  }
+  auto path = [&](int x, int y) { map.Set(1, x, y, kNoCount).Set(5, x, y, kPath); };
+  // Along the start's row to the clear tile's column, then along that column.
+  const int step = stage.clearX >= stage.startX ? 1 : -1;
+  for (int x = stage.startX; x != stage.clearX + step; x += step) path(x, stage.startY);
+  const int down = stage.clearY >= stage.startY ? 1 : -1;
+  for (int y = stage.startY; y != stage.clearY + down; y += down) path(stage.clearX, y);
+  path(stage.townX, stage.townY);
+  map.Set(0, stage.townX, stage.townY, kTownTile);
+  map.Set(0, stage.clearX, stage.clearY, kClearTile);
+  return map.Bytes();
+}
+
+// The opening talk at full time, a reminder at ten seconds, and the row at
+// 0 ms that runs when the time is out, before the game over.
+std::vector<uint8_t> StageTimeTable(const SampleStage& stage) {
+  RealTimeTableWriter table;
+  TimedRow opening;
+  opening.commandType = kCmdStartLabel;
+  opening.texts[0] = "OPENING";
+  table.Row(30000, opening);
+  table.Row(10000, TimedMessage(stage.id == 0 ? "S00_Hint" : "S01_Hint"));
+  table.Row(0, TimedMessage("StageTimeUp"));
+  return table.Bytes();
+}
+
+std::vector<uint8_t> StageScript(const SampleStage& stage) {
+  UnrealTimeTableWriter script;
+  ScriptRow talk = Talk("GoddessName", stage.id == 0 ? "S00_Opening1" : "S01_Opening1", "OpeningTalk2");
+  talk.weight = 60;
+  script.Label("OPENING", talk);
+  script.Row(Message("OpeningGoal"));
+  script.Label("TOWN_VISITED", Message("TownVisited"));
+  script.Label("CLEAR", Command(kCmdQuestEnd, kQuestClear));
+  return script.Bytes();
+}
+
+std::vector<uint8_t> FieldEvents(const SampleStage& stage) {
+  FieldEventWriter events;
+  events.Add(kTownTile, kFieldTown, tagCscvFieldEvent::kOnArrival, stage.town).setFlag = kTownVisitedFlag;
+  tagCscvFieldEvent& clear = events.Add(kClearTile, kFieldFlags, tagCscvFieldEvent::kOnArrival);
+  clear.setFlag = kClearTileFlag;
+  clear.action = kClearAction;
+  return events.Bytes();
+}
+
+std::vector<uint8_t> EventList() {
+  EventListWriter list;
+  list.Add(EventListRow::kAtLoad, kActionReserve, {0, kTownVisitedFlag, 0, 0}, "TOWN_VISITED");
+  list.Add(kClearAction, kActionLabel, {}, "CLEAR");
+  return list.Bytes();
+}
+
+// Zone 0 meets a slime alone or a slime with a bat.
+std::vector<uint8_t> Encounters() {
+  EncounterTableWriter encounters;
+  encounters.Add({0, 1});
+  return encounters.Bytes();
+}
+
+std::vector<uint8_t> MonsterTeams() {
+  constexpr int32_t kSlime = 1;
+  constexpr int32_t kBat = 2;
+  MonsterTeamWriter teams;
+  teams.Add({kSlime});
+  teams.Add({kSlime, kBat});
+  return teams.Bytes();
+}
+
+// A town that stops the timer: the goddess and a herb shop at one stand, the
+// inn and the way out at the other.
+std::vector<uint8_t> Town() {
+  constexpr int32_t kStandable = 1;
+  constexpr int32_t kShop = 1;
+  constexpr int32_t kInn = 3;
+  constexpr int32_t kGoddess = 4;
+  constexpr int32_t kLeave = 5;
+  TownTableWriter town;
+  town.Setting("timestop=1\n");
+  TownTableRow& altar = town.Object(kStandable, 0, 120);
+  TownTableWriter::SetEntry(altar, 0, kGoddess, "Goddess", "PrayerMessage");
+  TownTableWriter::SetEntry(altar, 1, kShop, "Herb");
+  TownTableRow& inn = town.Object(kStandable, 1, 300);
+  TownTableWriter::SetEntry(inn, 0, kInn, "Inn", "50");
+  TownTableWriter::SetEntry(inn, 1, kLeave, "Leave");
+  return town.Bytes();
+}
+
+// The caravan's stop: its wagon and the way on to the next stage.
+std::vector<uint8_t> CaravanTown() {
+  constexpr int32_t kWagon = 4;
+  constexpr int32_t kStandable = 1;
+  constexpr int32_t kLeave = 5;
+  TownTableWriter town;
+  town.Setting("");
+  town.Object(kWagon, 0, 60);
+  TownTableWriter::SetEntry(town.Object(kStandable, 2, 300), 1, kLeave, "Depart", "NEXT_STAGE");
+  return town.Bytes();
+}
+
+std::vector<uint8_t> StageDictionary(const SampleStage& stage) {
+  ContainerWriter dictionary;
+  dictionary.Add(TableName(stage, "rtt"), "", StageTimeTable(stage));
+  dictionary.Add(TableName(stage, "urtt"), "", StageScript(stage));
+  dictionary.Add(TableName(stage, "fev"), "", FieldEvents(stage));
+  dictionary.Add(TableName(stage, "evl"), "", EventList());
+  dictionary.Add(TableName(stage, "enc"), "", Encounters());
+  dictionary.Add(TableName(stage, "mon"), "", MonsterTeams());
+  dictionary.Add(stage.town, "", Town());
+  dictionary.Add(stage.caravan, "", CaravanTown());
+  return dictionary.Bytes();
+}
+
+}  // namespace
+
+bool NameSampleStageTables(tagCscvMapSetting& record) {
+  for (const SampleStage& stage : kSampleStages) {
+    if (stage.id != record.id) continue;
+    SetText(record.mapLayers, stage.map);
+    SetText(record.towns, stage.town);
+    SetText(record.timeTable, TableName(stage, "rtt"));
+    SetText(record.eventScript, TableName(stage, "urtt"));
+    SetText(record.fieldEvents, TableName(stage, "fev"));
+    SetText(record.eventList, TableName(stage, "evl"));
+    SetText(record.encounters, TableName(stage, "enc"));
+    SetText(record.monsterTeams, TableName(stage, "mon"));
+    SetText(record.caravanTown, stage.caravan);
+    SetText(record.music, "BGM_FIELD");
+    return true;
+  }
+  return false;
+}
+
+void SampleStageStart(int32_t stageId, int* x, int* y) {
+  for (const SampleStage& stage : kSampleStages) {
+    if (stage.id != stageId) continue;
+    *x = stage.startX;
+    *y = stage.startY;
+  }
+}
+
+void BuildSampleDoriStages(SampleTree& tree) {
+  tree.AddGlobalTable(tagFriendTbl::kFileName, FriendListWriter().Bytes());
+  tree.AddGlobalTable(kSampleCommonTimeTable, CommonTimeTable());
+  tree.AddGlobalTable(kSampleCommonScript, CommonScript());
+  for (const SampleStage& stage : kSampleStages) {
+    tree.AddFile(std::string("res/mapdata/yushaMap/") + stage.map, FieldMap(stage));
+    const std::vector<uint8_t> dictionary = StageDictionary(stage);
+    for (const char* language : SampleTree::kLanguages) {
+      char path[64];
+      std::snprintf(path, sizeof path, "res/cscv/cscv_%s_s%03d.dct", language, static_cast<int>(stage.id));
+      tree.AddFile(path, dictionary);
+    }
+  }
+}
+
+}  // namespace hgtools
