@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "compat/win32/Path.h"
+#include "foundation/Core.h"
+#include "foundation/Logger.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
+#include "world/chars/CCharDori.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/tables/MapSetting.h"
@@ -175,6 +178,8 @@ const hgtools::ContainerWriter& Shared() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
+  static ruk::Logger quiet;  // the root and its heroes log at trace level
+  ruk::SetProcessLogger(&quiet);
   MakeGameFolder();
   Global* global = Global::GetInstance();
   global->eventFlags = new FlagSet();
@@ -194,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t sum = 0;
   {
     CDoriZemra root;
+    CCharDori* const quester = root.State().ownHero;
     // The input's first bytes as a record of their own, texts unended, as a
     // record that did not come through the list's loader would be.
     if (size >= sizeof(tagCscvMapSetting)) {
@@ -213,6 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root.StartStageById(-1, 0, 0);
     root.ResetQuest();
     if (root.State().ownHero == nullptr) __builtin_trap();
+    // Special stages put the quest's own hero aside, never another one.
+    if (root.KeptHero() != nullptr && root.KeptHero() != quester) __builtin_trap();
   }
   FreeStageCscv();
   return sum == 0xFFFFFFFFu ? -1 : 0;

@@ -17,14 +17,7 @@ namespace {
 
 using hgtools::SampleTree;
 
-const SampleTree& Sample() {
-  static SampleTree tree = [] {
-    SampleTree built;
-    hgtools::BuildSampleTree(built);
-    return built;
-  }();
-  return tree;
-}
+const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
 
 TEST(SampleDataTest, IsTheSameEveryTime) {
   SampleTree again;

@@ -90,6 +90,15 @@ const fs::path& SampleDataFolder() {
   return folder;
 }
 
+const hgtools::SampleTree& SampleTreeInMemory() {
+  static const hgtools::SampleTree tree = [] {
+    hgtools::SampleTree built;
+    hgtools::BuildSampleTree(built);
+    return built;
+  }();
+  return tree;
+}
+
 std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
   const char* file = kind == SampleSaveKind::NewGame ? hgtools::kSampleNewGameSave : hgtools::kSampleReturningSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;

@@ -5,12 +5,19 @@
 #include <filesystem>
 #include <vector>
 
+namespace hgtools {
+class SampleTree;
+}
+
 namespace hgtest {
 
 // The folder holding res/...; built on first use beside the test program and
 // reused by its later processes until the program is rebuilt. The game only
 // reads it, so the processes that ctest runs side by side can share it.
 const std::filesystem::path& SampleDataFolder();
+
+// The sample tree in memory, built once per process (for checks of its files).
+const hgtools::SampleTree& SampleTreeInMemory();
 
 // The sample save blocks that mkres writes beside res/.
 enum class SampleSaveKind { NewGame, Returning };

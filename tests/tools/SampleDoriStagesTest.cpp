@@ -15,6 +15,7 @@
 #include "runtime/tables/MapSetting.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/StringList.h"
+#include "tests/support/SampleData.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/EncounterTableWriter.h"
 #include "tools/writers/EventListWriter.h"
@@ -27,14 +28,7 @@ namespace {
 
 using hgtools::SampleTree;
 
-const SampleTree& Sample() {
-  static SampleTree tree = [] {
-    SampleTree built;
-    hgtools::BuildSampleTree(built);
-    return built;
-  }();
-  return tree;
-}
+const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
 
 std::string StageDictionaryPath(int stage) {
   char path[64];
