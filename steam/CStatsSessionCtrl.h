@@ -42,7 +42,7 @@ class CStatsSessionCtrl : public QuestStatsSession {
   void DiscardPending();
 
   // Once per frame; the session update's result (true without a session).
-  bool Update();
+  bool Update() override;
 
   CSingleModeStatsSession* Session() { return session_.get(); }
   const tagStats& Record() const { return *record_; }

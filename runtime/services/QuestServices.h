@@ -29,6 +29,8 @@ class QuestStatsSession {
   virtual void PostResult() = 0;
   // Queues one upload pass.
   virtual void QueueUpload() = 0;
+  // Once a frame: runs the queued passes; false while the session reports a failure.
+  virtual bool Update() = 0;
 };
 
 // What the game wiring installs; a null member does nothing.

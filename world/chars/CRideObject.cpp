@@ -213,7 +213,7 @@ bool CRideObject::IsNear(float x, float y) {
   if (root != nullptr) {
     DoriRootState& state = root->State();
     if (root->EventsBusy() || state.blockBoarding != 0 || state.questState == kQuestStateNoBoarding) return false;
-    state.currentLabel = -1;
+    state.skipCounter = 0;
     state.boardingByte = 0;
   }
   const float rideX = node != nullptr ? node->x : 0.0f;

@@ -36,7 +36,7 @@ CMapChip* DoriQuestRoot::CurrentMap() {
 
 void DoriQuestRoot::StartLabel(const char* name) {
   DoriRootState& state = State();
-  state.currentLabel = -1;
+  state.skipCounter = 0;
   for (CUnrealTimeTable* table : state.events) {
     if (table != nullptr) table->StartLabel(name);
   }

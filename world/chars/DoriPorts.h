@@ -96,9 +96,10 @@ struct DoriRootState {
   float fieldX = 0.0f;  // the hero's field position kept while another scene runs
   float fieldY = 0.0f;
   uint8_t blockBoarding = 0;
-  uint8_t boardingByte = 0;  // cleared with the current label when boarding is allowed
+  uint8_t boardingByte = 0;  // cleared with the skip counter when boarding is allowed
   CUnrealTimeTable* events[2] = {};
-  int32_t currentLabel = -1;
+  // Frames of the event-skip hint; every label start and boarding clears it.
+  int32_t skipCounter = 0;
   int32_t playerNumber = 0;
 };
 
@@ -127,7 +128,7 @@ class DoriQuestRoot {
   // The item gain of the hero mode: 0-6 as the shop and the pick-ups report it.
   virtual int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) = 0;
 
-  // Clears the current label and starts the label in both stage event tables,
-  // skipping a missing one.
-  void StartLabel(const char* name);
+  // Clears the skip counter and starts the label in both stage event tables,
+  // skipping a missing one; the root starts it as its own event script does.
+  virtual void StartLabel(const char* name);
 };

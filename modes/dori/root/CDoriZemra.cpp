@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "modes/dori/root/CEventReserver.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/FrontEndValues.h"
@@ -18,6 +19,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/HostEffects.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TextureService.h"
@@ -73,6 +75,7 @@ CDoriZemra::CDoriZemra() {
   commonScript.SetParallel(true);
   stageScript.SetParallel(true);
   imagePool.Create(kEventPictures);
+  eventReserver = new CEventReserver();
 
   ReloadTables();
   state_.ownHero = CreateDori(kHeroNameTag, 0);
@@ -93,6 +96,8 @@ CDoriZemra::~CDoriZemra() {
   for (CCscvTable& table : tables) table.Release();
   companions.reset();
   companionCount = 0;
+  delete eventReserver;
+  eventReserver = nullptr;
   DeleteHeroes();
   if (Global* global = Global::Existing()) global->ClearBounceWall();
   imagePool.Release();
@@ -120,7 +125,9 @@ void CDoriZemra::DeleteHeroes() {
 
 int CDoriZemra::Init(int requestInt, const char* requestText) {
   state_.currentMap = 0;
-  ResetQuestTimer();
+  questTimer_.running = 0;
+  questTimer_.Reset();
+  ResetQuestGhostRun();
   state_.fieldX = state_.fieldY = 0.0f;
   questFlags = kQuestFlagsAtInit;
   state_.questState = kQuestStartLoad;
@@ -142,12 +149,14 @@ int CDoriZemra::Init(int requestInt, const char* requestText) {
   newestLogIndex = 0;
   captionCountdown = -1;
   goldGlyphRow = global != nullptr ? global->FindTexUV(kGoldGlyphRow) : nullptr;
+  // The host steps the effects of the quest's scenes every frame.
+  SwitchHostEffects(true);
 
   noEscape = 0;
   resumeCountdown = requestText != nullptr && std::strcmp(requestText, kResumeText) == 0 ? kResumeFrames : 0;
   sceneReportRequest = 0;
   timeOverReportRequest = 0;
-  noCureItem = 1;
+  CountProgress();
   return 0;
 }
 
@@ -156,6 +165,7 @@ int CDoriZemra::Exit() {
   ReleaseEventPictures();
   for (int slot : {kMessageTextSlot, kMessageTextSlot + 1, kCaptionTextSlot}) BlankTextSlot(slot);
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
+  SwitchHostEffects(true);
   if (!state_.online) SetPresenceRow(kPresenceModeSelect);
   buttonGuide.reset();
   return 0;
@@ -208,14 +218,6 @@ void CDoriZemra::ResetCamera() {
     graphics->SetCameraOffset(0.0f, 0.0f);
     graphics->SetZoom(0.0f, 0.0f, 1.0f);
   }
-}
-
-void CDoriZemra::ResetQuestTimer() {
-  questTimer_.running = 0;
-  questTimer_.elapsed = 0.0f;
-  questTimer_.total = 0.0f;
-  questTimer_.shownTotal = 0.0f;
-  questTimer_.shownRemaining = static_cast<float>(CGameTimer::Round10(static_cast<float>(questTimer_.limit)));
 }
 
 void CDoriZemra::MarkStandingSaveFlags() {

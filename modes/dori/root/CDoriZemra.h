@@ -229,7 +229,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   int32_t itemIconLastId = -1;
   uint8_t noEscape = 0;
   float itemIconPulse = 0.0f;
-  int32_t skipCounter = 0;
   uint8_t skipHint = 0;
   int32_t progressCounts[kProgressCounts] = {};
   uint8_t noCureItem = 1;
@@ -389,9 +388,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool IsOwnHero(const CCharacterSkeleton* character) override;
   int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
 
-  // The stage of that id started afresh, as StartStageById(stageId, 0, 0).
-  void StartStage(int32_t stageId) { StartStageById(stageId, 0, 0); }
-
   // ==== Quest flow and play ====
   // The quest states after the start-up ones (QuestState); Update runs the
   // step of each, several of them falling through into the next in one frame.
@@ -517,6 +513,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // Starts the label in the common and then the stage event script; whether
   // the stage script had it.
   bool StartEventLabel(const char* name);
+  // The characters' label starts go the same way as the root's own.
+  void StartLabel(const char* name) override { StartEventLabel(name); }
   // One frame of the scripted camera, handed to the texture manager.
   void StepCamera();
   // Shows the named message window where the command's text 2 ("x_y_w_h")
@@ -635,7 +633,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // ==== Lifetime, data model, tables and heroes (fields) ====
   static void ResetCamera();
   static void BlankTextSlot(int slot);
-  void ResetQuestTimer();
   void MarkStandingSaveFlags();
   void DeleteHeroes();
   // Loads a table into its slot and checks its records; an empty name empties the slot.

@@ -62,16 +62,11 @@ int CDoriZemra::Draw() {
   }
 
   if (!scenes::LayerHolds(3, kCaptionSceneId)) {
-    if (EventOrChoiceRunning()) {
-      if (!state_.online && skipAllowed != 0 && skipping == 0 && choiceWindowOpen == 0) {
-        if (skipCounter++ == 0) {
-          skipHint = stageScript.IsWeightOver() || commonScript.IsWeightOver() ? 1 : 0;
-        }
-        if (skipHint != 0) LoadingScreen::DrawLabel(nullptr, 640.0f, 684.0f, 1024.0f, 0);
+    if (IsEventRunning() && !state_.online && skipAllowed != 0 && skipping == 0 && choiceWindowOpen == 0) {
+      if (state_.skipCounter++ == 0) {
+        skipHint = stageScript.IsWeightOver() || commonScript.IsWeightOver() ? 1 : 0;
       }
-    } else {
-      skipCounter = 0;
-      skipping = 0;
+      if (skipHint != 0) LoadingScreen::DrawLabel(nullptr, 640.0f, 684.0f, 1024.0f, 0);
     }
   }
   // The pause menus draw themselves once they exist.
@@ -93,9 +88,7 @@ void CDoriZemra::DrawPlayerHeroes() {}
 
 void CDoriZemra::DrawGhostNotice() {
   const CPostSeq* fade = CPostSeq::Current();
-  if ((fade != nullptr && fade->fadeType != CPostSeq::kFadeNone) || EventOrChoiceRunning()) return;
-  skipCounter = 0;
-  skipping = 0;
+  if ((fade != nullptr && fade->fadeType != CPostSeq::kFadeNone) || IsEventRunning()) return;
   SetWideTextDrawing(true);
   // The ghost marker's notice comes with the marker; none is made yet.
 }

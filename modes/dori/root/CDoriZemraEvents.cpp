@@ -72,13 +72,7 @@ void CDoriZemra::PumpEventScript(CUnrealTimeTable* script) {
   if (row == nullptr) return;
 
   // A script that is about to clear the quest books the stage's result first.
-  if (script->HasPendingRow(kQuestEndKind, kQuestClearSub)) {
-    if (QuestStatsSession* stats = StatsSession(); stats != nullptr) {
-      stats->SetStage(stageRecord.id);
-      stats->SetClearTime(Whole(questTimer_.total));
-      if (state_.ownHero != nullptr) stats->SetLevel(state_.ownHero->level);
-    }
-  }
+  if (script->HasPendingRow(kQuestEndKind, kQuestClearSub)) BookClearStats();
 
   while (row != nullptr) {
     // A handler may start labels or reload the script: nothing of the row is
@@ -186,14 +180,14 @@ void CDoriZemra::SetEventMode(bool on) {
 }
 
 bool CDoriZemra::IsEventRunning() {
-  if (stageScript.RunningCount() > 0 || commonScript.RunningCount() > 0 || choiceWindowOpen != 0) return true;
-  skipCounter = 0;
+  if (EventOrChoiceRunning()) return true;
+  state_.skipCounter = 0;
   skipping = 0;
   return false;
 }
 
 bool CDoriZemra::StartEventLabel(const char* name) {
-  skipCounter = 0;
+  state_.skipCounter = 0;
   commonScript.StartLabelHash(name);
   return stageScript.StartLabelHash(name);
 }

@@ -94,6 +94,7 @@ int CDoriZemra::Update() {
     // offline takes no part in an online session's frames.
     if (!state_.online) return 0;
   }
+  if (QuestStatsSession* stats = StatsSession()) stats->Update();
 
   int32_t& state = state_.questState;
   switch (state) {

@@ -20,11 +20,6 @@ constexpr int kShowOnly = 10;
 // The caption's text slot and the one beside it, blanked with the window.
 constexpr int kCaptionSlot = 17;
 constexpr int kCaptionBesideSlot = 16;
-constexpr int kTownSceneId = 33;
-// Pause states: the message window is not shown in them.
-constexpr int32_t kPauseOpenState = 8;
-constexpr int32_t kPauseRunState = 9;
-constexpr int32_t kDeathFadeState = 7;
 // The bands behind the lines, in the 480-wide layout's units.
 constexpr float kLayoutScale = 0.375f;
 constexpr float kBandWidth = 2560.0f;
@@ -56,7 +51,7 @@ void DrawBands(const float viewOffset[3], float lift, float solidHeight, uint32_
                    kBandDepth, 0, 0, black, black);
 }
 
-bool TownIsTheSubScene() { return scenes::LayerHolds(2, kTownSceneId) && !scenes::LayerHolds(3, kDoriBattleSceneId); }
+bool TownIsTheSubScene() { return scenes::LayerHolds(2, CDoriZemra::kTownSceneId) && !scenes::LayerHolds(3, kDoriBattleSceneId); }
 
 // Pressed this frame or repeating without restarting the key's count.
 bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased; }
@@ -139,11 +134,11 @@ void CDoriZemra::UpdateMessageWindow() {
   const int32_t state = state_.questState;
   if (captionCountdown >= 0) {
     if (!TownIsTheSubScene()) DrawBands(viewOffset, 12.0f, 118.67f, 0xFF);
-    if (state != kDeathFadeState && state != kPauseOpenState && state != kPauseRunState) --captionCountdown;
+    if (state != kQuestPauseOpen && state != kQuestPaused && state != kQuestPauseClose) --captionCountdown;
     return;
   }
   if (EventOrChoiceRunning() && questTimer_.running == 0) return;
-  if (state == kPauseOpenState || state == kPauseRunState || messageCountdown <= 0) return;
+  if (state == kQuestPaused || state == kQuestPauseClose || messageCountdown <= 0) return;
 
   --messageCountdown;
   const uint32_t alpha = static_cast<uint32_t>(std::min(255, messageCountdown * 8));

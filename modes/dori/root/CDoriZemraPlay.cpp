@@ -61,7 +61,7 @@ bool CDoriZemra::UpdatePlay() {
     if (Pressed(kPauseKey) && skipAllowed != 0 && choiceWindowOpen == 0) SetEventMode(skipping == 0);
   } else {
     skipping = 0;
-    skipCounter = 0;
+    state_.skipCounter = 0;
     const int subScene = SubSceneId();
     if (eventReserver != nullptr) eventReserver->Update();
     const bool itemScene = subScene >= kDoriFieldSceneId && subScene <= kDoriBattleSceneId;
@@ -93,7 +93,7 @@ void CDoriZemra::StepLowTimeWarning(int remainMs) {
     case kLowTimeDue:
       if (IsEventRunning() || questCleared != 0 || state_.ownHero == nullptr) return;
       state_.ownHero->StartLowTimeEvent();
-      skipCounter = 0;
+      state_.skipCounter = 0;
       lowTimeWarning = kLowTimeDone;
       return;
     default:
@@ -103,7 +103,7 @@ void CDoriZemra::StepLowTimeWarning(int remainMs) {
 
 void CDoriZemra::CheckTimeOut(int remainMs) {
   skipping = 0;
-  skipCounter = 0;
+  state_.skipCounter = 0;
   const bool online = OnlinePlay();
   // The sub-scene report goes out with the online layer; until it has, the
   // time check waits.

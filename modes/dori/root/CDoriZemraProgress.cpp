@@ -28,8 +28,6 @@ constexpr int kGoddessRow = 2;
 constexpr int32_t kStartGold = 100;
 constexpr float kTileSize = 64.0f;
 constexpr int kTimeUpState = 13;
-constexpr int kTownSceneId = 33;
-constexpr int kCaravanSceneId = 38;
 // Items whose pair is an achievement, and the achievement of the whole equipment.
 constexpr int32_t kPairedItems[] = {108, 134};
 constexpr int kPairAchievement = 12;
@@ -374,5 +372,6 @@ void CDoriZemra::TimeUp() {
   timer.previousShownRemaining = timer.shownRemaining;
   timer.elapsed = static_cast<float>(timer.limit);
   timer.shownRemaining = 0.0f;
+  PrepareWindows();
   state_.questState = kTimeUpState;
 }

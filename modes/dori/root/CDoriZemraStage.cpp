@@ -11,17 +11,18 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/HostEffects.h"
 #include "runtime/services/RichPresence.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/ui/design/UIByName.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
 #include "world/chars/CCharSatan.h"
+#include "world/chars/CRideObject.h"
 #include "world/draw/CTextureBank.h"
 #include "world/effect/EffectPool.h"
-#include "runtime/text/CFontDevice.h"
-#include "runtime/ui/design/UIByName.h"
-#include "world/chars/CRideObject.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   // what it found since, taking a replacement found by then.
   if (hero != nullptr && stageSave_ != nullptr && stageRecord.number < stagesReached &&
       !hero->RollbackEquipment(stageSave_, false, true)) {
-    skipCounter = 0;
-    StartLabel(kRollbackLabel);
+    StartEventLabel(kRollbackLabel);
   }
   StoreStageEquipment();
   ApplyStartText(stageRecord.startText, keep);
@@ -264,6 +264,7 @@ bool CDoriZemra::SetupStageEntry() {
   } else {
     RequestSubSceneIfBound(kNamingSceneId);
   }
+  PrepareWindows();
   resumeCountdown = 0;
   return true;
 }
@@ -309,6 +310,7 @@ void CDoriZemra::ResetQuest() {
   camera = CameraAnimation{};
   SetupBounceWall();
   std::memset(pictureColourSteps, 0, sizeof pictureColourSteps);
+  PrepareWindows();
   skipAllowed = 1;
   stageTimeTable.Rewind();
   commonTimeTable.Rewind();
@@ -340,6 +342,7 @@ void CDoriZemra::ResetQuest() {
   if (hero != nullptr) ResetHeroForStage(hero);
   captionCountdown = -1;
   EffectClearAll();
+  SwitchHostEffects(true);
   if (hero != nullptr) hero->SetActive(true);
   for (CMapChip* map : state_.maps) {
     if (map != nullptr) map->Restore(true);
@@ -403,12 +406,15 @@ void CDoriZemra::ReturnToWorldMap() {
   stageScript.StopAll();
   commonScript.StopAll();
   QuestTimer().running = 0;
+  DeletePauseMenu();
+  ClosePauseMenu();
   ClearMessageWindow();
   ResetMessages(false);
   if (Global* global = Global::Existing(); global != nullptr && global->fontDevice != nullptr) {
     global->fontDevice->Reset();
   }
   EffectClearAll();
+  PrepareWindows();
   RequestSubSceneIfBound(kWorldMapSceneId, 1, kWorldMapControl);
   if (QuestStatsSession* stats = OfflineStats()) stats->QueueUpload();
   ReleaseDoriTextures();

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "modes/dori/root/CDoriZemra.h"
+
+#include "modes/dori/root/CEventReserver.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "runtime/Global.h"
 #include "runtime/tables/TableRecords.h"
@@ -65,8 +67,9 @@ void CDoriZemra::LoadStageMonsterTeams() {
 void CDoriZemra::LoadEventList() {
   if (!LoadSlot(kEventListSlot, stageRecord.eventList, DoriStageTableSize::kEventList, kEventListTag)) return;
   PreloadEventList(&tables[kEventListSlot], &tables[kObjectSlot]);
-  // The reservations of the stage's script watch the working flags; the
-  // reserver binds to them when it joins the root.
+  // The reservations of the stage's script watch the working flags.
+  Global* global = Global::Existing();
+  if (eventReserver != nullptr) eventReserver->Init(&stageScript, global != nullptr ? global->eventFlags : nullptr);
   RunEventActions(-1);
 }
 

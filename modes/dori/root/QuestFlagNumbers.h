@@ -15,8 +15,6 @@ inline constexpr int kFirstQuestWideFlag = 100;
 inline constexpr int kLastQuestWideFlag = 199;
 inline constexpr int kFirstItemFlag = 200;  // 200 + item id
 inline constexpr int kLastItemFlag = 711;
-// The long extra hero mode, which keeps flags 89 to 96 from the save.
-inline constexpr int kLongExtraMode = 4;
 
 // The game state's working flags, or null without them.
 inline FlagSet* Working() {

@@ -282,10 +282,10 @@ TEST_F(RideTest, GroundRideIsBoardedOnlyFromItsOwnTile) {
   } cases[] = {{128, 128, true}, {191.9f, 191.9f, true}, {127.9f, 150, false}, {150, 192, false}, {64, 64, false}};
   for (const Case& c : cases) EXPECT_EQ(ride.IsNear(c.x, c.y), c.near) << c.x << ", " << c.y;
 
-  root.state.currentLabel = 7;
+  root.state.skipCounter = 7;
   root.state.boardingByte = 1;
   EXPECT_TRUE(ride.IsNear(130, 130));
-  EXPECT_EQ(root.state.currentLabel, -1);
+  EXPECT_EQ(root.state.skipCounter, 0);
   EXPECT_EQ(root.state.boardingByte, 0);
 }
 
@@ -299,9 +299,9 @@ TEST_F(RideTest, TheRootCanRefuseBoarding) {
   EXPECT_FALSE(ride.IsNear(128, 128));
   root.state.blockBoarding = 0;
   root.state.questState = 21;
-  root.state.currentLabel = 7;
+  root.state.skipCounter = 7;
   EXPECT_FALSE(ride.IsNear(128, 128));
-  EXPECT_EQ(root.state.currentLabel, 7);
+  EXPECT_EQ(root.state.skipCounter, 7);
 }
 
 TEST_F(RideTest, NearAFlyingRideTheDecideKeyBoardsElseThePromptShowsOneFrame) {

@@ -118,7 +118,7 @@ TEST_F(RootTest, SpecialStagesHandTheQuestToAnotherHero) {
   CCharDori* quester = new CCharDoriPlayer(&items_, 0);
   state.ownHero = quester;
 
-  root_->StartStage(3);
+  root_->StartStageById(3, 0, 0);
   EXPECT_EQ(state.ownHero, quester);
   struct Case {
     int32_t stage;
@@ -128,7 +128,7 @@ TEST_F(RootTest, SpecialStagesHandTheQuestToAnotherHero) {
                {59, CCharDori::kPrincess, "<OUJO_NAME_>"},
                {60, CCharDori::kKnight, "<KISI_NAME_>"}};
   for (const Case& c : cases) {
-    root_->StartStage(c.stage);
+    root_->StartStageById(c.stage, 0, 0);
     ASSERT_NE(state.ownHero, quester);
     EXPECT_EQ(state.ownHero->Kind(), c.kind);
     EXPECT_STREQ(state.ownHero->GetName(), c.name);

@@ -45,7 +45,7 @@ TEST_F(DrawTest, ShadowedPartsAdvanceByTheirWidthAndMark) {
 TEST_F(DrawTest, TheResumeNoticeLastsItsCountdownAndAnIdleScriptClearsTheSkip) {
   CDoriZemra root;
   root.resumeCountdown = CDoriZemra::kResumeFrames;
-  root.skipCounter = 12;
+  root.State().skipCounter = 12;
   root.skipping = 1;
   int frames = 0;
   while (root.resumeCountdown > 0 && frames < 1000) {
@@ -53,7 +53,7 @@ TEST_F(DrawTest, TheResumeNoticeLastsItsCountdownAndAnIdleScriptClearsTheSkip) {
     ++frames;
   }
   EXPECT_EQ(frames, CDoriZemra::kResumeFrames);
-  EXPECT_EQ(root.skipCounter, 0);
+  EXPECT_EQ(root.State().skipCounter, 0);
   EXPECT_EQ(root.skipping, 0);
 }
 

@@ -206,9 +206,9 @@ TEST_F(EventScriptTest, SkippingRunsTheStageScriptWithoutItsWaits) {
 TEST_F(EventScriptTest, LabelsStartInBothScriptsAndClearTheSkipCounter) {
   LoadScript(root_->commonScript, UnrealTimeTableWriter().Label("Both", CountRow(1)));
   LoadScript(root_->stageScript, UnrealTimeTableWriter().Label("Both", CountRow(10)).Label("StageOnly"));
-  root_->skipCounter = 30;
+  root_->State().skipCounter = 30;
   EXPECT_TRUE(root_->StartEventLabel("Both"));
-  EXPECT_EQ(root_->skipCounter, 0);
+  EXPECT_EQ(root_->State().skipCounter, 0);
   EXPECT_EQ(root_->commonScript.RunningCount(), 1);
   EXPECT_EQ(root_->stageScript.RunningCount(), 1);
   EXPECT_FALSE(root_->StartEventLabel("Missing"));

@@ -162,6 +162,8 @@ class QuestFlowTest : public doritest::DoriFixture {
 
 TEST_F(QuestFlowTest, StateFourPlaysAtOnceAndAPauseClosesAgainWithoutAMenu) {
   StartPlay();
+  EXPECT_EQ(g_hostEffects, (std::vector<bool>{true})) << "the quest's start lets the host step the effects";
+  g_hostEffects.clear();
   State().questState = CDoriZemra::kQuestPlay;
   for (int i = 0; i < 9; ++i) root_->AddMessage(("line " + std::to_string(i)).c_str(), 1);
 

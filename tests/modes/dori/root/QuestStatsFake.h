@@ -27,10 +27,15 @@ class QuestStatsFake : public QuestStatsSession {
   }
   void PostResult() override { ++posted; }
   void QueueUpload() override { ++uploads; }
+  bool Update() override {
+    ++updates;
+    return true;
+  }
 
   tagStats record;
   int posted = 0;
   int uploads = 0;
+  int updates = 0;
 };
 
 // Installed while it lives; the sessions it makes are the root's to keep.

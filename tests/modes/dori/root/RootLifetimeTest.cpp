@@ -222,11 +222,11 @@ TEST_F(RootLifetimeTest, TheRootLeavesNoHeapBlocksBehindWhateverHeroesItHolds) {
     void (*play)(CDoriZemra& root);
   } cases[] = {
       {"a plain quest", [](CDoriZemra&) {}},
-      {"a special stage", [](CDoriZemra& root) { root.StartStage(CDoriZemra::kPrincessStage); }},
+      {"a special stage", [](CDoriZemra& root) { root.StartStageById(CDoriZemra::kPrincessStage, 0, 0); }},
       {"special stages in a row",
        [](CDoriZemra& root) {
-         root.StartStage(CDoriZemra::kEvilLordStage);
-         root.StartStage(CDoriZemra::kKnightStage);
+         root.StartStageById(CDoriZemra::kEvilLordStage, 0, 0);
+         root.StartStageById(CDoriZemra::kKnightStage, 0, 0);
        }},
       {"joined members", [](CDoriZemra& root) {
          root.addNewDori("a", 1);

@@ -512,6 +512,11 @@ TEST_F(StageStartTest, TheStatsSessionAndTheGhostStoreFollowTheStage) {
   EXPECT_EQ(stats->posted, 2);
   EXPECT_EQ(stats->uploads, 2);
 
+  // The session runs its queued passes once a frame of the quest.
+  root_->Update();
+  root_->Update();
+  EXPECT_EQ(stats->updates, 2);
+
   // Online the root keeps no stats at all.
   global_->netPlay = 1;
   root_->AddStatSteps(4);
