@@ -41,11 +41,8 @@ constexpr const char* kGoldGlyphRow = "Gold_0";
 constexpr const char* kSharedDesigns[] = {"UIWindow_Offset", "UIImage_Offset", "CursorAnime"};
 // Texture slots the quest's scenes fill beyond the stage's and the event pictures'.
 constexpr int kQuestTextureSlots[] = {100, 101};
-constexpr int kCaptionTextSlot = 16;
-constexpr int kGoddessPriceRow = 2;
 constexpr int kBounceWallRow = 26;
 constexpr float kAuthoredScale = 0.375f;
-constexpr int32_t kFacingDown = 2;
 // Flags every stage record and the common set hold from the quest's first start on.
 constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
 
@@ -163,7 +160,7 @@ int CDoriZemra::Init(int requestInt, const char* requestText) {
 int CDoriZemra::Exit() {
   StopBGM();
   ReleaseEventPictures();
-  for (int slot : {kMessageTextSlot, kMessageTextSlot + 1, kCaptionTextSlot}) BlankTextSlot(slot);
+  for (int slot : {kMessageTextSlot, kMessageTextSlot + 1, kCaptionBesideSlot}) BlankTextSlot(slot);
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
   SwitchHostEffects(true);
   if (!state_.online) SetPresenceRow(kPresenceModeSelect);

@@ -75,6 +75,13 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   };
 
   // ==== Lifetime, data model, tables and heroes ====
+  // Hero balance rows the root reads: the encounter interval and the goddess price.
+  static constexpr int kEncounterRow = 0;
+  static constexpr int kGoddessPriceRow = 2;
+  static constexpr int32_t kFacingDown = 2;
+  // The big caption's text slot; the message window blanks the one beside it too.
+  static constexpr int kCaptionTextSlot = 17;
+  static constexpr int kCaptionBesideSlot = 16;
   // The table slots, in their fixed order.
   enum TableSlot : int {
     kEventListSlot = 0,

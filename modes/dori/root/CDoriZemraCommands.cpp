@@ -35,11 +35,7 @@ constexpr int kPortraitPicture = 9;
 constexpr int kBigPicture = 11;
 constexpr const char* kCursorDesign = "CursorAnime";
 constexpr const char* kWindowDesign = "UIWindow_Offset";
-constexpr int32_t kDeathState = 10;
-// Scene ids the script jumps between.
-constexpr int kTownSceneId = 33;
-constexpr int kGameOverOnlineSceneId = 43;
-constexpr int kVersusClearSceneId = 44;
+// The field's enter reason for a scripted jump.
 constexpr int kFieldJumpReason = 9;
 // Talk lines: text slots and typing.
 constexpr int kSpeakerSlot = 6;
@@ -48,7 +44,6 @@ constexpr float kTypingSpeed = 2.0f;
 constexpr float kTypingLeadPerByte = 0.25f;
 constexpr int kMaxDroppedBlanks = 128;
 constexpr int kTalkSound = 8;
-constexpr int kCaptionTextSlot = 17;
 constexpr int kCaptionEffect = 109;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
@@ -72,7 +67,7 @@ CSeqManager* Layer(int layer) {
 }
 
 bool LayerHoldsPlace(int layer) {
-  return scenes::LayerHolds(layer, kTownSceneId) || scenes::LayerHolds(layer, kDoriDungeonSceneId) ||
+  return scenes::LayerHolds(layer, CDoriZemra::kTownSceneId) || scenes::LayerHolds(layer, kDoriDungeonSceneId) ||
          scenes::LayerHolds(layer, kDoriBattleSceneId);
 }
 
@@ -242,7 +237,7 @@ bool CDoriZemra::CmdSetTile(const DoriEventCommand& command) {
     CmdMinimapRefresh(command);
   }
   if (Whole(heroX) / kTileSize != x || Whole(heroY) / kTileSize != y) return true;
-  if (Equals(command.Text(3), "Dead")) state_.questState = kDeathState;
+  if (Equals(command.Text(3), "Dead")) state_.questState = kQuestDeath;
   if (command.Text(4)[0] != '\0') AddMessage(Label(command.Text(4)), 0);
   return true;
 }
@@ -511,7 +506,7 @@ bool CDoriZemra::CmdQuestControl(const DoriEventCommand& command) {
     case 4:
       if (!state_.online) break;
       CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
-      scenes::RequestSubScene(kVersusClearSceneId);
+      scenes::RequestSubScene(kOnlineClearSceneId);
       break;
     case 5:
       sceneReportRequest = 1;
@@ -521,7 +516,7 @@ bool CDoriZemra::CmdQuestControl(const DoriEventCommand& command) {
       if (totalTimeTable != nullptr) totalTimeTable->SeekEnd();
       ClearMessageWindow();
       sceneReportRequest = 0;
-      scenes::RequestSubScene(kGameOverOnlineSceneId);
+      scenes::RequestSubScene(kOnlineGameOverSceneId);
       break;
     default:
       break;

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kCaptionSceneId = 78;
-constexpr int kCaptionSlot = 17;
 constexpr float kLayoutScale = 0.375f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kJapanese = 1;
@@ -47,11 +46,11 @@ int CDoriZemra::Draw() {
   DrawGhostNotice();
 
   if (captionCountdown >= 0) {
-    const float x = (1280.0f - 2.0f * static_cast<float>(GetTextSlotWidth(kCaptionSlot))) / 2.0f;
+    const float x = (1280.0f - 2.0f * static_cast<float>(GetTextSlotWidth(kCaptionTextSlot))) / 2.0f;
     SetWideTextDrawing(false);
-    DrawTextSlot(kCaptionSlot, x, (viewOffset[1] + 228.0f) / kLayoutScale - 12.0f, 301.0f, 2.0f, 0xFF000000u);
+    DrawTextSlot(kCaptionTextSlot, x, (viewOffset[1] + 228.0f) / kLayoutScale - 12.0f, 301.0f, 2.0f, 0xFF000000u);
     SetWideTextDrawing(true);
-    DrawTextSlot(kCaptionSlot, x, (viewOffset[1] + 226.0f) / kLayoutScale - 12.0f, 302.0f, 2.0f, 0xFFFF0000u);
+    DrawTextSlot(kCaptionTextSlot, x, (viewOffset[1] + 226.0f) / kLayoutScale - 12.0f, 302.0f, 2.0f, 0xFFFF0000u);
   }
   // The status window draws itself while the hero owns it (quest states 16 to 18).
 

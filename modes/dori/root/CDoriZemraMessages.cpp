@@ -17,9 +17,6 @@ namespace {
 constexpr const char* kBlankLine = "\x81\x40";
 constexpr int kShowAndLog = 1;
 constexpr int kShowOnly = 10;
-// The caption's text slot and the one beside it, blanked with the window.
-constexpr int kCaptionSlot = 17;
-constexpr int kCaptionBesideSlot = 16;
 // The bands behind the lines, in the 480-wide layout's units.
 constexpr float kLayoutScale = 0.375f;
 constexpr float kBandWidth = 2560.0f;
@@ -112,7 +109,7 @@ void CDoriZemra::ResetMessages(bool all) {
   captionCountdown = 0;
   messageCountdown = 0;
   SetSlotText(kCaptionBesideSlot, "", 0, 0.0f, 0.0f);
-  SetSlotText(kCaptionSlot, "", 0, 0.0f, 0.0f);
+  SetSlotText(kCaptionTextSlot, "", 0, 0.0f, 0.0f);
 }
 
 void CDoriZemra::ClearMessageWindow() {

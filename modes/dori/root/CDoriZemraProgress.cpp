@@ -24,10 +24,8 @@ namespace {
 using namespace questflags;
 
 constexpr int kOnlineMusicOffFlag = 186;
-constexpr int kGoddessRow = 2;
 constexpr int32_t kStartGold = 100;
 constexpr float kTileSize = 64.0f;
-constexpr int kTimeUpState = 13;
 // Items whose pair is an achievement, and the achievement of the whole equipment.
 constexpr int32_t kPairedItems[] = {108, 134};
 constexpr int kPairAchievement = 12;
@@ -288,7 +286,7 @@ void CDoriZemra::PayTrump() {
   goddessGoldGiven += gold;
   hero->SetGold(0);
   hero->SetTrump(false);
-  if (const Global* global = Global::Existing()) goddessPrice += Whole(global->GetDoriBallanceValue2(kGoddessRow));
+  if (const Global* global = Global::Existing()) goddessPrice += Whole(global->GetDoriBallanceValue2(kGoddessPriceRow));
 }
 
 // --- Achievements ---
@@ -373,5 +371,5 @@ void CDoriZemra::TimeUp() {
   timer.elapsed = static_cast<float>(timer.limit);
   timer.shownRemaining = 0.0f;
   PrepareWindows();
-  state_.questState = kTimeUpState;
+  state_.questState = kQuestTimeUp;
 }

@@ -33,15 +33,11 @@ constexpr int kHardRuleFlag = 190;
 constexpr int kFightsRuleFlag = 191;
 constexpr int kThirdRuleFlag = 192;
 constexpr int kFirstPlayerFlag = 193;
-// Hero balance rows.
-constexpr int kEncounterRow = 0;
-constexpr int kGoddessRow = 2;
 constexpr int32_t kTutorialStages[] = {98, 99};
 constexpr int kOnlineStageSelectSceneId = 42;
 constexpr int kFieldEnterRestart = 9;
 constexpr const char* kTutorialDesign = "ExperienceTutorial";
 constexpr const char* kRollbackLabel = "EQP_ROLLBACK";
-constexpr int kDownDirection = 2;
 
 // At most 31 characters of the record's music name, always ended.
 void CopyMusicName(char (&out)[32], const char (&music)[32]) {
@@ -109,7 +105,7 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   timer.Reset();
   ResetQuestGhostRun();
 
-  goddessPrice = BalanceWhole(kGoddessRow);
+  goddessPrice = BalanceWhole(kGoddessPriceRow);
   timerAutoStart = 1;
   questFlags = kQuestFlagsAtStart;
 
@@ -299,9 +295,9 @@ void CDoriZemra::ResetQuest() {
   timerAutoStart = 1;
   questFlags = kQuestFlagsAtStart;
   state_.questState = kQuestPlay;
-  savedFieldDir = kDownDirection;
+  savedFieldDir = kFacingDown;
   ResetMessages(false);
-  goddessPrice = BalanceWhole(kGoddessRow);
+  goddessPrice = BalanceWhole(kGoddessPriceRow);
   if (global != nullptr) {
     global->StopBgm();
     global->StopSE20();
@@ -379,11 +375,11 @@ void CDoriZemra::ResetStage() {
   }
   state_.fieldX = startPos[0];
   state_.fieldY = startPos[1];
-  savedFieldDir = kDownDirection;
+  savedFieldDir = kFacingDown;
   encounterInterval = encounterCountdown = BalanceWhole(kEncounterRow);
   RunEventActions(-1);
   if (CMapChip* map = CurrentMap()) map->Restore(true);
-  goddessPrice = BalanceWhole(kGoddessRow);
+  goddessPrice = BalanceWhole(kGoddessPriceRow);
   QuestTimer().Reset();
   stageTimeTable.Rewind();
   commonTimeTable.Rewind();
