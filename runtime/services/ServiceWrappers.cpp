@@ -61,10 +61,10 @@ int SetTextSlot(uint32_t alignment, const char* text, int slot, int page, float 
   return device->SetText(page, slot, text, alignment, lineSpacing, revealStep, static_cast<float>(revealStart));
 }
 
-int SetTextSlotMode(int slot, const char* text, int lineSpacing, float revealStep, int revealStart) {
+int SetTextSlotMode(int slot, const char* text, int lineSpacing, float revealStep, float revealStart) {
   CFontDevice* device = TextDeviceFor(slot);
   if (device == nullptr) return 0;
-  return device->SetText(0, slot, text, 0, lineSpacing, revealStep, static_cast<float>(revealStart));
+  return device->SetText(0, slot, text, 0, lineSpacing, revealStep, revealStart);
 }
 
 int SetTextSlotF(const char* text, uint32_t alignment, int slot, float revealStep, int revealStart) {

@@ -23,7 +23,7 @@ void StopSE20();
 
 // --- Text slots: slots above 48 are ignored (0) ---
 int SetTextSlot(uint32_t alignment, const char* text, int slot, int page, float revealStep, int revealStart);
-int SetTextSlotMode(int slot, const char* text, int lineSpacing, float revealStep, int revealStart);
+int SetTextSlotMode(int slot, const char* text, int lineSpacing, float revealStep, float revealStart);
 int SetTextSlotF(const char* text, uint32_t alignment, int slot, float revealStep, int revealStart);
 int SetGlyphTextSlot(int slot, const char* text, uint32_t alignment);
 struct TextSlotDraw {

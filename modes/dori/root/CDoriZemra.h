@@ -605,6 +605,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void UpdatePictures();
   // Message window n ("UIWindow%02d") of the window design, or null.
   CBaseUI* FindMessageWindow(int number) const;
+  // A cursor key pressed this frame or repeating, as the log view and the select window read it.
+  static bool CursorKeyRepeats(int key);
   // Event picture n (1 to 11, "UIImage%02d") of the image design; null for
   // any other number or a missing node.
   CBaseUI* FindPicture(int number) const;

@@ -25,8 +25,6 @@ constexpr int kSubSceneLayer = 2;
 constexpr int kOverlayLayer = 3;
 constexpr int kSePauseOpens = 4;
 constexpr int kSeGameOver = 20;
-// The pause's log page opens on the newest lines.
-constexpr int kPauseLogLines = 5;
 // The analog stick's full throw moves the paused view 10 pixels a frame.
 constexpr float kStickPerPixel = 100.0f;
 constexpr float kScreenWidth = 1280.0f;
@@ -184,7 +182,7 @@ bool CDoriZemra::OpenPauseMenu() {
     return true;
   }
   MakePauseMenu();
-  logScroll = std::max(newestLogIndex - kPauseLogLines, 0);
+  ScrollLogToNewest();
   PlaySE(kSePauseOpens);
   return true;
 }

@@ -31,13 +31,6 @@ void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
   std::snprintf(out, sizeof out, "%s", text);
 }
 
-void SetSlotText(int slot, const char* text, int lineSpacing, float revealStep, float revealStart) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->fontDevice != nullptr) {
-    global->fontDevice->SetTextPage0(slot, text, 0, lineSpacing, revealStep, revealStart);
-  }
-}
-
 // Two black bands across the screen's foot: a gradient above a solid one.
 void DrawBands(const float viewOffset[3], float lift, float solidHeight, uint32_t alpha) {
   const uint32_t black = alpha << 24;
@@ -49,9 +42,6 @@ void DrawBands(const float viewOffset[3], float lift, float solidHeight, uint32_
 }
 
 bool TownIsTheSubScene() { return scenes::LayerHolds(2, CDoriZemra::kTownSceneId) && !scenes::LayerHolds(3, kDoriBattleSceneId); }
-
-// Pressed this frame or repeating without restarting the key's count.
-bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased; }
 
 }  // namespace
 
@@ -94,8 +84,8 @@ void CDoriZemra::AppendToLog(const char* text, int kind) {
 void CDoriZemra::ShowCurrentLines() {
   // The older line shows its first half at once and types the rest.
   const float olderStart = static_cast<float>(std::strlen(currentLines[0].text)) / 2.0f;
-  SetSlotText(kMessageTextSlot, currentLines[0].text, -8, 2.0f, 0.0f);
-  SetSlotText(kMessageTextSlot + 1, currentLines[1].text, -8, 2.0f, olderStart);
+  SetTextSlotMode(kMessageTextSlot, currentLines[0].text, -8, 2.0f, 0.0f);
+  SetTextSlotMode(kMessageTextSlot + 1, currentLines[1].text, -8, 2.0f, olderStart);
   messageCountdown = kMessageFrames;
 }
 
@@ -103,18 +93,18 @@ void CDoriZemra::ResetMessages(bool all) {
   if (all) {
     for (MessageLogEntry& entry : messageLog) entry = MessageLogEntry{};
     currentLines[0] = currentLines[1] = MessageLogEntry{};
-    SetSlotText(kMessageTextSlot, "", 0, 0.0f, 0.0f);
-    SetSlotText(kMessageTextSlot + 1, "", 0, 0.0f, 0.0f);
+    SetTextSlotMode(kMessageTextSlot, "", 0, 0.0f, 0.0f);
+    SetTextSlotMode(kMessageTextSlot + 1, "", 0, 0.0f, 0.0f);
   }
   captionCountdown = 0;
   messageCountdown = 0;
-  SetSlotText(kCaptionBesideSlot, "", 0, 0.0f, 0.0f);
-  SetSlotText(kCaptionTextSlot, "", 0, 0.0f, 0.0f);
+  SetTextSlotMode(kCaptionBesideSlot, "", 0, 0.0f, 0.0f);
+  SetTextSlotMode(kCaptionTextSlot, "", 0, 0.0f, 0.0f);
 }
 
 void CDoriZemra::ClearMessageWindow() {
-  SetSlotText(kMessageTextSlot, "", 0, 0.0f, 0.0f);
-  SetSlotText(kMessageTextSlot + 1, "", 0, 0.0f, 0.0f);
+  SetTextSlotMode(kMessageTextSlot, "", 0, 0.0f, 0.0f);
+  SetTextSlotMode(kMessageTextSlot + 1, "", 0, 0.0f, 0.0f);
   messageCountdown = 0;
 }
 
@@ -160,11 +150,11 @@ void CDoriZemra::UpdateMessageWindow() {
 }
 
 void CDoriZemra::UpdateListCursor() {
-  if (CursorKey(0) && logScroll > 0) {
+  if (CursorKeyRepeats(0) && logScroll > 0) {
     --logScroll;
     PlaySE(kScrollSound);
   }
-  if (CursorKey(1) && logScroll + kLogViewLines <= newestLogIndex) {
+  if (CursorKeyRepeats(1) && logScroll + kLogViewLines <= newestLogIndex) {
     ++logScroll;
     PlaySE(kScrollSound);
   }

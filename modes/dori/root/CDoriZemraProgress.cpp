@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/FieldTokens.h"
 #include "modes/dori/root/QuestFlagNumbers.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -99,7 +100,8 @@ void CDoriZemra::ApplyStartLines(const char* text, StartLines lines) {
     --key;
     if (lines == StartLines::kEquipmentOnly && !IsEquipmentKey(key)) continue;
     if (lines == StartLines::kNoHeroLines && key >= kHead) continue;
-    const int64_t n = ParseInt32(value);
+    // Read as the per-player start tiles are, so every reader agrees.
+    const int64_t n = ReadClampedNumber(value);
     switch (key) {
       case kPosX:
         state_.fieldX = static_cast<float>(n) * kTileSize;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/PictureGeometry.h"
 #include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/LookFlag.h"
 #include "platform/input/CWin32Input.h"
@@ -55,12 +56,19 @@ CBaseUI* FindNumbered(CBaseUI* root, const char* prefix, int number) {
 }
 
 bool DecidePressed() { return CWin32Input::Instance().GetKeyState(kKeyDecide) == kKeyPressed; }
-bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased; }
 
 // The field re-arms its decide key when a page or an answer took the press.
 void RearmFieldDecide() {
   // The field reads its decide key afresh on its own; until it keeps a
   // re-arm byte there is nothing to clear.
+}
+
+// A message window's text line fades in over its record's work number of frames.
+constexpr const char* kWindowLines[] = {"font1", "font2", "font3"};
+int FadeInWindowLine(int message, int32_t, CSeqSkeleton*, CBaseUI* node) {
+  auto* line = dynamic_cast<CUIFont*>(node);
+  if (line == nullptr || node->Record() == nullptr) return 0;
+  return picture::FadeInWindowCallback(message, line->colour, node->Record()->workNum);
 }
 
 uint32_t WithChannelSteps(uint32_t colour, const int32_t steps[4]) {
@@ -101,8 +109,7 @@ void CDoriZemra::PrepareWindows() {
     window->Reparse();
     window->SetActive(0);
   }
-  // The windows' text lines fade in with the event windows' callback, which
-  // they get when the event windows are opened; until then they show at once.
+  for (const char* line : kWindowLines) CBaseUI::SetChildCallback(windowDesignRoot, line, &FadeInWindowLine);
 
   Global* global = Global::Existing();
   const CCscvTable* heroAnim = global != nullptr ? global->heroAnim : nullptr;
@@ -117,6 +124,11 @@ void CDoriZemra::PrepareWindows() {
     }
   }
   ReleaseEventPictures();
+}
+
+bool CDoriZemra::CursorKeyRepeats(int key) {
+  // Pressed this frame, or repeating without restarting the key's count.
+  return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased;
 }
 
 CBaseUI* CDoriZemra::FindMessageWindow(int number) const { return FindNumbered(windowDesignRoot, "UIWindow", number); }
@@ -184,6 +196,7 @@ void CDoriZemra::OpenSelectWindow(const char* firstLabel, const char* secondLabe
   int lines = 0;
   int widest = 0;
   CUIManager* manager = root->Manager();
+  if (manager == nullptr || root->Record() == nullptr) return;
   int walked = 0;
   manager->WalkChain(root->Record(), [&](UI_DESIGN* record) {
     CBaseUI* node = manager->NodeOf(record);
@@ -244,7 +257,7 @@ int CDoriZemra::UpdateSelectCursor() {
 
   // Up picks the first answer, down the second.
   for (const int answer : {0, 1}) {
-    if (!CursorKey(answer == 0 ? kCursorUpKey : kCursorDownKey) || selectCursor == answer) continue;
+    if (!CursorKeyRepeats(answer == 0 ? kCursorUpKey : kCursorDownKey) || selectCursor == answer) continue;
     selectCursor = answer;
     PlaySE(kSoundCursor);
   }

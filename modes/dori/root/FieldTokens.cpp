@@ -8,8 +8,12 @@
 bool ReadKeyValue(const char* token, const char* key, int32_t* value) {
   const size_t keyLength = std::strlen(key);
   if (token == nullptr || std::strncmp(token, key, keyLength) != 0) return false;
-  const long long number = std::strtoll(token + keyLength, nullptr, 10);
-  *value = static_cast<int32_t>(std::clamp<long long>(number, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+  *value = ReadClampedNumber(token + keyLength);
   return true;
+}
+
+int32_t ReadClampedNumber(const char* text) {
+  const long long number = std::strtoll(text, nullptr, 10);
+  return static_cast<int32_t>(std::clamp<long long>(number, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }

@@ -35,3 +35,5 @@ class FieldTokens {
 // The value of `key` when the token starts with it (a key counts only there):
 // its decimal number, held within int32. False for a token of another key.
 bool ReadKeyValue(const char* token, const char* key, int32_t* value);
+// The decimal number at the start of a text, held within int32 (0 when none).
+int32_t ReadClampedNumber(const char* text);

@@ -161,6 +161,9 @@ TEST_F(StageStartTest, TheStartTextPlacesTheHeroAndSetsTheTimeButAlwaysLeavesALe
       {{"head=Cap", "exp=70", "gold=250", "posX=2"}, 1, 128.0f, 0.0f, 30000, {}, plain},
       // Lines without a key, or with a key and no value, change nothing.
       {{"bogus=4", "posX=", "time", "head=NoSuchItem"}, 0, 0.0f, 0.0f, 30000, {}, plain},
+      // A number past 32 bits is held at the end of the range, as the
+      // per-player start tiles read it, never wrapped round.
+      {{"posX=4294967299", "posY=-4294967299"}, 0, 2147483647.0f * 64.0f, -2147483648.0f * 64.0f, 30000, {}, plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lines.front() << " continuation " << c.continuation);

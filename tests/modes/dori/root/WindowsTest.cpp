@@ -11,6 +11,7 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
@@ -87,6 +88,15 @@ TEST_F(WindowsTest, PreparingOpensTheSharedDesignsForGoodAndHidesWhatTheyShow) {
   EXPECT_EQ(root_->FindMessageWindow(4), nullptr);
   for (int n : {0, 12, -1}) EXPECT_EQ(root_->FindPicture(n), nullptr) << n;
   EXPECT_NE(root_->FindPicture(11), nullptr);
+
+  // Each text line of a window fades in over its record's frames: a step on
+  // the open and running messages only.
+  auto* line = dynamic_cast<CUIFont*>(CBaseUI::FindChild(window, "font2"));
+  ASSERT_NE(line, nullptr);
+  line->colour = 0x00FFFFFFu;
+  line->Record()->workNum = 5;
+  for (int message : {1, 2, 3}) line->Callback()(message, 0, nullptr, line);
+  EXPECT_EQ(line->colour, 0x66FFFFFFu) << "two steps of 255 / 5";
 
   CloseAllUIWindows();
   Frame();
