@@ -2,15 +2,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "compat/Log.h"
 
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/util/StringUtil.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
 #include "tools/writers/TileMapWriter.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
+
+// The log's lines while it lives.
+struct RecordedLog {
+  RecordedLog() {
+    compat::SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  ~RecordedLog() { compat::SetLogSink({}); }
+  RecordedLog(const RecordedLog&) = delete;
+  RecordedLog& operator=(const RecordedLog&) = delete;
+  std::vector<std::string> lines;
+};
 
 class EventCommandsTest : public eventroottest::RootEventTest {
  protected:
@@ -26,6 +42,18 @@ class EventCommandsTest : public eventroottest::RootEventTest {
   }
   CGameTimer& Timer() { return root_->QuestTimer(); }
   CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
+  // The encounter table of the rows given, each listing its teams (the rest -1).
+  void LoadEncounters(const std::vector<std::vector<int32_t>>& rows) {
+    hgtools::TableWriter encounters(sizeof(ENCOUNT_TBL));
+    for (const std::vector<int32_t>& teams : rows) {
+      ENCOUNT_TBL row{};
+      for (int i = 0; i < ENCOUNT_TBL::kTeams; ++i) row.teams[i] = i < static_cast<int>(teams.size()) ? teams[i] : -1;
+      encounters.AddRecord(row);
+    }
+    eventtest::Provide(root_->tables[CDoriZemra::kEncounterSlot], encounters.Bytes());
+    ASSERT_TRUE(
+        root_->tables[CDoriZemra::kEncounterSlot].LoadChecked("events.dat", sizeof(ENCOUNT_TBL), "ENCOUNT_TBL"));
+  }
 };
 
 TEST_F(EventCommandsTest, TimeCommandsSetGiveAndTakeTimeButNeverBelowNothing) {
@@ -138,14 +166,7 @@ TEST_F(EventCommandsTest, HeroCommandsKeepHpInsideItsRangeAndTurnByName) {
 
 TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenField) {
   AddLayers({{2, kDoriFieldSceneId}});
-  // An encounter row with one team: the pick is certain.
-  ENCOUNT_TBL row{};
-  row.teams[0] = 6;
-  for (int i = 1; i < ENCOUNT_TBL::kTeams; ++i) row.teams[i] = -1;
-  hgtools::TableWriter encounters(sizeof(ENCOUNT_TBL));
-  encounters.AddRecord(row);
-  eventtest::Provide(root_->tables[CDoriZemra::kEncounterSlot], encounters.Bytes());
-  ASSERT_TRUE(root_->tables[CDoriZemra::kEncounterSlot].LoadChecked("events.dat", sizeof(ENCOUNT_TBL), "ENCOUNT_TBL"));
+  LoadEncounters({{6}});  // one team: the pick is certain
 
   Run(20, 2, "12", "dungeon", "Boss");
   EXPECT_EQ(Layer(3).requestedSceneId, kDoriDungeonSceneId);
@@ -157,11 +178,29 @@ TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenFi
   EXPECT_EQ(Layer(3).requestedSceneId, kDoriBattleSceneId);
   EXPECT_EQ(Layer(3).requestInt, 6 + 65536 * 3);
   EXPECT_STREQ(Layer(3).requestText, "Won");
+}
 
-  // No encounter row of that number: team -1 travels in the low half.
-  Run(20, 1, "0", "-4", "");
-  EXPECT_EQ(Layer(3).requestInt, -1);
-  EXPECT_EQ(root_->PickMonsterTeam(1), -1);
+TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheFieldRuns) {
+  AddLayers({{2, kDoriFieldSceneId}, {4, kDoriFieldSceneId}});
+  LoadEncounters({{6, 7}, {}});
+  const char* const cases[] = {"1",            // a row listing no team
+                               "2", "-4",      // no row of that number
+                               "2147483647"};
+  for (const char* encounter : cases) {
+    SCOPED_TRACE(encounter);
+    const RecordedLog log;
+    EXPECT_EQ(root_->PickMonsterTeam(ParseInt32(encounter)), CDoriZemra::kNoMonsterTeam);
+    Run(20, 1, "3", encounter, "Won");
+    EXPECT_EQ(Layer(3).requestedSceneId, 0);
+    EXPECT_EQ(Layer(4).requestedSceneId, 0);  // the message layer is left as it was
+    EXPECT_EQ(Layer(2).enableBits & (kSeqUpdate | kSeqDraw), kSeqUpdate | kSeqDraw);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(encounter), std::string::npos) << log.lines[0];
+  }
+
+  // A row listing two teams picks one of them.
+  const int32_t team = root_->PickMonsterTeam(0);
+  EXPECT_TRUE(team == 6 || team == 7) << team;
 }
 
 TEST_F(EventCommandsTest, BackToTheFieldMovesTheHeroOnlyWhenNoPlaceIsShown) {
