@@ -81,7 +81,8 @@ void SetFieldLayerRunning(bool on) {
 CBaseUI* FindNodeOfKind(CBaseUI* from, int32_t kind) {
   if (from == nullptr || from->Manager() == nullptr) return nullptr;
   CBaseUI* found = nullptr;
-  from->Manager()->WalkChain(from->Record(), [&](UI_DESIGN* record) {
+  // The design's root may be of the kind itself; only the nodes it holds count.
+  from->Manager()->WalkChain(from->Manager()->Next(from->Record()), [&](UI_DESIGN* record) {
     if (record->kind != kind) return true;
     found = from->Manager()->NodeOf(record);
     return found == nullptr;

@@ -10,7 +10,13 @@
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/ui/design/CUIWindow.h"
+#include "runtime/ui/design/UIByName.h"
 #include "runtime/util/StringUtil.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/UIDesignWriter.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
 #include "tools/writers/TileMapWriter.h"
 #include "world/chars/CCharDori.h"
@@ -251,6 +257,65 @@ TEST_F(EventCommandsTest, TileCommandsStayInsideTheMapAndKillAHeroStandingThere)
   Run(3, 0, "1_2_2", "9", "Dead", "%s%n%s");
   EXPECT_EQ(root_->State().questState, 10);
   EXPECT_STREQ(root_->LogEntry(root_->NewestLogIndex()).text, "%s%n%s");  // copied, never a format
+}
+
+// The root with the sample's shared designs prepared.
+class EventWindowsTest : public EventCommandsTest {
+ protected:
+  EventWindowsTest() {
+    hgtools::ContainerWriter dictionary;
+    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
+    dictionary.Add("UI_Dori", "", hgtools::SampleDoriDesigns());
+    GlobalCscv().Assign(dictionary.Bytes());
+    global_->LoadUIDesignList();
+    root_->PrepareWindows();
+  }
+  ~EventWindowsTest() override {
+    delete root_;  // the designs go before the dictionary they were read from
+    root_ = nullptr;
+    FreeCscvDictionary();
+  }
+  CUIWindow* Window(int number) { return dynamic_cast<CUIWindow*>(root_->FindMessageWindow(number)); }
+};
+
+TEST_F(EventWindowsTest, MessageWindowsOpenByNumberWhereTheRowPlacesThemWithThePageMarkAtTheirCorner) {
+  CUIWindow* window = Window(1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(root_->cursorDesignRoot, nullptr);
+  root_->messageCountdown = 50;
+  Run(6, DoriEventCommand::kOn, "1", "30_60_10_2", "7");
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Record()->workNum, 7);
+  EXPECT_EQ(root_->messageCountdown, -1);
+  // Placed as the window places the row's cells itself.
+  const Vec3 at = window->GetPosition();
+  const float width = window->Width();
+  window->PlaceCells(30.0f, 60.0f, 10.0f, 2.0f);
+  EXPECT_EQ(window->GetPosition().x, at.x);
+  EXPECT_EQ(window->GetPosition().y, at.y);
+  EXPECT_EQ(window->Width(), width);
+  CBaseUI* mark = CBaseUI::FindChild(root_->cursorDesignRoot, "CursorPlace");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->GetDrawPosition().x, window->Width() + at.x - 48.0f);
+  EXPECT_EQ(mark->GetDrawPosition().y, window->Height() + at.y - 32.0f);
+
+  // The long talk window of 21 x 3 cells spans the wide screen instead.
+  Run(6, DoriEventCommand::kOn, "1", "0_60_21_3");
+  const Vec3 wide = window->GetPosition();
+  const float wideWidth = window->Width();
+  window->PlaceCells(96.0f * CBaseUI::kLayoutScale, 60.0f, 25.5f, 3.0f);
+  EXPECT_EQ(window->GetPosition().x, wide.x);
+  EXPECT_EQ(window->Width(), wideWidth);
+  EXPECT_GT(wideWidth, width);
+
+  Run(6, DoriEventCommand::kOff, "1");
+  EXPECT_FALSE(window->Visible());
+  // Numbers without a window in the design change nothing.
+  for (const char* number : {"0", "99", "-1"}) {
+    Run(6, DoriEventCommand::kOn, number, "30_60_10_2");
+    Run(6, DoriEventCommand::kOff, number);
+  }
+  EXPECT_FALSE(window->Visible());
 }
 
 TEST_F(EventCommandsTest, PictureClearsTouchOnlyPicturesOneToEleven) {
