@@ -493,6 +493,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void RecordGhostSample(int32_t, int, int, int) {}
 
   // ==== Event script and the root's event commands ====
+  // The design of the page mark and the cursor shared by the message windows.
+  static constexpr const char* kCursorDesign = "CursorAnime";
+  // PickMonsterTeam's answer when the encounter picks no team.
+  static constexpr int32_t kNoMonsterTeam = -1;
   // Rows a time table may run in one frame; the rest wait for the next.
   static constexpr int kTimeRowsPerFrame = 256;
   static constexpr int kCaptionTextSize = 128;
@@ -509,6 +513,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StepRealTimeTable(CRealTimeTable* table);
   // The same for the online total time table, by the elapsed total time.
   void StepTotalTimeTable();
+  // The loop of both: the due rows of the table at `now`, a time counting
+  // down (the remaining time) or up (the total time).
+  void StepTimeTable(CRealTimeTable* table, int32_t now, bool countingUp);
   // The handler of the command's kind, then the event actions of its id.
   void ExecEventCommand(const DoriEventCommand& command);
   // Switches the event skip: rows of the stage script run without waits and
@@ -524,17 +531,21 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StartLabel(const char* name) override { StartEventLabel(name); }
   // One frame of the scripted camera, handed to the texture manager.
   void StepCamera();
-  // Shows the named message window where the command's text 2 ("x_y_w_h")
-  // places it.
-  void OpenEventWindow(const char* windowName, const DoriEventCommand& command);
+  // Shows the message window (a node of the window design) where the
+  // command's text 2 ("x_y_w_h") places it; any other node is left alone.
+  void OpenEventWindow(CBaseUI* window, const DoriEventCommand& command);
   // Quest timer on; text 1 "TRUE" lets it count, text 2 "FALSE" keeps the total still.
   void StartQuestTimer(const char* text1, const char* text2);
   // Drops the first shown picture with that number.
   void RemovePendingId(int32_t number);
   // The hero's part drawer brought up to date for the player number; false without one.
   static bool SetupDrawerForPlayer(CCharDori* hero, int playerNumber);
-  // A monster team drawn from row `encounter` of the encounter table, or -1.
+  // A monster team drawn from row `encounter` of the encounter table;
+  // kNoMonsterTeam for an index outside the table or a row listing no team.
   int32_t PickMonsterTeam(int encounter);
+  // Asks the field to rebuild its minimap after a tile changed (kinds 3 and
+  // 31); empty because the field keeps no minimap yet.
+  void RefreshMinimap() {}
   // The talk window of kind 0, sub codes 5 and 11.
   void FillTalkWindow(const DoriEventCommand& command);
 

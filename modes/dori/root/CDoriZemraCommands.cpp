@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
-#include "modes/dori/root/PictureGeometry.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
@@ -33,8 +33,6 @@ constexpr int kTileSize = 64;
 constexpr int kBackLayerSlot = 21;
 constexpr int kPortraitPicture = 9;
 constexpr int kBigPicture = 11;
-constexpr const char* kCursorDesign = "CursorAnime";
-constexpr const char* kWindowDesign = "UIWindow_Offset";
 // The field's enter reason for a scripted jump.
 constexpr int kFieldJumpReason = 9;
 // Talk lines: text slots and typing.
@@ -79,16 +77,12 @@ void SetFieldLayerRunning(bool on) {
   layer->enableBits = on ? (layer->enableBits | kBits) : (layer->enableBits & ~kBits);
 }
 
-void ClearTextSlot(int slot) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->fontDevice != nullptr) global->fontDevice->SetTextPage0(slot, "", 0, 0, 0.0f, 0.0f);
-}
-
 // The first node after `from` in its design of the kind, or null.
 CBaseUI* FindNodeOfKind(CBaseUI* from, int32_t kind) {
   if (from == nullptr || from->Manager() == nullptr) return nullptr;
   CBaseUI* found = nullptr;
-  from->Manager()->WalkChain(from->Record(), [&](UI_DESIGN* record) {
+  // The design's root may be of the kind itself; only the nodes it holds count.
+  from->Manager()->WalkChain(from->Manager()->Next(from->Record()), [&](UI_DESIGN* record) {
     if (record->kind != kind) return true;
     found = from->Manager()->NodeOf(record);
     return found == nullptr;
@@ -123,9 +117,10 @@ struct TalkLine {
   bool centred;
 };
 
-void FillTalkLine(CBaseUI* window, const char* nodeName, const TalkLine& line) {
+// Whether the window has the line's font node to take it.
+bool FillTalkLine(CBaseUI* window, const char* nodeName, const TalkLine& line) {
   CBaseUI* node = CBaseUI::FindChild(window, nodeName);
-  if (node == nullptr || node->Record()->kind != kUIKindFont) return;
+  if (node == nullptr || node->Record()->kind != kUIKindFont) return false;
   auto* font = static_cast<CUIFont*>(node);
   font->SetText(line.text);
   font->slot = line.slot;
@@ -133,8 +128,7 @@ void FillTalkLine(CBaseUI* window, const char* nodeName, const TalkLine& line) {
   font->layout1 = static_cast<int>(line.start);
   font->font = line.font;
   font->centre = line.centred ? 1 : 0;
-  // An emptied slot takes the text afresh, so the typing starts over.
-  ClearTextSlot(line.slot);
+  return true;
 }
 
 }  // namespace
@@ -206,7 +200,8 @@ void CDoriZemra::FillTalkWindow(const DoriEventCommand& command) {
   }
   static constexpr const char* kNodes[3] = {"font1", "font2", "font3"};
   for (int i = 0; i < 3; ++i) {
-    if (window != nullptr) FillTalkLine(window, kNodes[i], lines[i]);
+    // An emptied slot takes the text afresh, so the typing starts over.
+    if (window != nullptr && FillTalkLine(window, kNodes[i], lines[i])) BlankTextSlot(lines[i].slot);
     AddMessage(lines[i].text, kLogOnly);
   }
   PlaySE(kTalkSound);
@@ -234,7 +229,7 @@ bool CDoriZemra::CmdSetTile(const DoriEventCommand& command) {
       heroX = at.x;
       heroY = at.y;
     }
-    CmdMinimapRefresh(command);
+    RefreshMinimap();
   }
   if (Whole(heroX) / kTileSize != x || Whole(heroY) / kTileSize != y) return true;
   if (Equals(command.Text(3), "Dead")) state_.questState = kQuestDeath;
@@ -293,8 +288,7 @@ bool CDoriZemra::EventTimeCommand(const DoriEventCommand& command) {
 
 // ---- Kinds 6, 10 and 24: message windows and pictures ----
 
-void CDoriZemra::OpenEventWindow(const char* windowName, const DoriEventCommand& command) {
-  CBaseUI* node = CBaseUI::FindChild(FindUIWindow(kWindowDesign), windowName);
+void CDoriZemra::OpenEventWindow(CBaseUI* node, const DoriEventCommand& command) {
   if (node == nullptr || node->Record()->kind != kUIKindWindow) return;
   auto* window = static_cast<CUIWindow*>(node);
   window->SetActive(1);
@@ -306,30 +300,29 @@ void CDoriZemra::OpenEventWindow(const char* windowName, const DoriEventCommand&
   float columns = place.right;
   // The long talk window of 21 x 3 cells spans the wide screen instead.
   if (place.right == 21.0f && place.bottom == 3.0f) {
-    x = 96.0f * picture::kLayoutScale;
+    x = 96.0f * CBaseUI::kLayoutScale;
     columns = 25.5f;
   }
   window->PlaceCells(x, place.top, columns, place.bottom);
 
   // The page mark sits at the window's lower right corner.
-  if (CBaseUI* mark = FindNodeOfKind(FindUIWindow(kCursorDesign), kUIKindOffset); mark != nullptr) {
+  if (CBaseUI* mark = FindNodeOfKind(cursorDesignRoot, kUIKindOffset); mark != nullptr) {
     const Vec3 at = window->GetPosition();
     mark->SetPosition(window->Width() + at.x - 48.0f, window->Height() + at.y - 32.0f, mark->Position().z);
   }
   for (const char* name : {"font1", "font2", "font3"}) {
     CBaseUI* line = CBaseUI::FindChild(window, name);
-    if (line != nullptr && line->Record()->kind == kUIKindFont) ClearTextSlot(static_cast<CUIFont*>(line)->slot);
+    if (line != nullptr && line->Record()->kind == kUIKindFont) BlankTextSlot(static_cast<CUIFont*>(line)->slot);
   }
 }
 
 bool CDoriZemra::EventWindowCommand(const DoriEventCommand& command) {
-  char name[32];
-  std::snprintf(name, sizeof name, "UIWindow%02d", ParseInt32(command.Text(1)));
+  CBaseUI* window = FindMessageWindow(ParseInt32(command.Text(1)));
   if (command.sub == DoriEventCommand::kOn) {
-    OpenEventWindow(name, command);
+    OpenEventWindow(window, command);
     messageCountdown = -1;
   } else if (command.sub == DoriEventCommand::kOff) {
-    if (CBaseUI* window = CBaseUI::FindChild(FindUIWindow(kWindowDesign), name)) window->SetActive(0);
+    if (window != nullptr) window->SetActive(0);
   }
   return true;
 }
@@ -362,7 +355,7 @@ bool CDoriZemra::EventBigPictureCommand(const DoriEventCommand& command) {
   CTextSplitter splitter;
   splitter.SetText(command.Text(1));
   const RectF place = splitter.ParseRect("_");  // x, y, width, height
-  const float scale = picture::kLayoutScale;
+  const float scale = CBaseUI::kLayoutScale;
   picture->SetPosition(place.left / scale, place.top / scale, picture->Position().z);
   picture->SetSrc({0.0f, 0.0f, picture->Src().width, picture->Src().height});
   picture->SetDest({0.0f, 0.0f, place.right / scale, place.bottom / scale});
@@ -452,7 +445,13 @@ bool CDoriZemra::EventSceneJump(const DoriEventCommand& command) {
       break;
     }
     case 1: {
-      const int32_t team = PickMonsterTeam(ParseInt32(command.Text(2)));
+      const int32_t encounter = ParseInt32(command.Text(2));
+      const int32_t team = PickMonsterTeam(encounter);
+      if (team < 0) {
+        // A battle without monsters cannot start: the field keeps running.
+        compat::LogLine("[EVENT] scripted battle refused: encounter %d picks no monster team", encounter);
+        break;
+      }
       const int32_t terrain = ParseInt32(command.Text(1));
       scenes::EmptyLayer(4);
       scenes::RequestScene(3, kDoriBattleSceneId, static_cast<int32_t>(static_cast<uint32_t>(team) +

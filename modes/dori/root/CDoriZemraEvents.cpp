@@ -1,7 +1,6 @@
 // The quest root's event script: pumping the two scripts and three time tables once a frame, the dispatcher of the 40 command kinds, the skip and the label start.
 #include <algorithm>
 
-#include "compat/Log.h"
 #include "compat/win32/Random.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/EncounterRecords.h"
@@ -18,7 +17,6 @@ constexpr int32_t kStopFlow = 1;
 // Commands the pump looks for before it runs a script's first rows.
 constexpr int32_t kQuestEndKind = 25;
 constexpr int32_t kQuestClearSub = 0;
-constexpr const char* kCursorDesign = "CursorAnime";
 
 // A time-table condition: values below 1 name no flag; a flag the set does
 // not hold reads as clear.
@@ -91,29 +89,17 @@ void CDoriZemra::PumpEventScript(CUnrealTimeTable* script) {
 }
 
 void CDoriZemra::StepRealTimeTable(CRealTimeTable* table) {
-  if (IsEventRunning() || table == nullptr || !table->IsLoaded()) return;
-  const int32_t remaining = questTimer_.GetRemain();
-  for (int n = 0; n < kTimeRowsPerFrame; ++n) {
-    const tagCscvRTTLabel* row = table->GetNext(remaining, false);
-    if (row == nullptr) return;
-    if (!TimeRowRuns(*row)) continue;  // consumed: a row whose conditions fail never runs later
-    const bool stop = row->stopType == kStopFlow;
-    ExecEventCommand(DoriEventCommand::Of(*row));
-    if (stop) {
-      SetQuestFlags(kEventStop, true);
-      return;
-    }
-  }
+  StepTimeTable(table, questTimer_.GetRemain(), false);
 }
 
-void CDoriZemra::StepTotalTimeTable() {
-  CRealTimeTable* table = totalTimeTable.get();
+void CDoriZemra::StepTotalTimeTable() { StepTimeTable(totalTimeTable.get(), Whole(questTimer_.total), true); }
+
+void CDoriZemra::StepTimeTable(CRealTimeTable* table, int32_t now, bool countingUp) {
   if (IsEventRunning() || table == nullptr || !table->IsLoaded()) return;
-  const int32_t total = Whole(questTimer_.total);
   for (int n = 0; n < kTimeRowsPerFrame; ++n) {
-    const tagCscvRTTLabel* row = table->GetNext(total, true);
+    const tagCscvRTTLabel* row = table->GetNext(now, countingUp);
     if (row == nullptr) return;
-    if (!TimeRowRuns(*row)) continue;
+    if (!TimeRowRuns(*row)) continue;  // consumed: a row whose conditions fail never runs later
     const bool stop = row->stopType == kStopFlow;
     ExecEventCommand(DoriEventCommand::Of(*row));
     if (stop) {
@@ -155,7 +141,7 @@ void CDoriZemra::ExecEventCommand(const DoriEventCommand& command) {
     case 28: CmdBranch(command); break;
     case 29: CmdGalleryUnlock(command); break;
     case 30: CmdSaveCounter(command); break;
-    case 31: CmdMinimapRefresh(command); break;
+    case 31: RefreshMinimap(); break;
     case 32: CmdChoiceCaption(command); break;
     case 33: EventEncounterCommand(command); break;
     case 34: CmdStartPosition(command); break;
@@ -231,12 +217,11 @@ int32_t CDoriZemra::PickMonsterTeam(int encounter) {
   // Encounter indexes come from tiles, rows and requests: one outside the table picks nothing.
   if (encounter < 0 || static_cast<uint32_t>(encounter) >= table.GetNum() ||
       table.GetRecordSize() != sizeof(ENCOUNT_TBL)) {
-    compat::LogLine("[BATTLE] encounter %d is not a row of the encounter table", encounter);
-    return -1;
+    return kNoMonsterTeam;
   }
   const auto* row = reinterpret_cast<const ENCOUNT_TBL*>(table.GetData(static_cast<uint32_t>(encounter)));
   int teams = 0;
   while (teams < ENCOUNT_TBL::kTeams && row->teams[teams] != -1) ++teams;
-  if (teams == 0) return row->teams[0];
+  if (teams == 0) return kNoMonsterTeam;
   return row->teams[compat::rand() % teams];
 }

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
+#include "runtime/ui/design/CBaseUI.h"
 #include "runtime/util/WholeNumber.h"
 
 namespace picture {
@@ -15,10 +16,8 @@ constexpr int kSlotMask = 0x3FFF;
 constexpr int32_t kLowFrameSheet = 32855;  // slot 87's picture, the lower band of the frame sheets
 constexpr uint32_t kAlphaMask = 0xFF000000u;
 
-float CutToGrid(float v, int grid) {
-  const int whole = Whole(v);
-  return static_cast<float>(whole - whole % grid);
-}
+// Positions come from data and may hold any float: Whole keeps the cut inside int range.
+float CutToGrid(float v, int grid) { return static_cast<float>(SnapToGrid(static_cast<float>(Whole(v)), grid)); }
 
 // The sub-texture the id names is built when it is not yet.
 void EnsureSubTexture(int32_t textureId) {
@@ -49,12 +48,12 @@ void KeepAuthored(PictureLayout& layout) {
 // The rectangle and the position of a window picture in screen pixels.
 void ScaleRectAndPosition(PictureLayout& layout) {
   const RectF& a = layout.authoredRect;
-  layout.rect.left = a.left / kLayoutScale;
-  layout.rect.top = a.top / kLayoutScale;
+  layout.rect.left = a.left / CBaseUI::kLayoutScale;
+  layout.rect.top = a.top / CBaseUI::kLayoutScale;
   layout.rect.right = a.right * 1280.0f / 480.0f;
   layout.rect.bottom = a.bottom * 720.0f / 256.0f;
-  layout.x /= kLayoutScale;
-  layout.y /= kLayoutScale;
+  layout.x /= CBaseUI::kLayoutScale;
+  layout.y /= CBaseUI::kLayoutScale;
 }
 
 void StretchAsWindow(PictureLayout& layout) {
@@ -232,7 +231,7 @@ bool ScalePictureCentred(PictureLayout& layout, const TextureSize* texture) {
   KeepAuthored(layout);
   const RectF a = layout.authoredRect;
   const TexRect s = layout.authoredSource;
-  layout.x = (layout.x + (a.right - a.left) / 2.0f) / kLayoutScale - a.right;
+  layout.x = (layout.x + (a.right - a.left) / 2.0f) / CBaseUI::kLayoutScale - a.right;
   layout.y = 2.5f * (layout.y + a.bottom - a.top) - 2.0f * a.bottom;
   if (texture != nullptr) {
     // The sheets hold cells of 32 x 8 authored units, two or four across.
@@ -244,7 +243,7 @@ bool ScalePictureCentred(PictureLayout& layout, const TextureSize* texture) {
                      s.height / 8.0f * rowHeight};
     layout.rect = {0.0f, 0.0f, 2.0f * a.right, 2.0f * a.bottom};
   } else {
-    layout.rect = {a.left / kLayoutScale, a.top / kLayoutScale, 2.0f * a.right, 2.0f * a.bottom};
+    layout.rect = {a.left / CBaseUI::kLayoutScale, a.top / CBaseUI::kLayoutScale, 2.0f * a.right, 2.0f * a.bottom};
   }
   layout.drawFlags = (layout.drawFlags & ~(kDrawStretchX | kDrawStretchY)) | kDrawCentred;
   return true;

@@ -21,8 +21,6 @@ enum SnapCode : int {
   kSnapEventPicture = 99,
 };
 
-// Layouts are authored for a 480 x 256 screen.
-inline constexpr float kLayoutScale = 0.375f;
 // Draw flags of a laid-out picture: 2 and 4 stretch it as a window, 8 draws it centred.
 inline constexpr uint32_t kDrawStretchX = 2;
 inline constexpr uint32_t kDrawStretchY = 4;

@@ -2,15 +2,37 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "compat/Log.h"
 
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/ui/design/CUIWindow.h"
+#include "runtime/ui/design/UIByName.h"
+#include "runtime/util/StringUtil.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/UIDesignWriter.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
 #include "tools/writers/TileMapWriter.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
+
+// The log's lines while it lives.
+struct RecordedLog {
+  RecordedLog() {
+    compat::SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  ~RecordedLog() { compat::SetLogSink({}); }
+  RecordedLog(const RecordedLog&) = delete;
+  RecordedLog& operator=(const RecordedLog&) = delete;
+  std::vector<std::string> lines;
+};
 
 class EventCommandsTest : public eventroottest::RootEventTest {
  protected:
@@ -26,6 +48,18 @@ class EventCommandsTest : public eventroottest::RootEventTest {
   }
   CGameTimer& Timer() { return root_->QuestTimer(); }
   CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
+  // The encounter table of the rows given, each listing its teams (the rest -1).
+  void LoadEncounters(const std::vector<std::vector<int32_t>>& rows) {
+    hgtools::TableWriter encounters(sizeof(ENCOUNT_TBL));
+    for (const std::vector<int32_t>& teams : rows) {
+      ENCOUNT_TBL row{};
+      for (int i = 0; i < ENCOUNT_TBL::kTeams; ++i) row.teams[i] = i < static_cast<int>(teams.size()) ? teams[i] : -1;
+      encounters.AddRecord(row);
+    }
+    eventtest::Provide(root_->tables[CDoriZemra::kEncounterSlot], encounters.Bytes());
+    ASSERT_TRUE(
+        root_->tables[CDoriZemra::kEncounterSlot].LoadChecked("events.dat", sizeof(ENCOUNT_TBL), "ENCOUNT_TBL"));
+  }
 };
 
 TEST_F(EventCommandsTest, TimeCommandsSetGiveAndTakeTimeButNeverBelowNothing) {
@@ -138,14 +172,7 @@ TEST_F(EventCommandsTest, HeroCommandsKeepHpInsideItsRangeAndTurnByName) {
 
 TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenField) {
   AddLayers({{2, kDoriFieldSceneId}});
-  // An encounter row with one team: the pick is certain.
-  ENCOUNT_TBL row{};
-  row.teams[0] = 6;
-  for (int i = 1; i < ENCOUNT_TBL::kTeams; ++i) row.teams[i] = -1;
-  hgtools::TableWriter encounters(sizeof(ENCOUNT_TBL));
-  encounters.AddRecord(row);
-  eventtest::Provide(root_->tables[CDoriZemra::kEncounterSlot], encounters.Bytes());
-  ASSERT_TRUE(root_->tables[CDoriZemra::kEncounterSlot].LoadChecked("events.dat", sizeof(ENCOUNT_TBL), "ENCOUNT_TBL"));
+  LoadEncounters({{6}});  // one team: the pick is certain
 
   Run(20, 2, "12", "dungeon", "Boss");
   EXPECT_EQ(Layer(3).requestedSceneId, kDoriDungeonSceneId);
@@ -157,11 +184,29 @@ TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenFi
   EXPECT_EQ(Layer(3).requestedSceneId, kDoriBattleSceneId);
   EXPECT_EQ(Layer(3).requestInt, 6 + 65536 * 3);
   EXPECT_STREQ(Layer(3).requestText, "Won");
+}
 
-  // No encounter row of that number: team -1 travels in the low half.
-  Run(20, 1, "0", "-4", "");
-  EXPECT_EQ(Layer(3).requestInt, -1);
-  EXPECT_EQ(root_->PickMonsterTeam(1), -1);
+TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheFieldRuns) {
+  AddLayers({{2, kDoriFieldSceneId}, {4, kDoriFieldSceneId}});
+  LoadEncounters({{6, 7}, {}});
+  const char* const cases[] = {"1",            // a row listing no team
+                               "2", "-4",      // no row of that number
+                               "2147483647"};
+  for (const char* encounter : cases) {
+    SCOPED_TRACE(encounter);
+    const RecordedLog log;
+    EXPECT_EQ(root_->PickMonsterTeam(ParseInt32(encounter)), CDoriZemra::kNoMonsterTeam);
+    Run(20, 1, "3", encounter, "Won");
+    EXPECT_EQ(Layer(3).requestedSceneId, 0);
+    EXPECT_EQ(Layer(4).requestedSceneId, 0);  // the message layer is left as it was
+    EXPECT_EQ(Layer(2).enableBits & (kSeqUpdate | kSeqDraw), kSeqUpdate | kSeqDraw);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(encounter), std::string::npos) << log.lines[0];
+  }
+
+  // A row listing two teams picks one of them.
+  const int32_t team = root_->PickMonsterTeam(0);
+  EXPECT_TRUE(team == 6 || team == 7) << team;
 }
 
 TEST_F(EventCommandsTest, BackToTheFieldMovesTheHeroOnlyWhenNoPlaceIsShown) {
@@ -212,6 +257,65 @@ TEST_F(EventCommandsTest, TileCommandsStayInsideTheMapAndKillAHeroStandingThere)
   Run(3, 0, "1_2_2", "9", "Dead", "%s%n%s");
   EXPECT_EQ(root_->State().questState, 10);
   EXPECT_STREQ(root_->LogEntry(root_->NewestLogIndex()).text, "%s%n%s");  // copied, never a format
+}
+
+// The root with the sample's shared designs prepared.
+class EventWindowsTest : public EventCommandsTest {
+ protected:
+  EventWindowsTest() {
+    hgtools::ContainerWriter dictionary;
+    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
+    dictionary.Add("UI_Dori", "", hgtools::SampleDoriDesigns());
+    GlobalCscv().Assign(dictionary.Bytes());
+    global_->LoadUIDesignList();
+    root_->PrepareWindows();
+  }
+  ~EventWindowsTest() override {
+    delete root_;  // the designs go before the dictionary they were read from
+    root_ = nullptr;
+    FreeCscvDictionary();
+  }
+  CUIWindow* Window(int number) { return dynamic_cast<CUIWindow*>(root_->FindMessageWindow(number)); }
+};
+
+TEST_F(EventWindowsTest, MessageWindowsOpenByNumberWhereTheRowPlacesThemWithThePageMarkAtTheirCorner) {
+  CUIWindow* window = Window(1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(root_->cursorDesignRoot, nullptr);
+  root_->messageCountdown = 50;
+  Run(6, DoriEventCommand::kOn, "1", "30_60_10_2", "7");
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Record()->workNum, 7);
+  EXPECT_EQ(root_->messageCountdown, -1);
+  // Placed as the window places the row's cells itself.
+  const Vec3 at = window->GetPosition();
+  const float width = window->Width();
+  window->PlaceCells(30.0f, 60.0f, 10.0f, 2.0f);
+  EXPECT_EQ(window->GetPosition().x, at.x);
+  EXPECT_EQ(window->GetPosition().y, at.y);
+  EXPECT_EQ(window->Width(), width);
+  CBaseUI* mark = CBaseUI::FindChild(root_->cursorDesignRoot, "CursorPlace");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->GetDrawPosition().x, window->Width() + at.x - 48.0f);
+  EXPECT_EQ(mark->GetDrawPosition().y, window->Height() + at.y - 32.0f);
+
+  // The long talk window of 21 x 3 cells spans the wide screen instead.
+  Run(6, DoriEventCommand::kOn, "1", "0_60_21_3");
+  const Vec3 wide = window->GetPosition();
+  const float wideWidth = window->Width();
+  window->PlaceCells(96.0f * CBaseUI::kLayoutScale, 60.0f, 25.5f, 3.0f);
+  EXPECT_EQ(window->GetPosition().x, wide.x);
+  EXPECT_EQ(window->Width(), wideWidth);
+  EXPECT_GT(wideWidth, width);
+
+  Run(6, DoriEventCommand::kOff, "1");
+  EXPECT_FALSE(window->Visible());
+  // Numbers without a window in the design change nothing.
+  for (const char* number : {"0", "99", "-1"}) {
+    Run(6, DoriEventCommand::kOn, number, "30_60_10_2");
+    Run(6, DoriEventCommand::kOff, number);
+  }
+  EXPECT_FALSE(window->Visible());
 }
 
 TEST_F(EventCommandsTest, PictureClearsTouchOnlyPicturesOneToEleven) {

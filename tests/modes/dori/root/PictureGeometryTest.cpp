@@ -29,6 +29,9 @@ TEST(PictureGeometryTest, SnapsToTheGridOfTheTextureSlot) {
       {38, {20, 250, 0, 0}, kSnapPlain, 16, 256, 32855},     // the lowest band is another sheet
       {41, {47, 49, 0, 0}, kSnapPlain, 32, 64, 41},
       {57, {200, 300, 0, 0}, kSnapCardSheet, 192, 256, 57},  // cut, not rounded
+      {57, {-100, -130, 0, 0}, kSnapCardSheet, -96, -128, 57},  // cut toward nothing
+      // Any float from data stays inside int range.
+      {57, {3e12f, -3e12f, 0, 0}, kSnapCardSheet, 2147483520 - 2147483520 % 96, -(2147483520 - 2147483520 % 128), 57},
       {80, {13, 17, 0, 0}, kSnapEventPicture, 13, 17, 80},
       {93, {13, 17, 0, 0}, kSnapWhole, 0, 0, 93},
       {70, {13, 17, 0, 0}, kSnapPlain, 13, 17, 70},
