@@ -37,8 +37,6 @@ namespace {
 constexpr const char* kCommonTimeTableFile = "Common_Dori_rtt.dat";
 constexpr const char* kCommonScriptFile = "Common_Dori_urtt.dat";
 constexpr const char* kGoldGlyphRow = "Gold_0";
-// The designs the windows keep open for the whole quest; locked while it runs.
-constexpr const char* kSharedDesigns[] = {"UIWindow_Offset", "UIImage_Offset", "CursorAnime"};
 // Texture slots the quest's scenes fill beyond the stage's and the event pictures'.
 constexpr int kQuestTextureSlots[] = {100, 101};
 constexpr int kBounceWallRow = 26;

@@ -75,6 +75,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   };
 
   // ==== Lifetime, data model, tables and heroes ====
+  // The designs the windows keep open for the whole quest: the message
+  // windows, the event pictures and the page mark.
+  static constexpr const char* kWindowDesign = "UIWindow_Offset";
+  static constexpr const char* kImageDesign = "UIImage_Offset";
+  static constexpr const char* kCursorDesign = "CursorAnime";
+  static constexpr const char* kSharedDesigns[] = {kWindowDesign, kImageDesign, kCursorDesign};
   // Hero balance rows the root reads: the encounter interval and the goddess price.
   static constexpr int kEncounterRow = 0;
   static constexpr int kGoddessPriceRow = 2;
@@ -493,8 +499,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void RecordGhostSample(int32_t, int, int, int) {}
 
   // ==== Event script and the root's event commands ====
-  // The design of the page mark and the cursor shared by the message windows.
-  static constexpr const char* kCursorDesign = "CursorAnime";
   // PickMonsterTeam's answer when the encounter picks no team.
   static constexpr int32_t kNoMonsterTeam = -1;
   // Rows a time table may run in one frame; the rest wait for the next.

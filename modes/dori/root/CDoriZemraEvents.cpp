@@ -141,7 +141,7 @@ void CDoriZemra::ExecEventCommand(const DoriEventCommand& command) {
     case 28: CmdBranch(command); break;
     case 29: CmdGalleryUnlock(command); break;
     case 30: CmdSaveCounter(command); break;
-    case 31: RefreshMinimap(); break;
+    case 31: CmdMinimapRefresh(command); break;
     case 32: CmdChoiceCaption(command); break;
     case 33: EventEncounterCommand(command); break;
     case 34: CmdStartPosition(command); break;

@@ -18,7 +18,10 @@ bool CDoriZemra::CmdShake(const DoriEventCommand&) { return true; }
 bool CDoriZemra::CmdBranch(const DoriEventCommand&) { return true; }
 bool CDoriZemra::CmdGalleryUnlock(const DoriEventCommand&) { return true; }
 bool CDoriZemra::CmdSaveCounter(const DoriEventCommand&) { return true; }
-bool CDoriZemra::CmdMinimapRefresh(const DoriEventCommand&) { return true; }
+bool CDoriZemra::CmdMinimapRefresh(const DoriEventCommand&) {
+  RefreshMinimap();
+  return true;
+}
 bool CDoriZemra::CmdChoiceCaption(const DoriEventCommand&) { return true; }
 bool CDoriZemra::CmdStartPosition(const DoriEventCommand&) { return true; }
 bool CDoriZemra::CmdEventFlagLocal(const DoriEventCommand&) { return true; }

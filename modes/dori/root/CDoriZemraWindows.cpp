@@ -22,11 +22,7 @@
 
 namespace {
 
-constexpr const char* kWindowDesign = "UIWindow_Offset";
-constexpr const char* kImageDesign = "UIImage_Offset";
-constexpr const char* kCursorDesign = "CursorAnime";
 constexpr const char* kSelectDesign = "UIISelectWindow";
-constexpr const char* kSharedDesigns[] = {kWindowDesign, kImageDesign, kCursorDesign};
 // The nodes the select window cannot do without.
 constexpr const char* kYesNode = "Yes";
 constexpr const char* kNoNode = "No";
