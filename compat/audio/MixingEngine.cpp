@@ -2,8 +2,8 @@
 #include "compat/audio/MixingEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <deque>
 
 #include "compat/Clock.h"
 #include "compat/audio/AdpcmCodec.h"
@@ -15,6 +15,33 @@ namespace {
 constexpr uint32_t kMaxQueuedBuffers = 64;
 constexpr uint32_t kChunkFrames = 4096;
 constexpr uint64_t kOne = uint64_t{1} << 32;  // one source frame in the voices' fixed-point positions
+
+// A voice's buffer queue, held in place: submitting a sound during play never
+// allocates, and the queue is full at the count the voices accept anyway.
+template <typename T, size_t N>
+class FixedQueue {
+ public:
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  T& front() { return items_[head_]; }
+  const T& front() const { return items_[head_]; }
+  T& back() { return items_[(head_ + count_ - 1) % N]; }
+  // The caller keeps the queue below N.
+  void push_back(const T& item) {
+    items_[(head_ + count_) % N] = item;
+    ++count_;
+  }
+  void pop_back() { --count_; }
+  void pop_front() {
+    head_ = (head_ + 1) % N;
+    --count_;
+  }
+
+ private:
+  std::array<T, N> items_{};
+  size_t head_ = 0;
+  size_t count_ = 0;
+};
 
 int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
@@ -217,9 +244,9 @@ class MixVoice final : public SourceVoice {
 
  private:
   struct Queued {
-    AudioBuffer buffer;
-    uint32_t begin;
-    uint32_t end;
+    AudioBuffer buffer{};
+    uint32_t begin = 0;
+    uint32_t end = 0;
   };
 
   uint32_t FramesIn(const AudioBuffer& buffer) const {
@@ -267,7 +294,7 @@ class MixVoice final : public SourceVoice {
   uint64_t step_;
   bool started_ = false;
   float volume_ = 1.0f;
-  std::deque<Queued> queue_;
+  FixedQueue<Queued, kMaxQueuedBuffers> queue_;
   uint64_t position_ = 0;  // 32.32 frames from the start of the sounding buffer
   uint64_t samplesPlayed_ = 0;
   bool resetOnSubmit_ = false;
