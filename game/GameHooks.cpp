@@ -55,6 +55,8 @@ void GameHooks::InstallSteamServiceHooks() {
   QuestServiceHooks quest;
   quest.resetGhostRun = &ResetGhostRun;
   quest.clearGhostPlayback = &ClearGhostReady;
+  quest.recordGhostSample = &RecordGhostSample;
+  quest.addGhostEvent = &AddGhostEvent;
   quest.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> { return std::make_unique<CStatsSessionCtrl>(); };
   SetQuestServiceHooks(quest);
   // The status a scene replaces is kept in the game state's presence buffer.

@@ -27,7 +27,7 @@ class CStatsSessionCtrl : public QuestStatsSession {
   void AddSteps(int32_t n) override;
   void AddGivingGold(int32_t n) override;
   void AddHametsu() override;
-  void SetGhostFlag(bool on);
+  void SetGhostFlag(bool on) override;
   void ResetStats() override;
   // Clears the record but keeps the stage and the hametsu count.
   void ResetKeepStage() override;

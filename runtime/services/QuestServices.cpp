@@ -15,6 +15,14 @@ void ClearQuestGhostPlayback() {
   if (g_hooks.clearGhostPlayback != nullptr) g_hooks.clearGhostPlayback();
 }
 
+bool RecordQuestGhostSample(int32_t timeMs, int column, int row, int direction) {
+  return g_hooks.recordGhostSample != nullptr && g_hooks.recordGhostSample(timeMs, column, row, direction);
+}
+
+bool AddQuestGhostEvent(int32_t timeMs, int kind, bool update) {
+  return g_hooks.addGhostEvent != nullptr && g_hooks.addGhostEvent(timeMs, kind, update);
+}
+
 std::unique_ptr<QuestStatsSession> MakeQuestStatsSession() {
   return g_hooks.makeStatsSession != nullptr ? g_hooks.makeStatsSession() : nullptr;
 }

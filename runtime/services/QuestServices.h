@@ -20,6 +20,8 @@ class QuestStatsSession {
   virtual void AddGivingGold(int32_t n) = 0;
   // One more game over on this stage.
   virtual void AddHametsu() = 0;
+  // The run met the stage's ghost: the result record says so.
+  virtual void SetGhostFlag(bool on) = 0;
   // Clears the whole record.
   virtual void ResetStats() = 0;
   // Clears the record but keeps the stage and the game-over count.
@@ -39,6 +41,10 @@ struct QuestServiceHooks {
   void (*resetGhostRun)() = nullptr;
   // Clears the ghost store's ready playback, so no ghost is shown.
   void (*clearGhostPlayback)() = nullptr;
+  // One sample of the run being recorded: the hero's map tile and direction at a run time.
+  bool (*recordGhostSample)(int32_t timeMs, int column, int row, int direction) = nullptr;
+  // An event of the run (kinds 1 and above); with update, an event of that kind already kept takes the new time.
+  bool (*addGhostEvent)(int32_t timeMs, int kind, bool update) = nullptr;
   // Makes the quest's stats session.
   std::unique_ptr<QuestStatsSession> (*makeStatsSession)() = nullptr;
 };
@@ -48,5 +54,8 @@ void SetQuestServiceHooks(const QuestServiceHooks& hooks);
 
 void ResetQuestGhostRun();
 void ClearQuestGhostPlayback();
+// False without an installed ghost store.
+bool RecordQuestGhostSample(int32_t timeMs, int column, int row, int direction);
+bool AddQuestGhostEvent(int32_t timeMs, int kind, bool update);
 // Null without an installed maker: the quest then keeps no stats.
 std::unique_ptr<QuestStatsSession> MakeQuestStatsSession();

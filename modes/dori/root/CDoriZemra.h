@@ -494,9 +494,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // no marker to step or stop.
   void StepGhostPlayback() {}
   void StopGhostPlayback() {}
-  // The ghost run's recording arrives with the ghost store's sample calls;
-  // until then the play step's sample (run time, tile and direction) is dropped.
-  void RecordGhostSample(int32_t, int, int, int) {}
 
   // ==== Event script and the root's event commands ====
   // PickMonsterTeam's answer when the encounter picks no team.

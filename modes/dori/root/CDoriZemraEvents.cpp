@@ -17,6 +17,11 @@ constexpr int32_t kStopFlow = 1;
 // Commands the pump looks for before it runs a script's first rows.
 constexpr int32_t kQuestEndKind = 25;
 constexpr int32_t kQuestClearSub = 0;
+constexpr int32_t kSaveCounterKind = 30;
+constexpr int32_t kGhostMetSub = 7;
+// The ghost run's events the pump logs: the stage's ghost met, the quest cleared.
+constexpr int kGhostMetEvent = 1;
+constexpr int kClearEvent = 26;
 
 // A time-table condition: values below 1 name no flag; a flag the set does
 // not hold reads as clear.
@@ -70,7 +75,17 @@ void CDoriZemra::PumpEventScript(CUnrealTimeTable* script) {
   if (row == nullptr) return;
 
   // A script that is about to clear the quest books the stage's result first.
-  if (script->HasPendingRow(kQuestEndKind, kQuestClearSub)) BookClearStats();
+  // What the recorded run remembers of the script: meeting the ghost, and the
+  // clear unless that meeting was logged with it.
+  const bool ghostMet = script->HasPendingRow(kSaveCounterKind, kGhostMetSub);
+  if (ghostMet) {
+    if (QuestStatsSession* stats = StatsSession()) stats->SetGhostFlag(true);
+    AddQuestGhostEvent(Whole(questTimer_.total), kGhostMetEvent, false);
+  }
+  if (script->HasPendingRow(kQuestEndKind, kQuestClearSub)) {
+    BookClearStats();
+    if (!ghostMet) AddQuestGhostEvent(Whole(questTimer_.total), kClearEvent, false);
+  }
 
   while (row != nullptr) {
     // A handler may start labels or reload the script: nothing of the row is

@@ -141,7 +141,7 @@ void CDoriZemra::AdvanceQuestTimer() {
     y = hero->GetY();
     direction = hero->direction;
   }
-  RecordGhostSample(Whole(questTimer_.total), Whole(x) / kTilePixels, Whole(y) / kTilePixels, direction);
+  RecordQuestGhostSample(Whole(questTimer_.total), Whole(x) / kTilePixels, Whole(y) / kTilePixels, direction);
 }
 
 void CDoriZemra::UseHeldItem() {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compat/input/ScriptedInput.h"
 #include "modes/dori/root/CEventReserver.h"
 #include "platform/input/CWin32Input.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 
 namespace {
 
@@ -162,6 +165,33 @@ TEST_F(EventScriptTest, AScriptStopRowRunsItsCommandAndActionThenHolds) {
   EXPECT_EQ(root_->encounterInterval, 5);
   EXPECT_TRUE(root_->QuestFlagOn(CDoriZemra::kEventStop));
   EXPECT_TRUE(root_->IsEventRunning());
+}
+
+TEST_F(EventScriptTest, AScriptAboutToClearOrMeetTheGhostTellsTheRecordedRun) {
+  struct Case {
+    bool meetsGhost;
+    std::vector<std::pair<int32_t, int>> events;  // time, kind
+  };
+  for (const Case& c : {Case{false, {{4000, 26}}}, Case{true, {{4000, 1}}}}) {
+    SCOPED_TRACE(c.meetsGhost);
+    questtest::QuestServicesFake services;
+    LoadStageTimes(RealTimeTableWriter().Row(0, Count()));  // due only when the time is out
+    hgtools::ScriptRow clear;
+    clear.kind = 25;  // the quest clear
+    hgtools::ScriptRow met;
+    met.kind = 30;
+    met.sub = 7;
+    UnrealTimeTableWriter script;
+    script.Label("End");
+    if (c.meetsGhost) script.Row(met);
+    script.Row(clear);
+    LoadScript(root_->stageScript, script);
+    root_->QuestTimer().total = 4000.4f;
+    root_->StartEventLabel("End");
+    root_->RunEventTables();
+    root_->RunEventTables();
+    EXPECT_EQ(services.events, c.events);
+  }
 }
 
 TEST_F(EventScriptTest, KindsWithoutAHandlerRunOnlyTheirAction) {

@@ -1,7 +1,10 @@
 // A stand-in for the quest services: a stats session that keeps its record in the open and counts its uploads, and ghost-store calls counted.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "runtime/services/QuestServices.h"
 #include "steam/tagStats.h"
@@ -18,6 +21,7 @@ class QuestStatsFake : public QuestStatsSession {
   void AddSteps(int32_t n) override { record.steps += n; }
   void AddGivingGold(int32_t n) override { record.goldGiven += n; }
   void AddHametsu() override { ++record.hametsu; }
+  void SetGhostFlag(bool on) override { ghostFlag = on; }
   void ResetStats() override { record.Init(); }
   void ResetKeepStage() override {
     const tagStats kept = record;
@@ -36,6 +40,7 @@ class QuestStatsFake : public QuestStatsSession {
   int posted = 0;
   int uploads = 0;
   int updates = 0;
+  bool ghostFlag = false;
 };
 
 // Installed while it lives; the sessions it makes are the root's to keep.
@@ -46,6 +51,14 @@ class QuestServicesFake {
     QuestServiceHooks hooks;
     hooks.resetGhostRun = [] { ++current_->ghostResets; };
     hooks.clearGhostPlayback = [] { ++current_->playbackClears; };
+    hooks.recordGhostSample = [](int32_t timeMs, int column, int row, int direction) {
+      current_->samples.push_back({timeMs, column, row, direction});
+      return true;
+    };
+    hooks.addGhostEvent = [](int32_t timeMs, int kind, bool) {
+      current_->events.push_back({timeMs, kind});
+      return true;
+    };
     hooks.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> {
       auto session = std::make_unique<QuestStatsFake>();
       current_->made_ = session.get();
@@ -65,6 +78,8 @@ class QuestServicesFake {
 
   int ghostResets = 0;
   int playbackClears = 0;
+  std::vector<std::array<int32_t, 4>> samples;  // time, column, row, direction
+  std::vector<std::pair<int32_t, int>> events;  // time, kind
 
  private:
   static inline QuestServicesFake* current_ = nullptr;

@@ -1,6 +1,7 @@
 // Tests of a stage's start and the quest's restarts: the start text, the flags a stage begins with, equipment roll-back, the special stages' heroes, the resets and the way back to the map, on small tables and on the sample data.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -519,6 +520,21 @@ TEST_F(StageStartTest, TheStatsSessionAndTheGhostStoreFollowTheStage) {
   root_->Update();
   root_->Update();
   EXPECT_EQ(stats->updates, 2);
+
+  // Each frame of play samples the run where the field keeps the hero.
+  root_->QuestTimer().running2 = 1;
+  root_->QuestTimer().total = 900.0f;
+  root_->State().fieldX = 130.0f;
+  root_->State().fieldY = 200.0f;
+  root_->savedFieldDir = 3;
+  const size_t samplesBefore = services.samples.size();
+  root_->AdvanceQuestTimer();
+  ASSERT_EQ(services.samples.size(), samplesBefore + 1);
+  const std::array<int32_t, 4> sample = services.samples.back();
+  EXPECT_EQ(sample[1], 2);
+  EXPECT_EQ(sample[2], 3);
+  EXPECT_EQ(sample[3], 3);
+  EXPECT_GE(sample[0], 900);
 
   // Online the root keeps no stats at all.
   global_->netPlay = 1;
