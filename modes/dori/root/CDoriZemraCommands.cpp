@@ -1,12 +1,15 @@
 // The quest root's own event commands: messages and the talk window, tiles, the quest timer and its time, windows and pictures, scene jumps, encounters, the hero, the skip switch and the back layer.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -359,6 +362,14 @@ bool CDoriZemra::EventBigPictureCommand(const DoriEventCommand& command) {
   picture->SetPosition(place.left / scale, place.top / scale, picture->Position().z);
   picture->SetSrc({0.0f, 0.0f, picture->Src().width, picture->Src().height});
   picture->SetDest({0.0f, 0.0f, place.right / scale, place.bottom / scale});
+  if (CDrawTex* drawable = picture->Drawable()) {
+    // A scale that is no number leaves the picture at its size.
+    const float size = std::strtof(command.Text(2), nullptr);
+    drawable->packet.scaleX = drawable->packet.scaleY = std::isfinite(size) ? size : 1.0f;
+    CTextSplitter colour;
+    colour.SetText(command.Text(3));
+    drawable->packet.SetColour(colour.ParseByte4("_"));
+  }
   picture->SetActive(1);
   return true;
 }

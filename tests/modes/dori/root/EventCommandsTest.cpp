@@ -11,6 +11,8 @@
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/util/StringUtil.h"
@@ -316,6 +318,22 @@ TEST_F(EventWindowsTest, MessageWindowsOpenByNumberWhereTheRowPlacesThemWithTheP
     Run(6, DoriEventCommand::kOff, number);
   }
   EXPECT_FALSE(window->Visible());
+}
+
+TEST_F(EventWindowsTest, TheBigPictureTakesItsPlaceScaleAndColourFromTheRow) {
+  auto* picture = dynamic_cast<CUITex*>(root_->FindPicture(11));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->Drawable(), nullptr);
+  Run(24, DoriEventCommand::kOn, "30_60_90_45", "1.5", "16_32_48_128");
+  EXPECT_TRUE(picture->IsActive());
+  EXPECT_FLOAT_EQ(picture->GetDrawPosition().x, 30.0f / CBaseUI::kLayoutScale);
+  EXPECT_FLOAT_EQ(picture->Dest().width, 90.0f / CBaseUI::kLayoutScale);
+  const DrawPacket& packet = picture->Drawable()->packet;
+  EXPECT_EQ(packet.scaleX, 1.5f);
+  EXPECT_EQ(packet.scaleY, 1.5f);
+  for (uint32_t corner : packet.colour) EXPECT_EQ(corner, 0x80102030u);  // red, green, blue, alpha
+  Run(24, DoriEventCommand::kOff);
+  EXPECT_FALSE(picture->IsActive());
 }
 
 TEST_F(EventCommandsTest, PictureClearsTouchOnlyPicturesOneToEleven) {
