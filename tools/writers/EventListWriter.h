@@ -2,29 +2,16 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/EventListRecord.h"
 #include "tools/writers/RecordTableWriter.h"
 
 namespace hgtools {
 
-// One action of the event list.
-struct EventListRow {
-  static constexpr int kTextSize = 96;
-  static constexpr int32_t kAtLoad = -1;  // the id of rows run when the list is loaded
-
-  int32_t id;
-  int32_t type;       // 0 to 15
-  float value[4];
-  char text1[kTextSize];
-  char text2[kTextSize];
-};
-static_assert(sizeof(EventListRow) == DoriStageTableSize::kEventList);
-static_assert(offsetof(EventListRow, text1) == 24);
-static_assert(offsetof(EventListRow, text2) == 120);
+// One action of the event list: the record the quest root reads.
+using EventListRow = ::tagCscvEventList;
 
 class EventListWriter : public RecordTableWriter<EventListRow> {
  public:

@@ -117,7 +117,8 @@ class DoriQuestRoot {
   // Appends a line to the quest's message log; kinds 1 and 10 also show it.
   virtual void AddMessage(const char* text, int kind) = 0;
   virtual void ClearMessageWindow() = 0;
-  virtual void RunEventActions(int32_t id) = 0;
+  // Runs the event actions of the id; whether any action had it.
+  virtual bool RunEventActions(int32_t id) = 0;
   virtual void RunEventById(CCscvTable* table, int32_t id) = 0;
   virtual void SendFlagControl(int flag, bool on) = 0;
   virtual void RefreshStatusDisplay() = 0;

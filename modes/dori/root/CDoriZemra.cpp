@@ -236,13 +236,6 @@ int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
   return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
 }
 
-// The stage's event-action list comes with the stage tables, which this root
-// does not load yet: no record carries any id, so nothing runs.
-void CDoriZemra::RunEventActions(int32_t) {}
-
-// No event list is loaded yet, so no record has the id.
-void CDoriZemra::RunEventById(CCscvTable*, int32_t) {}
-
 // Flags are only shared in online versus play, which this root does not join.
 void CDoriZemra::SendFlagControl(int, bool) {}
 

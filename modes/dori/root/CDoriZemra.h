@@ -8,6 +8,7 @@
 #include "foundation/Core.h"
 #include "modes/dori/root/DoriEventCommand.h"
 #include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/EventListRecord.h"
 #include "runtime/anim/CAnimePool.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CRealTimeTable.h"
@@ -393,7 +394,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   DoriRootState& State() override { return state_; }
   void AddMessage(const char* text, int kind) override;
   void ClearMessageWindow() override;
-  void RunEventActions(int32_t id) override;
+  bool RunEventActions(int32_t id) override;
   void RunEventById(CCscvTable* table, int32_t id) override;
   void SendFlagControl(int flag, bool on) override;
   void RefreshStatusDisplay() override { ++statusRefreshes_; }
@@ -496,6 +497,40 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StopGhostPlayback() {}
 
   // ==== Event script and the root's event commands ====
+  // The event list's actions: every row of the id runs its type, in table order.
+  enum EventActionType : int32_t {
+    kActionMessage = 0,
+    kActionEffect = 1,
+    kActionFlags = 2,
+    kActionItems = 3,
+    kActionGold = 4,
+    kActionTile = 5,
+    kActionShownTile = 6,
+    kActionCurrentMap = 7,
+    kActionHp = 8,
+    kActionLabel = 9,
+    kActionNothing = 10,
+    kActionBuff = 11,
+    kActionStep = 12,
+    kActionRide = 13,
+    kActionReserve = 14,
+    kActionMinimap = 15,
+  };
+  // The scripted step: one tile in this many frames.
+  static constexpr int kStepFrames = 8;
+  // Runs the rows of `list` with the id; whether any row had it. A table of
+  // another record size holds no actions.
+  bool RunActionsOf(CCscvTable* list, int32_t id);
+  // One row's action; the row is the root's own copy with ended texts.
+  void RunEventAction(const tagCscvEventList& row);
+  void ActionEffect(const tagCscvEventList& row);
+  void ActionFlags(const tagCscvEventList& row);
+  void ActionItems(const tagCscvEventList& row);
+  void ActionTile(const tagCscvEventList& row, bool working);
+  void ActionHp(const tagCscvEventList& row);
+  void ActionBuff(const tagCscvEventList& row);
+  void ActionStep(const tagCscvEventList& row);
+  void ActionRide(const tagCscvEventList& row);
   // PickMonsterTeam's answer when the encounter picks no team.
   static constexpr int32_t kNoMonsterTeam = -1;
   // Rows a time table may run in one frame; the rest wait for the next.

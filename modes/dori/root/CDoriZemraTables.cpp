@@ -5,6 +5,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 
 #include "modes/dori/root/CEventReserver.h"
+#include "modes/dori/root/EventListRecord.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "runtime/Global.h"
 #include "runtime/tables/TableRecords.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kTilePixels = 64;
 constexpr const char* kItemTableFile = "Item.dat";
 constexpr const char* kItemStructTag = "tagCscvItemTable";
-constexpr const char* kEventListTag = "tagCscvEventList";
 constexpr const char* kEncounterTag = "ENCOUNT_TBL";
 constexpr const char* kMonsterTeamTag = "MONSTERTEAM_TBL";
 
@@ -65,7 +65,7 @@ void CDoriZemra::LoadStageMonsterTeams() {
 }
 
 void CDoriZemra::LoadEventList() {
-  if (!LoadSlot(kEventListSlot, stageRecord.eventList, DoriStageTableSize::kEventList, kEventListTag)) return;
+  if (!LoadSlot(kEventListSlot, stageRecord.eventList, tagCscvEventList::kRecordSize, tagCscvEventList::kStructTag)) return;
   PreloadEventList(&tables[kEventListSlot], &tables[kObjectSlot]);
   // The reservations of the stage's script watch the working flags.
   Global* global = Global::Existing();

@@ -34,7 +34,7 @@ class FakeRoot : public CSeqSkeleton, public DoriQuestRoot {
   DoriRootState& State() override { return state; }
   void AddMessage(const char*, int) override {}
   void ClearMessageWindow() override {}
-  void RunEventActions(int32_t) override {}
+  bool RunEventActions(int32_t) override { return false; }
   void RunEventById(CCscvTable*, int32_t) override {}
   void SendFlagControl(int, bool) override {}
   void RefreshStatusDisplay() override {}

@@ -135,7 +135,10 @@ class FakeQuestRoot : public CSeqSkeleton, public DoriQuestRoot {
   DoriRootState& State() override { return state; }
   void AddMessage(const char* text, int kind) override { messages.push_back({text, kind}); }
   void ClearMessageWindow() override { ++clears; }
-  void RunEventActions(int32_t id) override { eventActions.push_back(id); }
+  bool RunEventActions(int32_t id) override {
+    eventActions.push_back(id);
+    return true;
+  }
   void RunEventById(CCscvTable*, int32_t id) override { eventsById.push_back(id); }
   void SendFlagControl(int flag, bool on) override { flagsSent.emplace_back(flag, on); }
   void RefreshStatusDisplay() override { ++refreshes; }

@@ -13,9 +13,10 @@ namespace eventroottest {
 // The root with its event actions written down instead of run.
 class RecordingRoot : public CDoriZemra {
  public:
-  void RunEventActions(int32_t id) override {
+  bool RunEventActions(int32_t id) override {
     actions.push_back(id);
     intervalAtAction.push_back(encounterInterval);
+    return true;
   }
   std::vector<int32_t> actions;
   std::vector<int32_t> intervalAtAction;
