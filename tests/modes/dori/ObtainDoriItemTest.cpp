@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Global.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
@@ -79,6 +81,74 @@ TEST_F(ObtainTest, ItemsOutsideTheTableOrTheFlagsAreRefused) {
   EXPECT_EQ(gold, 1000);
   EXPECT_EQ(ObtainDoriItem(&gold, &items_, 519, hero_.get()), kObtainFlagged);
   EXPECT_EQ(gold, 999);
+}
+
+TEST_F(ObtainTest, TheResultFollowsKindCounterOwnedFlagAndHand) {
+  constexpr int32_t kNoCounter = -1;
+  struct Case {
+    int32_t kind;
+    int32_t counter;  // kNoCounter: free
+    bool owned;       // the obtained flag set before
+    bool inHand;      // the hand holds this item before
+    int result;
+    int32_t counterAfter;
+    bool ownedAfter;
+    bool inHandAfter;
+  } cases[] = {
+      {0, kNoCounter, false, false, kObtainFlagged, kNoCounter, true, false},
+      {0, 50, false, false, kObtainFlagged, 10, true, false},
+      {0, 39, false, false, kObtainNoGold, 39, false, false},
+      {0, 50, true, false, kObtainOwned, 50, true, false},
+      {8, 50, true, false, kObtainOwned, 50, true, false},
+      {2, 50, false, false, kObtainEquipped, 10, true, false},
+      {6, 50, true, false, kObtainOwned, 50, true, false},
+      {7, kNoCounter, false, false, kObtainRide, kNoCounter, true, false},
+      {1, 50, false, false, kObtainPocketed, 10, false, true},
+      {1, 50, true, false, kObtainPocketed, 10, true, true},  // a hand item ignores the flag
+      {10, 50, false, true, kObtainHeld, 10, false, true},     // held already: paid all the same
+      {9, 39, false, true, kObtainNoGold, 39, false, true},
+      {11, 50, false, false, kObtainFlagged, 10, true, false},  // a kind with nothing more to it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " counter " << c.counter << " owned " << c.owned
+                                      << " in hand " << c.inHand);
+    LoadItems({Item(0, 0, 0), Item(1, c.kind, 40)});
+    hero_ = std::make_unique<CCharDoriPlayer>(&items_, 0);
+    global_->eventFlags->Set(kItemObtainedFlagBase + 1, c.owned ? 1 : 0);
+    if (c.inHand) hero_->SetHeldItemByIndex(0, 1);
+    int32_t counter = c.counter;
+    EXPECT_EQ(ObtainDoriItem(c.counter == kNoCounter ? nullptr : &counter, &items_, 1, hero_.get()), c.result);
+    EXPECT_EQ(counter, c.counterAfter);
+    EXPECT_EQ(Owned(1), c.ownedAfter);
+    const DoriItemRow* held = hero_->GetHeldItem(0);
+    EXPECT_EQ(held != nullptr && held->id == 1, c.inHandAfter);
+  }
+}
+
+TEST_F(ObtainTest, KeyItemsAndTheGhostHandItemRecordTheirEventsAndWhatWasEverObtained) {
+  questtest::QuestServicesFake services;
+  std::vector<DoriItemRow> rows;
+  for (int i = 0; i < 256; ++i) rows.push_back(Item(i, 0, 0));
+  rows[19] = Item(19, 10, 0);
+  for (int i : {240, 248, 255}) rows[i] = Item(i, 8, 0);
+  LoadItems(rows);
+
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 19, hero_.get()), kObtainPocketed);
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 240, hero_.get()), kObtainFlagged);
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 248, hero_.get()), kObtainFlagged);  // no event of its own
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 255, hero_.get()), kObtainFlagged);
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 240, hero_.get()), kObtainOwned);  // a second time records nothing
+  const std::vector<std::pair<int32_t, int>> expected = {{0, 28}, {0, 15}, {0, 8}};
+  EXPECT_EQ(services.events, expected);
+
+  // The hero quest keeps every item ever obtained; the special stages do not.
+  EXPECT_TRUE(global_->stageFlags.Test(kItemObtainedFlagBase + 240));
+  EXPECT_TRUE(global_->stageFlags.Test(kItemObtainedFlagBase + 248));
+  EXPECT_FALSE(global_->stageFlags.Test(kItemObtainedFlagBase + 19));  // hand items are no possession
+  global_->SetGameMode(Global::kModeEvilLord);
+  EXPECT_EQ(ObtainDoriItem(nullptr, &items_, 5, hero_.get()), kObtainFlagged);
+  EXPECT_TRUE(Owned(5));
+  EXPECT_FALSE(global_->stageFlags.Test(kItemObtainedFlagBase + 5));
 }
 
 }  // namespace
