@@ -143,7 +143,7 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
 
     // Each event tile of the map has its field event, and each field event its tile.
     const std::vector<tagCscvFieldEvent> events = Rows<tagCscvFieldEvent>(record->fieldEvents);
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), id == 0 ? 3u : 2u) << "the first stage has its old key too";
     for (const tagCscvFieldEvent& event : events) {
       int found = 0;
       for (int y = 0; y < map.Height(); ++y) {
@@ -158,14 +158,24 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
     }
     EXPECT_STREQ(events[0].text1, record->towns) << "the entrance names the stage's town";
 
-    // The clear tile's action starts a label of the stage script.
+    // The clear tile's action starts a label of the stage script, and so
+    // does every other action that names a label.
     CUnrealTimeTable script;
     script.Load(record->eventScript);
     const std::set<std::string> labels = Labels(script);
     for (const hgtools::EventListRow& action : Rows<hgtools::EventListRow>(record->eventList)) {
+      if (action.type != hgtools::EventListRow::kLabel && action.type != hgtools::EventListRow::kReserve) continue;
       EXPECT_TRUE(labels.contains(action.text1)) << action.text1;
     }
     EXPECT_TRUE(labels.contains("CLEAR"));
+    if (id == 0) {
+      // The first stage's list holds a row of every action type.
+      std::set<int32_t> types;
+      for (const hgtools::EventListRow& action : Rows<hgtools::EventListRow>(record->eventList)) types.insert(action.type);
+      for (int32_t type = hgtools::EventListRow::kMessage; type <= hgtools::EventListRow::kMinimap; ++type) {
+        EXPECT_TRUE(types.contains(type)) << "action type " << type;
+      }
+    }
   }
 }
 

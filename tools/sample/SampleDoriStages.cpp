@@ -30,21 +30,25 @@ constexpr int32_t kQuestTrumpPayment = 0;
 constexpr int32_t kCmdQuestEnd = 25;
 constexpr int32_t kQuestClear = 0;
 
-// Field event kinds and event-list action types used by the stages.
+// Field event kinds used by the stages.
 constexpr int32_t kFieldTown = 1;
 constexpr int32_t kFieldFlags = 4;
-constexpr int32_t kActionLabel = 9;
-constexpr int32_t kActionReserve = 14;
 
 // Layer-0 tiles of the sample maps.
 constexpr uint8_t kTownTile = 1;
 constexpr uint8_t kClearTile = 2;
+constexpr uint8_t kOldKeyTile = 3;
 
 // Stage flags: the town entrance sets the first, which the reservation made
 // at load turns into the label below.
 constexpr int32_t kTownVisitedFlag = 150;
 constexpr int32_t kClearTileFlag = 151;
 constexpr int32_t kClearAction = 1;
+// The first stage's old key lies off the path; its action marks this flag.
+constexpr int32_t kOldKeyAction = 2;
+constexpr int32_t kOldKeyFlag = 152;
+constexpr int kOldKeyX = 5;
+constexpr int kOldKeyY = 6;
 
 // Talks open message window 1 of the root's window design.
 constexpr const char* kTalkWindow = "1";
@@ -165,6 +169,7 @@ std::vector<uint8_t> FieldMap(const SampleStage& stage) {
   path(stage.townX, stage.townY);
   map.Set(0, stage.townX, stage.townY, kTownTile);
   map.Set(0, stage.clearX, stage.clearY, kClearTile);
+  if (stage.id == 0) map.Set(0, kOldKeyX, kOldKeyY, kOldKeyTile);
   return map.Bytes();
 }
 
@@ -189,6 +194,7 @@ std::vector<uint8_t> StageScript(const SampleStage& stage) {
   script.Row(Message("OpeningGoal"));
   script.Label("TOWN_VISITED", Message("TownVisited"));
   script.Label("CLEAR", Command(kCmdQuestEnd, kQuestClear));
+  if (stage.id == 0) script.Label("OLD_KEY", Message("OldKeyLabel"));
   return script.Bytes();
 }
 
@@ -198,13 +204,40 @@ std::vector<uint8_t> FieldEvents(const SampleStage& stage) {
   tagCscvFieldEvent& clear = events.Add(kClearTile, kFieldFlags, tagCscvFieldEvent::kOnArrival);
   clear.setFlag = kClearTileFlag;
   clear.action = kClearAction;
+  if (stage.id == 0) events.Add(kOldKeyTile, kFieldFlags, tagCscvFieldEvent::kOnArrival).action = kOldKeyAction;
   return events.Bytes();
 }
 
-std::vector<uint8_t> EventList() {
+// The first stage's old key: its tile hands the hero a row of every action
+// type, so the sample exercises each of them.
+void OldKeyActions(EventListWriter& list) {
+  constexpr int32_t kOldKey = 5;
+  constexpr float kSparkle = 1;  // an effect type
+  constexpr float kDown = 2;
+  list.Add(kOldKeyAction, EventListRow::kMessage, {}, "OldKeyFound", "OldKeyHint");
+  list.Add(kOldKeyAction, EventListRow::kEffect, {0, 0, kSparkle, 0}, "240_135_0");
+  list.Add(kOldKeyAction, EventListRow::kFlags, {kOldKeyFlag, -1, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kItems, {kOldKey, -1, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kGold, {10, 0, 0, 0});
+  // The key's tile becomes plain path, for good and as shown.
+  list.Add(kOldKeyAction, EventListRow::kTile, {kOldKeyX, kOldKeyY, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kShownTile, {kOldKeyX, kOldKeyY, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kCurrentMap, {0, 0, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kHp, {10, 0, 0, 0}, "%");
+  list.Add(kOldKeyAction, EventListRow::kLabel, {}, "OLD_KEY");
+  list.Add(kOldKeyAction, EventListRow::kNothing);
+  list.Add(kOldKeyAction, EventListRow::kBuff, {1, 600, 0, 0}, "ATK");
+  list.Add(kOldKeyAction, EventListRow::kStep, {kDown, 0, 0, 0});
+  list.Add(kOldKeyAction, EventListRow::kRide, {kOldKeyX, kOldKeyY, 0, 0}, "Horse");
+  list.Add(kOldKeyAction, EventListRow::kReserve, {1, kOldKeyFlag, 0, 0}, "OLD_KEY");
+  list.Add(kOldKeyAction, EventListRow::kMinimap);
+}
+
+std::vector<uint8_t> EventList(const SampleStage& stage) {
   EventListWriter list;
-  list.Add(EventListRow::kAtLoad, kActionReserve, {0, kTownVisitedFlag, 0, 0}, "TOWN_VISITED");
-  list.Add(kClearAction, kActionLabel, {}, "CLEAR");
+  list.Add(EventListRow::kAtLoad, EventListRow::kReserve, {0, kTownVisitedFlag, 0, 0}, "TOWN_VISITED");
+  list.Add(kClearAction, EventListRow::kLabel, {}, "CLEAR");
+  if (stage.id == 0) OldKeyActions(list);
   return list.Bytes();
 }
 
@@ -260,7 +293,7 @@ std::vector<uint8_t> StageDictionary(const SampleStage& stage) {
   dictionary.Add(TableName(stage, "rtt"), "", StageTimeTable(stage));
   dictionary.Add(TableName(stage, "urtt"), "", StageScript(stage));
   dictionary.Add(TableName(stage, "fev"), "", FieldEvents(stage));
-  dictionary.Add(TableName(stage, "evl"), "", EventList());
+  dictionary.Add(TableName(stage, "evl"), "", EventList(stage));
   dictionary.Add(TableName(stage, "enc"), "", Encounters());
   dictionary.Add(TableName(stage, "mon"), "", MonsterTeams());
   dictionary.Add(stage.town, "", Town());

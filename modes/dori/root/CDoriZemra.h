@@ -497,25 +497,6 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StopGhostPlayback() {}
 
   // ==== Event script and the root's event commands ====
-  // The event list's actions: every row of the id runs its type, in table order.
-  enum EventActionType : int32_t {
-    kActionMessage = 0,
-    kActionEffect = 1,
-    kActionFlags = 2,
-    kActionItems = 3,
-    kActionGold = 4,
-    kActionTile = 5,
-    kActionShownTile = 6,
-    kActionCurrentMap = 7,
-    kActionHp = 8,
-    kActionLabel = 9,
-    kActionNothing = 10,
-    kActionBuff = 11,
-    kActionStep = 12,
-    kActionRide = 13,
-    kActionReserve = 14,
-    kActionMinimap = 15,
-  };
   // The scripted step: one tile in this many frames.
   static constexpr int kStepFrames = 8;
   // Runs the rows of `list` with the id; whether any row had it. A table of

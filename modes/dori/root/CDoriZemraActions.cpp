@@ -102,38 +102,38 @@ bool CDoriZemra::RunActionsOf(CCscvTable* list, int32_t id) {
 void CDoriZemra::RunEventAction(const tagCscvEventList& row) {
   CCharDori* hero = state_.ownHero;
   switch (row.type) {
-    case kActionMessage:
+    case tagCscvEventList::kMessage:
       AddMessage(Label(row.text1), 1);
       AddMessage(Label(row.text2), 0);
       return;
-    case kActionEffect: ActionEffect(row); return;
-    case kActionFlags: ActionFlags(row); return;
-    case kActionItems: ActionItems(row); return;
-    case kActionGold:
+    case tagCscvEventList::kEffect: ActionEffect(row); return;
+    case tagCscvEventList::kFlags: ActionFlags(row); return;
+    case tagCscvEventList::kItems: ActionItems(row); return;
+    case tagCscvEventList::kGold:
       if (hero != nullptr) hero->AddGold(Whole(row.value[0]));
       return;
-    case kActionTile: ActionTile(row, true); return;
-    case kActionShownTile: ActionTile(row, false); return;
-    case kActionCurrentMap: {
+    case tagCscvEventList::kTile: ActionTile(row, true); return;
+    case tagCscvEventList::kShownTile: ActionTile(row, false); return;
+    case tagCscvEventList::kCurrentMap: {
       // The maps are 0 to 3; any other number leaves the current map.
       const int map = Whole(row.value[0]);
       if (map >= 0 && map < kMapCount) state_.currentMap = map;
       return;
     }
-    case kActionHp: ActionHp(row); return;
-    case kActionLabel:
+    case tagCscvEventList::kHp: ActionHp(row); return;
+    case tagCscvEventList::kLabel:
       if (row.text1[0] != '\0') StartEventLabel(row.text1);
       return;
-    case kActionBuff: ActionBuff(row); return;
-    case kActionStep: ActionStep(row); return;
-    case kActionRide: ActionRide(row); return;
-    case kActionReserve:
+    case tagCscvEventList::kBuff: ActionBuff(row); return;
+    case tagCscvEventList::kStep: ActionStep(row); return;
+    case tagCscvEventList::kRide: ActionRide(row); return;
+    case tagCscvEventList::kReserve:
       if (eventReserver != nullptr) eventReserver->Reserve(Whole(row.value[0]), Whole(row.value[1]), row.text1);
       return;
-    case kActionMinimap:
+    case tagCscvEventList::kMinimap:
       if (InField()) RefreshMinimap();
       return;
-    default:  // kActionNothing and types past the last
+    default:  // tagCscvEventList::kNothing and types past the last
       return;
   }
 }

@@ -74,10 +74,10 @@ TEST_F(EventActionsTest, RowsOfTheIdRunInTableOrderAndOtherIdsAreLeftAlone) {
   LoadScript(root_->stageScript, script);
 
   EventListWriter list;
-  list.Add(7, Root::kActionMessage, {}, "first", "second");
-  list.Add(8, Root::kActionMessage, {}, "other id");
-  list.Add(7, Root::kActionLabel, {}, "AFTER");
-  list.Add(7, Root::kActionMessage, {}, "third");
+  list.Add(7, tagCscvEventList::kMessage, {}, "first", "second");
+  list.Add(8, tagCscvEventList::kMessage, {}, "other id");
+  list.Add(7, tagCscvEventList::kLabel, {}, "AFTER");
+  list.Add(7, tagCscvEventList::kMessage, {}, "third");
   LoadList(list);
 
   EXPECT_TRUE(Run(7));
@@ -103,13 +103,13 @@ TEST_F(EventActionsTest, AListOfAnotherRecordSizeOrNoListHoldsNoActions) {
 
 TEST_F(EventActionsTest, ByIdACharactersOwnEventListRunsElseTheStages) {
   EventListWriter stage;
-  stage.Add(3, Root::kActionGold, {10});
+  stage.Add(3, tagCscvEventList::kGold, {10});
   LoadList(stage);
   Hero().SetGold(0);
 
   CCscvTable own;
   EventListWriter ownList;
-  ownList.Add(3, Root::kActionGold, {500});
+  ownList.Add(3, tagCscvEventList::kGold, {500});
   own.Storage().Assign(hgtools::ContainerWriter().Add("Own", "", ownList.Bytes()).Bytes());
   ASSERT_TRUE(own.Load("Own.dat"));
   root_->RunEventById(&own, 3);
@@ -137,17 +137,17 @@ TEST_F(EventActionsTest, HpGoldAndTheCurrentMapStayInTheirRanges) {
     int32_t gold;
     int map;
   } cases[] = {
-      {"damage to zero", Root::kActionHp, -500, "", 300, 0, 100, 0},
-      {"a share of the maximum", Root::kActionHp, 50, "%", 10, 75, 100, 0},
-      {"healing stops at the maximum", Root::kActionHp, 1000, "", 100, 130, 100, 0},
-      {"no number heals nothing", Root::kActionHp, kNaN, "", 20, 20, 100, 0},
-      {"gold", Root::kActionGold, 250, "", 20, 20, 350, 0},
-      {"gold below zero", Root::kActionGold, -1e9f, "", 20, 20, 0, 0},
-      {"gold above its cap", Root::kActionGold, 1e12f, "", 20, 20, CCharDori::kGoldMax, 0},
-      {"the last map", Root::kActionCurrentMap, 3, "", 20, 20, 100, 3},
-      {"no fifth map", Root::kActionCurrentMap, 4, "", 20, 20, 100, 0},
-      {"no map before the first", Root::kActionCurrentMap, -1, "", 20, 20, 100, 0},
-      {"type 10 does nothing", Root::kActionNothing, 50, "", 20, 20, 100, 0},
+      {"damage to zero", tagCscvEventList::kHp, -500, "", 300, 0, 100, 0},
+      {"a share of the maximum", tagCscvEventList::kHp, 50, "%", 10, 75, 100, 0},
+      {"healing stops at the maximum", tagCscvEventList::kHp, 1000, "", 100, 130, 100, 0},
+      {"no number heals nothing", tagCscvEventList::kHp, kNaN, "", 20, 20, 100, 0},
+      {"gold", tagCscvEventList::kGold, 250, "", 20, 20, 350, 0},
+      {"gold below zero", tagCscvEventList::kGold, -1e9f, "", 20, 20, 0, 0},
+      {"gold above its cap", tagCscvEventList::kGold, 1e12f, "", 20, 20, CCharDori::kGoldMax, 0},
+      {"the last map", tagCscvEventList::kCurrentMap, 3, "", 20, 20, 100, 3},
+      {"no fifth map", tagCscvEventList::kCurrentMap, 4, "", 20, 20, 100, 0},
+      {"no map before the first", tagCscvEventList::kCurrentMap, -1, "", 20, 20, 100, 0},
+      {"type 10 does nothing", tagCscvEventList::kNothing, 50, "", 20, 20, 100, 0},
       {"nor does a type past 15", 16, 50, "", 20, 20, 100, 0},
   };
   for (const Case& c : cases) {
@@ -164,42 +164,42 @@ TEST_F(EventActionsTest, HpGoldAndTheCurrentMapStayInTheirRanges) {
 }
 
 TEST_F(EventActionsTest, FlagsOutsideTheSetAreIgnored) {
-  RunOne(Root::kActionFlags, {719, -1, 0, 0});
+  RunOne(tagCscvEventList::kFlags, {719, -1, 0, 0});
   EXPECT_TRUE(Flag(719));
-  RunOne(Root::kActionFlags, {5, 719, 0, 0});
+  RunOne(tagCscvEventList::kFlags, {5, 719, 0, 0});
   EXPECT_TRUE(Flag(5));
   EXPECT_FALSE(Flag(719));
   // Past the set, negative, huge: the set is left as it was.
   for (float bad : {720.0f, -2.0f, 3e9f}) {
-    RunOne(Root::kActionFlags, {bad, bad, 0, 0});
+    RunOne(tagCscvEventList::kFlags, {bad, bad, 0, 0});
     EXPECT_TRUE(Flag(5));
   }
 }
 
 TEST_F(EventActionsTest, ItemsAreGivenFreeAndTakenByKind) {
-  RunOne(Root::kActionItems, {1, -1, 0, 0});
+  RunOne(tagCscvEventList::kItems, {1, -1, 0, 0});
   EXPECT_TRUE(Flag(kItemObtainedFlagBase + 1));
   EXPECT_EQ(Hero().GetPart(kPartHead)->item, 1);
-  RunOne(Root::kActionItems, {3, -1, 0, 0});
-  RunOne(Root::kActionItems, {4, -1, 0, 0});
+  RunOne(tagCscvEventList::kItems, {3, -1, 0, 0});
+  RunOne(tagCscvEventList::kItems, {4, -1, 0, 0});
   ASSERT_NE(Hero().GetHeldItem(0), nullptr);
   EXPECT_EQ(Hero().GetHeldItem(0)->id, 4);
 
   // A hand item the hand does not hold is not taken; the one it holds is.
-  RunOne(Root::kActionItems, {-1, 5, 0, 0});
+  RunOne(tagCscvEventList::kItems, {-1, 5, 0, 0});
   ASSERT_NE(Hero().GetHeldItem(0), nullptr);
-  RunOne(Root::kActionItems, {-1, 4, 0, 0});
+  RunOne(tagCscvEventList::kItems, {-1, 4, 0, 0});
   EXPECT_EQ(Hero().GetHeldItem(0), nullptr);
   // A key item loses its flag; equipment keeps its own.
-  RunOne(Root::kActionItems, {-1, 3, 0, 0});
+  RunOne(tagCscvEventList::kItems, {-1, 3, 0, 0});
   EXPECT_FALSE(Flag(kItemObtainedFlagBase + 3));
-  RunOne(Root::kActionItems, {-1, 1, 0, 0});
+  RunOne(tagCscvEventList::kItems, {-1, 1, 0, 0});
   EXPECT_TRUE(Flag(kItemObtainedFlagBase + 1));
 
   // Indexes the table lacks give and take nothing.
   const FlagSet before = *global_->eventFlags;
-  RunOne(Root::kActionItems, {6, 6, 0, 0});
-  RunOne(Root::kActionItems, {3e9f, 3e9f, 0, 0});
+  RunOne(tagCscvEventList::kItems, {6, 6, 0, 0});
+  RunOne(tagCscvEventList::kItems, {3e9f, 3e9f, 0, 0});
   EXPECT_EQ(std::memcmp(&before, global_->eventFlags, sizeof before), 0);
 }
 
@@ -220,7 +220,7 @@ TEST_F(EventActionsTest, BuffsTakeTheirStatusByNameAndLastForeverWhenAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Hero().ClearBuffs();
-    RunOne(Root::kActionBuff, {c.amount, c.key, 0, 0}, c.text);
+    RunOne(tagCscvEventList::kBuff, {c.amount, c.key, 0, 0}, c.text);
     const DoriBuff& buff = Hero().buffs[0];
     EXPECT_EQ(buff.active, 1);
     EXPECT_EQ(buff.duration, c.duration);
@@ -230,17 +230,17 @@ TEST_F(EventActionsTest, BuffsTakeTheirStatusByNameAndLastForeverWhenAsked) {
 
 TEST_F(EventActionsTest, TilesChangeLastingOrShownAndKillOnlyAHeroStandingThereInTheField) {
   CMapChip& map = LoadMap();
-  RunOne(Root::kActionTile, {1, 2, 2, 9});
+  RunOne(tagCscvEventList::kTile, {1, 2, 2, 9});
   map.Restore(false);
   EXPECT_EQ(map.GetChip(1, 2, 2), 9);  // the working copy changed too
-  RunOne(Root::kActionShownTile, {1, 2, 2, 4});
+  RunOne(tagCscvEventList::kShownTile, {1, 2, 2, 4});
   EXPECT_EQ(map.GetChip(1, 2, 2), 4);
   map.Restore(false);
   EXPECT_EQ(map.GetChip(1, 2, 2), 9);
 
   for (std::array<float, 4> outside : {std::array<float, 4>{-1, 2, 2, 1}, {8, 0, 2, 1}, {0, 6, 2, 1},
                                        {0, 0, 6, 1}, {0, 0, -1, 1}, {kNaN, kNaN, kNaN, 1}}) {
-    RunOne(Root::kActionTile, outside);
+    RunOne(tagCscvEventList::kTile, outside);
   }
   EXPECT_EQ(map.GetChip(0, 0, 2), 7);
   EXPECT_EQ(map.GetChip(7, 0, 2), 7);
@@ -248,12 +248,12 @@ TEST_F(EventActionsTest, TilesChangeLastingOrShownAndKillOnlyAHeroStandingThereI
 
   // Outside the field nobody dies.
   Hero().SetPos(3 * 64 + 10, 4 * 64 + 63);
-  RunOne(Root::kActionTile, {3, 4, 2, 1}, "Dead", "fell");
+  RunOne(tagCscvEventList::kTile, {3, 4, 2, 1}, "Dead", "fell");
   EXPECT_NE(root_->State().questState, Root::kQuestDeath);
   AddLayers({{2, kDoriFieldSceneId}});
-  RunOne(Root::kActionShownTile, {3, 5, 2, 1}, "Dead", "missed");
+  RunOne(tagCscvEventList::kShownTile, {3, 5, 2, 1}, "Dead", "missed");
   EXPECT_NE(root_->State().questState, Root::kQuestDeath);
-  RunOne(Root::kActionShownTile, {3, 4, 2, 1}, "Dead", "fell");
+  RunOne(tagCscvEventList::kShownTile, {3, 4, 2, 1}, "Dead", "fell");
   EXPECT_EQ(root_->State().questState, Root::kQuestDeath);
   EXPECT_STREQ(NewestLog(), "fell");
 }
@@ -271,7 +271,7 @@ TEST_F(EventActionsTest, EffectsTakeEachHalfOfTheAuthoredScreenOnItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
     EffectClearAll();
-    RunOne(Root::kActionEffect, {0, 0.5f, kEffectTypeFirst, 0}, c.place);
+    RunOne(tagCscvEventList::kEffect, {0, 0.5f, kEffectTypeFirst, 0}, c.place);
     const EffectSlot& slot = EffectSlotAt(0);
     ASSERT_EQ(slot.active, 1);
     EXPECT_NEAR(slot.x, c.x, 0.01f);
@@ -286,12 +286,12 @@ TEST_F(EventActionsTest, TheScriptedStepWalksOneTileInTheFieldOnly) {
   LoadMap();
   Hero().SetPos(128, 128);
   root_->encounterCountdown = 0;
-  RunOne(Root::kActionStep, {1, 0, 0, 0}, "pushed");
+  RunOne(tagCscvEventList::kStep, {1, 0, 0, 0}, "pushed");
   EXPECT_FALSE(Hero().IsMoving());  // not in the field
   EXPECT_EQ(root_->NewestLogIndex(), 0);
 
   AddLayers({{2, kDoriFieldSceneId}});
-  RunOne(Root::kActionStep, {1, 0, 0, 0}, "pushed");
+  RunOne(tagCscvEventList::kStep, {1, 0, 0, 0}, "pushed");
   EXPECT_EQ(Hero().GetDirection(), 1);
   EXPECT_TRUE(Hero().IsMoving());
   EXPECT_EQ(root_->encounterCountdown, 1);
@@ -302,23 +302,23 @@ TEST_F(EventActionsTest, TheScriptedStepWalksOneTileInTheFieldOnly) {
   EXPECT_FLOAT_EQ(Hero().GetPos().y, 128.0f);
 
   // Another direction only turns the hero down.
-  RunOne(Root::kActionStep, {7, 0, 0, 0});
+  RunOne(tagCscvEventList::kStep, {7, 0, 0, 0});
   EXPECT_EQ(Hero().GetDirection(), 2);
   EXPECT_FALSE(Hero().IsMoving());
   EXPECT_EQ(root_->encounterCountdown, 1);
 }
 
 TEST_F(EventActionsTest, RidesAreFoundByNameAndReservationsStayInTheirSlots) {
-  RunOne(Root::kActionRide, {2, 3, 1, 0}, "no such ride");
+  RunOne(tagCscvEventList::kRide, {2, 3, 1, 0}, "no such ride");
   EXPECT_EQ(Hero().ride, nullptr);
-  RunOne(Root::kActionRide, {2, 3, 1, 0}, "item2");
+  RunOne(tagCscvEventList::kRide, {2, 3, 1, 0}, "item2");
   ASSERT_NE(Hero().ride, nullptr);
   EXPECT_TRUE(Hero().riding);
 
-  RunOne(Root::kActionReserve, {31, 150, 0, 0}, "LATER");
+  RunOne(tagCscvEventList::kReserve, {31, 150, 0, 0}, "LATER");
   EXPECT_EQ(root_->eventReserver->At(31).used, 1);
   EXPECT_EQ(root_->eventReserver->At(31).flag, 150);
-  for (float bad : {-1.0f, 32.0f, 3e9f}) RunOne(Root::kActionReserve, {bad, 151, 0, 0}, "BAD");
+  for (float bad : {-1.0f, 32.0f, 3e9f}) RunOne(tagCscvEventList::kReserve, {bad, 151, 0, 0}, "BAD");
   for (int i = 0; i < CEventReserver::kReservations - 1; ++i) EXPECT_EQ(root_->eventReserver->At(i).used, 0) << i;
 }
 
