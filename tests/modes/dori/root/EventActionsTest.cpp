@@ -9,8 +9,11 @@
 
 #include "modes/dori/ObtainDoriItem.h"
 #include "modes/dori/root/CEventReserver.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
+#include "tests/support/HeadlessGame.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventListWriter.h"
 #include "tools/writers/TileMapWriter.h"
@@ -320,6 +323,37 @@ TEST_F(EventActionsTest, RidesAreFoundByNameAndReservationsStayInTheirSlots) {
   EXPECT_EQ(root_->eventReserver->At(31).flag, 150);
   for (float bad : {-1.0f, 32.0f, 3e9f}) RunOne(tagCscvEventList::kReserve, {bad, 151, 0, 0}, "BAD");
   for (int i = 0; i < CEventReserver::kReservations - 1; ++i) EXPECT_EQ(root_->eventReserver->At(i).used, 0) << i;
+}
+
+// The sample's first stage, through the running game's root: its old key's
+// action holds a row of every type.
+TEST(EventActionsInGame, TheSampleOldKeyRunsItsActionsOnTheStartedStage) {
+  compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
+  ASSERT_TRUE(game.Start());
+  game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+  game.Frames(2);
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  root->StartStageById(0, 0, 0);
+  CCharDori* hero = root->State().ownHero;
+  ASSERT_NE(hero, nullptr);
+  const int32_t gold = hero->GetGold();
+  const FlagSet& flags = *game.State()->eventFlags;
+  constexpr int kOldKeyAction = 2;
+  constexpr int kOldKeyItem = 5;
+  constexpr int kOldKeyFlag = 152;
+  EXPECT_FALSE(flags.Test(kOldKeyFlag));
+
+  EXPECT_TRUE(root->RunEventActions(kOldKeyAction));
+  EXPECT_TRUE(flags.Test(kOldKeyFlag));
+  EXPECT_TRUE(flags.Test(kItemObtainedFlagBase + kOldKeyItem));
+  EXPECT_EQ(hero->GetGold(), gold + 10);
+  EXPECT_NE(hero->ride, nullptr);
+  EXPECT_EQ(root->eventReserver->At(1).flag, kOldKeyFlag);
+  EXPECT_STREQ(root->LogEntry(root->NewestLogIndex()).text, "Somewhere a lock waits for it.");
+  game.Shutdown();
+  compat::SetOverlappedMode(compat::OverlappedMode::Worker);
 }
 
 }  // namespace
