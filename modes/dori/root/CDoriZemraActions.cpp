@@ -45,7 +45,6 @@ constexpr int32_t kKeyItemKind = 8;
 // The step's directions: up, right, down, left.
 constexpr int kStepX[] = {0, 1, 0, -1};
 constexpr int kStepY[] = {-1, 0, 1, 0};
-constexpr int32_t kFacingDown = 2;
 
 // The string-list text of a name, or the name itself.
 const char* Label(const char* text) {
