@@ -7,6 +7,7 @@
 
 #include "compat/win32/FileRead.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
@@ -149,6 +150,38 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
   EXPECT_LE(fadeFrames, 124);
   EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, CDoriZemra::kGameOverSceneId}));
+}
+
+// Starting a stage loads the pictures of its monster teams ahead of play:
+// the sample's slime and bat, and the action patterns they take.
+TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
+  // A device that builds textures, so the sheets' cells can be built.
+  hgtest::HeadlessOptions options = Options(true);
+  options.pixels = true;
+  options.renderer = compat::d3d9::RendererKind::None;
+  hgtest::HeadlessGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadCloudSave(game));
+  EnterHeroMode(game, Global::kModeHero);
+  int frame = 0;
+  const auto started = [&] {
+    game.Input().SetKey('C', ++frame % 30 == 0);
+    CDoriZemra* root = Root();
+    return root != nullptr && root->State().questState >= CDoriZemra::kQuestPlay && !root->loadedObjects.empty();
+  };
+  ASSERT_TRUE(game.RunUntil(started, 2000)) << "the world map started stage 0";
+  game.Input().SetKey('C', false);
+  CDoriZemra& root = *Root();
+  EXPECT_EQ(root.loadedObjects, (std::vector<int32_t>{1, 2})) << "the slime and the bat of the monster teams";
+  EXPECT_FALSE(root.loadedPatterns.empty());
+  int32_t count = 0;
+  const OBJECT_TBL* slime = ObjectRows(root.Table(CDoriZemra::kObjectSlot), &count);
+  ASSERT_NE(slime, nullptr);
+  const ObjectFrameCells cells = FrameCellsOf(*slime);
+  ASSERT_NE(CWin32Graphics::Instance(), nullptr);
+  const CatEntry* cell = CWin32Graphics::Instance()->FindCatEntry(slime->textureSlot, cells.first);
+  ASSERT_NE(cell, nullptr) << "the sample's monster sheet holds the slime's cell " << cells.first;
+  EXPECT_NE(cell->texture, nullptr) << "built before any battle drew it";
 }
 
 }  // namespace

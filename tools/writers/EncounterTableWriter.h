@@ -11,14 +11,7 @@
 
 namespace hgtools {
 
-// One monster team: object ids by formation place.
-struct MonsterTeamRow {
-  static constexpr int kPlaces = 16;
-  int32_t key;               // not read: rows go by position
-  int32_t objects[kPlaces];  // object-table ids; -1 an empty place
-};
-static_assert(sizeof(MonsterTeamRow) == DoriStageTableSize::kMonsterTeams);
-static_assert(offsetof(MonsterTeamRow, objects) == 4);
+using MonsterTeamRow = ::MONSTERTEAM_TBL;
 
 class EncounterTableWriter : public RecordTableWriter<ENCOUNT_TBL> {
  public:

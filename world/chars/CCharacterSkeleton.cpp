@@ -3,7 +3,6 @@
 #include "world/chars/CCharacterSkeleton.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "compat/win32/Random.h"
@@ -18,18 +17,7 @@ namespace {
 
 constexpr float kStartPos = 320.0f;
 constexpr float kBobAmplitude = 2.6666667f;
-// The sheet whose frames are named "%d_%da" / "%d_%db" instead of by cell.
-constexpr int kLetteredSheetSlot = 18;
 constexpr float kLetteredSheetNewLookLift = -32.0f;
-
-// Cell coordinate snapped to the nearest multiple of cell (halves round up).
-int SnapToCell(int value, int cell) {
-  if (cell == 0) return value;
-  const int quotient = value / cell;
-  const int remainder = value % cell;
-  if (remainder == 0) return value;
-  return remainder >= cell / 2 ? (quotient + 1) * cell : quotient * cell;
-}
 
 }  // namespace
 
@@ -92,14 +80,10 @@ void CCharacterSkeleton::MakeAttributes(const OBJECT_TBL *row) {
 
 void CCharacterSkeleton::SetSpriteFrame(const OBJECT_TBL *row, CDrawTex *drawable) {
   const int slot = row->textureSlot;
-  const int cell = CellPixels(*row);
-  const int x = SnapToCell(SheetValue(row->cellX), cell);
-  const int y = SnapToCell(SheetValue(row->cellY), cell);
+  const ObjectFrameCells cells = FrameCellsOf(*row);
   const bool lettered = slot == kLetteredSheetSlot;
 
-  char frameName[32];
-  std::snprintf(frameName, sizeof frameName, lettered ? "%d_%da" : "%d_%d", x, y);
-  const int32_t textureId = SheetCellId(slot, frameName);
+  const int32_t textureId = SheetCellId(slot, cells.first);
   drawable->packet.textureId = textureId;
   const TexRect size = TextureRect(textureId);
   drawable->packet.x = 0.0f;
@@ -115,12 +99,7 @@ void CCharacterSkeleton::SetSpriteFrame(const OBJECT_TBL *row, CDrawTex *drawabl
     case 2:
     case 3:
     case 5: {
-      if (lettered) {
-        std::snprintf(frameName, sizeof frameName, "%d_%db", x, y);
-      } else {
-        std::snprintf(frameName, sizeof frameName, "%d_%d", x + cell, y);
-      }
-      SetFrameTexture(1, SheetCellId(slot, frameName));
+      SetFrameTexture(1, SheetCellId(slot, cells.second));
       frameLength = static_cast<float>(row->frameLength);
       if (lettered && !LookFlag()) drawOffsetY = kLetteredSheetNewLookLift;
       if (style == 2 || style == 5) {

@@ -2,6 +2,7 @@
 #include "world/chars/CharRecords.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "runtime/data/CCscvTable.h"
 #include "runtime/util/Crc32.h"
@@ -28,6 +29,38 @@ int32_t SheetValue(int32_t value) { return std::clamp(value, -kSheetLimit, kShee
 
 int32_t CellPixels(const OBJECT_TBL& row) {
   return kCellPixels * std::clamp(row.cellUnit, -kSheetLimit / kCellPixels, kSheetLimit / kCellPixels);
+}
+
+namespace {
+
+// Cell coordinate snapped to the nearest multiple of cell (halves round up).
+int SnapToCell(int value, int cell) {
+  if (cell == 0) return value;
+  const int quotient = value / cell;
+  const int remainder = value % cell;
+  if (remainder == 0) return value;
+  return remainder >= cell / 2 ? (quotient + 1) * cell : quotient * cell;
+}
+
+// The animation kinds drawn with two frames.
+bool HasSecondFrame(int32_t animStyle) { return animStyle == 0 || animStyle == 2 || animStyle == 3 || animStyle == 5; }
+
+}  // namespace
+
+ObjectFrameCells FrameCellsOf(const OBJECT_TBL& row) {
+  ObjectFrameCells cells{};
+  const int cell = CellPixels(row);
+  const int x = SnapToCell(SheetValue(row.cellX), cell);
+  const int y = SnapToCell(SheetValue(row.cellY), cell);
+  const bool lettered = row.textureSlot == kLetteredSheetSlot;
+  std::snprintf(cells.first, sizeof cells.first, lettered ? "%d_%da" : "%d_%d", x, y);
+  if (!HasSecondFrame(row.animStyle)) return cells;
+  if (lettered) {
+    std::snprintf(cells.second, sizeof cells.second, "%d_%db", x, y);
+  } else {
+    std::snprintf(cells.second, sizeof cells.second, "%d_%d", x + cell, y);
+  }
+  return cells;
 }
 
 int FindStatKeyword(const char* word) {

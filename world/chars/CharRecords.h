@@ -43,6 +43,19 @@ int32_t SheetValue(int32_t value);
 // The sheet cell of a row in pixels: 32 x its cell-size unit, within the limit.
 int32_t CellPixels(const OBJECT_TBL& row);
 
+// The sheet whose frames are named "%d_%da" / "%d_%db" instead of by cell.
+constexpr int kLetteredSheetSlot = 18;
+// The sheet cells an object's picture is drawn from, by their names in its
+// texture slot: the first frame and, for the animated kinds, the second
+// (empty for a kind of one frame). The sheet position is snapped to the
+// nearest whole cell, halves up.
+struct ObjectFrameCells {
+  static constexpr int kNameSize = 32;
+  char first[kNameSize];
+  char second[kNameSize];
+};
+ObjectFrameCells FrameCellsOf(const OBJECT_TBL& row);
+
 // The attribute bit of an element number from data; numbers outside 0..31
 // name no element and give no bit.
 inline uint32_t AttributeBit(int32_t number) { return number >= 0 && number < 32 ? uint32_t{1} << number : 0u; }

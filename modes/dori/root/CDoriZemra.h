@@ -76,6 +76,26 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   };
 
   // ==== Lifetime, data model, tables and heroes ====
+  // -- Pictures loaded ahead of play, and the items a stage offers. --
+  // When a stage's tables are loaded, the root walks them once and loads
+  // every sheet cell its objects, towns, monster teams, event rewards and
+  // rides will draw, so no sub-scene loads a picture in the middle of play;
+  // the same walk marks in stageItems the equipment and key items the stage
+  // offers. Missing tables, rows and cells are skipped.
+  // An object's picture cells, once per object id; then its linked action patterns.
+  void PreloadObject(CCscvTable* objects, int32_t id);
+  // Walks an action pattern of the root's pattern table once: the objects it
+  // spawns, the items it gives and the patterns it leads to.
+  void PreloadActionPattern(CCscvTable* objects, int32_t id);
+  // Bit 200 + id in stageItems for an equipment or key item; other kinds and
+  // ids outside the flag set mark nothing.
+  void MarkStageItem(const DoriItemRow* item);
+  // The texture slots the walk loads cells into.
+  static constexpr int kBackLayerSlot = 21;
+  static constexpr int kTownWagonSlot = 46;
+  static constexpr int kRideSheetSlot = 57;
+  static constexpr int kRideIconSlot = 58;
+
   // The designs the windows keep open for the whole quest: the message
   // windows, the event pictures and the page mark.
   static constexpr const char* kWindowDesign = "UIWindow_Offset";
@@ -199,8 +219,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
-  // The stage's pictures are loaded ahead by what its tables name; until
-  // that preloading is in, the tables go on without it.
+  // The pictures of what the stage's tables name, loaded ahead (see PreloadObject).
   void PreloadTowns(CCscvTable* towns);
   void PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects);
   void PreloadEventList(CCscvTable* events, CCscvTable* objects);
@@ -371,8 +390,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // Asks layer 2 for a scene of the quest (layers 3 and 4 emptied) once its
   // class is bound; until then the layer keeps what it shows.
   static void RequestSubSceneIfBound(int sceneId, int integer = 0, const char* text = "");
-  // The stage's first background picture; it comes with the stage pictures'
-  // preloading, until then the sky is loaded when first drawn.
+  // Back-layer picture n (the cell named n x 64 in the back-layer slot),
+  // loaded when it is not loaded yet.
   void PreloadBackground(int picture);
   // The stage list "mapsetting.dat", loaded with the root (empty without one).
   CCscvTable& StageTable() { return tables[kStageListSlot]; }

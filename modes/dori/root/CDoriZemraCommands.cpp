@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kTileSize = 64;
-constexpr int kBackLayerSlot = 21;
 constexpr int kPortraitPicture = 9;
 constexpr int kBigPicture = 11;
 // The field's enter reason for a scripted jump.

@@ -70,8 +70,6 @@ void CDoriZemra::RequestSubSceneIfBound(int sceneId, int integer, const char* te
   if (IsSceneBound(sceneId)) scenes::RequestSubScene(sceneId, integer, text);
 }
 
-void CDoriZemra::PreloadBackground(int) {}
-
 void CDoriZemra::SeedStageRandom(const tagCscvMapSetting& record) {
   compat::srand(static_cast<uint32_t>(record.id));
   const size_t length = strnlen(record.name, sizeof record.name);

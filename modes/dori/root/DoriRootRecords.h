@@ -41,17 +41,37 @@ struct tagFriendTbl {
 static_assert(sizeof(tagFriendTbl) == tagFriendTbl::kRecordSize);
 static_assert(offsetof(tagFriendTbl, item) == 36);
 
-// One row of a town table: the town reads its body; the root only keeps the
-// row's kind at its end, where the town may change it while the town runs.
+// One row of a town table: a setting row or an object along the street with
+// its two entries. The town changes a row's kind while it runs; the kind as
+// loaded is kept at the row's end.
 struct tagCscvTownTable {
   static constexpr uint32_t kRecordSize = 784;
   static constexpr const char* kStructTag = "tagCscvTownTable";
+  static constexpr int kEntries = 2;
+  static constexpr int kLabelSize = 64;
 
-  int32_t kind;
-  uint8_t body[776];
-  int32_t savedKind;  // the kind as loaded
+  struct Entry {
+    int32_t kind;               // 1 shop, 2 talk, 3 inn, 4 goddess, 5 leave, 6 status, 7 save, 8 log
+    char label[kLabelSize];     // shown in the panel; a shop's item name
+    char argument[160];         // inn price, talk text name, prayer message, caravan destination
+    int32_t event;              // event-list id run after the entry; -1 none
+  };
+
+  int32_t kind;            // 0 setting row, 1 object to stand at, 3 with a news marker, 4 wagon picture
+  int32_t picture;         // object picture; setting rows: the setting code
+  int32_t requiredFlag;    // 0 or below: none
+  int32_t excludingFlag;   // 0 or below: none
+  int32_t x;               // along the street, 480-wide layout units
+  int32_t width;
+  char settings[64];       // setting rows: lines such as "timestop=1"
+  Entry entries[kEntries];
+  uint8_t reserved552[228];
+  int32_t savedKind;       // the kind as loaded
 };
 static_assert(sizeof(tagCscvTownTable) == tagCscvTownTable::kRecordSize);
+static_assert(sizeof(tagCscvTownTable::Entry) == 232);
+static_assert(offsetof(tagCscvTownTable, entries) == 88);
+static_assert(offsetof(tagCscvTownTable, reserved552) == 552);
 static_assert(offsetof(tagCscvTownTable, savedKind) == 780);
 
 // The record sizes of the stage tables whose rows other parts of the mode read.

@@ -1,4 +1,4 @@
-// ENCOUNT_TBL: one row of a stage's encounter table - up to eight monster teams a battle of that encounter draws from.
+// ENCOUNT_TBL and MONSTERTEAM_TBL: a stage's encounter rows (up to eight monster teams a battle draws from) and its monster teams.
 #pragma once
 
 #include <cstddef>
@@ -14,3 +14,15 @@ struct ENCOUNT_TBL {
 };
 static_assert(sizeof(ENCOUNT_TBL) == ENCOUNT_TBL::kRecordSize);
 static_assert(offsetof(ENCOUNT_TBL, teams) == 4);
+
+// One monster team: object ids by formation place.
+struct MONSTERTEAM_TBL {
+  static constexpr uint32_t kRecordSize = 68;
+  static constexpr const char* kStructTag = "MONSTERTEAM_TBL";
+  static constexpr int kPlaces = 16;
+
+  int32_t key;               // not read: rows go by position
+  int32_t objects[kPlaces];  // object-table ids; -1 an empty place
+};
+static_assert(sizeof(MONSTERTEAM_TBL) == MONSTERTEAM_TBL::kRecordSize);
+static_assert(offsetof(MONSTERTEAM_TBL, objects) == 4);

@@ -1,6 +1,7 @@
 // Event and town picture geometry: grid snapping, town picture cells, the fade-in step and the layout callbacks.
 #include "modes/dori/root/PictureGeometry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/graphics/CWin32Graphics.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kSlotMask = 0x3FFF;
 constexpr int32_t kLowFrameSheet = 32855;  // slot 87's picture, the lower band of the frame sheets
 constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr int kTownPictureLimit = 1 << 24;
 
 // Positions come from data and may hold any float: Whole keeps the cut inside int range.
 float CutToGrid(float v, int grid) { return static_cast<float>(SnapToGrid(static_cast<float>(Whole(v)), grid)); }
@@ -128,6 +130,8 @@ int SnapPictureToGrid(int32_t& textureId, RectF& rect) {
 }
 
 int TownPictureSlot(int index, bool secondLook, int sheetKind, char* name, int nameSize) {
+  // The index comes from a town table: kept far beyond any sheet, so the cell arithmetic stays inside int.
+  index = std::clamp(index, -kTownPictureLimit, kTownPictureLimit);
   int x = 0;
   int y = 0;
   int slot = 0;
