@@ -197,7 +197,9 @@ void CCharDori::CalcStatus() {
   attributes[kStatAttribute] = static_cast<int32_t>(bits);
 
   for (int i = 0; i < kDoriStatValues; ++i) attributes[i] = std::min(attributes[i], kStatMax);
-  maxHp = attributes[kStatHp];
+  // A buff from data may push the maximum below nothing; the hero then has
+  // no HP left rather than a negative count.
+  maxHp = std::max(attributes[kStatHp], 0);
   attributes[kStatHp] = hpBefore < maxHp ? hpBefore : maxHp;
 
   UpdateSpeedClass();

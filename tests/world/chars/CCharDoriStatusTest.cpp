@@ -1,6 +1,8 @@
 // The hero's experience and levels, status computation, HP and temporary modifiers on the sample balance table (EXP curve 10 + 5 per level).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/world/chars/DoriTestSupport.h"
 
 namespace {
@@ -169,6 +171,14 @@ TEST_F(DoriStatusTest, ModifiersRunOutAfterTheirDuration) {
   EXPECT_EQ(hero->buffs[1].active, 1);
   hero->TickBuffs();  // duration 2 ends at the third tick
   EXPECT_EQ(hero->buffs[1].active, 0);
+}
+
+TEST_F(DoriStatusTest, AMaximumPushedBelowNothingLeavesNoHpRatherThanANegativeCount) {
+  CCharDori* hero = Make();
+  hero->CalcStatus();
+  hero->AddBuff(kStatHp, -1, INT32_MIN);
+  EXPECT_EQ(hero->GetMaxHp(), 0);
+  EXPECT_EQ(*hero->GetHpPtr(), 0);
 }
 
 TEST_F(DoriStatusTest, ModifiersShareARecordAndStopAtEight) {
