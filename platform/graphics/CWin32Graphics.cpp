@@ -27,7 +27,8 @@ constexpr size_t kPathLength = 256;
 template <size_t N>
 void CopyText(char (&out)[N], std::string_view text) {
   const size_t length = std::min(text.size(), N - 1);
-  std::memcpy(out, text.data(), length);
+  // An empty view may hold no buffer at all, which memcpy must not be given.
+  if (length != 0) std::memcpy(out, text.data(), length);
   out[length] = '\0';
 }
 

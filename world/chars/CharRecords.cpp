@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/data/CCscvTable.h"
 #include "runtime/util/Crc32.h"
@@ -80,6 +81,23 @@ bool LoadActionPatternTable(CCscvTable* table) {
 }
 
 const OBJECT_TBL* ObjectRows(const CCscvTable* table, int32_t* outCount) { return RowsOf<OBJECT_TBL>(table, outCount); }
+
+const DoriItemRow* ItemRows(const CCscvTable* table, int32_t* outCount) {
+  return RowsOf<DoriItemRow>(table, outCount);
+}
+
+const DoriItemRow* ItemNamed(const CCscvTable* table, const char* text, size_t textSize, int32_t kind) {
+  if (text == nullptr) return nullptr;
+  const size_t length = strnlen(text, textSize);
+  if (length >= sizeof DoriItemRow::name) return nullptr;
+  int32_t count = 0;
+  const DoriItemRow* rows = ItemRows(table, &count);
+  for (int32_t i = 0; i < count; ++i) {
+    if (kind >= 0 && rows[i].kind != kind) continue;
+    if (std::strncmp(rows[i].name, text, sizeof rows[i].name) == 0 && rows[i].name[length] == '\0') return &rows[i];
+  }
+  return nullptr;
+}
 
 const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount) {
   return RowsOf<ActionRecord>(table, outCount);

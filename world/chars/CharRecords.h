@@ -1,6 +1,7 @@
 // The data rows the characters are made from: the object table, the action-pattern table and the hero mode's item table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CCscvTable;
@@ -119,6 +120,10 @@ bool LoadActionPatternTable(CCscvTable* table);
 // null and 0 when the table is missing, empty or of another record size.
 const OBJECT_TBL* ObjectRows(const CCscvTable* table, int32_t* outCount);
 const ActionRecord* ActionRows(const CCscvTable* table, int32_t* outCount);
+const DoriItemRow* ItemRows(const CCscvTable* table, int32_t* outCount);
+// The first item row named exactly the text (read up to textSize bytes), of
+// that kind when kind is 0 or more; a text longer than a name names nothing.
+const DoriItemRow* ItemNamed(const CCscvTable* table, const char* text, size_t textSize, int32_t kind = -1);
 // The object row with that id, or null (an id of -1 never matches).
 // Row item of the hero item table; null for an index outside it or a table of another row size.
 const DoriItemRow* ItemRowOf(const CCscvTable* table, int32_t item);

@@ -260,7 +260,8 @@ void CDoriZemra::ActionStep(const tagCscvEventList& row) {
 void CDoriZemra::ActionRide(const tagCscvEventList& row) {
   CCharDori* hero = state_.ownHero;
   if (hero == nullptr) return;
-  const DoriItemRow* ride = hero->FindItemRow(row.text1);
+  // Only a ride of that name can be boarded, whatever else shares the name.
+  const DoriItemRow* ride = ItemNamed(&tables[kItemSlot], row.text1, sizeof row.text1, kItemKindRide);
   if (ride == nullptr) return;
   hero->BoardRide(ride, Whole(row.value[0]), Whole(row.value[1]), Whole(row.value[2]) != 0);
 }

@@ -39,33 +39,12 @@ bool Listed(const std::vector<int32_t>& list, int32_t id) {
   return false;
 }
 
-const DoriItemRow* ItemRows(const CCscvTable* items, int32_t* count) {
-  *count = 0;
-  if (items == nullptr || items->GetRecordSize() != sizeof(DoriItemRow) || items->GetNum() == 0) return nullptr;
-  *count = static_cast<int32_t>(items->GetNum());
-  return reinterpret_cast<const DoriItemRow*>(items->GetData(0));
-}
-
 // The first item row whose id is that id.
 const DoriItemRow* ItemWithId(const CCscvTable* items, int32_t id) {
   int32_t count = 0;
   const DoriItemRow* rows = ItemRows(items, &count);
   for (int32_t i = 0; i < count; ++i) {
     if (rows[i].id == id) return &rows[i];
-  }
-  return nullptr;
-}
-
-// The first item row named exactly the text; a name is at most its field
-// long, so a longer text names nothing.
-const DoriItemRow* ItemNamed(const CCscvTable* items, const char* text, size_t textSize, int32_t kind = -1) {
-  const size_t length = strnlen(text, textSize);
-  if (length >= sizeof DoriItemRow::name) return nullptr;
-  int32_t count = 0;
-  const DoriItemRow* rows = ItemRows(items, &count);
-  for (int32_t i = 0; i < count; ++i) {
-    if (kind >= 0 && rows[i].kind != kind) continue;
-    if (std::strncmp(rows[i].name, text, sizeof rows[i].name) == 0 && rows[i].name[length] == '\0') return &rows[i];
   }
   return nullptr;
 }
