@@ -1,0 +1,517 @@
+// The field scene's lifetime, its frame (states, the field tick, the step reader, the respawn drop), the battle request and the minimap.
+#include "modes/dori/field/CDoriField.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/FieldTokens.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/input/CWin32Input.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
+#include "runtime/services/GlobalServices.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/tables/GlobalTables.h"
+#include "runtime/util/cMovableNode.h"
+#include "world/chars/CCharDori.h"
+#include "world/chars/CRideObject.h"
+#include "world/map/CMapChip.h"
+
+float CDoriField::landingX = 0.0f;
+float CDoriField::landingY = 0.0f;
+int32_t CDoriField::landingDirection = 0;
+int32_t CDoriField::updateRepeat = 1;
+
+namespace {
+
+constexpr int kDecideKey = 5;
+constexpr int kDashKey = 6;
+constexpr uint32_t kFadeBlack = 0xFF000000u;
+constexpr int kPassKeys[4] = {0, 2, 1, 3};  // up, left, down, right: the first held wins
+constexpr int kKeyDirection[4] = {0, 3, 2, 1};
+constexpr float kStepOf[4][2] = {{0.0f, -64.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, {-64.0f, 0.0f}};
+
+CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
+
+bool KeyDown(int key) { return CWin32Input::Instance().GetKeyState(key) < 2; }
+
+// Truncation towards zero to the tile's corner.
+float SnapToGrid(float v) { return static_cast<float>(static_cast<int>(v / CDoriField::kGrid)) * CDoriField::kGrid; }
+
+void SetFlag(int flag, bool on) {
+  Global* global = Global::Existing();
+  if (global != nullptr && global->eventFlags != nullptr) global->eventFlags->Set(flag, on ? 1 : 0);
+}
+
+// The camera back at the map's corner; on entry also at its normal zoom.
+void ResetView(bool zoom) {
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr) return;
+  graphics->SetCameraOffset(0.0f, 0.0f);
+  if (zoom) graphics->SetZoom(0.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+CDoriField::CDoriField() {
+  root = FindRoot();
+  if (root == nullptr) return;
+  if (CCharDori* hero = Hero()) hero->sceneId = kSceneId;
+  if (root->State().tileFlash != nullptr) *root->State().tileFlash = CTileFlash{};
+}
+
+CDoriField::~CDoriField() {
+  if (root != nullptr && root->State().tileFlash != nullptr) *root->State().tileFlash = CTileFlash{};
+}
+
+CCharDori* CDoriField::Hero() const { return root != nullptr ? root->State().ownHero : nullptr; }
+
+CMapChip* CDoriField::Map() const { return root != nullptr ? root->CurrentMap() : nullptr; }
+
+bool CDoriField::Online() const { return root != nullptr && root->State().online; }
+
+void CDoriField::CentreCamera(float x, float y) {
+  if (const CMapChip* map = Map()) SetCameraInMap(map->Extent(), false, x, y, kScreenOffsetX, kScreenOffsetY);
+}
+
+int CDoriField::Init(int reason, const char* text) {
+  if (root == nullptr) return 0;
+  CCharDori* hero = Hero();
+  ResetView(true);
+  minimapRebuild = 1;
+  if (hero != nullptr) hero->hitFlash = 0;
+  EnterWithReason(reason, text != nullptr ? text : "");
+
+  DoriRootState& shared = root->State();
+  if (hero != nullptr) {
+    hero->GetNode()->SetPos(shared.fieldX, shared.fieldY);
+    hero->SetDirection(root->savedFieldDir);
+    hero->SetScale(2.0f);
+  }
+  CPostSeq::SetFade(kFadeBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  inputEnabled = 0;
+  lastEventTile[0] = lastEventTile[1] = -1;
+  if (minimapRebuild) BuildMinimap();
+  decideRearmed = 0;
+  battleSyncCountdown = 0;
+  battlePending = 0;
+  battleSyncKind = 0;
+  if (reason != kReturnToTile && hero != nullptr) CentreCamera(hero->GetNode()->x, hero->GetNode()->y);
+  stepCounted = 0;
+  return 0;
+}
+
+void CDoriField::EnterWithReason(int reason, const char* text) {
+  DoriRootState& shared = root->State();
+  CGameTimer& timer = root->QuestTimer();
+  CCharDori* hero = Hero();
+  constexpr int32_t kPlayFlags = CDoriZemra::kFieldActive | CDoriZemra::kPauseAllowed;
+  switch (reason) {
+    case kQuestStart:
+    case kNextStage:
+      state = Online() ? kStartWaitFirst : kEntry;
+      root->PrepareWindows();
+      timer.running2 = 1;
+      timer.running = Online() ? 0 : 1;
+      root->SetQuestFlags(kPlayFlags, !Online());
+      break;
+    case kBattleWon:
+      // The won battle hands back its label number as the flag it sets.
+      if (text[0] != '\0') SetFlag(std::atoi(text), true);
+      state = kEntry;
+      break;
+    case kBattleLost:
+      root->PlayStageMusic();
+      state = kEntry;
+      break;
+    case kRespawn:
+      root->PlayStageMusic();
+      shared.fieldX = root->startPos[0];
+      shared.fieldY = root->startPos[1];
+      root->savedFieldDir = CDoriZemra::kFacingDown;
+      if (hero != nullptr) *hero->GetHpPtr() = kRespawnHp;
+      state = kLift;
+      break;
+    case kDungeonWon: {
+      char field[128] = {};
+      std::snprintf(field, sizeof field, "%s", text);
+      FieldTokens<sizeof field> tokens(field, "_");
+      if (tokens.Count() == 3) {
+        SetFlag(ReadClampedNumber(tokens.Token(0)), true);
+        shared.fieldX = static_cast<float>(ReadClampedNumber(tokens.Token(1))) * kGrid;
+        shared.fieldY = static_cast<float>(ReadClampedNumber(tokens.Token(2))) * kGrid;
+      }
+      state = kEntry;
+      break;
+    }
+    case kRetry:
+      shared.fieldX = root->startPos[0];
+      shared.fieldY = root->startPos[1];
+      root->savedFieldDir = CDoriZemra::kFacingDown;
+      for (int flag = 100; flag <= 199; ++flag) SetFlag(flag, false);
+      timer.running = 1;
+      root->SetQuestFlags(kPlayFlags, true);
+      state = kEntry;
+      break;
+    case kReturnToTile: {
+      state = kEntry;
+      char field[128] = {};
+      std::snprintf(field, sizeof field, "%s", text);
+      FieldTokens<sizeof field> tokens(field, "_");
+      // A text without both coordinates leaves the hero where it was saved.
+      if (tokens.Count() < 2) break;
+      shared.fieldX = static_cast<float>(ReadClampedNumber(tokens.Token(0))) * kGrid;
+      shared.fieldY = static_cast<float>(ReadClampedNumber(tokens.Token(1))) * kGrid;
+      if (hero != nullptr) {
+        hero->GetNode()->Update();
+        hero->StepAnimation();
+        CentreCamera(hero->GetNode()->x, hero->GetNode()->y);
+      }
+      break;
+    }
+    case kFromTown:
+    case kPlain:
+      state = kEntry;
+      break;
+    default:
+      break;
+  }
+}
+
+int CDoriField::Exit() {
+  if (root == nullptr) root = FindRoot();
+  if (root == nullptr) return 0;
+  ResetView(false);
+  if (CCharDori* hero = Hero()) {
+    root->State().fieldX = SnapToGrid(hero->GetNode()->x);
+    root->State().fieldY = SnapToGrid(hero->GetNode()->y);
+    root->savedFieldDir = hero->GetDirection();
+    hero->hitFlash = 0;
+  }
+  return 0;
+}
+
+int CDoriField::PreUpdate() {
+  updateRepeat = 1;
+  return 0;
+}
+
+int CDoriField::Update() {
+  do {
+    if (root == nullptr) return 0;
+    root->StepPlayerHeroes();
+    if (root->cameraOverride[0] != 0 || root->cameraOverride[1] != 0) {
+      root->StepCamera();
+    } else if (CCharDori* hero = Hero()) {
+      CentreCamera(hero->GetNode()->x, hero->GetNode()->y);
+    }
+    if (minimapRebuild) BuildMinimap();
+    StepState();
+  } while (--updateRepeat > 0);
+  return 0;
+}
+
+void CDoriField::StepState() {
+  CCharDori* hero = Hero();
+  switch (state) {
+    case kEntry:
+      SetTownPrompt();
+      state = kWalking;
+      [[fallthrough]];
+    case kWalking:
+      CheckEncounter();
+      return;
+    case kLift:
+      if (hero == nullptr) return;
+      if (!Online()) root->QuestTimer().running = 0;
+      landingX = hero->GetNode()->x;
+      landingY = hero->GetNode()->y;
+      landingDirection = hero->GetDirection();
+      hero->GetNode()->y -= kDropHeight;
+      hero->height = -kDropHeight;
+      state = kDrop;
+      [[fallthrough]];
+    case kDrop: {
+      if (hero == nullptr) return;
+      CentreCamera(landingX, landingY);
+      cMovableNode* node = hero->GetNode();
+      if (node->y < landingY) {
+        node->y += kDropStep;
+        hero->height = node->y - landingY;
+        hero->SetDirection((hero->GetDirection() + 1) % 4);
+        if (node->y < landingY) return;
+      }
+      state = kLand;
+      [[fallthrough]];
+    }
+    case kLand:
+      if (hero != nullptr) {
+        hero->GetNode()->y = landingY;
+        hero->SetDirection(landingDirection);
+      }
+      root->QuestTimer().running = 1;
+      root->State().skipCounter = 0;
+      // The label starts in every event script the stage has.
+      root->StartLabel(kRespawnLabel);
+      state = kEntry;
+      return;
+    default:
+      // The online battle sync and start waits have no session to wait for here.
+      if (state >= kStartWaitFirst && state <= kStartWaitLast) {
+        root->QuestTimer().running = 1;
+        root->SetQuestFlags(CDoriZemra::kFieldActive | CDoriZemra::kPauseAllowed, true);
+      }
+      if (state >= kBattleSyncFirst && state <= kStartWaitLast) state = kEntry;
+      return;
+  }
+}
+
+void CDoriField::SetTownPrompt() {
+  SetTextSlot(0, GetLabelText(kPromptLabel), 0, 0, 0.0f, 0);
+}
+
+void CDoriField::CheckEncounter() {
+  CCharDori* hero = Hero();
+  CMapChip* map = Map();
+  if (hero == nullptr || map == nullptr) return;
+  cMovableNode* node = hero->GetNode();
+  int tile;
+  if (node->IsMoving()) {
+    tile = map->GetChipAtPixel(0, node->targetX, node->targetY);
+    lastEventTile[0] = lastEventTile[1] = -1;
+  } else {
+    tile = map->GetChipAtPixel(0, node->x, node->y);
+  }
+  if (!root->QuestFlagOn(CDoriZemra::kQuestTimerOn)) return;
+
+  moveRequested = 0;
+  moveDelta[0] = moveDelta[1] = 0.0f;
+  moveFrames = 0;
+  moveDirection = 0;
+  const int tileX = static_cast<int>(node->x / kGrid);
+  const int tileY = static_cast<int>(node->y / kGrid);
+  if (!node->IsMoving()) {
+    const float snappedX = static_cast<float>(tileX) * kGrid;
+    const float snappedY = static_cast<float>(tileY) * kGrid;
+    if (node->x != snappedX || node->y != snappedY) {
+      node->prevX = node->x;
+      node->prevY = node->y;
+      node->framesLeft = 0;
+      node->x = snappedX;
+      node->y = snappedY;
+      node->targetX = node->x;
+      node->targetY = node->y;
+    }
+  }
+
+  bool fired = false;
+  if (inputEnabled) {
+    ReadStepInput();
+    if (tile >= 1) {
+      fired = RunTileEvents(tile);
+      if (fired) {
+        lastEventTile[0] = tileX;
+        lastEventTile[1] = tileY;
+        dismountRequest = 0;
+      }
+    } else {
+      lastEventTile[0] = lastEventTile[1] = -1;
+    }
+    if (dismountRequest != 0 && hero->riding) Dismount();
+    dismountRequest = 0;
+  } else if (!node->IsMoving()) {
+    inputEnabled = 1;
+  }
+
+  if (moveRequested) {
+    node->MoveByVec({moveDelta[0], moveDelta[1]}, moveFrames);
+    hero->SetDirection(moveDirection);
+  }
+
+  // A roll that finds no battle lets the hero take one more step before the next.
+  if (!fired && root->encounterCountdown <= 0 && !node->IsMoving()) {
+    if (!SetupEncounter(static_cast<float>(tileX) * kGrid, static_cast<float>(tileY) * kGrid, -1, -1)) {
+      root->encounterCountdown += 1;
+    }
+  }
+}
+
+void CDoriField::Dismount() {
+  CCharDori* hero = Hero();
+  if (hero == nullptr || !hero->riding) return;
+  if (hero->ride != nullptr) hero->ride->Dismount();
+  hero->riding = false;
+  hero->SetEquip(kPartRide, -1);
+  hero->RefreshStatus();
+}
+
+void CDoriField::ReadStepInput() {
+  CCharDori* hero = Hero();
+  CMapChip* map = Map();
+  if (hero == nullptr || map == nullptr) return;
+  if (root->IsEventRunning() || root->choiceWindowOpen) return;
+  root->State().skipCounter = 0;
+  root->skipping = 0;
+  int stepDirection = hero->GetDirection();
+  if (root->onlinePauseMenu != nullptr) return;
+
+  int input = -1;
+  if (inputEnabled) {
+    for (int i = 0; i < 4 && input < 0; ++i) {
+      if (KeyDown(kPassKeys[i])) input = kKeyDirection[i];
+    }
+  }
+  cMovableNode* node = hero->GetNode();
+  float step[2] = {0.0f, 0.0f};
+  if (input >= 0) {
+    step[0] = kStepOf[input][0];
+    step[1] = kStepOf[input][1];
+    stepDirection = input;
+  }
+  const float targetX = node->x + step[0];
+  const float targetY = node->y + step[1];
+  const int collision = map->GetChipAtPixel(2, targetX, targetY);
+  const int zone = map->GetChipAtPixel(1, targetX, targetY);
+  bool counts = zone != kQuietZone;
+
+  const bool blocked = input >= 0 && hero->CheckRideTile(step[0], step[1]);
+  const int rideState = hero->GetRideState();
+  const int rideKind = hero->GetMountKind();
+  moveRequested = 0;
+
+  if (node->IsMoving()) {
+    moveDirection = hero->GetDirection();
+    return;
+  }
+  if (stepCounted != 0) {
+    root->encounterCountdown -= stepCounted;
+    stepCounted = 0;
+  }
+  auto noStep = [&] {
+    hero->hitFlash = 0;
+    moveDirection = stepDirection;
+  };
+  if (input < 0 || root->encounterCountdown <= 0 || blocked || rideState != 0) {
+    noStep();
+    return;
+  }
+
+  float divisor = 1.0f;
+  bool passable = true;
+  if (collision != 0) passable = hero->CheckRidePassable(collision, &dismountRequest, step[0], step[1]);
+  if (collision == kSlowTile && !hero->IgnoresSlowTiles()) divisor = 0.5f;
+  if ((collision == 9 || collision == 10) && !passable) {
+    // A body part that wades lets the hero through on foot; such steps never count.
+    const DoriPart* body = hero->GetPart(kPartBody);
+    const DoriPart* mount = hero->GetPart(kPartRide);
+    if (body != nullptr && body->value == 1 && mount != nullptr && mount->value == 0 && rideKind != 1) {
+      passable = true;
+      counts = false;
+    }
+  }
+  if (!passable) {
+    noStep();
+    return;
+  }
+  moveRequested = 1;
+  dash = 0;
+
+  if (KeyDown(kDashKey) && rideKind != 2) {
+    if (hero->ContinueDash(hero->GetHpPtr(), rideKind, 1)) {
+      dash = 1;
+      divisor += 1.0f;
+      counts = false;
+    }
+  } else {
+    hero->hitFlash = 0;
+  }
+
+  moveDelta[0] = step[0];
+  moveDelta[1] = step[1];
+  float frames = hero->GetStepFrames();
+  const DoriPart* mount = hero->GetPart(kPartRide);
+  if (mount != nullptr && mount->value > 0) frames = frames * 0.25f * 3.0f;
+  moveFrames = static_cast<int32_t>(frames / divisor);
+  stepCounted = counts && !Online() ? 1 : 0;
+  if (!Online()) root->AddStatSteps(stepCounted);
+  moveDirection = stepDirection;
+}
+
+int CDoriField::PostUpdate() {
+  if (root == nullptr) return 0;
+  if (!KeyDown(kDecideKey)) decideRearmed = 1;
+  if (CMapChip* map = Map()) {
+    const uint32_t colour = 0xFFFFFFFFu;
+    const CCharDori* hero = Hero();
+    const uint8_t flying = hero != nullptr && hero->ride != nullptr ? hero->ride->flyingLift : 0;
+    if (map->Style() == 0) {
+      map->DrawType0(colour, flying);
+    } else {
+      map->DrawType1(colour, flying);
+    }
+  }
+  if (state <= kIdle) root->DrawRemainTime();
+  if (battleSyncKind != 0) {
+    if (state != 7) state = kBattleSyncFirst;
+  } else if (battlePending) {
+    RequestBattle();
+  }
+  return 0;
+}
+
+void CDoriField::RequestBattle() {
+  const int32_t questState = root->State().questState;
+  if (questState >= 13 && questState <= 15) return;
+  const CCharDori* hero = Hero();
+  if (hero != nullptr && hero->ride != nullptr && hero->ride->flyingLift != 0) return;
+  battlePending = 0;
+  const int32_t team = std::max(monsterTeam, 0) & 0xFFFF;
+  const int32_t integer = static_cast<int32_t>((static_cast<uint32_t>(terrain & 0xFFFF) << 16) | team);
+  char text[16] = {};
+  if (battleLabel >= 0) std::snprintf(text, sizeof text, "%d", battleLabel);
+  scenes::RequestSubScene(kDoriBattleSceneId, integer, text);
+}
+
+int CDoriField::Draw() {
+  if (root == nullptr) return 0;
+  root->DrawHud();
+  return 0;
+}
+
+int CDoriField::MinimapColour(int layer4, int layer5) {
+  struct Run {
+    int from, to, colour;
+  };
+  static constexpr Run kLayer4[] = {
+      {1, 4, 4},     {16, 20, 4},   {32, 36, 4},   {43, 43, 4},   {48, 53, 4},   {64, 68, 4},   {80, 84, 4},
+      {86, 86, 4},   {96, 99, 4},   {112, 115, 4}, {144, 144, 4}, {153, 154, 4}, {10, 11, 6},   {26, 27, 6},
+      {128, 138, 3}, {140, 141, 3}, {143, 143, 3}, {160, 168, 3}, {176, 184, 3}, {194, 199, 3}, {210, 215, 3},
+      {157, 159, 1}, {173, 175, 1}, {188, 189, 1}, {191, 191, 1}, {185, 187, 5}, {201, 203, 5}, {217, 219, 5}};
+  static constexpr Run kLayer5[] = {
+      {2, 4, 1},     {16, 20, 1},   {32, 36, 1},   {49, 52, 1},   {58, 61, 1},   {64, 66, 1},   {68, 68, 1},
+      {74, 77, 1},   {80, 84, 1},   {92, 94, 1},   {106, 109, 1}, {124, 126, 1}, {140, 142, 1}, {151, 153, 1},
+      {156, 156, 1}, {159, 159, 1}, {165, 169, 1}, {172, 174, 1}, {181, 185, 1}, {188, 190, 1}, {197, 199, 1},
+      {202, 205, 1}, {213, 215, 1}, {218, 222, 1}, {234, 234, 1}, {244, 244, 1}, {250, 254, 1}, {241, 242, 3},
+      {246, 246, 3}};
+  auto lookup = [](const auto& runs, int value) {
+    for (const Run& run : runs) {
+      if (value >= run.from && value <= run.to) return run.colour;
+    }
+    return 0;
+  };
+  const int colour = lookup(kLayer4, layer4);
+  return colour != 0 ? colour : lookup(kLayer5, layer5);
+}
+
+void CDoriField::BuildMinimap() {
+  minimapRebuild = 0;
+  minimapSize = 0;
+  minimapScale = 0.0f;
+  const CMapChip* map = Map();
+  if (Online() || map == nullptr || !map->Loaded()) return;
+  minimapSize = std::max(map->Width(), map->Height());
+  minimapScale = minimapSize < 20 ? 12.0f : minimapSize < 40 ? 6.0f : minimapSize < 80 ? 4.0f : 1.0f;
+}

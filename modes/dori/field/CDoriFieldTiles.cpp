@@ -1,0 +1,284 @@
+// The field's tile events (towns, dungeons, items, warps, time, messages, fixed encounters, slides, music) and its encounters.
+#include <cstdio>
+#include <cstdlib>
+
+#include "modes/dori/field/CDoriField.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/FieldTokens.h"
+#include "platform/input/CWin32Input.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/tables/GlobalTables.h"
+#include "runtime/util/cMovableNode.h"
+#include "runtime/util/OneStringFormat.h"
+#include "world/chars/CCharDori.h"
+#include "world/map/CMapChip.h"
+
+namespace {
+
+constexpr int kDecideKey = 5;
+constexpr const char* kBlankLine = "\x81\x40";
+constexpr int32_t kFixedEncounterIds = 500000;
+
+bool FlagOn(int flag) {
+  const Global* global = Global::Existing();
+  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(flag);
+}
+
+void SetFlag(int flag, bool on) {
+  Global* global = Global::Existing();
+  if (global != nullptr && global->eventFlags != nullptr) global->eventFlags->Set(flag, on ? 1 : 0);
+}
+
+bool RowAllowed(const tagCscvFieldEvent& row) {
+  return (row.requiredFlag == -1 || FlagOn(row.requiredFlag)) && (row.forbiddenFlag == -1 || !FlagOn(row.forbiddenFlag));
+}
+
+}  // namespace
+
+void CDoriField::AddLine(const char* text, int kind) { root->AddMessage(text, kind); }
+
+bool CDoriField::RunTileEvents(int tile) {
+  if (root == nullptr) return false;
+  const int32_t questState = root->State().questState;
+  if (questState >= 13 && questState <= 15) return false;
+  CCharDori* hero = Hero();
+  if (hero == nullptr) return false;
+  const cMovableNode* node = hero->GetNode();
+  const int tileX = static_cast<int>(node->x / kGrid);
+  const int tileY = static_cast<int>(node->y / kGrid);
+  const bool onGrid = node->x == static_cast<float>(tileX) * kGrid && node->y == static_cast<float>(tileY) * kGrid;
+  CCscvTable* table = root->Table(CDoriZemra::kFieldEventSlot);
+  if (table == nullptr || !table->IsLoaded() || table->GetRecordSize() != sizeof(tagCscvFieldEvent)) return false;
+
+  int picked[kMaxRowsPerTile];
+  int count = 0;
+  const uint32_t rows = table->GetNum();
+  for (uint32_t i = 0; i < rows && count < kMaxRowsPerTile; ++i) {
+    const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(i));
+    if (row->tile != tile || !RowAllowed(*row)) continue;
+    bool accepts = true;
+    if (row->trigger == tagCscvFieldEvent::kOnDecide) {
+      accepts = CGameTimer::Round10(root->QuestTimer().shownRemaining) >= 16 && decideRearmed &&
+                CWin32Input::Instance().GetKeyState(kDecideKey) < 2;
+    } else if (row->trigger == tagCscvFieldEvent::kOnArrival) {
+      accepts = onGrid && (tileX != lastEventTile[0] || tileY != lastEventTile[1]);
+    }
+    if (accepts) picked[count++] = static_cast<int>(i);
+  }
+  if (count == 0) return false;
+
+  bool arrived = false;
+  bool town = false;
+  for (int n = 0; n < count; ++n) {
+    // A row's actions may reload the table, so each row is copied before it runs.
+    const auto* stored = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(static_cast<uint32_t>(picked[n])));
+    if (stored == nullptr) break;
+    const tagCscvFieldEvent row = *stored;
+    if (row.trigger == tagCscvFieldEvent::kOnDecide) {
+      decideRearmed = 0;
+    } else if (row.trigger == tagCscvFieldEvent::kOnArrival) {
+      moveRequested = 0;
+      arrived = true;
+    }
+    bool skipRest = false;
+    RunRowKind(row, picked[n], &skipRest, &town);
+    if (skipRest) continue;
+    if (row.setFlag >= 0) {
+      SetFlag(row.setFlag, true);
+      if (Online() && row.setFlag < 100) root->SendFlagControl(row.setFlag, true);
+    }
+    if (row.clearFlag >= 0) {
+      SetFlag(row.clearFlag, false);
+      if (Online() && row.clearFlag < 100) root->SendFlagControl(row.clearFlag, false);
+    }
+    if (row.action != -1 && root->RunEventActions(row.action) && root->encounterCountdown <= 0) {
+      root->encounterCountdown += 1;
+    }
+  }
+  if (arrived) {
+    lastEventTile[0] = tileX;
+    lastEventTile[1] = tileY;
+  }
+  if (town) Dismount();
+  return true;
+}
+
+void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipRest, bool* town) {
+  const bool pauseOpen = root->onlinePauseMenu != nullptr;
+  switch (row.kind) {
+    case kMessage:
+      if (row.text1[0] != '\0' || row.text2[0] != '\0') {
+        AddLine(row.text1, row.parameter);
+        AddLine(row.text2, row.parameter);
+      }
+      return;
+    case kTown:
+      if (pauseOpen) return;
+      scenes::RequestSubScene(CDoriZemra::kTownSceneId, index, "");
+      *town = true;
+      return;
+    case kDungeon:
+    case kCastle: {
+      if (pauseOpen) {
+        *skipRest = true;
+        return;
+      }
+      char text[2 * tagCscvFieldEvent::kTextSize + 2] = {};
+      std::snprintf(text, sizeof text, "%.*s/%.*s", tagCscvFieldEvent::kTextSize, row.text1, tagCscvFieldEvent::kTextSize,
+                    row.text2);
+      scenes::RequestSubScene(kDoriDungeonSceneId, row.kind == kCastle ? 1 : 0, text);
+      return;
+    }
+    case kTimeLoss:
+    case kTimeGain:
+      ChangeTime(row, row.kind == kTimeGain);
+      return;
+    case kItem:
+      *skipRest = !GiveItem(row);
+      return;
+    case kWarp:
+      if (!pauseOpen) Warp(row);
+      return;
+    case kFixedEncounter: {
+      CCharDori* hero = Hero();
+      if (hero == nullptr || (Online() && battlePending)) return;
+      const int tileX = static_cast<int>(hero->GetNode()->x / kGrid);
+      const int tileY = static_cast<int>(hero->GetNode()->y / kGrid);
+      const int zone = ReadClampedNumber(row.text1) & 0xFF;
+      if (SetupEncounter(static_cast<float>(tileX) * kGrid, static_cast<float>(tileY) * kGrid, zone, row.parameter)) {
+        hero->battle.battleId = row.tile + kFixedEncounterIds;
+        hero->battle.kind = 0;
+        AddLine(row.text2, row.parameter);
+        AddLine(kBlankLine, 0);
+      }
+      return;
+    }
+    case kSlide:
+      Slide(row);
+      return;
+    case kMusic:
+      if (!pauseOpen) PlayBGM(row.text1);
+      return;
+    default:
+      return;
+  }
+}
+
+void CDoriField::ChangeTime(const tagCscvFieldEvent& row, bool gain) {
+  CGameTimer& timer = root->QuestTimer();
+  const int32_t amount = ReadClampedNumber(row.text1);
+  timer.previousShownRemaining = timer.shownRemaining;
+  if (gain) {
+    int64_t value = static_cast<int64_t>(CGameTimer::Round10(timer.shownRemaining)) + amount;
+    if (value > timer.limit) value = timer.limit;
+    timer.elapsed = static_cast<float>(timer.limit - value);
+  } else {
+    timer.elapsed += static_cast<float>(amount);
+  }
+  timer.shownRemaining = static_cast<float>(CGameTimer::Round10(static_cast<float>(timer.limit) - timer.elapsed));
+  AddLine(row.text2, row.parameter);
+  AddLine(kBlankLine, 0);
+}
+
+bool CDoriField::GiveItem(const tagCscvFieldEvent& row) {
+  CCharDori* hero = Hero();
+  CCscvTable* items = root->State().itemTable;
+  if (hero == nullptr || items == nullptr) return true;
+  const DoriItemRow* found = hero->FindItemRow(row.text1);
+  if (found == nullptr) return true;
+  const int index = static_cast<int>((reinterpret_cast<const uint8_t*>(found) - items->GetData(0)) / sizeof(DoriItemRow));
+  const int result = root->ObtainItem(nullptr, items, index, hero);
+  // The label texts carry the item's name through one text conversion.
+  char line[256] = {};
+  const char* label = nullptr;
+  if (result >= 0 && result <= 3) {
+    label = "GetItem";
+    root->State().tileFlash->Add(found->id, hero->GetNode()->x, hero->GetNode()->y - 32.0f);
+  } else if (result == 5) {
+    label = "Possessed";
+  } else if (result == 6) {
+    label = "PocketMax";
+  }
+  if (label != nullptr) {
+    FormatOneString(line, sizeof line, GetLabelText(label), row.text1);
+    AddLine(line, 0);
+    AddLine(kBlankLine, 0);
+  }
+  return result != 6;
+}
+
+void CDoriField::Warp(const tagCscvFieldEvent& row) {
+  if (row.text1[0] != '\0') AddLine(row.text1, 0);
+  AddLine(kBlankLine, 0);
+  FieldTokens<tagCscvFieldEvent::kTextSize> tokens(row.text2, "_");
+  CCharDori* hero = Hero();
+  if (tokens.Count() == 2 && hero != nullptr) {
+    const int x = ReadClampedNumber(tokens.Token(0));
+    const int y = ReadClampedNumber(tokens.Token(1));
+    DoriRootState& shared = root->State();
+    shared.fieldX = static_cast<float>(x) * kGrid;
+    shared.fieldY = static_cast<float>(y) * kGrid;
+    cMovableNode* node = hero->GetNode();
+    node->SetPos(shared.fieldX, shared.fieldY);
+    hero->fieldTileX = x;
+    hero->fieldTileY = y;
+    node->framesLeft = 0;
+    node->targetX = node->x;
+    node->targetY = node->y;
+    moveRequested = 0;
+  }
+  CPostSeq::SetFade(0xFF000000u, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+}
+
+void CDoriField::Slide(const tagCscvFieldEvent& row) {
+  CCharDori* hero = Hero();
+  if (hero == nullptr) return;
+  cMovableNode* node = hero->GetNode();
+  if (node->IsMoving()) return;
+  if (row.text1[0] != '\0') AddLine(row.text1, 0);
+  AddLine(kBlankLine, 0);
+  FieldTokens<tagCscvFieldEvent::kTextSize> tokens(row.text2, "_");
+  static constexpr float kOffsets[4][2] = {{0.0f, -64.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, {-64.0f, 0.0f}};
+  const int wanted = tokens.Count() > 0 ? ReadClampedNumber(tokens.Token(0)) : -1;
+  const bool known = wanted >= 0 && wanted <= 3;
+  const int direction = known ? wanted : 2;
+  const float dx = known ? kOffsets[direction][0] : 0.0f;
+  const float dy = known ? kOffsets[direction][1] : 0.0f;
+  moveDirection = direction;
+  hero->SetDirection(direction);
+  constexpr int kSlideFrames = 8;
+  node->targetX = node->x + dx;
+  node->targetY = node->y + dy;
+  node->framesLeft = kSlideFrames;
+  node->velocityX = dx / kSlideFrames;
+  node->velocityY = dy / kSlideFrames;
+  if (root->encounterCountdown <= 0) root->encounterCountdown += 1;
+  hero->CheckRideTile(dx, dy);
+  inputEnabled = 0;
+}
+
+bool CDoriField::SetupEncounter(float x, float y, int zone, int32_t labelNumber) {
+  if (battlePending || root == nullptr) return false;
+  CMapChip* map = Map();
+  if (map == nullptr) return false;
+  if (zone < 0) zone = map->GetChip(static_cast<int>(x / kGrid), static_cast<int>(y / kGrid), 1);
+  const int32_t team = root->PickMonsterTeam(zone);
+  if (team < 0) return false;
+  battlePending = 1;
+  const int collision = map->GetChipAtPixel(2, x, y);
+  terrain = collision >= 2 ? collision - 2 : 0;
+  battleLabel = labelNumber;
+  monsterTeam = team;
+  if (CCharDori* hero = Hero()) {
+    const int32_t player = root->GetMyPlayerNumber();
+    hero->battle.kind = 0;
+    hero->battle.monsterTeam = static_cast<int16_t>(team);
+    hero->battle.battleId = (player + 1) * 100000 + frameCount % 100000;
+    hero->battle.participants = static_cast<uint8_t>(1u << (player & 7));
+  }
+  return true;
+}
