@@ -1,0 +1,261 @@
+// Tests of the field scene: walking on a small map, encounters, tile events, the respawn drop and where a visit leaves the hero.
+#include "modes/dori/field/CDoriField.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compat/input/ScriptedInput.h"
+#include "modes/dori/DoriSceneClasses.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/EncounterRecords.h"
+#include "platform/input/CWin32Input.h"
+#include "platform/input/KeyTable.h"
+#include "runtime/GameContext.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
+#include "runtime/util/cMovableNode.h"
+#include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/support/SceneBindings.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/ScratchGameFolder.h"
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/TileMapWriter.h"
+#include "world/chars/CCharDori.h"
+
+namespace {
+
+constexpr int kUp = 0;
+constexpr int kRight = 3;
+constexpr int kDash = 6;
+constexpr int kStepFrames = 8;
+constexpr int kTownTile = 7;
+constexpr int kTeam = 4;
+
+// A hero whose step takes a fixed number of frames, whatever the balance table says.
+class WalkingHero : public CCharDori {
+ public:
+  using CCharDori::CCharDori;
+  float GetMoveB() override { return kStepFrames; }
+};
+
+template <typename Row>
+void LoadRows(CCscvTable& table, const std::vector<Row>& rows, const char* name) {
+  hgtools::TableWriter writer(sizeof(Row));
+  for (const Row& row : rows) writer.AddRecord(row);
+  table.Storage().Assign(hgtools::ContainerWriter().Add(name, "", writer.Bytes()).Bytes());
+  std::string file = std::string(name) + ".dat";
+  ASSERT_TRUE(table.LoadChecked(file.c_str(), sizeof(Row), Row::kStructTag));
+}
+
+tagCscvFieldEvent Row(int tile, int kind, int trigger, const char* text1 = "", const char* text2 = "") {
+  tagCscvFieldEvent row{};
+  row.tile = tile;
+  row.kind = kind;
+  row.requiredFlag = row.forbiddenFlag = row.setFlag = row.clearFlag = -1;
+  row.action = -1;
+  row.trigger = trigger;
+  std::snprintf(row.text1, sizeof row.text1, "%s", text1);
+  std::snprintf(row.text2, sizeof row.text2, "%s", text2);
+  return row;
+}
+
+// The root on layer 1 and the real field on layer 2, on a 10 x 10 map whose
+// zone layer is encounter row 0 everywhere (one team) except column 9 (255).
+class FieldTest : public doritest::DoriFixture {
+ protected:
+  FieldTest() {
+    compat::input::Scripted().ReleaseAllKeys();
+    compat::input::Scripted().SetActive(true);
+    CWin32Input::Instance().Reset();
+    AddLayers();
+    global_->seqManager->SetFactory(&CreateSeqObject);
+    RegisterDoriSceneClasses();
+    for (int id : {CDoriZemra::kTownSceneId, kDoriDungeonSceneId, kDoriBattleSceneId}) {
+      RegisterSceneClass<servicestest::QuietScene>(id);
+    }
+    LoadItems({doritest::Item(0, 8, 5)});
+    Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
+    NextFrame();
+    root_ = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+    DoriRootState& state = root_->State();
+    state.questState = CDoriZemra::kQuestIdle;
+    state.itemTable = &items_;
+    delete root_->playerHeroes[0];
+    hero_ = new WalkingHero(&items_, 0);
+    root_->playerHeroes[0] = hero_;
+    state.ownHero = hero_;
+    hero_->maxHp = 50;
+    *hero_->GetHpPtr() = 50;
+
+    hgtools::TileMapWriter map(10, 10);
+    map.Set(0, 3, 1, kTownTile);
+    for (int y = 0; y < 10; ++y) map.Set(1, 9, y, 255);
+    folder_.Write("res/mapdata/field.map", map.Bytes());
+    EXPECT_TRUE(state.maps[0]->Load("res/mapdata/field.map", 64, 64, CMapChip::kHero, 22, 23));
+    state.currentMap = 0;
+    ENCOUNT_TBL zone{};
+    for (int32_t& team : zone.teams) team = -1;
+    zone.teams[0] = kTeam;
+    LoadRows(root_->tables[CDoriZemra::kEncounterSlot], std::vector<ENCOUNT_TBL>{zone}, "Encount");
+    root_->SetQuestFlags(CDoriZemra::kQuestTimerOn, true);
+  }
+  ~FieldTest() override {
+    compat::input::Scripted().ReleaseAllKeys();
+    CWin32Input::Instance().Reset();
+    hgtest::ForgetSceneBindings();
+    CurrentGameContext() = GameContext{};
+    FreeCscvDictionary();
+  }
+
+  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
+  void NextFrame() { global_->seqManager->Update(); }
+  CDoriField* Field() { return dynamic_cast<CDoriField*>(global_->seqManager->SceneOf(2)); }
+  // A field already there stores the hero's place as it leaves, so it goes first.
+  void EnterField(int reason, float x, float y, const char* text = "") {
+    Layer(2).SetNextSeq(0, 1, "");
+    NextFrame();
+    root_->State().fieldX = x;
+    root_->State().fieldY = y;
+    Layer(2).SetNextSeq(reason, CDoriField::kSceneId, text);
+    NextFrame();
+    ASSERT_NE(Field(), nullptr);
+  }
+  void Frames(int n, int key = -1) {
+    for (int i = 0; i < n; ++i) {
+      if (key >= 0) compat::input::Scripted().SetKey(KeyTable()[key].key, true);
+      CWin32Input::Instance().Update();
+      NextFrame();
+    }
+    if (key >= 0) compat::input::Scripted().SetKey(KeyTable()[key].key, false);
+    CWin32Input::Instance().Update();
+  }
+  // One step in the direction, then the frames to arrive and settle.
+  void Step(int key) {
+    Frames(1, key);
+    Frames(kStepFrames + 1);
+  }
+  cMovableNode& Node() { return *hero_->GetNode(); }
+
+  hgtools::ScratchGameFolder folder_;
+  CDoriZemra* root_ = nullptr;
+  CCharDori* hero_ = nullptr;
+};
+
+TEST_F(FieldTest, LeavingStoresThePositionTruncatedToItsTile) {
+  EnterField(CDoriField::kPlain, 0.0f, 0.0f);
+  Node().SetPos(130.5f, 70.2f);
+  hero_->SetDirection(1);
+  Layer(2).SetNextSeq(0, CDoriZemra::kTownSceneId, "");
+  NextFrame();
+  EXPECT_EQ(root_->State().fieldX, 128.0f);
+  EXPECT_EQ(root_->State().fieldY, 64.0f);
+  EXPECT_EQ(root_->savedFieldDir, 1);
+}
+
+TEST_F(FieldTest, TheThirdCountedStepStartsABattle) {
+  root_->encounterInterval = root_->encounterCountdown = 3;
+  EnterField(CDoriField::kPlain, 64.0f, 320.0f);
+  Frames(2);  // the field settles and lets input in
+  Step(kRight);
+  Step(kRight);
+  EXPECT_EQ(Node().x, 192.0f);
+  EXPECT_EQ(Layer(2).currentSceneId, CDoriField::kSceneId);
+  Step(kRight);
+  Frames(2);
+  EXPECT_EQ(Layer(2).currentSceneId, kDoriBattleSceneId);
+  EXPECT_EQ(Layer(2).requestInt, kTeam);  // terrain 0 on a collision value of 0
+}
+
+TEST_F(FieldTest, DashStepsDoNotCountTowardsTheEncounter) {
+  root_->encounterInterval = root_->encounterCountdown = 1;
+  EnterField(CDoriField::kPlain, 64.0f, 320.0f);
+  Frames(2);
+  compat::input::Scripted().SetKey(KeyTable()[kDash].key, true);
+  for (int i = 0; i < 3; ++i) Step(kRight);
+  compat::input::Scripted().SetKey(KeyTable()[kDash].key, false);
+  EXPECT_GT(Node().x, 64.0f);
+  EXPECT_EQ(Layer(2).currentSceneId, CDoriField::kSceneId);
+  EXPECT_LT(*hero_->GetHpPtr(), 50);
+}
+
+TEST_F(FieldTest, ArrivingOnATownTileShowsItsMessageAndRequestsTheTown) {
+  LoadRows(root_->tables[CDoriZemra::kFieldEventSlot],
+           std::vector<tagCscvFieldEvent>{Row(99, CDoriField::kMessage, 1, "elsewhere"),
+                                          Row(kTownTile, CDoriField::kMessage, 1, "A town"),
+                                          Row(kTownTile, CDoriField::kTown, 1, "town00")},
+           "FieldEvent");
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  Frames(1);
+  EXPECT_EQ(Layer(2).currentSceneId, CDoriZemra::kTownSceneId);
+  EXPECT_EQ(Layer(2).requestInt, 2);  // the town row's index
+  bool logged = false;
+  for (const auto& entry : root_->messageLog) logged = logged || std::string(entry.text) == "A town";
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(FieldTest, TheRespawnDropsTheHeroOntoTheStartInThirtyTwoFrames) {
+  root_->startPos[0] = 256.0f;
+  root_->startPos[1] = 192.0f;
+  EnterField(CDoriZemra::kFieldRespawn, 0.0f, 0.0f);
+  // The entry frame lifts the hero and takes the first of its 32 drop steps.
+  EXPECT_EQ(*hero_->GetHpPtr(), CDoriField::kRespawnHp);
+  EXPECT_EQ(Field()->state, CDoriField::kDrop);
+  EXPECT_EQ(Node().y, 192.0f - 512.0f + 16.0f);
+  Frames(30);
+  EXPECT_EQ(Field()->state, CDoriField::kDrop);
+  Frames(1);
+  EXPECT_EQ(Field()->state, CDoriField::kEntry);
+  EXPECT_EQ(Node().x, 256.0f);
+  EXPECT_EQ(Node().y, 192.0f);
+  EXPECT_EQ(hero_->GetDirection(), CDoriZemra::kFacingDown);
+}
+
+TEST_F(FieldTest, RetryClearsOnlyTheStageFlags) {
+  for (int flag : {99, 100, 150, 199, 200}) global_->eventFlags->Set(flag, 1);
+  EnterField(CDoriField::kRetry, 0.0f, 0.0f);
+  const std::pair<int, bool> expected[] = {{99, true}, {100, false}, {150, false}, {199, false}, {200, true}};
+  for (const auto& [flag, on] : expected) EXPECT_EQ(global_->eventFlags->Test(flag), on) << flag;
+}
+
+TEST_F(FieldTest, WonBattlesAndDungeonsSetTheirFlags) {
+  struct Case {
+    int reason;
+    const char* text;
+    int flag;  // -1: none set
+    float x, y;
+  };
+  const Case cases[] = {
+      {CDoriField::kBattleWon, "120", 120, 64.0f, 64.0f},
+      {CDoriField::kBattleWon, "", -1, 64.0f, 64.0f},
+      {CDoriField::kDungeonWon, "130_2_3", 130, 128.0f, 192.0f},
+      {CDoriField::kDungeonWon, "130_2", -1, 64.0f, 64.0f},  // not three parts: nothing
+  };
+  for (const Case& c : cases) {
+    global_->eventFlags->Clear();
+    EnterField(c.reason, 64.0f, 64.0f, c.text);
+    if (c.flag >= 0) {
+      EXPECT_TRUE(global_->eventFlags->Test(c.flag)) << c.text;
+    } else {
+      EXPECT_TRUE(global_->eventFlags->IsEmpty()) << c.text;
+    }
+    EXPECT_EQ(Node().x, c.x) << c.text;
+    EXPECT_EQ(Node().y, c.y) << c.text;
+  }
+}
+
+TEST(FieldMinimap, ColoursComeFromLayerFourThenLayerFive) {
+  const struct {
+    int layer4, layer5, colour;
+  } cases[] = {{1, 0, 4}, {10, 0, 6}, {130, 0, 3}, {158, 0, 1}, {186, 0, 5}, {0, 2, 1}, {0, 241, 3}, {5, 2, 1}, {0, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(CDoriField::MinimapColour(c.layer4, c.layer5), c.colour) << c.layer4 << "/" << c.layer5;
+}
+
+}  // namespace
