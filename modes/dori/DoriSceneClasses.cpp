@@ -2,6 +2,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 
 #include "modes/dori/CDoriStatusWindow.h"
+#include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
@@ -10,10 +11,12 @@ namespace {
 
 // The root comes from the counting heap, whose allocation yields null on failure.
 CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
+CSeqSkeleton* MakeDoriBattle() { return new CDoriBattle(); }
 
 }  // namespace
 
 void RegisterDoriSceneClasses() {
   RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra);
+  RegisterSceneClass(kDoriBattleSceneId, &MakeDoriBattle);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

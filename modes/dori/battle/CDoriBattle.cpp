@@ -32,15 +32,8 @@ bool Touching(CCharacterSkeleton& a, const DoriBattleObject& ao, CCharacterSkele
 
 }  // namespace
 
-CDoriBattle::CDoriBattle() = default;
-
 CDoriBattle::~CDoriBattle() {
   for (DoriBattleObject& object : objects_) FreeObject(object);
-}
-
-int CDoriBattle::Update() {
-  StepObjects();
-  return 0;
 }
 
 int CDoriBattle::IndexOf(const DoriBattleObject* object) const {
@@ -103,7 +96,10 @@ void CDoriBattle::PlaceActor(DoriBattleObject* object) {
     FreeObject(*object);
     return;
   }
-  if (object->character != nullptr) object->character->SetPos(object->x, object->y);
+  if (object->character == nullptr) return;
+  object->character->SetPos(object->x, object->y);
+  // Damage lands on the actor's status; the character keeps the HP the scenes after the battle read.
+  object->character->GetAttributes()[kStatHp] = object->status[kStatHp];
 }
 
 void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float angleRadians) {

@@ -9,7 +9,9 @@
 #include "world/chars/DoriPorts.h"
 
 class CCharacterSkeleton;
+class CCharDori;
 class CCscvTable;
+class CDoriZemra;
 
 // A monster entry is a row of the mode's object table, found by its id.
 struct DoriMonsterEntry {
@@ -59,7 +61,35 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // Deletes the characters it made for its extra objects.
   ~CDoriBattle() override;
 
+  // The request's integer holds the monster team in its low half and the
+  // terrain in its high half; the text is the label a win starts.
+  int Init(int requestInt, const char* requestText) override;
+  int Exit() override;
   int Update() override;
+
+  // Battle results.
+  static constexpr int kLost = 0;
+  static constexpr int kWon = 1;
+  static constexpr int kUndecided = 3;
+  // Field entry reasons after a battle.
+  static constexpr int kFieldAfterWin = 3;
+  static constexpr int kFieldAfterLoss = 4;
+  static constexpr int kNoTeam = 0xFFFF;
+  static constexpr int kLabelSize = 64;
+
+  // 1 won, 0 lost, 3 go on: the edges of the arena and the enemies left decide.
+  int CheckEnd();
+  // Rewards or messages, then the scene the battle returns to.
+  void FinishBattle(int result);
+  // The hero's keys: item, escape (both escape keys) and dash.
+  void ReadInput();
+  // An equipment effect of the hero: 0 bars escape, 1 halves the gold.
+  void OnEquipEffect(int32_t id);
+  int Result() const { return result_; }
+  int MonsterTeam() const { return monsterTeam_; }
+  int Terrain() const { return terrain_; }
+  const char* Label() const { return label_; }
+  bool WonByElimination() const { return wonByElimination_; }
 
   // --- DoriBattlePort ---
   DoriBattleObject* PlayerObject() override { return &objects_[0]; }
@@ -125,6 +155,14 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void Move(DoriBattleObject& object, Motion& motion);
   void FreeObject(DoriBattleObject& object);
 
+  // The hero's actor in pool slot 0, placed at its team's edge.
+  void SpawnDori(int team, CCharDori* hero);
+  // Gravity with the shared bounce wall, then the state handler.
+  void StepWithGravity(BattleActor& actor);
+  void FrameContacts();
+  bool OffLeft(const BattleActor& actor) const;
+  bool OffRight(const BattleActor& actor) const;
+  bool OffEdge(const BattleActor& actor, int edge) const { return edge == 1 ? OffLeft(actor) : OffRight(actor); }
   void WalkStep(BattleActor& actor);
   void KnockBackStep(BattleActor& actor);
   void FallStep(BattleActor& actor);
@@ -141,6 +179,24 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int32_t expSum_ = 0;
   int32_t goldSum_ = 0;
   bool noEscape_ = false;
+  bool halveGold_ = false;
+  bool wonByElimination_ = false;
+  bool runLabel_ = false;
+  CDoriZemra* root_ = nullptr;
+  int request_ = 0;
+  int monsterTeam_ = -1;
+  int terrain_ = 0;
+  int result_ = kUndecided;
+  int forwardEdge_ = 2;
+  int backEdge_ = 1;
+  int ownTeam_ = 1;
+  int enemyTeam_ = 2;
+  float arenaWidth_ = 1280.0f;
+  char label_[kLabelSize] = {};
+  // The hero's field place, put back when the battle ends.
+  float savedHeroX_ = 0.0f;
+  float savedHeroY_ = 0.0f;
+  int32_t savedHeroDirection_ = 0;
   int frame_ = 0;
   int netCommandsTaken_ = 0;
 };
