@@ -2,6 +2,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 
 #include "modes/dori/CDoriStatusWindow.h"
+#include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
@@ -12,11 +13,13 @@ namespace {
 // The root comes from the counting heap, whose allocation yields null on failure.
 CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
 CSeqSkeleton* MakeDoriField() { return new CDoriField(); }
+CSeqSkeleton* MakeDoriBattle() { return new CDoriBattle(); }
 
 }  // namespace
 
 void RegisterDoriSceneClasses() {
   RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra);
   RegisterSceneClass(kDoriFieldSceneId, &MakeDoriField);
+  RegisterSceneClass(kDoriBattleSceneId, &MakeDoriBattle);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

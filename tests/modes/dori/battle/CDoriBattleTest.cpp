@@ -1,5 +1,5 @@
 // Tests of the hero battle's object pool and the order in which it drives the objects' action slots.
-#include "modes/dori/CDoriBattle.h"
+#include "modes/dori/battle/CDoriBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/dori/CDoriDungeon.h"
+#include "modes/dori/battle/CDoriDungeon.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/writers/ObjectTableWriter.h"
 #include "world/chars/CCharDori.h"

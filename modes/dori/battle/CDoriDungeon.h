@@ -1,7 +1,7 @@
 // CDoriDungeon: the dungeon scene, a hero battle in a dungeon's setting.
 #pragma once
 
-#include "modes/dori/CDoriBattle.h"
+#include "modes/dori/battle/CDoriBattle.h"
 
 class CDoriDungeon : public CDoriBattle {
  public:

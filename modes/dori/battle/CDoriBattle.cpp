@@ -1,0 +1,454 @@
+// The hero battle's actor pool, its monster teams, actor motion and contacts, and the order in which it drives the action slots each frame.
+#include "modes/dori/battle/CDoriBattle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "compat/Log.h"
+#include "modes/dori/root/EncounterRecords.h"
+#include "runtime/data/CCscvTable.h"
+#include "runtime/draw/DrawPacket.h"
+#include "runtime/util/Geometry.h"
+#include "runtime/util/cMovableNode.h"
+#include "world/chars/CCharDori.h"
+#include "world/chars/CGeneralChar.h"
+
+namespace {
+
+constexpr int kSideIndex = kStatSide;
+constexpr float kScreenWidth = 1280.0f;
+constexpr float kScreenHeight = 720.0f;
+// A thrown object flies off at 30 degrees.
+constexpr float kThrowCos = 0.8660254f;
+constexpr float kThrowSin = 0.5f;
+
+bool Touching(CCharacterSkeleton& a, const DoriBattleObject& ao, CCharacterSkeleton& b, const DoriBattleObject& bo) {
+  const TexRect ra = a.GetHitRectAt(ao.x, ao.y);
+  const TexRect rb = b.GetHitRectAt(bo.x, bo.y);
+  if (ra.width <= 0.0f || ra.height <= 0.0f || rb.width <= 0.0f || rb.height <= 0.0f) return false;
+  return RectsOverlap(ra.x, ra.y, ra.x + ra.width, ra.y + ra.height, rb.x, rb.y, rb.x + rb.width, rb.y + rb.height);
+}
+
+}  // namespace
+
+CDoriBattle::~CDoriBattle() {
+  for (DoriBattleObject& object : objects_) FreeObject(object);
+}
+
+int CDoriBattle::IndexOf(const DoriBattleObject* object) const {
+  if (object == nullptr) return -1;
+  // The port hands out the actors' base records: find the actor by address.
+  const auto at = reinterpret_cast<uintptr_t>(object);
+  const auto first = reinterpret_cast<uintptr_t>(static_cast<const DoriBattleObject*>(&objects_[0]));
+  if (at < first) return -1;
+  const uintptr_t index = (at - first) / sizeof(BattleActor);
+  if (index >= static_cast<uintptr_t>(kObjects) || static_cast<const DoriBattleObject*>(&objects_[index]) != object) {
+    return -1;
+  }
+  return static_cast<int>(index);
+}
+
+DoriBattleObject* CDoriBattle::ExtraObject(int i) {
+  return i >= 0 && i < kExtraObjects ? &objects_[1 + i] : nullptr;
+}
+
+DoriBattleObject* CDoriBattle::GetFreeObject() {
+  for (int i = 1; i < kObjects; ++i) {
+    if (!objects_[i].inUse) return &objects_[i];
+  }
+  return nullptr;
+}
+
+const DoriMonsterEntry* CDoriBattle::FindEntry(int32_t key) {
+  int32_t count = 0;
+  const OBJECT_TBL* rows = ObjectRows(objectTable_, &count);
+  for (int32_t i = count - 1; i >= 0; --i) {
+    // A later duplicate wins. An entry is its row, so the row's address is the entry's.
+    if (rows[i].id == key) return reinterpret_cast<const DoriMonsterEntry*>(&rows[i]);
+  }
+  return nullptr;
+}
+
+void CDoriBattle::CreateObject(DoriBattleObject* slot, int side, const DoriMonsterEntry* entry) {
+  const int index = IndexOf(slot);
+  if (index <= 0 || entry == nullptr) {
+    compat::LogLine("CDoriBattle: an object is made only in an extra slot and from a monster entry");
+    return;
+  }
+  FreeObject(objects_[index]);
+  auto* character = new (std::nothrow) CGeneralChar();
+  if (character == nullptr) return;
+  character->Init(0, kObjectOwnerId, &entry->row, actionTable_);
+  objects_[index] = BattleActor{};
+  slot->inUse = true;
+  slot->character = character;
+  const int32_t* status = character->GetAttributes();
+  for (int i = 0; i < kStatCount; ++i) slot->status[i] = status[i];
+  slot->status[kSideIndex] = side;
+  owned_[index] = true;
+}
+
+void CDoriBattle::PlaceActor(DoriBattleObject* object) {
+  const int index = IndexOf(object);
+  if (index < 0 || !object->inUse) return;
+  if (object->state == 3) {
+    FreeObject(*object);
+    return;
+  }
+  if (object->character == nullptr) return;
+  object->character->SetPos(object->x, object->y);
+  // Damage lands on the actor's status; the character keeps the HP the scenes after the battle read.
+  object->character->GetAttributes()[kStatHp] = object->status[kStatHp];
+}
+
+void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float angleRadians) {
+  const int index = IndexOf(object);
+  if (index < 0) return;
+  Motion& motion = motion_[index];
+  motion.speedX = std::cos(angleRadians) * strength;
+  motion.speedY = std::sin(angleRadians) * strength;
+  motion.knocked = 1;
+  if (object->state == 0) object->state = 1;
+}
+
+void CDoriBattle::SetTables(CCscvTable* objectTable, CCscvTable* actionTable, const CCscvTable* monsterTeams) {
+  objectTable_ = objectTable;
+  actionTable_ = actionTable;
+  monsterTeams_ = monsterTeams;
+}
+
+void CDoriBattle::SetTuning(const Tuning& tuning) {
+  tuning_ = tuning;
+  // Both are divisors: a zero from the data would stop every knock-back recovery
+  // and every dash check, so they are held at their smallest working value.
+  if (!(tuning_.recoveryDivisor > 0.0f)) tuning_.recoveryDivisor = 1.0f;
+  if (tuning_.dashPeriod < 1) tuning_.dashPeriod = 1;
+  if (!(tuning_.frameRate > 0.0f)) tuning_.frameRate = 60.0f;
+}
+
+int CDoriBattle::SpawnMonsterTeam(int team) {
+  // The team index comes from a request's integer: one outside the table makes nobody.
+  if (monsterTeams_ == nullptr || team < 0 || static_cast<uint32_t>(team) >= monsterTeams_->GetNum() ||
+      monsterTeams_->GetRecordSize() != sizeof(MONSTERTEAM_TBL)) {
+    return 0;
+  }
+  const auto* row = reinterpret_cast<const MONSTERTEAM_TBL*>(monsterTeams_->GetData(static_cast<uint32_t>(team)));
+  int made = 0;
+  for (int place = 0; place < MONSTERTEAM_TBL::kPlaces; ++place) {
+    // An empty place or an unknown object leaves a gap in the formation.
+    const int32_t id = row->objects[place];
+    if (id == -1) continue;
+    const DoriMonsterEntry* entry = FindEntry(id);
+    if (entry == nullptr) continue;
+    DoriBattleObject* slot = GetFreeObject();
+    if (slot == nullptr) break;
+    if (SpawnEnemy(slot, place, 2, entry) != nullptr) ++made;
+  }
+  return made;
+}
+
+BattleActor* CDoriBattle::SpawnEnemy(DoriBattleObject* slot, int place, int team, const DoriMonsterEntry* entry) {
+  CreateObject(slot, team, entry);
+  const int index = IndexOf(slot);
+  if (index <= 0 || !objects_[index].inUse) return nullptr;
+  BattleActor& actor = objects_[index];
+  actor.state = kActorWalking;
+  actor.speed = static_cast<float>(actor.status[kStatSpeed]) * tuning_.speedFactor / kAuthoredScale * 60.0f /
+                tuning_.frameRate;
+  actor.x = static_cast<float>((place + 9) * 32) / kAuthoredScale;
+  actor.y = kGroundY;
+  actor.size = static_cast<float>(entry->row.cellUnit);
+  actor.savedSpeedX = actor.speed;
+  actor.savedSpeedY = 0.0f;
+  if (team == 2) {
+    actor.forward = kActorFacingLeft;
+    actor.back = kActorFacingRight;
+    expSum_ += entry->row.exp;
+    goldSum_ += entry->row.gold;
+  } else {
+    actor.forward = kActorFacingRight;
+    actor.back = kActorFacingLeft;
+  }
+  actor.direction = actor.forward;
+  return &actor;
+}
+
+void CDoriBattle::StepActor(BattleActor& actor) {
+  switch (actor.state) {
+    case kActorWalking:
+      WalkStep(actor);
+      break;
+    case kActorKnockedBack:
+      KnockBackStep(actor);
+      break;
+    case kActorDying:
+    case kActorRemoved:
+      FallStep(actor);
+      break;
+    default:
+      break;
+  }
+}
+
+void CDoriBattle::WalkStep(BattleActor& actor) {
+  actor.direction = actor.Escaping() ? actor.back : actor.forward;
+  const float m = DashStep(actor) ? 2.0f : 1.0f;
+  actor.x += GetDirectionCos(actor.direction) * actor.speed * m;
+  actor.y += m * actor.verticalSpeed;
+  actor.savedSpeedX = actor.speed;
+  actor.savedSpeedY = actor.verticalSpeed;
+  RunMotionSlot(actor);
+}
+
+void CDoriBattle::KnockBackStep(BattleActor& actor) {
+  DashStep(actor);
+  // An escaping hero faces back, so its knock-back runs against its facing.
+  const float along = GetDirectionCos(actor.direction) * actor.speed;
+  if (&actor != &Hero() || actor.direction != actor.back) {
+    actor.x += along;
+  } else {
+    actor.x -= along;
+  }
+  actor.y += actor.verticalSpeed;
+  if (actor.stunFrames > 0) {
+    --actor.stunFrames;
+  } else if (tuning_.groundLine - actor.y <= kLandingReach) {
+    actor.state = kActorWalking;
+    actor.speed = actor.savedSpeedX;
+  } else if (actor.speed < 0.0f) {
+    actor.speed += static_cast<float>(actor.status[kStatSpeed]) / tuning_.recoveryDivisor * actor.savedSpeedX;
+  }
+  RunMotionSlot(actor);
+}
+
+void CDoriBattle::FallStep(BattleActor& actor) {
+  // A falling actor is thrown up and away at 30 degrees whatever its facing,
+  // or slides along the ground.
+  const int32_t mode = actor.character != nullptr ? actor.character->GetMotionKind() : 0;
+  if (mode == 0) {
+    actor.x += 0.8660254f * actor.speed;
+    actor.y += 0.5f * actor.verticalSpeed;
+  } else if (mode == 1) {
+    actor.x += actor.speed;
+  }
+  if (actor.character != nullptr) {
+    const int32_t facing = actor.character->GetDirection();
+    if (facing == kActorFacingRight && &actor != &Hero()) {
+      actor.rotation += 0.5f;
+    } else if (facing == kActorFacingLeft && mode == 0) {
+      actor.rotation -= 0.5f;
+    }
+  }
+  if (actor.state == kActorRemoved || actor.status[kStatHp] < 1) return;
+  // Healed while falling: back on its feet as if knocked back.
+  actor.state = kActorKnockedBack;
+  actor.rotation = 0.0f;
+}
+
+bool CDoriBattle::DashStep(BattleActor& actor) {
+  if (!actor.Dashing() || actor.Falling()) return false;
+  if (actor.dashCounter % tuning_.dashPeriod == 0 && actor.character != nullptr) {
+    const bool goesOn = actor.character->OnHit(actor.status, actor.character->GetRideId(), 0);
+    if (!goesOn && &actor == &Hero()) {
+      actor.flags &= ~kActorDashing;
+      actor.dashCounter = 0;
+    }
+  }
+  ++actor.dashCounter;
+  return true;
+}
+
+void CDoriBattle::SetDash(bool on) {
+  BattleActor& hero = Hero();
+  if (!hero.inUse || hero.state != kActorWalking) return;
+  if (on) {
+    if (hero.Dashing()) return;
+    const int32_t mount = hero.character != nullptr ? hero.character->GetRideId() : 0;
+    if (hero.status[kStatHp] > 1 || mount == 1 || mount == 3) {
+      hero.flags |= kActorDashing;
+      hero.dashCounter = 0;
+    }
+  } else if (hero.Dashing()) {
+    hero.flags &= ~kActorDashing;
+    hero.dashCounter = 0;
+  }
+}
+
+void CDoriBattle::SetEscape(bool on) {
+  BattleActor& hero = Hero();
+  if (noEscape_ || !hero.inUse || hero.Falling()) return;
+  if (on) {
+    hero.flags |= kActorEscaping;
+  } else {
+    hero.flags &= ~kActorEscaping;
+  }
+}
+
+bool CDoriBattle::CheckHit(BattleActor& a, BattleActor& b) {
+  if (a.character == nullptr || b.character == nullptr) return false;
+  const TexRect ra = a.character->GetHitRectAt(a.x, a.y);
+  const TexRect rb = b.character->GetHitRectAt(b.x, b.y);
+  const float dx = ra.x - rb.x;
+  const float dy = ra.y - rb.y;
+  const float reachX = ra.width / 2.0f + rb.width / 2.0f;
+  const float reachY = ra.height / 2.0f + rb.height / 2.0f;
+  return dx * dx < reachX * reachX && dy * dy < reachY * reachY;
+}
+
+void CDoriBattle::Separate(BattleActor& a, BattleActor& b) {
+  if ((a.status[kStatAttribute] & kNeutralBit) != 0 || (b.status[kStatAttribute] & kNeutralBit) != 0) return;
+  if (a.character == nullptr || b.character == nullptr) return;
+  const HitBox& boxA = a.character->hitBox;
+  const HitBox& boxB = b.character->hitBox;
+  const float overlap = (a.x + boxA.offsetX) - (b.x + boxB.offsetX) + (boxA.halfWidth + boxB.halfWidth);
+  const float pushA = std::max(a.speed, 0.0f);
+  const float pushB = std::max(b.speed, 0.0f);
+  float shareA = 0.5f;
+  float shareB = 0.5f;
+  if (pushA + pushB > 0.0f) {
+    shareA = pushA / (pushA + pushB);
+    shareB = pushB / (pushA + pushB);
+  }
+  a.x -= shareA * overlap;
+  b.x += shareB * overlap;
+  PlaceActor(&a);
+  PlaceActor(&b);
+}
+
+void CDoriBattle::SetPlayer(CCharacterSkeleton* character) {
+  FreeObject(objects_[0]);
+  BattleActor& player = objects_[0];
+  player = BattleActor{};
+  if (character == nullptr) return;
+  player.inUse = true;
+  player.character = character;
+  const int32_t* status = character->GetAttributes();
+  for (int i = 0; i < kStatCount; ++i) player.status[i] = status[i];
+  player.status[kSideIndex] = 1;
+  const Vec2 at = character->GetPos();
+  player.x = at.x;
+  player.y = at.y;
+}
+
+const CDoriBattle::Motion& CDoriBattle::MotionOf(const DoriBattleObject* object) const {
+  static const Motion kNone;
+  const int index = IndexOf(object);
+  return index >= 0 ? motion_[index] : kNone;
+}
+
+void CDoriBattle::RunSlot(DoriBattleObject& object, DoriBattleObject* other, int slot) {
+  if (object.character != nullptr) object.character->RunActionSlot(&object, other, this, slot);
+}
+
+void CDoriBattle::StepObjects() {
+  ++frame_;
+  TakeNetCommands();
+  for (DoriBattleObject& object : objects_) {
+    if (Active(object)) RunSlot(object, nullptr, 0);
+  }
+  ResolveTouches();
+  ResolveDefeats();
+  ApplyPeriodicDamage();
+  for (int i = 0; i < kObjects; ++i) {
+    if (!objects_[i].inUse) continue;
+    Move(objects_[i], motion_[i]);
+    PlaceActor(&objects_[i]);
+  }
+}
+
+// The hero's queue is emptied every frame so peers cannot grow it; the
+// online battle that acts on the commands is not part of this battle yet.
+void CDoriBattle::TakeNetCommands() {
+  auto* hero = dynamic_cast<CCharDori*>(objects_[0].character);
+  if (hero == nullptr) return;
+  DoriNetCommand command;
+  while (hero->PopNetCommand(&command)) ++netCommandsTaken_;
+}
+
+// Objects of different sides that touch run slot 1, each with the other.
+void CDoriBattle::ResolveTouches() {
+  for (int a = 0; a < kObjects; ++a) {
+    for (int b = a + 1; b < kObjects; ++b) {
+      DoriBattleObject& first = objects_[a];
+      DoriBattleObject& second = objects_[b];
+      if (!Active(first) || !Active(second)) continue;
+      if (first.status[kSideIndex] == second.status[kSideIndex]) continue;
+      if (!Touching(*first.character, first, *second.character, second)) continue;
+      lastOpponent_[a] = &second;
+      lastOpponent_[b] = &first;
+      RunSlot(first, &second, 1);
+      RunSlot(second, &first, 1);
+    }
+  }
+}
+
+// An object whose HP ran out is defeated: slot 2 runs once, and its motion
+// kind decides how it is thrown.
+void CDoriBattle::ResolveDefeats() {
+  for (int i = 0; i < kObjects; ++i) {
+    DoriBattleObject& object = objects_[i];
+    if (!Active(object) || object.status[kStatHp] > 0) continue;
+    object.status[kStatHp] = 0;
+    object.state = 2;
+    motion_[i].speedX = kThrowSpeed;
+    motion_[i].speedY = -kThrowSpeed;
+    RunSlot(object, lastOpponent_[i], 2);
+  }
+}
+
+void CDoriBattle::ApplyPeriodicDamage() {
+  if (frame_ % kDamageInterval != 0) return;
+  for (int i = 0; i < kObjects; ++i) {
+    DoriBattleObject& object = objects_[i];
+    if (!object.inUse || object.character == nullptr || (object.flags & kBattleFlagPeriodicDamage) == 0) continue;
+    CCharacterSkeleton& character = *object.character;
+    const bool goesOn = character.OnHit(object.status, character.GetRideId(), 0);
+    if (!goesOn && i == 0) object.flags &= ~kBattleFlagPeriodicDamage;
+  }
+}
+
+void CDoriBattle::Move(DoriBattleObject& object, Motion& motion) {
+  if (object.state == 2 && object.character != nullptr) {
+    // Motion kind 0 throws the object up and away; kind 1 slides it along the ground.
+    if (object.character->GetMotionKind() == 0) {
+      object.x += kThrowCos * motion.speedX;
+      object.y += kThrowSin * motion.speedY;
+    } else {
+      object.x += motion.speedX;
+    }
+    const bool gone = object.x < -kRemoveMargin || object.x > kScreenWidth + kRemoveMargin ||
+                      object.y < -kRemoveMargin || object.y > kScreenHeight + kRemoveMargin;
+    // The player's object stays; only the pool's objects are taken away.
+    if (gone && IndexOf(&object) > 0) object.state = 3;
+    return;
+  }
+  if (motion.knocked != 0) {
+    // Until the battle's own knock-back rules arrive, a knocked object slows
+    // by half each frame and walks again once it has all but stopped.
+    object.x += motion.speedX;
+    object.y += motion.speedY;
+    motion.speedX *= 0.5f;
+    motion.speedY *= 0.5f;
+    if (std::fabs(motion.speedX) < 0.5f && std::fabs(motion.speedY) < 0.5f) {
+      motion = Motion{};
+      if (object.state == 1) object.state = 0;
+    }
+  }
+}
+
+void CDoriBattle::FreeObject(DoriBattleObject& object) {
+  const int index = IndexOf(&object);
+  if (index < 0) return;
+  if (owned_[index] && object.character != nullptr) {
+    object.character->ReleaseSprite();
+    delete object.character;
+  }
+  owned_[index] = false;
+  objects_[index] = BattleActor{};
+  motion_[index] = Motion{};
+  lastOpponent_[index] = nullptr;
+  for (DoriBattleObject*& opponent : lastOpponent_) {
+    if (opponent == &object) opponent = nullptr;
+  }
+}
