@@ -35,6 +35,12 @@ void RequestScene(int layer, int sceneId, int integer, const char* text) {
 
 void EmptyLayer(int layer) { RequestScene(layer, kSceneEmpty); }
 
+void SetLayerPasses(int layer, uint32_t passes, bool on) {
+  CSeqManager* manager = LayerOf(layer);
+  if (manager == nullptr) return;
+  manager->enableBits = on ? (manager->enableBits | passes) : (manager->enableBits & ~passes);
+}
+
 void RequestSubScene(int sceneId, int integer, const char* text) {
   EmptyLayer(kOverlayLayer);
   EmptyLayer(kMessageLayer);

@@ -1,6 +1,8 @@
 // The scene requests every scene makes of the running game's layers: a scene on a layer, an emptied layer, a sub-scene, the current scene, and the black fades around them.
 #pragma once
 
+#include <cstdint>
+
 class CSeqManagerMeta;
 
 namespace scenes {
@@ -17,6 +19,10 @@ void EmptyLayer(int layer);
 void RequestSubScene(int sceneId, int integer = 0, const char* text = "");
 // Whether layer's current scene is sceneId (false without layers).
 bool LayerHolds(int layer, int sceneId);
+// Switches the given passes (kSeqUpdate, kSeqDraw...) of a layer on or off at
+// once, so this frame's later passes see it; nothing without layers or for a
+// layer outside 0..5.
+void SetLayerPasses(int layer, uint32_t passes, bool on);
 
 // A fade from opaque black to clear, or from clear to opaque black, over
 // frames on the running game's fade layer.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "compat/Log.h"
@@ -15,6 +16,10 @@
 #include "world/chars/CGeneralChar.h"
 
 namespace {
+
+int32_t AddReward(int32_t sum, int32_t reward) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{sum} + std::max(reward, 0), INT32_MAX));
+}
 
 constexpr int kSideIndex = kStatSide;
 constexpr float kScreenWidth = 1280.0f;
@@ -164,8 +169,10 @@ BattleActor* CDoriBattle::SpawnEnemy(DoriBattleObject* slot, int place, int team
   if (team == 2) {
     actor.forward = kActorFacingLeft;
     actor.back = kActorFacingRight;
-    expSum_ += entry->row.exp;
-    goldSum_ += entry->row.gold;
+    // Rewards come from the object table: a negative one pays nothing and the
+    // sums stop at the largest count instead of wrapping.
+    expSum_ = AddReward(expSum_, entry->row.exp);
+    goldSum_ = AddReward(goldSum_, entry->row.gold);
   } else {
     actor.forward = kActorFacingRight;
     actor.back = kActorFacingLeft;

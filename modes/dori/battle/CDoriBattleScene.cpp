@@ -25,8 +25,6 @@ constexpr float kHeroSize = 8.0f;
 constexpr float kEdgeMargin = 64.0f;
 constexpr int kBattleLayer = 2;
 constexpr int kOverFieldLayer = 3;
-constexpr uint32_t kUpdatePass = 0x2;
-constexpr uint32_t kDrawPass = 0x10;
 constexpr int kItemKey = 4;
 constexpr int kDashKey = 6;
 constexpr int kEscapeKeyA = 8;
@@ -142,8 +140,12 @@ int CDoriBattle::Update() {
   for (BattleActor& actor : objects_) {
     if (actor.inUse) StepWithGravity(actor);
   }
+  // The hero's queued network commands are taken every frame, so peers can
+  // never grow the queue, and actors out of HP fall and run their defeat.
+  TakeNetCommands();
   ReadInput();
   FrameContacts();
+  ResolveDefeats();
   for (BattleActor& actor : objects_) {
     if (actor.inUse) PlaceActor(&actor);
   }
@@ -247,7 +249,7 @@ void CDoriBattle::FinishBattle(int result) {
     // Opened over a suspended field: close, and let the field run and draw again.
     scenes::EmptyLayer(4);
     scenes::EmptyLayer(kOverFieldLayer);
-    if (CSeqManagerMeta* layers = scenes::Layers()) layers->Layer(kBattleLayer).enableBits |= kUpdatePass | kDrawPass;
+    scenes::SetLayerPasses(kBattleLayer, kSeqUpdate | kSeqDraw, true);
     return;
   }
   if (result == kWon) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -104,6 +105,13 @@ int CDoriField::Init(int reason, const char* text) {
   return 0;
 }
 
+bool CDoriField::TileOnMap(int x, int y, const char* what) const {
+  const CMapChip* map = root != nullptr ? root->CurrentMap() : nullptr;
+  if (map != nullptr && map->Loaded() && x >= 0 && x < map->Width() && y >= 0 && y < map->Height()) return true;
+  compat::LogLine("field: %s to tile (%d, %d) is off the map; refused", what, x, y);
+  return false;
+}
+
 void CDoriField::EnterWithReason(int reason, const char* text) {
   DoriRootState& shared = root->State();
   CGameTimer& timer = root->QuestTimer();
@@ -163,8 +171,11 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
       FieldTokens<sizeof field> tokens(field, "_");
       // A text without both coordinates leaves the hero where it was saved.
       if (tokens.Count() < 2) break;
-      shared.fieldX = static_cast<float>(ReadClampedNumber(tokens.Token(0))) * kGrid;
-      shared.fieldY = static_cast<float>(ReadClampedNumber(tokens.Token(1))) * kGrid;
+      const int x = ReadClampedNumber(tokens.Token(0));
+      const int y = ReadClampedNumber(tokens.Token(1));
+      if (!TileOnMap(x, y, "return")) break;
+      shared.fieldX = static_cast<float>(x) * kGrid;
+      shared.fieldY = static_cast<float>(y) * kGrid;
       if (hero != nullptr) {
         hero->GetNode()->Update();
         hero->StepAnimation();

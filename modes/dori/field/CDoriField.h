@@ -131,6 +131,9 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
 
  private:
   CCharDori* Hero() const;
+  // Whether a tile from data lies on the current map; a place outside it is
+  // refused with one log line.
+  bool TileOnMap(int x, int y, const char* what) const;
   CMapChip* Map() const;
   bool Online() const;
   void EnterWithReason(int reason, const char* text);

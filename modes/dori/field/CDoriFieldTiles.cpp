@@ -219,6 +219,7 @@ void CDoriField::Warp(const tagCscvFieldEvent& row) {
   if (tokens.Count() == 2 && hero != nullptr) {
     const int x = ReadClampedNumber(tokens.Token(0));
     const int y = ReadClampedNumber(tokens.Token(1));
+    if (!TileOnMap(x, y, "warp")) return;
     DoriRootState& shared = root->State();
     shared.fieldX = static_cast<float>(x) * kGrid;
     shared.fieldY = static_cast<float>(y) * kGrid;

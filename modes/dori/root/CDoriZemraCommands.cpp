@@ -61,23 +61,13 @@ const char* Label(const char* text) {
   return label != nullptr ? label : text;
 }
 
-CSeqManager* Layer(int layer) {
-  CSeqManagerMeta* layers = scenes::Layers();
-  return layers != nullptr ? &layers->Layer(layer) : nullptr;
-}
-
 bool LayerHoldsPlace(int layer) {
   return scenes::LayerHolds(layer, CDoriZemra::kTownSceneId) || scenes::LayerHolds(layer, kDoriDungeonSceneId) ||
          scenes::LayerHolds(layer, kDoriBattleSceneId);
 }
 
 // Layer 2 frozen under a scripted battle or dungeon, or running again.
-void SetFieldLayerRunning(bool on) {
-  CSeqManager* layer = Layer(2);
-  if (layer == nullptr) return;
-  constexpr uint32_t kBits = kSeqUpdate | kSeqDraw;
-  layer->enableBits = on ? (layer->enableBits | kBits) : (layer->enableBits & ~kBits);
-}
+void SetFieldLayerRunning(bool on) { scenes::SetLayerPasses(2, kSeqUpdate | kSeqDraw, on); }
 
 // The first node after `from` in its design of the kind, or null.
 CBaseUI* FindNodeOfKind(CBaseUI* from, int32_t kind) {

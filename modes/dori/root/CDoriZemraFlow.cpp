@@ -37,15 +37,7 @@ CSeqManager* LayerAt(int layer) {
 
 // The sub-scenes stop and go again by their layers' Update bit: directly
 // (this frame's later passes see it) or as a change pending for the next frame.
-void SetSubSceneUpdate(int layer, bool on) {
-  CSeqManager* manager = LayerAt(layer);
-  if (manager == nullptr) return;
-  if (on) {
-    manager->enableBits |= kSeqUpdate;
-  } else {
-    manager->enableBits &= ~kSeqUpdate;
-  }
-}
+void SetSubSceneUpdate(int layer, bool on) { scenes::SetLayerPasses(layer, kSeqUpdate, on); }
 
 void RequestSubSceneUpdate(int layer) {
   if (CSeqManager* manager = LayerAt(layer)) manager->bitsToSet |= kSeqUpdate;

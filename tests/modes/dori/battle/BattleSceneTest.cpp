@@ -109,6 +109,29 @@ TEST_F(BattleSceneTest, AWinPaysTheTeamAndReturnsToTheFieldWithTheText) {
   EXPECT_STREQ(Layer(2).requestText, "150_10_20/Label");
 }
 
+TEST_F(BattleSceneTest, RewardsFromTheTableNeitherWrapNorGoBelowNothing) {
+  OBJECT_TBL giant = ObjectTableWriter::Row(kSlimeId, "giant");
+  giant.hp = 5;
+  giant.exp = INT32_MAX;
+  giant.gold = -50;
+  CCscvTable& objects = root_->tables[CDoriZemra::kObjectSlot];
+  objects.Release();
+  objects.Storage().Assign(
+      hgtools::ContainerWriter().Add("DoriObjectTbl", "", ObjectTableWriter().Add(giant).Bytes()).Bytes());
+  ASSERT_TRUE(LoadObjectTable(&objects));
+  CDoriBattle& battle = Start(1);  // two giants
+  EXPECT_EQ(battle.ExpSum(), INT32_MAX);
+  EXPECT_EQ(battle.GoldSum(), 0);
+}
+
+TEST_F(BattleSceneTest, AnEnemyOutOfHpFallsDefeatedWithinTheFrame) {
+  CDoriBattle& battle = Start(1);
+  battle.Actor(1).status[kStatHp] = 0;
+  battle.Update();
+  EXPECT_EQ(battle.Actor(1).state, 2);
+  EXPECT_NE(battle.Actor(2).state, 2);
+}
+
 TEST_F(BattleSceneTest, HalvedGoldIsRoundedTowardsNothing) {
   CDoriBattle& battle = Start(1);
   battle.OnEquipEffect(1);

@@ -201,6 +201,20 @@ TEST_F(FieldTest, ArrivingOnATownTileShowsItsMessageAndRequestsTheTown) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(FieldTest, AReturnTileOffTheMapLeavesTheHeroWhereItWasSaved) {
+  struct Case {
+    const char* text;
+    float x, y;
+  };
+  for (const Case& c : {Case{"4_5", 256.0f, 320.0f}, Case{"10_3", 128.0f, 64.0f}, Case{"-1_3", 128.0f, 64.0f},
+                        Case{"2147483647_2147483647", 128.0f, 64.0f}}) {
+    SCOPED_TRACE(c.text);
+    EnterField(CDoriField::kReturnToTile, 128.0f, 64.0f, c.text);
+    EXPECT_EQ(root_->State().fieldX, c.x);
+    EXPECT_EQ(root_->State().fieldY, c.y);
+  }
+}
+
 TEST_F(FieldTest, TheRespawnDropsTheHeroOntoTheStartInThirtyTwoFrames) {
   root_->startPos[0] = 256.0f;
   root_->startPos[1] = 192.0f;
