@@ -78,9 +78,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static constexpr int kLabelSize = 64;
 
   // 1 won, 0 lost, 3 go on: the edges of the arena and the enemies left decide.
-  int CheckEnd();
+  virtual int CheckEnd();
   // Rewards or messages, then the scene the battle returns to.
-  void FinishBattle(int result);
+  virtual void FinishBattle(int result);
   // The hero's keys: item, escape (both escape keys) and dash.
   void ReadInput();
   // An equipment effect of the hero: 0 bars escape, 1 halves the gold.
@@ -141,7 +141,28 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int Frame() const { return frame_; }
   int NetCommandsTaken() const { return netCommandsTaken_; }
 
- private:
+  // ==== Drawing and backgrounds ====
+  int Draw() override;
+  // The sky band, scrolled with the quest time.
+  virtual void DrawSky();
+  // The ground image of the request's terrain.
+  virtual void LoadGround();
+  virtual void BuildBackground(int terrain);
+
+  // ==== Attack resolution, damage and rewards ====
+  // Both sides of a contact deal damage at once.
+  void ResolveAttack(BattleActor& a, BattleActor& b);
+  void SetKnockBack(BattleActor& actor, float speed, float angleRadians);
+
+  // ==== Controls and camera ====
+  virtual void UpdateCamera();
+  // Nothing in an open battle; the dungeon's camera follows the hero here.
+  virtual void FollowCamera() {}
+  void UseItem(BattleActor& actor);
+  // The escape hint's visibility, then the hero's input.
+  void UpdateBattleUI();
+
+ protected:
   // 0 the player's object, 1-128 the extras; -1 for anything else.
   int IndexOf(const DoriBattleObject* object) const;
   static bool Active(const DoriBattleObject& object) {

@@ -143,7 +143,9 @@ int CDoriBattle::Update() {
   // The hero's queued network commands are taken every frame, so peers can
   // never grow the queue, and actors out of HP fall and run their defeat.
   TakeNetCommands();
-  ReadInput();
+  FollowCamera();
+  UpdateCamera();
+  UpdateBattleUI();
   FrameContacts();
   ResolveDefeats();
   for (BattleActor& actor : objects_) {
@@ -289,3 +291,9 @@ void CDoriBattle::ReadInput() {
   if (!escapeKeys && hero.Escaping()) SetEscape(false);
   SetDash(Down(kDashKey));
 }
+
+void CDoriBattle::UpdateCamera() {}
+
+void CDoriBattle::UseItem(BattleActor& /*actor*/) {}
+
+void CDoriBattle::UpdateBattleUI() { ReadInput(); }
