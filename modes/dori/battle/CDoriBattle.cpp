@@ -22,24 +22,12 @@ int32_t AddReward(int32_t sum, int32_t reward) {
 }
 
 constexpr int kSideIndex = kStatSide;
-constexpr float kScreenWidth = 1280.0f;
-constexpr float kScreenHeight = 720.0f;
-// A thrown object flies off at 30 degrees.
-constexpr float kThrowCos = 0.8660254f;
-constexpr float kThrowSin = 0.5f;
-
-bool Touching(CCharacterSkeleton& a, const DoriBattleObject& ao, CCharacterSkeleton& b, const DoriBattleObject& bo) {
-  const TexRect ra = a.GetHitRectAt(ao.x, ao.y);
-  const TexRect rb = b.GetHitRectAt(bo.x, bo.y);
-  if (ra.width <= 0.0f || ra.height <= 0.0f || rb.width <= 0.0f || rb.height <= 0.0f) return false;
-  return RectsOverlap(ra.x, ra.y, ra.x + ra.width, ra.y + ra.height, rb.x, rb.y, rb.x + rb.width, rb.y + rb.height);
-}
+// Object rows of this category are bosses: the camera and the drawing follow the last one placed.
+constexpr int32_t kBossCategory = 2;
+// How fast an actor out of HP is thrown away.
+constexpr float kThrowSpeed = 40.0f;
 
 }  // namespace
-
-CDoriBattle::~CDoriBattle() {
-  for (DoriBattleObject& object : objects_) FreeObject(object);
-}
 
 int CDoriBattle::IndexOf(const DoriBattleObject* object) const {
   if (object == nullptr) return -1;
@@ -60,7 +48,8 @@ DoriBattleObject* CDoriBattle::ExtraObject(int i) {
 
 DoriBattleObject* CDoriBattle::GetFreeObject() {
   for (int i = 1; i < kObjects; ++i) {
-    if (!objects_[i].inUse) return &objects_[i];
+    // A listed actor's record stays its own while it is inactive.
+    if (!objects_[i].inUse && !IsListed(objects_[i])) return &objects_[i];
   }
   return nullptr;
 }
@@ -76,45 +65,80 @@ const DoriMonsterEntry* CDoriBattle::FindEntry(int32_t key) {
 }
 
 void CDoriBattle::CreateObject(DoriBattleObject* slot, int side, const DoriMonsterEntry* entry) {
-  const int index = IndexOf(slot);
-  if (index <= 0 || entry == nullptr) {
-    compat::LogLine("CDoriBattle: an object is made only in an extra slot and from a monster entry");
-    return;
-  }
-  FreeObject(objects_[index]);
+  SpawnEnemy(slot, 0, side, entry);
+}
+
+bool CDoriBattle::MakeObject(BattleActor& actor, int team, const DoriMonsterEntry* entry) {
+  FreeObject(actor);
   auto* character = new (std::nothrow) CGeneralChar();
-  if (character == nullptr) return;
-  character->Init(0, kObjectOwnerId, &entry->row, actionTable_);
-  objects_[index] = BattleActor{};
-  slot->inUse = true;
-  slot->character = character;
+  if (character == nullptr) return false;
+  character->Init(kObjectKind, kObjectOwnerId, &entry->row, actionTable_);
+  character->SetScale(1.0f);
+  actor.inUse = true;
+  actor.character = character;
   const int32_t* status = character->GetAttributes();
-  for (int i = 0; i < kStatCount; ++i) slot->status[i] = status[i];
-  slot->status[kSideIndex] = side;
-  owned_[index] = true;
+  for (int i = 0; i < kStatCount; ++i) actor.status[i] = status[i];
+  actor.status[kSideIndex] = team;
+  owned_[IndexOf(&actor)] = true;
+  return true;
 }
 
 void CDoriBattle::PlaceActor(DoriBattleObject* object) {
   const int index = IndexOf(object);
   if (index < 0 || !object->inUse) return;
-  if (object->state == 3) {
-    FreeObject(*object);
+  BattleActor& actor = objects_[index];
+  if (actor.state == kActorRemoved) {
+    RemoveActor(actor);
     return;
   }
-  if (object->character == nullptr) return;
-  object->character->SetPos(object->x, object->y);
+  if (actor.character == nullptr) return;
+  CCharacterSkeleton& character = *actor.character;
+  character.SetPos(actor.x, actor.y);
+  character.SetDirection(actor.direction);
   // Damage lands on the actor's status; the character keeps the HP the scenes after the battle read.
-  object->character->GetAttributes()[kStatHp] = object->status[kStatHp];
+  character.GetAttributes()[kStatHp] = actor.status[kStatHp];
+  character.Update();
+  if (const OBJECT_TBL* row = character.GetRow(); row != nullptr && row->category == kBossCategory) {
+    bossX_ = actor.x;
+    bossY_ = actor.y;
+  }
 }
 
-void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float angleRadians) {
+// Settled by the attack resolution; until then a knock-back only sends the actor back.
+void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float /*angleRadians*/) {
   const int index = IndexOf(object);
   if (index < 0) return;
-  Motion& motion = motion_[index];
-  motion.speedX = std::cos(angleRadians) * strength;
-  motion.speedY = std::sin(angleRadians) * strength;
-  motion.knocked = 1;
-  if (object->state == 0) object->state = 1;
+  BattleActor& actor = objects_[index];
+  if (actor.state == kActorWalking) actor.state = kActorKnockedBack;
+  actor.speed = -strength;
+}
+
+bool CDoriBattle::IsListed(const BattleActor& actor) const {
+  for (const BattleActor* listed : list_) {
+    if (listed == &actor) return true;
+  }
+  return false;
+}
+
+void CDoriBattle::RemoveActor(BattleActor& actor) {
+  if (&actor == &Hero()) return;
+  if (IsListed(actor)) {
+    // The root owns listed characters: the record stays, only inactive.
+    actor.inUse = false;
+    return;
+  }
+  FreeObject(actor);
+}
+
+void CDoriBattle::RemoveActorOf(const CCharacterSkeleton* character) {
+  if (character == nullptr) return;
+  for (BattleActor& actor : objects_) {
+    if (actor.character != character || &actor == &Hero()) continue;
+    const bool listed = IsListed(actor);
+    RemoveActor(actor);
+    // The root deletes the character next: a listed record must not keep it.
+    if (listed) actor.character = nullptr;
+  }
 }
 
 void CDoriBattle::SetTables(CCscvTable* objectTable, CCscvTable* actionTable, const CCscvTable* monsterTeams) {
@@ -154,16 +178,20 @@ int CDoriBattle::SpawnMonsterTeam(int team) {
 }
 
 BattleActor* CDoriBattle::SpawnEnemy(DoriBattleObject* slot, int place, int team, const DoriMonsterEntry* entry) {
-  CreateObject(slot, team, entry);
   const int index = IndexOf(slot);
-  if (index <= 0 || !objects_[index].inUse) return nullptr;
+  if (index <= 0 || entry == nullptr) {
+    compat::LogLine("CDoriBattle: an object is made only in a pool slot and from a monster entry");
+    return nullptr;
+  }
   BattleActor& actor = objects_[index];
+  if (!MakeObject(actor, team, entry)) return nullptr;
   actor.state = kActorWalking;
   actor.speed = static_cast<float>(actor.status[kStatSpeed]) * tuning_.speedFactor / kAuthoredScale * 60.0f /
                 tuning_.frameRate;
   actor.x = static_cast<float>((place + 9) * 32) / kAuthoredScale;
   actor.y = kGroundY;
   actor.size = static_cast<float>(entry->row.cellUnit);
+  largestEnemySize_ = std::max(largestEnemySize_, actor.size);
   actor.savedSpeedX = actor.speed;
   actor.savedSpeedY = 0.0f;
   if (team == 2) {
@@ -201,6 +229,7 @@ void CDoriBattle::StepActor(BattleActor& actor) {
 void CDoriBattle::WalkStep(BattleActor& actor) {
   actor.direction = actor.Escaping() ? actor.back : actor.forward;
   const float m = DashStep(actor) ? 2.0f : 1.0f;
+  UseItem(actor);
   actor.x += GetDirectionCos(actor.direction) * actor.speed * m;
   actor.y += m * actor.verticalSpeed;
   actor.savedSpeedX = actor.speed;
@@ -210,6 +239,7 @@ void CDoriBattle::WalkStep(BattleActor& actor) {
 
 void CDoriBattle::KnockBackStep(BattleActor& actor) {
   DashStep(actor);
+  UseItem(actor);
   // An escaping hero faces back, so its knock-back runs against its facing.
   const float along = GetDirectionCos(actor.direction) * actor.speed;
   if (&actor != &Hero() || actor.direction != actor.back) {
@@ -279,6 +309,7 @@ void CDoriBattle::SetDash(bool on) {
   } else if (hero.Dashing()) {
     hero.flags &= ~kActorDashing;
     hero.dashCounter = 0;
+    if (auto* dori = dynamic_cast<CCharDori*>(hero.character)) dori->hitFlash = 0;
   }
 }
 
@@ -290,6 +321,7 @@ void CDoriBattle::SetEscape(bool on) {
   } else {
     hero.flags &= ~kActorEscaping;
   }
+  ShowEscapeText();
 }
 
 bool CDoriBattle::CheckHit(BattleActor& a, BattleActor& b) {
@@ -338,30 +370,8 @@ void CDoriBattle::SetPlayer(CCharacterSkeleton* character) {
   player.y = at.y;
 }
 
-const CDoriBattle::Motion& CDoriBattle::MotionOf(const DoriBattleObject* object) const {
-  static const Motion kNone;
-  const int index = IndexOf(object);
-  return index >= 0 ? motion_[index] : kNone;
-}
-
 void CDoriBattle::RunSlot(DoriBattleObject& object, DoriBattleObject* other, int slot) {
   if (object.character != nullptr) object.character->RunActionSlot(&object, other, this, slot);
-}
-
-void CDoriBattle::StepObjects() {
-  ++frame_;
-  TakeNetCommands();
-  for (DoriBattleObject& object : objects_) {
-    if (Active(object)) RunSlot(object, nullptr, 0);
-  }
-  ResolveTouches();
-  ResolveDefeats();
-  ApplyPeriodicDamage();
-  for (int i = 0; i < kObjects; ++i) {
-    if (!objects_[i].inUse) continue;
-    Move(objects_[i], motion_[i]);
-    PlaceActor(&objects_[i]);
-  }
 }
 
 // The hero's queue is emptied every frame so peers cannot grow it; the
@@ -373,74 +383,17 @@ void CDoriBattle::TakeNetCommands() {
   while (hero->PopNetCommand(&command)) ++netCommandsTaken_;
 }
 
-// Objects of different sides that touch run slot 1, each with the other.
-void CDoriBattle::ResolveTouches() {
-  for (int a = 0; a < kObjects; ++a) {
-    for (int b = a + 1; b < kObjects; ++b) {
-      DoriBattleObject& first = objects_[a];
-      DoriBattleObject& second = objects_[b];
-      if (!Active(first) || !Active(second)) continue;
-      if (first.status[kSideIndex] == second.status[kSideIndex]) continue;
-      if (!Touching(*first.character, first, *second.character, second)) continue;
-      lastOpponent_[a] = &second;
-      lastOpponent_[b] = &first;
-      RunSlot(first, &second, 1);
-      RunSlot(second, &first, 1);
-    }
-  }
-}
-
 // An object whose HP ran out is defeated: slot 2 runs once, and its motion
 // kind decides how it is thrown.
 void CDoriBattle::ResolveDefeats() {
   for (int i = 0; i < kObjects; ++i) {
-    DoriBattleObject& object = objects_[i];
+    BattleActor& object = objects_[i];
     if (!Active(object) || object.status[kStatHp] > 0) continue;
     object.status[kStatHp] = 0;
     object.state = 2;
-    motion_[i].speedX = kThrowSpeed;
-    motion_[i].speedY = -kThrowSpeed;
+    object.speed = kThrowSpeed;
+    object.verticalSpeed = -kThrowSpeed;
     RunSlot(object, lastOpponent_[i], 2);
-  }
-}
-
-void CDoriBattle::ApplyPeriodicDamage() {
-  if (frame_ % kDamageInterval != 0) return;
-  for (int i = 0; i < kObjects; ++i) {
-    DoriBattleObject& object = objects_[i];
-    if (!object.inUse || object.character == nullptr || (object.flags & kBattleFlagPeriodicDamage) == 0) continue;
-    CCharacterSkeleton& character = *object.character;
-    const bool goesOn = character.OnHit(object.status, character.GetRideId(), 0);
-    if (!goesOn && i == 0) object.flags &= ~kBattleFlagPeriodicDamage;
-  }
-}
-
-void CDoriBattle::Move(DoriBattleObject& object, Motion& motion) {
-  if (object.state == 2 && object.character != nullptr) {
-    // Motion kind 0 throws the object up and away; kind 1 slides it along the ground.
-    if (object.character->GetMotionKind() == 0) {
-      object.x += kThrowCos * motion.speedX;
-      object.y += kThrowSin * motion.speedY;
-    } else {
-      object.x += motion.speedX;
-    }
-    const bool gone = object.x < -kRemoveMargin || object.x > kScreenWidth + kRemoveMargin ||
-                      object.y < -kRemoveMargin || object.y > kScreenHeight + kRemoveMargin;
-    // The player's object stays; only the pool's objects are taken away.
-    if (gone && IndexOf(&object) > 0) object.state = 3;
-    return;
-  }
-  if (motion.knocked != 0) {
-    // Until the battle's own knock-back rules arrive, a knocked object slows
-    // by half each frame and walks again once it has all but stopped.
-    object.x += motion.speedX;
-    object.y += motion.speedY;
-    motion.speedX *= 0.5f;
-    motion.speedY *= 0.5f;
-    if (std::fabs(motion.speedX) < 0.5f && std::fabs(motion.speedY) < 0.5f) {
-      motion = Motion{};
-      if (object.state == 1) object.state = 0;
-    }
   }
 }
 
@@ -453,7 +406,6 @@ void CDoriBattle::FreeObject(DoriBattleObject& object) {
   }
   owned_[index] = false;
   objects_[index] = BattleActor{};
-  motion_[index] = Motion{};
   lastOpponent_[index] = nullptr;
   for (DoriBattleObject*& opponent : lastOpponent_) {
     if (opponent == &object) opponent = nullptr;

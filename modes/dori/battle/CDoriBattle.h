@@ -10,6 +10,7 @@
 
 class CCharacterSkeleton;
 class CCharDori;
+class CCharFriend;
 class CCscvTable;
 class CDoriZemra;
 
@@ -21,15 +22,13 @@ static_assert(sizeof(DoriMonsterEntry) == 124);
 
 class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
  public:
-  static constexpr int kObjects = 1 + kExtraObjects;  // the player's, then the extra slots
-  // Frames between two periodic damage hits.
-  static constexpr int kDamageInterval = 60;
-  // The drawables of battle objects belong to the hero mode's owner.
-  static constexpr uint32_t kObjectOwnerId = 0x10000;
+  static constexpr int kObjects = 1 + kExtraObjects;  // the hero's record, then the pool
+  // The hero, then the companions and the online members.
+  static constexpr int kListSize = 25;
+  // The drawables of battle objects belong to the battle's owner; the destructor releases them all.
+  static constexpr uint32_t kObjectOwnerId = 0x10002;
+  static constexpr int kObjectKind = 2;
   static constexpr int kObjectDrawGroup = 2;
-  // How far off the screen a thrown object is taken away.
-  static constexpr float kRemoveMargin = 256.0f;
-  static constexpr float kThrowSpeed = 40.0f;
 
   // Where enemies stand: formation place p starts at ((p + 9) x 32) authored pixels.
   static constexpr float kAuthoredScale = 0.375f;
@@ -39,26 +38,35 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static constexpr float kLandingReach = 16.0f;
   // Attribute bit of a neutral object: never separated, outside win and loss.
   static constexpr int32_t kNeutralBit = 0x80;
+  static constexpr const char* kUiDesign = "DoriBattleUI";
+  // Boss place before any boss is placed.
+  static constexpr float kBossStartX = 2560.0f;
 
   // Values the battle reads from the hero balance table; the defaults keep a
   // battle without a game state moving.
   struct Tuning {
-    float speedFactor = 1.0f;      // row 17
-    float recoveryDivisor = 1.0f;  // row 30 column 3
-    int32_t dashPeriod = 1;        // row 35 column 2
-    float groundLine = kGroundY;   // the shared bounce wall
+    float speedFactor = 1.0f;         // row 17 column 1
+    float baseDamage = 0.0f;          // row 16 column 1
+    float knockBase = 0.0f;           // row 18 columns 1-3
+    float knockBonus = 0.0f;
+    float knockCap = 0.0f;
+    int32_t criticalChance = 0;       // row 19 column 1
+    float criticalFactor = 1.0f;      // row 19 column 2
+    float zoomA = 1.0f;               // row 23 column 1: the opening zoom
+    float zoomB = 1.0f;               // row 23 column 2: the other one key 4 toggles to
+    float resistance[2][4] = {};      // rows 28 and 29, columns 1-4
+    float knockAngle = 0.0f;          // row 30 column 1, in radians
+    float knockFloor = 0.0f;          // minus row 30 column 2
+    float recoveryDivisor = 1.0f;     // row 30 column 3
+    int32_t stunMin = 0;              // row 34 columns 1 and 2
+    int32_t stunMax = 0;
+    int32_t dashPeriod = 1;           // row 35 column 2
+    float groundLine = kGroundY;      // the shared bounce wall
     float frameRate = 60.0f;
   };
 
-  // What the battle keeps of an object's motion beside its port record.
-  struct Motion {
-    float speedX = 0.0f;
-    float speedY = 0.0f;
-    uint8_t knocked = 0;
-  };
-
   CDoriBattle();
-  // Deletes the characters it made for its extra objects.
+  // Closes the battle UI and deletes the characters it made for its pool.
   ~CDoriBattle() override;
 
   // The request's integer holds the monster team in its low half and the
@@ -66,6 +74,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
   int Update() override;
+  // The quest's remaining time over the battle.
+  int PostUpdate() override;
 
   // Battle results.
   static constexpr int kLost = 0;
@@ -76,6 +86,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static constexpr int kFieldAfterLoss = 4;
   static constexpr int kNoTeam = 0xFFFF;
   static constexpr int kLabelSize = 64;
+  // No companions join a battle on this terrain.
+  static constexpr int kLoneTerrain = 9;
 
   // 1 won, 0 lost, 3 go on: the edges of the arena and the enemies left decide.
   virtual int CheckEnd();
@@ -90,12 +102,17 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int Terrain() const { return terrain_; }
   const char* Label() const { return label_; }
   bool WonByElimination() const { return wonByElimination_; }
+  float Zoom() const { return zoom_; }
+  int ZoomMode() const { return zoomMode_; }
+  float BossX() const { return bossX_; }
+  float BossY() const { return bossY_; }
 
   // --- DoriBattlePort ---
   DoriBattleObject* PlayerObject() override { return &objects_[0]; }
   DoriBattleObject* ExtraObject(int i) override;
   DoriBattleObject* GetFreeObject() override;
   const DoriMonsterEntry* FindEntry(int32_t key) override;
+  // An action program's new object: set up as SpawnEnemy does, at place 0.
   void CreateObject(DoriBattleObject* slot, int side, const DoriMonsterEntry* entry) override;
   void PlaceActor(DoriBattleObject* object) override;
   void KnockBack(DoriBattleObject* object, float strength, float angleRadians) override;
@@ -112,11 +129,21 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // An enemy (team 2) or an ally object from an object row at formation place
   // `place`; its rewards count towards the sums when it is an enemy.
   BattleActor* SpawnEnemy(DoriBattleObject* slot, int place, int team, const DoriMonsterEntry* entry);
+  // The hero's actor in the hero's record and list entry 0, at its team's edge.
+  void SpawnDori(int team, CCharDori* hero);
+  // Companion i of the root in a pool slot, appended to the actor list.
+  BattleActor* SpawnFriend(DoriBattleObject* slot, int i, CCharFriend* companion);
   int32_t ExpSum() const { return expSum_; }
   int32_t GoldSum() const { return goldSum_; }
 
   BattleActor& Actor(int i) { return objects_[i]; }
   BattleActor& Hero() { return objects_[0]; }
+  // Entry i of the actor list, or null.
+  BattleActor* Listed(int i) const { return i >= 0 && i < kListSize ? list_[i] : nullptr; }
+  // The hero stays; a listed actor only goes inactive; a pooled one is freed with its character.
+  void RemoveActor(BattleActor& actor);
+  // Before the root deletes a character: its actor goes as by RemoveActor.
+  void RemoveActorOf(const CCharacterSkeleton* character);
 
   // --- actor motion ---
   // The handler of the actor's state: walk, knock-back or fall.
@@ -131,14 +158,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static bool CheckHit(BattleActor& a, BattleActor& b);
   // Pushes touching actors apart by shares of the overlap that follow their forward speeds.
   void Separate(BattleActor& a, BattleActor& b);
-  // The player's object takes the character (not owned) and its status block, on side 1.
+  // The hero's record takes the character (not owned) and its status block, on side 1.
   void SetPlayer(CCharacterSkeleton* character);
-  // One frame: network commands, slot 0 of every object, touches, defeats,
-  // periodic damage, then motion and placement.
-  void StepObjects();
 
-  const Motion& MotionOf(const DoriBattleObject* object) const;
-  int Frame() const { return frame_; }
   int NetCommandsTaken() const { return netCommandsTaken_; }
 
   // ==== Drawing and backgrounds ====
@@ -161,24 +183,30 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void UseItem(BattleActor& actor);
   // The escape hint's visibility, then the hero's input.
   void UpdateBattleUI();
+  // A developer aid: while key 12 is held every actor is tinted by its team.
+  void DebugTint(BattleActor& actor);
 
  protected:
-  // 0 the player's object, 1-128 the extras; -1 for anything else.
+  // 0 the hero's record, 1-128 the pool; -1 for anything else.
   int IndexOf(const DoriBattleObject* object) const;
   static bool Active(const DoriBattleObject& object) {
     return object.inUse && object.character != nullptr && (object.state == 0 || object.state == 1);
   }
+  bool IsListed(const BattleActor& actor) const;
   void RunSlot(DoriBattleObject& object, DoriBattleObject* other, int slot);
   void TakeNetCommands();
-  void ResolveTouches();
   void ResolveDefeats();
-  void ApplyPeriodicDamage();
-  void Move(DoriBattleObject& object, Motion& motion);
+  // Frees a pool record, deleting the character when the battle made it.
   void FreeObject(DoriBattleObject& object);
-
-  // The hero's actor in pool slot 0, placed at its team's edge.
-  void SpawnDori(int team, CCharDori* hero);
-  // Gravity with the shared bounce wall, then the state handler.
+  // A new character for the object row in the slot; false when none can be made.
+  bool MakeObject(BattleActor& actor, int team, const DoriMonsterEntry* entry);
+  // Hero balance values, opening the battle UI.
+  void ReadTuning();
+  void SpawnCompanions();
+  // The seven screen wipes of the start and the end, in a draw group.
+  static void SpawnWipes(int group);
+  void ShowEscapeText();
+  // Gravity with the shared bounce wall, then the state handler and the hook.
   void StepWithGravity(BattleActor& actor);
   void FrameContacts();
   bool OffLeft(const BattleActor& actor) const;
@@ -190,18 +218,20 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void RunMotionSlot(BattleActor& actor) { RunSlot(actor, nullptr, 0); }
 
   BattleActor objects_[kObjects];
-  Motion motion_[kObjects];
   bool owned_[kObjects] = {};  // whether the battle made (and deletes) the object's character
   DoriBattleObject* lastOpponent_[kObjects] = {};
+  BattleActor* list_[kListSize] = {};
   CCscvTable* objectTable_ = nullptr;
   CCscvTable* actionTable_ = nullptr;
   const CCscvTable* monsterTeams_ = nullptr;
   Tuning tuning_;
+  float largestEnemySize_ = 0.0f;
   int32_t expSum_ = 0;
   int32_t goldSum_ = 0;
   bool noEscape_ = false;
   bool halveGold_ = false;
   bool wonByElimination_ = false;
+  bool heroDiedInEvent_ = false;
   bool runLabel_ = false;
   CDoriZemra* root_ = nullptr;
   int request_ = 0;
@@ -213,11 +243,26 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int ownTeam_ = 1;
   int enemyTeam_ = 2;
   float arenaWidth_ = 1280.0f;
+  float arenaHeight_ = 720.0f;
+  int groundSlot_ = 24;
+  int terrainsPerTexture_ = 2;
+  int32_t groundSubTexture_ = 0;
+  float bossX_ = kBossStartX;
+  float bossY_ = 0.0f;
+  float zoom_ = 1.0f;
+  float targetZoom_ = 1.0f;
+  int zoomMode_ = 0;
   char label_[kLabelSize] = {};
-  // The hero's field place, put back when the battle ends.
-  float savedHeroX_ = 0.0f;
-  float savedHeroY_ = 0.0f;
-  int32_t savedHeroDirection_ = 0;
-  int frame_ = 0;
+  // The field's state, put back when the battle ends.
+  struct SavedField {
+    float cameraX = 0.0f;
+    float cameraY = 0.0f;
+    float heroX = 0.0f;
+    float heroY = 0.0f;
+    float heroScale = 1.0f;
+    int32_t heroDirection = 0;
+    float viewOffset[3] = {};
+    bool taken = false;
+  } saved_;
   int netCommandsTaken_ = 0;
 };

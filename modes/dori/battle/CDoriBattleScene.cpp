@@ -1,23 +1,65 @@
 // The battle as a scene: binding to the quest root, the start with the hero and the monster team, the frame, the end test and the way back to the field.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "modes/dori/battle/CDoriBattle.h"
+#include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/DoriRootRecords.h"
+#include "platform/config/CWin32Config.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/tables/GlobalTables.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/ui/design/CBaseUI.h"
+#include "runtime/ui/design/CUIManager.h"
+#include "runtime/ui/design/UIByName.h"
 #include "runtime/util/StringUtil.h"
 #include "world/chars/CCharDori.h"
+#include "world/chars/CCharFriend.h"
+#include "world/effect/EffectPool.h"
+#include "world/map/CTileFlash.h"
 
 namespace {
 
 // Hero balance rows of the battle's tuning.
+constexpr int kDamageRow = 16;
 constexpr int kSpeedRow = 17;
-constexpr int kRecoveryRow = 30;
+constexpr int kKnockRow = 18;
+constexpr int kCriticalRow = 19;
+constexpr int kZoomRow = 23;
+constexpr int kResistanceRow = 28;  // and the next
+constexpr int kKnockAngleRow = 30;
+constexpr int kStunRow = 34;
 constexpr int kDashRow = 35;
+constexpr float kPi = 3.1415927f;
+constexpr float kFriendSize = 4.0f;
+constexpr int kHeroMotionBattle = 2;
+constexpr int kFlagPerItem = 200;
+// The screen wipes that open and close a battle.
+constexpr int kWipeEffect = 122;
+constexpr int kWipeLayer = 4;
+constexpr int kWipes = 7;
+constexpr float kWipeStep = 120.0f;
+constexpr int kWipeGroupOpen = 0;
+constexpr int kWipeGroupClose = 2;
+constexpr int kEffectGroupBattle = 1;
+constexpr int kEffectGroupAfter = 2;
+// The camera's vertical zoom centre and how far the zoom closes in per frame.
+constexpr float kZoomCentreY = 206.0f;
+constexpr float kZoomEase = 0.1f;
+// How many nodes along the battle UI's chain the escape hint switches.
+constexpr int kUiChainLimit = 256;
+constexpr int kTintKey = 12;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kTeamTint[3] = {0xFFFFFFFFu, 0xFF8080FFu, 0xFFFF8080u};
+constexpr int kEquipParts = 6;
+constexpr int32_t kHeldItemKindBattle = 9;
 constexpr float kHeroStartRight = 448.0f / CDoriBattle::kAuthoredScale;
 constexpr float kHeroStartLeft = 32.0f / CDoriBattle::kAuthoredScale;
 constexpr float kHeroSize = 8.0f;
@@ -29,6 +71,8 @@ constexpr int kItemKey = 4;
 constexpr int kDashKey = 6;
 constexpr int kEscapeKeyA = 8;
 constexpr int kEscapeKeyB = 9;
+
+constexpr const char* kSeparator = "　";
 
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
 bool Down(int key) {
@@ -45,7 +89,23 @@ void AddSettingMessage(CDoriZemra& root, const char* name) {
   std::snprintf(text, sizeof text, "%s", setting);
   if (CCharDori* hero = root.State().ownHero) ReplaceString(text, CDoriZemra::kHeroNameTag, hero->GetName());
   root.AddMessage(text, 0);
-  root.AddMessage("　", 0);
+  root.AddMessage(kSeparator, 0);
+}
+
+Global* Game() { return Global::Existing(); }
+float Balance(int row, int column) {
+  const Global* global = Game();
+  if (global == nullptr) return 0.0f;
+  switch (column) {
+    case 1:
+      return global->GetDoriBallanceValue1(row);
+    case 2:
+      return global->GetDoriBallanceValue2(row);
+    case 3:
+      return global->GetDoriBallanceValue3(row);
+    default:
+      return global->GetDoriBallanceValue4(row);
+  }
 }
 
 }  // namespace
@@ -53,40 +113,118 @@ void AddSettingMessage(CDoriZemra& root, const char* name) {
 CDoriBattle::CDoriBattle() {
   root_ = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
   if (root_ == nullptr) return;
+  CSeqManagerMeta* layers = scenes::Layers();
+  if (CCharDori* hero = root_->State().ownHero; hero != nullptr && layers != nullptr) {
+    hero->sceneId = layers->Layer(kBattleLayer).currentSceneId;
+  }
+  if (CTileFlash* flash = root_->State().tileFlash) *flash = CTileFlash{};
   SetTables(root_->Table(CDoriZemra::kObjectSlot), root_->Table(CDoriZemra::kActionPatternSlot),
             root_->Table(CDoriZemra::kMonsterTeamSlot));
-  Tuning tuning;
-  if (const Global* global = Global::Existing()) {
-    tuning.speedFactor = global->GetDoriBallanceValue1(kSpeedRow);
-    tuning.recoveryDivisor = global->GetDoriBallanceValue3(kRecoveryRow);
-    tuning.dashPeriod = static_cast<int32_t>(global->GetDoriBallanceValue2(kDashRow));
-    // A game state without a bounce wall keeps the battle's own ground line.
-    if (global->bounceWall[0] > 0.0f) tuning.groundLine = global->bounceWall[0];
+  arenaWidth_ = 1280.0f;
+  arenaHeight_ = 720.0f;
+  groundSlot_ = 24;
+  terrainsPerTexture_ = 2;
+  expSum_ = goldSum_ = 0;
+  ReadTuning();
+  if (OpenUIWindow(kUiDesign, false) == nullptr) {
+    compat::LogLine("CDoriBattle: the design \"DoriBattleUI\" is missing; the battle runs without its escape hint");
   }
+  ShowEscapeText();
+  runLabel_ = false;
+  groundSubTexture_ = 0;
+  result_ = kUndecided;
+  noEscape_ = false;
+}
+
+CDoriBattle::~CDoriBattle() {
+  if (root_ != nullptr) CloseUIWindow(kUiDesign);
+  for (BattleActor*& listed : list_) {
+    // Listed characters belong to the root.
+    if (listed != nullptr) listed->character = nullptr;
+    listed = nullptr;
+  }
+  for (DoriBattleObject& object : objects_) FreeObject(object);
+  if (root_ == nullptr) return;
+  if (Global* global = Game(); global != nullptr && global->drawMgr != nullptr) {
+    global->drawMgr->ReleaseDrawTex(kObjectOwnerId);
+  }
+  if (CTileFlash* flash = root_->State().tileFlash) *flash = CTileFlash{};
+}
+
+void CDoriBattle::ReadTuning() {
+  Tuning tuning;
+  tuning.speedFactor = Balance(kSpeedRow, 1);
+  tuning.baseDamage = Balance(kDamageRow, 1);
+  tuning.knockBase = Balance(kKnockRow, 1);
+  tuning.knockBonus = Balance(kKnockRow, 2);
+  tuning.knockCap = Balance(kKnockRow, 3);
+  tuning.criticalChance = static_cast<int32_t>(Balance(kCriticalRow, 1));
+  tuning.criticalFactor = Balance(kCriticalRow, 2);
+  tuning.zoomA = Balance(kZoomRow, 1);
+  tuning.zoomB = Balance(kZoomRow, 2);
+  for (int curve = 0; curve < 2; ++curve) {
+    for (int column = 1; column <= 4; ++column) {
+      tuning.resistance[curve][column - 1] = Balance(kResistanceRow + curve, column);
+    }
+  }
+  tuning.knockAngle = Balance(kKnockAngleRow, 1) / 180.0f * kPi;
+  tuning.knockFloor = -Balance(kKnockAngleRow, 2);
+  tuning.recoveryDivisor = Balance(kKnockAngleRow, 3);
+  tuning.stunMin = static_cast<int32_t>(Balance(kStunRow, 1));
+  tuning.stunMax = static_cast<int32_t>(Balance(kStunRow, 2));
+  tuning.dashPeriod = static_cast<int32_t>(Balance(kDashRow, 2));
+  // A game state without a bounce wall keeps the battle's own ground line.
+  if (const Global* global = Game(); global != nullptr && global->bounceWall[0] > 0.0f) {
+    tuning.groundLine = global->bounceWall[0];
+  }
+  tuning.frameRate = ConfigFrameRate() == 50 ? 50.0f : 60.0f;
   SetTuning(tuning);
 }
 
 int CDoriBattle::Init(int requestInt, const char* requestText) {
   request_ = requestInt == 0 ? 1 : requestInt;
+  groundSubTexture_ = 0;
   std::snprintf(label_, sizeof label_, "%s", requestText != nullptr ? requestText : "");
+  for (BattleActor*& listed : list_) {
+    if (listed != nullptr) listed->character = nullptr;
+    listed = nullptr;
+  }
   for (BattleActor& actor : objects_) FreeObject(actor);
   noEscape_ = false;
   halveGold_ = false;
   wonByElimination_ = false;
   runLabel_ = false;
   expSum_ = goldSum_ = 0;
+  largestEnemySize_ = 0.0f;
   result_ = kUndecided;
   const int team = request_ & 0xFFFF;
   monsterTeam_ = team == kNoTeam ? -1 : team;
   terrain_ = (request_ >> 16) & 0xFFFF;
   if (root_ == nullptr || monsterTeam_ < 0) return 0;
 
+  LoadGround();
+  BuildBackground(terrain_);
   CCharDori* hero = root_->State().ownHero;
-  if (hero != nullptr) SpawnDori(hero->GetAttributes()[kStatSide], hero);
-  SpawnMonsterTeam(monsterTeam_);
-  if (scenes::LayerHolds(kBattleLayer, kDoriBattleSceneId)) {
-    AddSettingMessage(*root_, "FiledBattle");
+  if (hero != nullptr) {
+    hero->hitFlash = 0;
+    SpawnDori(hero->GetAttributes()[kStatSide], hero);
   }
+  if (terrain_ != kLoneTerrain) SpawnCompanions();
+  SpawnMonsterTeam(monsterTeam_);
+
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
+  EffectSetDrawGroup(kEffectGroupBattle);
+  if (scenes::LayerHolds(kBattleLayer, kDoriBattleSceneId)) {
+    if (const char* text = FindSettingText("FiledBattle")) root_->AddMessage(text, 0);
+    root_->AddMessage(kSeparator, 0);
+  }
+  SpawnWipes(kWipeGroupOpen);
+  heroDiedInEvent_ = false;
+  zoom_ = targetZoom_ = tuning_.zoomA;
+  zoomMode_ = 0;
+  bossX_ = kBossStartX;
+  bossY_ = 0.0f;
+
   if (Hero().status[kStatSide] == 2) {
     forwardEdge_ = 1;
     backEdge_ = 2;
@@ -101,15 +239,36 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   return 0;
 }
 
+void CDoriBattle::SpawnWipes(int group) {
+  for (int i = 0; i < kWipes; ++i) {
+    EffectEntry(0, kWipeLayer, kWipeStep * static_cast<float>(i), 0.0f, 0.0f, kWipeEffect, group, 0.0f, 0.0f);
+  }
+}
+
 void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
+  // The field comes back as it was left.
+  saved_ = SavedField{};
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->GetCameraOffset(saved_.cameraX, saved_.cameraY);
   const Vec2 at = hero->GetPos();
-  savedHeroX_ = at.x;
-  savedHeroY_ = at.y;
-  savedHeroDirection_ = hero->GetDirection();
+  saved_.heroX = at.x;
+  saved_.heroY = at.y;
+  saved_.heroScale = hero->scale;
+  saved_.heroDirection = hero->GetDirection();
+  if (root_ != nullptr) {
+    std::copy(std::begin(root_->viewOffset), std::end(root_->viewOffset), saved_.viewOffset);
+    std::fill(std::begin(root_->viewOffset), std::end(root_->viewOffset), 0.0f);
+  }
+  saved_.taken = true;
+
+  hero->SetActionTable(actionTable_);
+  hero->SetAnimSpeed(5.0f);
+  hero->GetPartRecord()[kStatSide] = team;
+  hero->GetAttributes()[kStatSide] = team;
+  hero->CalcStatus();
   SetPlayer(hero);
+  list_[0] = &Hero();
   BattleActor& actor = Hero();
   actor.status[kStatSide] = team;
-  hero->GetAttributes()[kStatSide] = team;
   actor.state = kActorWalking;
   actor.size = kHeroSize;
   actor.y = kGroundY;
@@ -123,9 +282,78 @@ void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
     actor.back = kActorFacingLeft;
   }
   actor.direction = actor.forward;
-  actor.speed = hero->GetMoveSpeed() / kAuthoredScale;
+  if (hero->netMode != kHeroMotionBattle) {
+    hero->netMode = kHeroMotionBattle;
+    hero->netMotion[0] = hero->netMotion[1] = 0.0f;
+  }
   hero->SetScale(1.0f);
+  actor.speed = hero->GetMoveSpeed() / kAuthoredScale;
+  for (int part = 0; part < kEquipParts; ++part) {
+    // An empty part (the ride when none is boarded) brings no effect.
+    const DoriPart* record = hero->GetEquipRecord(part);
+    if (record == nullptr || record->item == -1) continue;
+    const int32_t effect = hero->GetEquipEffect(part);
+    if (effect != -1) OnEquipEffect(effect);
+  }
   if (root_ != nullptr && root_->noEscape != 0) noEscape_ = true;
+}
+
+void CDoriBattle::SpawnCompanions() {
+  const CCscvTable* friends = root_->Table(CDoriZemra::kFriendSlot);
+  if (friends == nullptr || friends->GetRecordSize() != sizeof(tagFriendTbl)) return;
+  const Global* global = Game();
+  const uint32_t rows = std::min<uint32_t>(friends->GetNum(), static_cast<uint32_t>(root_->companionCount));
+  for (uint32_t i = 0; i < rows; ++i) {
+    const auto* row = reinterpret_cast<const tagFriendTbl*>(friends->GetData(i));
+    const int64_t flag = int64_t{kFlagPerItem} + row->item;
+    if (flag < 0 || flag >= FlagSet::kFlags) {
+      compat::LogLine("CDoriBattle: companion %u names item %d, whose flag is outside the flag set; it stays away", i,
+                      row->item);
+      continue;
+    }
+    if (global == nullptr || global->eventFlags == nullptr || !global->eventFlags->Test(static_cast<int>(flag))) continue;
+    DoriBattleObject* slot = GetFreeObject();
+    if (slot == nullptr) {
+      compat::LogLine("バッファ取得できなかった");
+      continue;
+    }
+    SpawnFriend(slot, static_cast<int>(i), root_->GetFriendChar(static_cast<int>(i)));
+  }
+}
+
+BattleActor* CDoriBattle::SpawnFriend(DoriBattleObject* slot, int /*i*/, CCharFriend* companion) {
+  const int index = IndexOf(slot);
+  int free = -1;
+  for (int e = 1; e < kListSize && free < 0; ++e) {
+    if (list_[e] == nullptr) free = e;
+  }
+  // The list holds the hero and 24 others; a companion beyond them stays away.
+  if (index <= 0 || companion == nullptr || companion->GetRow() == nullptr || free < 0) return nullptr;
+  const OBJECT_TBL& row = *companion->GetRow();
+  FreeObject(*slot);
+  companion->Init(kObjectKind, kObjectOwnerId, &row, actionTable_);
+  BattleActor& actor = objects_[index];
+  actor.inUse = true;
+  actor.character = companion;
+  const int32_t* status = companion->GetAttributes();
+  for (int s = 0; s < kStatCount; ++s) actor.status[s] = status[s];
+  if (actor.status[kStatSide] == 0) actor.status[kStatSide] = 1;
+  actor.state = kActorWalking;
+  actor.direction = kActorFacingRight;
+  actor.size = kFriendSize;
+  actor.y = kGroundY;
+  companion->SetScale(1.0f);
+  actor.speed = static_cast<float>(actor.status[kStatSpeed]) * tuning_.speedFactor / kAuthoredScale * 60.0f /
+                tuning_.frameRate;
+  // A companion enters every battle at full HP; its row's gold column is its start place.
+  actor.status[kStatHp] = row.hp;
+  actor.x = static_cast<float>(row.gold) / kAuthoredScale;
+  actor.rotation = 0.0f;
+  actor.forward = kActorFacingRight;
+  actor.back = kActorFacingLeft;
+  companion->Refresh();
+  list_[free] = &actor;
+  return &actor;
 }
 
 void CDoriBattle::OnEquipEffect(int32_t id) {
@@ -135,21 +363,26 @@ void CDoriBattle::OnEquipEffect(int32_t id) {
 
 int CDoriBattle::Update() {
   if (root_ == nullptr) return 0;
-  if (!root_->QuestFlagOn(CDoriZemra::kQuestTimerOn)) return 0;
-  if (Global* global = Global::Existing(); global != nullptr && global->TickCountdown()) return 0;
+  if (!root_->QuestFlagOn(CDoriZemra::kQuestTimerOn)) {
+    FollowCamera();
+    UpdateCamera();
+    return 0;
+  }
+  if (Global* global = Game(); global != nullptr && global->TickCountdown()) return 0;
+  // The hero's queued network commands are taken every frame, so peers can never grow the queue.
+  TakeNetCommands();
   for (BattleActor& actor : objects_) {
     if (actor.inUse) StepWithGravity(actor);
   }
-  // The hero's queued network commands are taken every frame, so peers can
-  // never grow the queue, and actors out of HP fall and run their defeat.
-  TakeNetCommands();
   FollowCamera();
   UpdateCamera();
   UpdateBattleUI();
   FrameContacts();
   ResolveDefeats();
   for (BattleActor& actor : objects_) {
-    if (actor.inUse) PlaceActor(&actor);
+    if (!actor.inUse) continue;
+    PlaceActor(&actor);
+    if (actor.inUse) DebugTint(actor);
   }
   if (result_ == kUndecided) {
     result_ = CheckEnd();
@@ -158,15 +391,21 @@ int CDoriBattle::Update() {
   return 0;
 }
 
+int CDoriBattle::PostUpdate() {
+  if (root_ != nullptr) root_->DrawRemainTime();
+  return 0;
+}
+
 void CDoriBattle::StepWithGravity(BattleActor& actor) {
   if (actor.state != kActorDying) {
-    const Global* global = Global::Existing();
+    const Global* global = Game();
     const float gravity = global != nullptr ? global->bounceWall[1] : 0.0f;
     const float rebound = global != nullptr ? global->bounceWall[2] : 0.0f;
     const float next = actor.verticalSpeed + gravity;
     actor.verticalSpeed = actor.y + next > tuning_.groundLine ? -rebound * actor.verticalSpeed : next;
   }
   StepActor(actor);
+  if (actor.hook != nullptr) actor.hook(actor, *this);
 }
 
 // Team 1 against team 2: touching actors are pushed apart, then the first
@@ -264,15 +503,30 @@ void CDoriBattle::FinishBattle(int result) {
 int CDoriBattle::Exit() {
   if (root_ == nullptr) return 0;
   CCharDori* hero = root_->State().ownHero;
-  if (hero != nullptr && Hero().character == hero) {
+  if (hero != nullptr) {
+    hero->SetAnimSpeed(5.0f);
     hero->SetScale(1.0f);
-    hero->SetPos(savedHeroX_, savedHeroY_);
-    hero->SetDirection(savedHeroDirection_);
+    hero->hitFlash = 0;
   }
-  if (Global* global = Global::Existing()) {
+  if (Global* global = Game()) {
     global->countdownReload = 0;
     global->countdown = 0;
   }
+  EffectSetDrawGroup(kEffectGroupAfter);
+  SpawnWipes(kWipeGroupClose);
+  if (saved_.taken) {
+    if (hero != nullptr && Hero().character == hero) {
+      hero->SetPos(saved_.heroX, saved_.heroY);
+      hero->SetScale(saved_.heroScale);
+      hero->SetDirection(saved_.heroDirection);
+    }
+    std::copy(std::begin(saved_.viewOffset), std::end(saved_.viewOffset), root_->viewOffset);
+  }
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
+    graphics->SetZoom(0.0f, 0.0f, 1.0f);
+    if (saved_.taken) graphics->SetCameraOffset(saved_.cameraX, saved_.cameraY);
+  }
+  // Starting the label also clears the root's skip counter.
   if (runLabel_ && label_[0] != '\0') root_->StartEventLabel(label_);
   return 0;
 }
@@ -292,8 +546,64 @@ void CDoriBattle::ReadInput() {
   SetDash(Down(kDashKey));
 }
 
-void CDoriBattle::UpdateCamera() {}
+void CDoriBattle::UpdateCamera() {
+  if (root_ == nullptr) return;
+  if (Pressed(kItemKey)) {
+    zoomMode_ ^= 1;
+    targetZoom_ = zoomMode_ == 1 ? tuning_.zoomB : tuning_.zoomA;
+  }
+  zoom_ += (targetZoom_ - zoom_) * kZoomEase;
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr) return;
+  float cameraX = 0.0f;
+  float cameraY = 0.0f;
+  graphics->GetCameraOffset(cameraX, cameraY);
+  const float heroX = Hero().character != nullptr ? Hero().character->GetX() : 0.0f;
+  graphics->SetZoom(heroX - cameraX, kZoomCentreY, zoom_);
+}
 
-void CDoriBattle::UseItem(BattleActor& /*actor*/) {}
+void CDoriBattle::UseItem(BattleActor& actor) {
+  if ((actor.flags & kActorItemRequest) == 0) return;
+  actor.flags &= ~kActorItemRequest;
+  auto* hero = dynamic_cast<CCharDori*>(actor.character);
+  if (hero == nullptr) return;
+  const DoriItemRow* item = hero->GetHeldItem(0);
+  if (item == nullptr || item->kind != kHeldItemKindBattle) return;
+  const DoriMonsterEntry* entry = FindEntry(item->look);
+  DoriBattleObject* slot = GetFreeObject();
+  // Without its object or a free slot the item stays in the hand for a later try.
+  if (entry == nullptr || slot == nullptr) return;
+  BattleActor* made = SpawnEnemy(slot, 0, actor.status[kStatSide], entry);
+  if (made == nullptr) return;
+  made->x = actor.x;
+  made->y = actor.y;
+  hero->TakeHeldItem(0);
+}
 
-void CDoriBattle::UpdateBattleUI() { ReadInput(); }
+void CDoriBattle::ShowEscapeText() {
+  SetUIFontText(FindUIWindow(kUiDesign), GetLabelText("DoriEscape"), "font");
+}
+
+void CDoriBattle::UpdateBattleUI() {
+  if (root_ == nullptr) return;
+  // The escape hint shows exactly while escape is possible.
+  CBaseUI* design = FindUIWindow(kUiDesign);
+  if (design != nullptr && design->IsActive() == noEscape_ && design->Manager() != nullptr) {
+    const int visible = noEscape_ ? 0 : 1;
+    CUIManager& manager = *design->Manager();
+    int nodes = 0;
+    manager.WalkChain(design->Record(), [&](UI_DESIGN* record) {
+      if (CBaseUI* node = manager.NodeOf(record)) node->SetActive(visible);
+      return ++nodes <= kUiChainLimit;
+    });
+    design->SetActive(visible);
+  }
+  ReadInput();
+}
+
+void CDoriBattle::DebugTint(BattleActor& actor) {
+  if (actor.character == nullptr) return;
+  const bool tint = Down(kTintKey);
+  const int32_t team = actor.status[kStatSide];
+  actor.character->colour = tint && team >= 0 && team <= 2 ? kTeamTint[team] : kWhite;
+}

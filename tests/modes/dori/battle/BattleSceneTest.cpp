@@ -1,69 +1,19 @@
-// Tests of the battle as a scene under the quest root: the start from a request, the end by the edges and by elimination, and the way back to the field.
+// Tests of the battle as a scene under the quest root: the start from a request, the hero and its companions, the end by the edges and by elimination, and the way back to the field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
-#include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/modes/dori/root/RootFixture.h"
-#include "tools/writers/ContainerWriter.h"
-#include "tools/writers/EncounterTableWriter.h"
-#include "tools/writers/ObjectTableWriter.h"
-#include "world/chars/CCharDori.h"
+#include "tests/modes/dori/battle/BattleFixture.h"
 
 namespace {
 
+using battletest::kSlimeId;
 using hgtools::ObjectTableWriter;
 
-constexpr int32_t kSlimeId = 10;
-
-class BattleSceneTest : public roottest::RootFixture {
- protected:
-  BattleSceneTest() {
-    AddLayers();
-    root_ = new CDoriZemra();
-    CSeqManager& layer = global_->seqManager->Layer(1);
-    layer.scene = root_;  // the layers delete it with the game state
-    layer.currentSceneId = kDoriRootSceneId;
-    global_->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
-    root_->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
-    root_->encounterInterval = 3;
-
-    OBJECT_TBL slime = ObjectTableWriter::Row(kSlimeId, "slime");
-    slime.hp = 5;
-    slime.exp = 4;
-    slime.gold = 9;
-    slime.speed = 1;
-    CCscvTable& objects = root_->tables[CDoriZemra::kObjectSlot];
-    objects.Storage().Assign(
-        hgtools::ContainerWriter().Add("DoriObjectTbl", "", ObjectTableWriter().Add(slime).Bytes()).Bytes());
-    EXPECT_TRUE(LoadObjectTable(&objects));
-    hgtools::MonsterTeamWriter teams;
-    teams.Add({});
-    teams.Add({kSlimeId, -1, kSlimeId});
-    CCscvTable& teamTable = root_->tables[CDoriZemra::kMonsterTeamSlot];
-    teamTable.Storage().Assign(roottest::DictionaryOf({{"teams", teams.Bytes()}}));
-    EXPECT_TRUE(teamTable.Load("teams.dat"));
-  }
-  ~BattleSceneTest() override { battle_.reset(); }
-
-  CDoriBattle& Start(int request, const char* text = "") {
-    battle_ = std::make_unique<CDoriBattle>();
-    battle_->Init(request, text);
-    return *battle_;
-  }
-  CCharDori& Hero() { return *root_->State().ownHero; }
-  CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }
-  int EnemiesMade() {
-    int made = 0;
-    for (int i = 1; i < CDoriBattle::kObjects; ++i) made += battle_->Actor(i).inUse ? 1 : 0;
-    return made;
-  }
-
-  CDoriZemra* root_ = nullptr;
-  std::unique_ptr<CDoriBattle> battle_;
-};
+class BattleSceneTest : public battletest::BattleFixture {};
 
 TEST_F(BattleSceneTest, TheRequestNamesTheTeamAndTheTerrain) {
   struct Case {

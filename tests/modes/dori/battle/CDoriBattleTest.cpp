@@ -1,4 +1,4 @@
-// Tests of the hero battle's object pool and the order in which it drives the objects' action slots.
+// Tests of the hero battle's object pool, its actor list and the order in which its frame drives the actors' action slots.
 #include "modes/dori/battle/CDoriBattle.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modes/dori/battle/CDoriDungeon.h"
+#include "tests/modes/dori/battle/BattleFixture.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/writers/ObjectTableWriter.h"
 #include "world/chars/CCharDori.h"
@@ -44,30 +45,36 @@ class RecordingChar : public CGeneralChar {
   bool goOnHit_;
 };
 
-class BattleTest : public doritest::DoriFixture {
+class BattleTest : public battletest::BattleFixture {
  protected:
-  BattleTest() { g_calls = &calls_; }
+  BattleTest() {
+    g_calls = &calls_;
+    Bare();
+  }
   ~BattleTest() override { g_calls = nullptr; }
 
-  // Extra object i with a recording character of that side at (x, y).
-  DoriBattleObject& Place(int i, RecordingChar* character, int side, float x, float y) {
-    DoriBattleObject& object = *battle_.ExtraObject(i);
+  CDoriBattle& battle() { return *battle_; }
+  // Pool object i with a recording character of that side at (x, y), walking on the spot.
+  BattleActor& Place(int i, RecordingChar* character, int side, float x, float y) {
+    BattleActor& object = static_cast<BattleActor&>(*battle().ExtraObject(i));
     object.inUse = true;
     object.character = character;
     object.status[kStatHp] = 10;
     object.status[kStatSide] = side;
     object.x = x;
     object.y = y;
+    object.forward = side == 1 ? kActorFacingRight : kActorFacingLeft;
+    object.back = side == 1 ? kActorFacingLeft : kActorFacingRight;
+    object.direction = object.forward;
     return object;
   }
   std::vector<std::string> Step() {
     calls_.clear();
-    battle_.StepObjects();
+    Frame();
     return calls_;
   }
 
   std::vector<std::string> calls_;
-  CDoriBattle battle_;
   RecordingChar hero_{"hero"};
   RecordingChar slime_{"slime"};
   RecordingChar bat_{"bat", 1};
@@ -76,63 +83,74 @@ class BattleTest : public doritest::DoriFixture {
 
 TEST_F(BattleTest, SlotsRunStepThenTouchThenDefeat) {
   hero_.attributes[kStatHp] = 30;
-  battle_.SetPlayer(&hero_);
-  EXPECT_EQ(battle_.PlayerObject()->status[kStatHp], 30);
-  EXPECT_EQ(battle_.PlayerObject()->status[kStatSide], 1);
-  battle_.PlayerObject()->x = 100, battle_.PlayerObject()->y = 100;
+  battle().SetPlayer(&hero_);
+  EXPECT_EQ(battle().PlayerObject()->status[kStatHp], 30);
+  EXPECT_EQ(battle().PlayerObject()->status[kStatSide], 1);
+  battle().PlayerObject()->x = 100, battle().PlayerObject()->y = 100;
   Place(0, &slime_, 2, 110, 100);  // touches the hero
   Place(2, &bat_, 2, 500, 100);
-  Place(3, &ally_, 1, 105, 100);  // touches the hero too, but is on its side
+  Place(3, &ally_, 1, 105, 100);  // touches the slime too, on the hero's side
+  // Every actor's step runs its slot 0 in pool order; then each team-1 actor
+  // meets the team-2 actors it touches.
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
-                                              "slime:1>ally", "ally:1>slime"}));
+                                              "ally:1>slime", "slime:1>ally"}));
 
-  // The slime falls: slot 2 once, with its last opponent, and it is thrown off.
-  battle_.ExtraObject(0)->status[kStatHp] = 0;
+  // The slime falls: slot 2 once, with its last opponent; a falling actor
+  // runs no program and meets nobody.
+  battle().ExtraObject(0)->status[kStatHp] = 0;
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
-                                              "slime:1>ally", "ally:1>slime", "slime:2>ally"}));
-  EXPECT_EQ(battle_.ExtraObject(0)->state, 2);
+                                              "ally:1>slime", "slime:1>ally", "slime:2>ally"}));
+  EXPECT_EQ(battle().ExtraObject(0)->state, kActorDying);
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "bat:0", "ally:0"}));
 }
 
 TEST_F(BattleTest, TheMotionKindChoosesHowADefeatedObjectIsThrown) {
-  DoriBattleObject& slime = Place(0, &slime_, 2, 600, 300);
-  DoriBattleObject& bat = Place(1, &bat_, 2, 600, 300);
+  battle().SetPlayer(&hero_);
+  battle().Hero().x = 100;
+  BattleActor& slime = Place(0, &slime_, 2, 600, 300);
+  BattleActor& bat = Place(1, &bat_, 2, 600, 300);
   slime.status[kStatHp] = 0;
   bat.status[kStatHp] = -4;
-  Step();
+  Step();  // both fall where they stand
   EXPECT_EQ(bat.status[kStatHp], 0);
+  EXPECT_EQ(slime.state, kActorDying);
+  Step();
   // Kind 0 flies up and away at 30 degrees, kind 1 slides along.
   EXPECT_NEAR(slime.x, 600 + 0.8660254f * 40, 1e-3);
   EXPECT_NEAR(slime.y, 300 - 0.5f * 40, 1e-3);
   EXPECT_FLOAT_EQ(bat.x, 640.0f);
   EXPECT_FLOAT_EQ(bat.y, 300.0f);
-  // Off the screen they are removed and their slots free again.
-  for (int i = 0; i < 40; ++i) Step();
+  // Past the far edge they are removed, their slots free again, and the battle is won.
+  for (int i = 0; i < 40 && battle().Result() == CDoriBattle::kUndecided; ++i) Step();
+  EXPECT_EQ(slime.state, kActorRemoved);
+  Step();  // a removed actor goes at the next placement
   EXPECT_FALSE(slime.inUse);
   EXPECT_FALSE(bat.inUse);
-  EXPECT_EQ(battle_.GetFreeObject(), battle_.ExtraObject(0));
+  EXPECT_EQ(battle().GetFreeObject(), battle().ExtraObject(0));
+  EXPECT_EQ(battle().Result(), CDoriBattle::kWon);
 }
 
-TEST_F(BattleTest, PeriodicDamageHitsEveryIntervalAndStopsForThePlayerWhenRefused) {
+TEST_F(BattleTest, ADashPaysEveryPeriodAndStopsForTheHeroWhenRefused) {
+  CDoriBattle::Tuning tuning;
+  tuning.dashPeriod = 3;
+  battle().SetTuning(tuning);
   RecordingChar tired("tired", 0, false);
   tired.attributes[kStatHp] = 30;
-  battle_.SetPlayer(&tired);
-  battle_.PlayerObject()->flags = kBattleFlagPeriodicDamage;
-  DoriBattleObject& poisoned = Place(5, &slime_, 2, 900, 100);
-  poisoned.flags = kBattleFlagPeriodicDamage;
-  slime_.goOnHit_ = false;  // refused by a pool object: it stays poisoned
+  battle().SetPlayer(&tired);
+  battle().Hero().flags = kActorDashing;
+  BattleActor& dasher = Place(5, &slime_, 2, 900, 100);
+  dasher.flags = kActorDashing;
+  slime_.goOnHit_ = false;  // refused for a pool object: it dashes on
+  root_->questFlags = CDoriZemra::kQuestTimerOn;  // no controls: only the check ends the hero's dash
 
   int hits = 0;
-  for (int frame = 1; frame <= 2 * CDoriBattle::kDamageInterval; ++frame) {
+  for (int frame = 1; frame <= 6; ++frame) {
     for (const std::string& call : Step()) hits += call.ends_with(":hit") ? 1 : 0;
-    if (frame == CDoriBattle::kDamageInterval - 1) {
-      EXPECT_EQ(hits, 0);
-    }
   }
-  EXPECT_EQ(hits, 3);  // both at the first interval, only the pool object at the second
-  EXPECT_EQ(battle_.PlayerObject()->flags & kBattleFlagPeriodicDamage, 0u);
-  EXPECT_NE(poisoned.flags & kBattleFlagPeriodicDamage, 0u);
-  EXPECT_EQ(poisoned.status[kStatHp], 8);
+  EXPECT_EQ(hits, 3);  // both at the first check, only the pool object at the second
+  EXPECT_FALSE(battle().Hero().Dashing());
+  EXPECT_TRUE(dasher.Dashing());
+  EXPECT_EQ(dasher.status[kStatHp], 8);
 }
 
 TEST_F(BattleTest, ObjectsAreMadeFromTheLastEntryOfTheirKey) {
@@ -146,54 +164,60 @@ TEST_F(BattleTest, ObjectsAreMadeFromTheLastEntryOfTheirKey) {
                                     ObjectTableWriter().Add(first).Add(ObjectTableWriter::Row(8, "other")).Add(second).Bytes())
                                .Bytes());
   ASSERT_TRUE(LoadObjectTable(&objects));
-  battle_.SetTables(&objects, nullptr);
-  EXPECT_EQ(battle_.FindEntry(9), nullptr);
-  const DoriMonsterEntry* entry = battle_.FindEntry(7);
+  battle().SetTables(&objects, nullptr);
+  EXPECT_EQ(battle().FindEntry(9), nullptr);
+  const DoriMonsterEntry* entry = battle().FindEntry(7);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->row.hp, 22);
 
   // Only the extra slots take new objects; a full pool has none free.
-  battle_.CreateObject(battle_.PlayerObject(), 2, entry);
-  EXPECT_EQ(battle_.PlayerObject()->character, nullptr);
+  battle().CreateObject(battle().PlayerObject(), 2, entry);
+  EXPECT_EQ(battle().PlayerObject()->character, nullptr);
   for (int i = 0; i < DoriBattlePort::kExtraObjects; ++i) {
-    DoriBattleObject* slot = battle_.GetFreeObject();
-    ASSERT_EQ(slot, battle_.ExtraObject(i));
-    battle_.CreateObject(slot, 2, entry);
+    DoriBattleObject* slot = battle().GetFreeObject();
+    ASSERT_EQ(slot, battle().ExtraObject(i));
+    battle().CreateObject(slot, 2, entry);
     ASSERT_TRUE(slot->inUse);
   }
-  EXPECT_EQ(battle_.GetFreeObject(), nullptr);
-  EXPECT_EQ(battle_.ExtraObject(DoriBattlePort::kExtraObjects), nullptr);
-  EXPECT_EQ(battle_.ExtraObject(3)->status[kStatHp], 22);
-  EXPECT_EQ(battle_.ExtraObject(3)->status[kStatSide], 2);
-  EXPECT_STREQ(battle_.ExtraObject(3)->character->GetName(), "second");
+  EXPECT_EQ(battle().GetFreeObject(), nullptr);
+  EXPECT_EQ(battle().ExtraObject(DoriBattlePort::kExtraObjects), nullptr);
+  EXPECT_EQ(battle().ExtraObject(3)->status[kStatHp], 22);
+  EXPECT_EQ(battle().ExtraObject(3)->status[kStatSide], 2);
+  EXPECT_STREQ(battle().ExtraObject(3)->character->GetName(), "second");
 
   // Removed objects are freed when placed.
-  battle_.ExtraObject(3)->state = 3;
-  battle_.PlaceActor(battle_.ExtraObject(3));
-  EXPECT_EQ(battle_.GetFreeObject(), battle_.ExtraObject(3));
+  battle().ExtraObject(3)->state = 3;
+  battle().PlaceActor(battle().ExtraObject(3));
+  EXPECT_EQ(battle().GetFreeObject(), battle().ExtraObject(3));
 }
 
-TEST_F(BattleTest, KnockBackPushesAlongTheAngleUntilTheObjectStops) {
-  DoriBattleObject& slime = Place(0, &slime_, 2, 300, 300);
-  battle_.KnockBack(&slime, 8.0f, 0.0f);
-  EXPECT_EQ(slime.state, 1);
-  EXPECT_FLOAT_EQ(battle_.MotionOf(&slime).speedX, 8.0f);
-  Step();
+TEST_F(BattleTest, AKnockBackSendsTheActorBackUntilItLands) {
+  battle().SetPlayer(&hero_);
+  BattleActor& slime = Place(0, &slime_, 2, 300, CDoriBattle::kGroundY);
+  slime.savedSpeedX = 2.0f;
+  slime.stunFrames = 2;
+  battle().KnockBack(&slime, 8.0f, 0.0f);
+  EXPECT_EQ(slime.state, kActorKnockedBack);
+  Step();  // facing left, a negative speed carries it right
   EXPECT_FLOAT_EQ(slime.x, 308.0f);
-  for (int i = 0; i < 10; ++i) Step();
-  EXPECT_EQ(slime.state, 0);
-  EXPECT_NEAR(slime.x, 316.0f, 0.5f);
+  Step();
+  Step();  // the stun is over and it stands on the ground: it walks again
+  EXPECT_EQ(slime.state, kActorWalking);
+  EXPECT_FLOAT_EQ(slime.speed, 2.0f);
+  const float x = slime.x;
+  Step();
+  EXPECT_FLOAT_EQ(slime.x, x - 2.0f);
 }
 
 TEST_F(BattleTest, TheHerosNetworkCommandsAreTakenEachFrame) {
   LoadItems({doritest::Item(0, 1, 0)});
   CCharDoriPlayer hero(&items_, 0);
-  battle_.SetPlayer(&hero);
+  battle().SetPlayer(&hero);
   hero.PushNetCommand(DoriNetCommand{});
   hero.PushNetCommand(DoriNetCommand{});
-  battle_.StepObjects();
+  Step();
   EXPECT_EQ(hero.NetCommandCount(), 0);
-  EXPECT_EQ(battle_.NetCommandsTaken(), 2);
+  EXPECT_EQ(battle().NetCommandsTaken(), 2);
 }
 
 TEST(DoriDungeon, IsABattle) {
