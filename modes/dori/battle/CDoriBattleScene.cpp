@@ -331,7 +331,10 @@ BattleActor* CDoriBattle::SpawnFriend(DoriBattleObject* slot, int /*i*/, CCharFr
   if (index <= 0 || companion == nullptr || companion->GetRow() == nullptr || free < 0) return nullptr;
   const OBJECT_TBL& row = *companion->GetRow();
   FreeObject(*slot);
-  companion->Init(kObjectKind, kObjectOwnerId, &row, actionTable_);
+  // The root owns the companion and its picture: the picture keeps the root's
+  // owner, so the battle's release of its own drawables leaves it alone.
+  companion->ReleaseSprite();
+  companion->Init(kObjectKind, CDoriZemra::kHeroOwnerId, &row, actionTable_);
   BattleActor& actor = objects_[index];
   actor.inUse = true;
   actor.character = companion;

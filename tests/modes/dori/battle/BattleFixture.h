@@ -33,6 +33,11 @@ class BattleFixture : public roottest::RootFixture {
     global_->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
     root_->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
     root_->encounterInterval = 3;
+    if (CCharDori* hero = root_->State().ownHero) {
+      hero->base[kStatHp] = 50;  // the status the battle recomputes
+      hero->maxHp = 50;
+      *hero->GetHpPtr() = 50;
+    }
 
     OBJECT_TBL slime = hgtools::ObjectTableWriter::Row(kSlimeId, "slime");
     slime.hp = 5;
