@@ -225,6 +225,19 @@ std::vector<uint8_t> Objects() {
   shrine.actions[0] = 800;
   shrine.actions[1] = 600;
   table.Add(shrine);
+
+  // The companion: the friend list brings it along once the herb has been
+  // owned; the herb's look names this row, and its gold column is where it
+  // starts in a battle (64 authored pixels, behind the hero).
+  OBJECT_TBL companion = W::Row(30, "Companion", kSampleMonsterSheetSlot);
+  companion.hp = 12;
+  companion.atk = 3;
+  companion.def = 2;
+  companion.speed = 2;
+  companion.gold = 64;
+  companion.cellX = 96;
+  companion.cellY = 128;
+  table.Add(companion);
   return table.Bytes();
 }
 

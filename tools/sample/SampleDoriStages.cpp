@@ -330,7 +330,11 @@ void SampleStageStart(int32_t stageId, int* x, int* y) {
 }
 
 void BuildSampleDoriStages(SampleTree& tree) {
-  tree.AddGlobalTable(tagFriendTbl::kFileName, FriendListWriter().Bytes());
+  tree.AddGlobalTable(tagFriendTbl::kFileName, [] {
+    FriendListWriter friends;
+    friends.Add(kSampleItemHerb);  // the herb's look names the companion's object row
+    return friends.Bytes();
+  }());
   tree.AddGlobalTable(kSampleCommonTimeTable, CommonTimeTable());
   tree.AddGlobalTable(kSampleCommonScript, CommonScript());
   for (const SampleStage& stage : kSampleStages) {
