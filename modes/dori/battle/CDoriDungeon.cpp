@@ -144,56 +144,27 @@ void CDoriDungeon::ClearCastle() {
 int CDoriDungeon::CheckEnd() {
   // An unreadable request goes straight back to the field.
   if (refused_) return kLost;
-  for (BattleActor& actor : objects_) {
-    if (!actor.inUse) continue;
-    const bool hero = &actor == &Hero();
-    const int32_t team = actor.status[kStatSide];
-    if ((actor.status[kStatAttribute] & kNeutralBit) != 0) {
-      if (OffLeft(actor) || OffRight(actor)) actor.state = kActorRemoved;
-      continue;
-    }
-    if (OffEdge(actor, forwardEdge_)) {
-      if (hero) {
-        // The castle's far gate clears the stage; the result stays open while
-        // the stage clear replaces the scenes.
-        if (mode_ == kDungeon) return kWon;
-        if (mode_ == kCastle) ClearCastle();
-      } else if (team == enemyTeam_ && actor.state == kActorDying) {
-        actor.state = kActorRemoved;
-      }
-    } else if (OffEdge(actor, backEdge_)) {
-      if (team == enemyTeam_) return kLost;
-      if (hero) {
-        if (actor.state == kActorDying) {
-          root_->State().questState = CDoriZemra::kQuestDeath;
-          return kLost;
-        }
-        if (actor.Escaping()) return kLost;
-      } else if (team == ownTeam_ && actor.state == kActorDying) {
-        actor.state = kActorRemoved;
-      }
-    }
-  }
-
-  bool enemyLeft = false;
-  bool enemyStanding = false;
-  for (const BattleActor& actor : objects_) {
-    if (!actor.inUse || actor.status[kStatSide] != enemyTeam_) continue;
-    if (actor.state != kActorRemoved) enemyLeft = true;
-    if (!actor.Falling()) enemyStanding = true;
-  }
-  if (!enemyLeft) {
-    wonByElimination_ = true;
-    if (mode_ == kDungeon) return kWon;
+  // The edges and the enemies decide as in any battle; a dungeon keeps that
+  // answer, the castle turns a win (its far gate or its last enemy) into the
+  // stage clear, which replaces the scenes while the castle stays undecided.
+  int result = CDoriBattle::CheckEnd();
+  if (mode_ == kDungeon) return result;
+  if (result == kWon) {
     if (mode_ == kCastle) ClearCastle();
+    result = kUndecided;
   }
+  if (result != kUndecided || mode_ != kCastle) return result;
+
   // The last blow of the castle's fight never takes the hero with it.
+  for (const BattleActor& actor : objects_) {
+    if (actor.inUse && actor.status[kStatSide] == enemyTeam_ && !actor.Falling()) return result;
+  }
   BattleActor& hero = Hero();
-  if (mode_ == kCastle && !enemyStanding && hero.inUse && hero.status[kStatHp] <= 0) {
+  if (hero.inUse && hero.status[kStatHp] <= 0) {
     hero.status[kStatHp] = 1;
     if (hero.character != nullptr) hero.character->GetAttributes()[kStatHp] = 1;
   }
-  return kUndecided;
+  return result;
 }
 
 void CDoriDungeon::FinishBattle(int result) {

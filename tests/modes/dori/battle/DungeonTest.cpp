@@ -309,7 +309,9 @@ TEST_F(DungeonTest, OnceEveryCastleEnemyIsDownTheHeroCannotDie) {
     EXPECT_EQ(dungeon.CheckEnd(), CDoriBattle::kUndecided);
     EXPECT_EQ(dungeon.Hero().status[kStatHp], c.hpAfter);
     // The character the field reads afterwards keeps the saved HP too.
-    if (c.hpAfter == 1) EXPECT_EQ(Hero().GetAttributes()[kStatHp], 1);
+    if (c.hpAfter == 1) {
+      EXPECT_EQ(Hero().GetAttributes()[kStatHp], 1);
+    }
   }
 }
 
