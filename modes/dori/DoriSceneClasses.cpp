@@ -3,6 +3,7 @@
 
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/battle/CDoriDungeon.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/scene/SceneFactory.h"
@@ -14,6 +15,7 @@ namespace {
 CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
 CSeqSkeleton* MakeDoriField() { return new CDoriField(); }
 CSeqSkeleton* MakeDoriBattle() { return new CDoriBattle(); }
+CSeqSkeleton* MakeDoriDungeon() { return new CDoriDungeon(); }
 
 }  // namespace
 
@@ -21,5 +23,6 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(kSceneDoriZemra, &MakeDoriZemra);
   RegisterSceneClass(kDoriFieldSceneId, &MakeDoriField);
   RegisterSceneClass(kDoriBattleSceneId, &MakeDoriBattle);
+  RegisterSceneClass(kDoriDungeonSceneId, &MakeDoriDungeon);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -1,0 +1,240 @@
+// The dungeon and castle battle: reading its request, the follow-and-zoom camera, the end test with the castle's clear, and the warp back to the field.
+#include "modes/dori/battle/CDoriDungeon.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "compat/Log.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/FieldTokens.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManager.h"
+#include "runtime/scene/SceneRequests.h"
+#include "runtime/tables/GlobalTables.h"
+#include "world/chars/CCharDori.h"
+#include "world/effect/EffectPool.h"
+
+namespace {
+
+// Hero balance row of the dungeon's zoom: column 1 zoom A, column 2 zoom B.
+constexpr int kZoomRow = 24;
+// Object rows of this category are bosses; the camera frames them.
+constexpr int32_t kBossCategory = 2;
+// Enemies this large keep the camera at its normal scale when close.
+constexpr float kLargeEnemySize = 2.0f;
+constexpr int kBattleLayer = 2;
+constexpr int kOverFieldLayer = 3;
+
+// A plain non-negative decimal up to `limit`; an empty or missing token is 0.
+bool ReadIndex(const char* token, int32_t limit, int32_t* value) {
+  *value = 0;
+  if (token == nullptr || token[0] == '\0') return true;
+  const char* end = token + std::strlen(token);
+  int32_t number = 0;
+  const auto [at, error] = std::from_chars(token, end, number);
+  if (error != std::errc() || at != end || number < 0 || number > limit) return false;
+  *value = number;
+  return true;
+}
+
+// Zooms divide the view's width: one the data leaves at zero or below shows
+// the arena at its normal scale instead.
+float UsableZoom(float zoom) { return std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f; }
+
+void AddSettingLine(CDoriZemra& root, const char* name) {
+  const char* setting = FindSettingText(name);
+  if (setting == nullptr) return;
+  root.AddMessage(setting, 0);
+  root.AddMessage("　", 0);
+}
+
+bool OverSuspendedField() {
+  return scenes::LayerHolds(kOverFieldLayer, kDoriBattleSceneId) ||
+         scenes::LayerHolds(kOverFieldLayer, kDoriDungeonSceneId);
+}
+
+}  // namespace
+
+CDoriDungeon::CDoriDungeon() {
+  arenaWidth_ = kArenaWidth;
+  runLabel_ = false;
+  label_[0] = '\0';
+}
+
+bool CDoriDungeon::ReadEncounterAndTerrain(const char* part, int32_t* encounter, int32_t* terrain) const {
+  char field[CSeqSkeleton::kRequestTextSize] = {};
+  std::snprintf(field, sizeof field, "%s", part);
+  FieldTokens<sizeof field> numbers(field, "_");
+  return ReadIndex(numbers.Token(0), INT32_MAX, encounter) && ReadIndex(numbers.Token(1), kMaxTerrain, terrain);
+}
+
+int CDoriDungeon::Init(int requestInt, const char* requestText) {
+  mode_ = requestInt;
+  encounter_ = 0;
+  warp_[0] = '\0';
+  refused_ = false;
+  castleCleared_ = false;
+  bossX_ = kArenaWidth;
+  bossY_ = 0.0f;
+
+  // The request is data from the field's tiles and the event scripts: its
+  // parts are copied, and its numbers read whole or not at all.
+  char text[CSeqSkeleton::kRequestTextSize] = {};
+  std::snprintf(text, sizeof text, "%s", requestText != nullptr ? requestText : "");
+  FieldTokens<sizeof text> parts(text, "/");
+  int32_t terrain = 0;
+  const char* label = "";
+  if (parts.Count() >= 2) {
+    if (ReadEncounterAndTerrain(parts.Token(0), &encounter_, &terrain)) {
+      std::snprintf(warp_, sizeof warp_, "%s", parts.Token(1));
+      if (parts.Count() >= 3) label = parts.Token(2);
+    } else {
+      compat::LogLine("dungeon: \"%s\" is no encounter and terrain; the request is refused", parts.Token(0));
+      refused_ = true;
+      encounter_ = 0;
+      terrain = 0;
+    }
+  }
+
+  int32_t team = kNoTeam;
+  if (!refused_ && root_ != nullptr) {
+    team = root_->PickMonsterTeam(encounter_);
+    // A team must fit the low half of the request; anything else fights nobody.
+    if (team < 0 || team >= kNoTeam) team = kNoTeam;
+  }
+  CDoriBattle::Init(team | (terrain << 16), label);
+  if (root_ == nullptr) return 0;
+
+  const Global* global = Global::Existing();
+  zoomA_ = UsableZoom(global != nullptr ? global->GetDoriBallanceValue1(kZoomRow) : 1.0f);
+  zoomB_ = UsableZoom(global != nullptr ? global->GetDoriBallanceValue2(kZoomRow) : 1.0f);
+  float largest = 0.0f;
+  for (int i = 1; i < kObjects; ++i) {
+    if (objects_[i].inUse && owned_[i]) largest = std::max(largest, objects_[i].size);
+  }
+  if (largest >= kLargeEnemySize) zoomB_ = 1.0f;
+
+  if (!refused_) {
+    if (mode_ == kDungeon) AddSettingLine(*root_, "DungeonBattle");
+    if (mode_ == kCastle) AddSettingLine(*root_, "SatanCastleBattle");
+  }
+  if (mode_ == kDungeon || mode_ == kCastle) zoomMode_ = 1;
+  currentZoom_ = targetZoom_ = zoomA_;
+  return 0;
+}
+
+int CDoriDungeon::Exit() {
+  // Back on the field the stage's music plays again, unless an event runs
+  // and chooses its own.
+  if (root_ != nullptr && !root_->IsEventRunning()) root_->PlayStageMusic();
+  return CDoriBattle::Exit();
+}
+
+void CDoriDungeon::ClearCastle() {
+  if (castleCleared_ || root_ == nullptr) return;
+  castleCleared_ = true;
+  root_->QuestClear();
+}
+
+int CDoriDungeon::CheckEnd() {
+  // An unreadable request goes straight back to the field.
+  if (refused_) return kLost;
+  // The edges and the enemies decide as in any battle; a dungeon keeps that
+  // answer, the castle turns a win (its far gate or its last enemy) into the
+  // stage clear, which replaces the scenes while the castle stays undecided.
+  int result = CDoriBattle::CheckEnd();
+  if (mode_ == kDungeon) return result;
+  if (result == kWon) {
+    if (mode_ == kCastle) ClearCastle();
+    result = kUndecided;
+  }
+  if (result != kUndecided || mode_ != kCastle) return result;
+
+  // The last blow of the castle's fight never takes the hero with it.
+  for (const BattleActor& actor : objects_) {
+    if (actor.inUse && actor.status[kStatSide] == enemyTeam_ && !actor.Falling()) return result;
+  }
+  BattleActor& hero = Hero();
+  if (hero.inUse && hero.status[kStatHp] <= 0) {
+    hero.status[kStatHp] = 1;
+    if (hero.character != nullptr) hero.character->GetAttributes()[kStatHp] = 1;
+  }
+  return result;
+}
+
+void CDoriDungeon::FinishBattle(int result) {
+  if (root_ == nullptr) return;
+  const bool overField = OverSuspendedField();
+  if (result != kWon) {
+    CDoriBattle::FinishBattle(result);
+    if (!overField) EffectClearAll();
+    return;
+  }
+  // A dungeon pays its whole purse, quietly.
+  if (CCharDori* hero = root_->State().ownHero) {
+    hero->AddExp(expSum_);
+    hero->AddGold(goldSum_);
+  }
+  root_->encounterCountdown = root_->encounterInterval;
+  if (overField) {
+    scenes::EmptyLayer(4);
+    scenes::EmptyLayer(kOverFieldLayer);
+    scenes::SetLayerPasses(kBattleLayer, kSeqUpdate | kSeqDraw, true);
+  } else {
+    scenes::RequestSubScene(kDoriFieldSceneId, kFieldAfterDungeon, warp_);
+  }
+  runLabel_ = true;
+}
+
+void CDoriDungeon::TrackBoss() {
+  for (const BattleActor& actor : objects_) {
+    if (!actor.inUse || actor.state == kActorRemoved || actor.character == nullptr) continue;
+    if (actor.character->GetCategory() != kBossCategory) continue;
+    bossX_ = actor.x;
+    bossY_ = actor.y;
+  }
+}
+
+float CDoriDungeon::ZoomTarget(float zoomA, float zoomB, float heroX, float bossX, float arenaWidth) {
+  if (!(arenaWidth > 0.0f)) return zoomA;
+  return std::max(zoomB * (1.0f - (bossX - heroX) / arenaWidth), zoomA);
+}
+
+float CDoriDungeon::FollowX(float heroX, float bossX, float zoom, float arenaWidth) {
+  const float view = kScreenWidthAuthored / UsableZoom(zoom) / kAuthoredScale;
+  const float x = heroX + (bossX - heroX) * 0.5f - view * 0.5f;
+  // A view wider than the arena would turn the clamp's range inside out.
+  if (view >= arenaWidth) return (arenaWidth - view) * 0.5f;
+  return std::clamp(x, 0.0f, arenaWidth - view);
+}
+
+void CDoriDungeon::UpdateCamera() {
+  if (root_ == nullptr) return;
+  targetZoom_ = zoomMode_ == 1 ? ZoomTarget(zoomA_, zoomB_, Hero().x, bossX_, arenaWidth_) : zoomA_;
+  currentZoom_ += (targetZoom_ - currentZoom_) / kZoomSteps;
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetZoom(0.0f, kZoomCentreY, currentZoom_);
+}
+
+void CDoriDungeon::FollowCamera() {
+  if (root_ == nullptr) return;
+  TrackBoss();
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
+    graphics->SetCameraOffset(FollowX(Hero().x, bossX_, currentZoom_, arenaWidth_), kCameraY);
+  }
+}
+
+void CDoriDungeon::LoadGround() {
+  const int slot = kGroundBaseSlot + terrain_ / kTerrainsPerTexture;
+  if (slot >= CWin32Graphics::kSlotCount) {
+    compat::LogLine("dungeon: terrain %d has no ground texture; none is loaded", terrain_);
+    return;
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "%d", (terrain_ % kTerrainsPerTexture) * kGroundCellStep);
+  BuildOnlyCat(slot, name);
+}
