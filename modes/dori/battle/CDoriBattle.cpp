@@ -109,12 +109,7 @@ void CDoriBattle::PlaceActor(DoriBattleObject* object) {
 
 void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float angleRadians) {
   const int index = IndexOf(object);
-  if (index < 0) return;
-  Motion& motion = motion_[index];
-  motion.speedX = std::cos(angleRadians) * strength;
-  motion.speedY = std::sin(angleRadians) * strength;
-  motion.knocked = 1;
-  if (object->state == 0) object->state = 1;
+  if (index >= 0) SetKnockBack(objects_[index], strength, angleRadians);
 }
 
 void CDoriBattle::SetTables(CCscvTable* objectTable, CCscvTable* actionTable, const CCscvTable* monsterTeams) {
@@ -390,17 +385,14 @@ void CDoriBattle::ResolveTouches() {
   }
 }
 
-// An object whose HP ran out is defeated: slot 2 runs once, and its motion
-// kind decides how it is thrown.
+// An actor whose HP ran out outside a contact that killed it (its own
+// program, or a contact in which its foe fell too) falls towards its back.
 void CDoriBattle::ResolveDefeats() {
   for (int i = 0; i < kObjects; ++i) {
-    DoriBattleObject& object = objects_[i];
-    if (!Active(object) || object.status[kStatHp] > 0) continue;
-    object.status[kStatHp] = 0;
-    object.state = 2;
-    motion_[i].speedX = kThrowSpeed;
-    motion_[i].speedY = -kThrowSpeed;
-    RunSlot(object, lastOpponent_[i], 2);
+    BattleActor& actor = objects_[i];
+    if (!actor.inUse || actor.character == nullptr || actor.Falling() || actor.status[kStatHp] > 0) continue;
+    const int opponent = IndexOf(lastOpponent_[i]);
+    StartDying(actor, opponent >= 0 ? &objects_[opponent] : nullptr, kThrowSpeed * GetDirectionCos(actor.back));
   }
 }
 

@@ -64,6 +64,7 @@ CDoriBattle::CDoriBattle() {
     if (global->bounceWall[0] > 0.0f) tuning.groundLine = global->bounceWall[0];
   }
   SetTuning(tuning);
+  ReadAttackTuning();
 }
 
 int CDoriBattle::Init(int requestInt, const char* requestText) {
@@ -169,8 +170,8 @@ void CDoriBattle::StepWithGravity(BattleActor& actor) {
   StepActor(actor);
 }
 
-// Team 1 against team 2: touching actors are pushed apart, then the first
-// one's contact runs against the second through their action programs.
+// Team 1 against team 2: touching actors are pushed apart, then the contact
+// is settled with the member of team 1 as the attacker.
 void CDoriBattle::FrameContacts() {
   for (int a = 0; a < kObjects; ++a) {
     BattleActor& first = objects_[a];
@@ -180,10 +181,9 @@ void CDoriBattle::FrameContacts() {
       if (b == a || !second.inUse || second.status[kStatSide] != 2 || second.Falling()) continue;
       if (!CheckHit(first, second)) continue;
       Separate(first, second);
-      lastOpponent_[a] = &second;
-      lastOpponent_[b] = &first;
-      RunSlot(first, &second, 1);
-      RunSlot(second, &first, 1);
+      ResolveAttack(first, second);
+      // A fallen or spent attacker strikes no one else.
+      if (first.Falling()) break;
     }
   }
 }
@@ -234,12 +234,7 @@ void CDoriBattle::FinishBattle(int result) {
   if (root_ == nullptr) return;
   CCharDori* hero = root_->State().ownHero;
   if (result == kWon) {
-    if (hero != nullptr) {
-      hero->AddExp(expSum_);
-      hero->AddGold(halveGold_ ? goldSum_ / 2 : goldSum_);
-    }
-    root_->encounterCountdown = root_->encounterInterval;
-    AddSettingMessage(*root_, "WinBattle");
+    PayRewards(hero);
     runLabel_ = true;
   } else if (result == kLost) {
     const bool dead = hero != nullptr && hero->GetAttributes()[kStatHp] < 1;

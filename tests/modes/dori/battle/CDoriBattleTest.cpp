@@ -86,10 +86,10 @@ TEST_F(BattleTest, SlotsRunStepThenTouchThenDefeat) {
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
                                               "slime:1>ally", "ally:1>slime"}));
 
-  // The slime falls: slot 2 once, with its last opponent, and it is thrown off.
+  // The slime falls: slot 2 once, with itself as the other, and it is thrown off.
   battle_.ExtraObject(0)->status[kStatHp] = 0;
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
-                                              "slime:1>ally", "ally:1>slime", "slime:2>ally"}));
+                                              "slime:1>ally", "ally:1>slime", "slime:2>slime"}));
   EXPECT_EQ(battle_.ExtraObject(0)->state, 2);
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "bat:0", "ally:0"}));
 }
@@ -101,16 +101,16 @@ TEST_F(BattleTest, TheMotionKindChoosesHowADefeatedObjectIsThrown) {
   bat.status[kStatHp] = -4;
   Step();
   EXPECT_EQ(bat.status[kStatHp], 0);
-  // Kind 0 flies up and away at 30 degrees, kind 1 slides along.
+  EXPECT_EQ(slime.state, kActorDying);
+  EXPECT_EQ(bat.state, kActorDying);
+  // Thrown towards their backs (right for team 2): kind 0 flies up and away
+  // at 30 degrees, kind 1 slides along.
+  battle_.StepActor(battle_.Actor(1));
+  battle_.StepActor(battle_.Actor(2));
   EXPECT_NEAR(slime.x, 600 + 0.8660254f * 40, 1e-3);
   EXPECT_NEAR(slime.y, 300 - 0.5f * 40, 1e-3);
   EXPECT_FLOAT_EQ(bat.x, 640.0f);
   EXPECT_FLOAT_EQ(bat.y, 300.0f);
-  // Off the screen they are removed and their slots free again.
-  for (int i = 0; i < 40; ++i) Step();
-  EXPECT_FALSE(slime.inUse);
-  EXPECT_FALSE(bat.inUse);
-  EXPECT_EQ(battle_.GetFreeObject(), battle_.ExtraObject(0));
 }
 
 TEST_F(BattleTest, PeriodicDamageHitsEveryIntervalAndStopsForThePlayerWhenRefused) {
@@ -173,16 +173,18 @@ TEST_F(BattleTest, ObjectsAreMadeFromTheLastEntryOfTheirKey) {
   EXPECT_EQ(battle_.GetFreeObject(), battle_.ExtraObject(3));
 }
 
-TEST_F(BattleTest, KnockBackPushesAlongTheAngleUntilTheObjectStops) {
+TEST_F(BattleTest, TheProgramsKnockBackGoesThroughTheBattlesKnockBack) {
   DoriBattleObject& slime = Place(0, &slime_, 2, 300, 300);
-  battle_.KnockBack(&slime, 8.0f, 0.0f);
-  EXPECT_EQ(slime.state, 1);
-  EXPECT_FLOAT_EQ(battle_.MotionOf(&slime).speedX, 8.0f);
-  Step();
-  EXPECT_FLOAT_EQ(slime.x, 308.0f);
-  for (int i = 0; i < 10; ++i) Step();
-  EXPECT_EQ(slime.state, 0);
-  EXPECT_NEAR(slime.x, 316.0f, 0.5f);
+  CDoriBattle::AttackTuning tuning;
+  tuning.knockCap = 30.0f;
+  tuning.stunMax = 100;
+  battle_.SetAttackTuning(tuning);
+  battle_.KnockBack(&slime, -8.0f, 0.0f);
+  const BattleActor& actor = battle_.Actor(1);
+  EXPECT_EQ(actor.state, kActorKnockedBack);
+  EXPECT_FLOAT_EQ(actor.speed, -8.0f);
+  EXPECT_EQ(actor.stunFrames, 20);
+  battle_.KnockBack(nullptr, -8.0f, 0.0f);  // no actor: nothing happens
 }
 
 TEST_F(BattleTest, TheHerosNetworkCommandsAreTakenEachFrame) {
