@@ -21,6 +21,10 @@ struct KnownText {
 constexpr KnownText kKnownTexts[] = {
     {0, "Press any key"},
     {219, "Level up!"},
+    // The battle's contact lines: (name, damage), (name), (damage, name).
+    {213, "%s takes %d damage!"},
+    {214, "%s strikes!"},
+    {215, "%d damage to the %s!"},
     {345, "Traveller"},
     // The start menu: row labels, then their descriptions.
     {4, "Single play"},
@@ -101,6 +105,9 @@ std::string TextOf(int index, const char* language) {
   const auto worded = [language](std::string text) {
     return language[0] == 'e' ? text : text + " (" + language + ")";
   };
+  // Where the name comes before the damage, the line says it so.
+  const std::string_view lang(language);
+  if (index == 215 && (lang == "jpn" || lang == "gmn")) return worded("The %s took %d damage!");
   for (const KnownText& known : kKnownTexts) {
     if (known.index == index) return worded(known.text);
   }

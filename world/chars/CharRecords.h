@@ -94,7 +94,8 @@ struct tagCscvItemTable {
   int32_t hit;
   int32_t dodge;     // 72
   int32_t attribute; // 76: an attribute bit number
-  int32_t reserved80[3];
+  int32_t hitSound;  // 80: a weapon's blow sound: 0 plain, 1 blunt, 2 sharp
+  int32_t reserved84[2];
   int32_t flying;    // 92: a ride that flies when 1
   int32_t reserved96;
   int32_t value;     // 100: item value (a ride's tile mask; equipment effect id)

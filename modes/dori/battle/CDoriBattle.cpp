@@ -104,13 +104,9 @@ void CDoriBattle::PlaceActor(DoriBattleObject* object) {
   }
 }
 
-// Settled by the attack resolution; until then a knock-back only sends the actor back.
-void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float /*angleRadians*/) {
+void CDoriBattle::KnockBack(DoriBattleObject* object, float strength, float angleRadians) {
   const int index = IndexOf(object);
-  if (index < 0) return;
-  BattleActor& actor = objects_[index];
-  if (actor.state == kActorWalking) actor.state = kActorKnockedBack;
-  actor.speed = -strength;
+  if (index >= 0) SetKnockBack(objects_[index], strength, angleRadians);
 }
 
 bool CDoriBattle::IsListed(const BattleActor& actor) const {
@@ -383,17 +379,14 @@ void CDoriBattle::TakeNetCommands() {
   while (hero->PopNetCommand(&command)) ++netCommandsTaken_;
 }
 
-// An object whose HP ran out is defeated: slot 2 runs once, and its motion
-// kind decides how it is thrown.
+// An actor whose HP ran out outside a contact that killed it (its own
+// program, or a contact in which its foe fell too) falls towards its back.
 void CDoriBattle::ResolveDefeats() {
   for (int i = 0; i < kObjects; ++i) {
-    BattleActor& object = objects_[i];
-    if (!Active(object) || object.status[kStatHp] > 0) continue;
-    object.status[kStatHp] = 0;
-    object.state = 2;
-    object.speed = kThrowSpeed;
-    object.verticalSpeed = -kThrowSpeed;
-    RunSlot(object, lastOpponent_[i], 2);
+    BattleActor& actor = objects_[i];
+    if (!actor.inUse || actor.character == nullptr || actor.Falling() || actor.status[kStatHp] > 0) continue;
+    const int opponent = IndexOf(lastOpponent_[i]);
+    StartDying(actor, opponent >= 0 ? &objects_[opponent] : nullptr, kThrowSpeed * GetDirectionCos(actor.back));
   }
 }
 

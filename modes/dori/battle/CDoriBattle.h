@@ -46,20 +46,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // battle without a game state moving.
   struct Tuning {
     float speedFactor = 1.0f;         // row 17 column 1
-    float baseDamage = 0.0f;          // row 16 column 1
-    float knockBase = 0.0f;           // row 18 columns 1-3
-    float knockBonus = 0.0f;
-    float knockCap = 0.0f;
-    int32_t criticalChance = 0;       // row 19 column 1
-    float criticalFactor = 1.0f;      // row 19 column 2
     float zoomA = 1.0f;               // row 23 column 1: the opening zoom
     float zoomB = 1.0f;               // row 23 column 2: the other one key 4 toggles to
-    float resistance[2][4] = {};      // rows 28 and 29, columns 1-4
-    float knockAngle = 0.0f;          // row 30 column 1, in radians
-    float knockFloor = 0.0f;          // minus row 30 column 2
     float recoveryDivisor = 1.0f;     // row 30 column 3
-    int32_t stunMin = 0;              // row 34 columns 1 and 2
-    int32_t stunMax = 0;
     int32_t dashPeriod = 1;           // row 35 column 2
     float groundLine = kGroundY;      // the shared bounce wall
     float frameRate = 60.0f;
@@ -172,9 +161,85 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   virtual void BuildBackground(int terrain);
 
   // ==== Attack resolution, damage and rewards ====
-  // Both sides of a contact deal damage at once.
+  // How far a contact pushes an actor, by where on the arena it happens: a
+  // position at or above x1 gives v1, at or below x2 gives v2, and between
+  // them the value runs from v2 to v1.
+  struct ResistCurve {
+    float x1 = 1.0f;
+    float x2 = 0.0f;
+    float v1 = 1.0f;
+    float v2 = 1.0f;
+    float At(float position) const;
+  };
+  // Damage and knock-back values from the hero balance table; the defaults
+  // keep a battle without a game state fighting.
+  struct AttackTuning {
+    int32_t baseDamage = 0;        // row 16: added to every hit
+    float knockBase = 0.0f;        // row 18 column 1
+    float knockBonus = 0.0f;       // row 18 column 2: added to the damage before the weight counts
+    float knockCap = 0.0f;         // row 18 column 3: no knock-back is faster than this
+    int32_t critChance = 0;        // row 19 column 1, percent
+    float critMultiplier = 1.0f;   // row 19 column 2
+    ResistCurve attackerCurve;     // rows 28 and 29, columns 1 and 2
+    ResistCurve defenderCurve;     // rows 28 and 29, columns 3 and 4
+    float knockAngle = 0.0f;       // row 30 column 1, in radians
+    float knockFloor = 0.0f;       // minus row 30 column 2: the fastest knock speed
+    int32_t stunMin = 0;           // row 34 columns 1 and 2
+    int32_t stunMax = 0;
+  };
+  // Kinds of characters that contacts treat apart (an object row's kind).
+  static constexpr int32_t kKindBoss = 2;
+  static constexpr int32_t kKindSilent = 4;  // no damage numbers, no messages
+  // Attribute bits that are no weakness: plain, handed over, neutral.
+  static constexpr int32_t kHandOverBit = 0x40;
+  static constexpr int32_t kPlainBit = 0x01;
+
+  // Both sides of a contact deal damage at once; A is the member of team 1.
   void ResolveAttack(BattleActor& a, BattleActor& b);
+  // Knocks an actor back along the angle and stuns it by the speed and its weight.
   void SetKnockBack(BattleActor& actor, float speed, float angleRadians);
+  // The critical roll of a contact: 0 none, 1 A's, 2 B's (ties go to A).
+  int CritRoll(const BattleActor& a, const BattleActor& b);
+  void SetAttackTuning(const AttackTuning& tuning) { attack_ = tuning; }
+  const AttackTuning& GetAttackTuning() const { return attack_; }
+  bool HeroDiedInEvent() const { return heroDiedInEvent_; }
+  // A won battle's experience and gold (halved by the equipment effect) to
+  // the hero, the gold statistic, and the lines that tell of them.
+  void PayRewards(CCharDori* hero);
+
+ protected:
+  // What one contact has settled so far.
+  struct Contact {
+    int32_t toB = 0;  // U: the damage A deals
+    int32_t toA = 0;  // R: the damage B deals back
+    bool weakness = false;
+    bool aHit = false;
+    bool aLineWritten = false;
+  };
+  void ReadAttackTuning();
+  // The kind of an actor's character: its object row's, or a hero's side.
+  static int32_t KindOf(const BattleActor& actor);
+  static bool HasRow(const BattleActor& actor);
+  bool IsOwnHero(const BattleActor& actor) const;
+  void DamageNumber(const BattleActor& actor, int32_t damage, float drift);
+  void WriteContactLines(BattleActor& a, BattleActor& b, Contact& hit);
+  void WriteAttackerLine(BattleActor& a, const Contact& hit);
+  void WriteDefenderLine(BattleActor& b, const Contact& hit);
+  void KillDefender(BattleActor& a, BattleActor& b, const Contact& hit);
+  // The knock speed of a contact's damage for an actor at a curve's factor.
+  float KnockSpeed(int32_t damage, const BattleActor& actor, float factor) const;
+  void ExchangeKnockBack(BattleActor& a, BattleActor& b, const Contact& hit);
+  void PlayHitSound(const BattleActor& a);
+  // Out of HP: thrown back, its defeat program run, and the hero's death started.
+  void StartDying(BattleActor& actor, BattleActor* opponent, float speed);
+  void SetLastOpponent(BattleActor& actor, BattleActor* opponent);
+  // Speed along the angle's cosine, stun and state of a knock-back, without its vertical part.
+  void KnockAlong(BattleActor& actor, float speed, float angleRadians);
+
+  AttackTuning attack_;
+  bool heroDiedInEvent_ = false;
+
+ public:
 
   // ==== Controls and camera ====
   virtual void UpdateCamera();
@@ -231,7 +296,6 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   bool noEscape_ = false;
   bool halveGold_ = false;
   bool wonByElimination_ = false;
-  bool heroDiedInEvent_ = false;
   bool runLabel_ = false;
   CDoriZemra* root_ = nullptr;
   int request_ = 0;

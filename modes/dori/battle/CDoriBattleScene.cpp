@@ -28,16 +28,10 @@
 namespace {
 
 // Hero balance rows of the battle's tuning.
-constexpr int kDamageRow = 16;
 constexpr int kSpeedRow = 17;
-constexpr int kKnockRow = 18;
-constexpr int kCriticalRow = 19;
 constexpr int kZoomRow = 23;
-constexpr int kResistanceRow = 28;  // and the next
-constexpr int kKnockAngleRow = 30;
-constexpr int kStunRow = 34;
+constexpr int kRecoveryRow = 30;
 constexpr int kDashRow = 35;
-constexpr float kPi = 3.1415927f;
 constexpr float kFriendSize = 4.0f;
 constexpr int kHeroMotionBattle = 2;
 constexpr int kFlagPerItem = 200;
@@ -154,24 +148,9 @@ CDoriBattle::~CDoriBattle() {
 void CDoriBattle::ReadTuning() {
   Tuning tuning;
   tuning.speedFactor = Balance(kSpeedRow, 1);
-  tuning.baseDamage = Balance(kDamageRow, 1);
-  tuning.knockBase = Balance(kKnockRow, 1);
-  tuning.knockBonus = Balance(kKnockRow, 2);
-  tuning.knockCap = Balance(kKnockRow, 3);
-  tuning.criticalChance = static_cast<int32_t>(Balance(kCriticalRow, 1));
-  tuning.criticalFactor = Balance(kCriticalRow, 2);
   tuning.zoomA = Balance(kZoomRow, 1);
   tuning.zoomB = Balance(kZoomRow, 2);
-  for (int curve = 0; curve < 2; ++curve) {
-    for (int column = 1; column <= 4; ++column) {
-      tuning.resistance[curve][column - 1] = Balance(kResistanceRow + curve, column);
-    }
-  }
-  tuning.knockAngle = Balance(kKnockAngleRow, 1) / 180.0f * kPi;
-  tuning.knockFloor = -Balance(kKnockAngleRow, 2);
-  tuning.recoveryDivisor = Balance(kKnockAngleRow, 3);
-  tuning.stunMin = static_cast<int32_t>(Balance(kStunRow, 1));
-  tuning.stunMax = static_cast<int32_t>(Balance(kStunRow, 2));
+  tuning.recoveryDivisor = Balance(kRecoveryRow, 3);
   tuning.dashPeriod = static_cast<int32_t>(Balance(kDashRow, 2));
   // A game state without a bounce wall keeps the battle's own ground line.
   if (const Global* global = Game(); global != nullptr && global->bounceWall[0] > 0.0f) {
@@ -179,6 +158,7 @@ void CDoriBattle::ReadTuning() {
   }
   tuning.frameRate = ConfigFrameRate() == 50 ? 50.0f : 60.0f;
   SetTuning(tuning);
+  ReadAttackTuning();
 }
 
 int CDoriBattle::Init(int requestInt, const char* requestText) {
@@ -411,8 +391,8 @@ void CDoriBattle::StepWithGravity(BattleActor& actor) {
   if (actor.hook != nullptr) actor.hook(actor, *this);
 }
 
-// Team 1 against team 2: touching actors are pushed apart, then the first
-// one's contact runs against the second through their action programs.
+// Team 1 against team 2: touching actors are pushed apart, then the contact
+// is settled with the member of team 1 as the attacker.
 void CDoriBattle::FrameContacts() {
   for (int a = 0; a < kObjects; ++a) {
     BattleActor& first = objects_[a];
@@ -422,10 +402,9 @@ void CDoriBattle::FrameContacts() {
       if (b == a || !second.inUse || second.status[kStatSide] != 2 || second.Falling()) continue;
       if (!CheckHit(first, second)) continue;
       Separate(first, second);
-      lastOpponent_[a] = &second;
-      lastOpponent_[b] = &first;
-      RunSlot(first, &second, 1);
-      RunSlot(second, &first, 1);
+      ResolveAttack(first, second);
+      // A fallen or spent attacker strikes no one else.
+      if (first.Falling()) break;
     }
   }
 }
@@ -476,12 +455,7 @@ void CDoriBattle::FinishBattle(int result) {
   if (root_ == nullptr) return;
   CCharDori* hero = root_->State().ownHero;
   if (result == kWon) {
-    if (hero != nullptr) {
-      hero->AddExp(expSum_);
-      hero->AddGold(halveGold_ ? goldSum_ / 2 : goldSum_);
-    }
-    root_->encounterCountdown = root_->encounterInterval;
-    AddSettingMessage(*root_, "WinBattle");
+    PayRewards(hero);
     runLabel_ = true;
   } else if (result == kLost) {
     const bool dead = hero != nullptr && hero->GetAttributes()[kStatHp] < 1;

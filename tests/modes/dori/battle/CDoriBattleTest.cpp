@@ -91,16 +91,15 @@ TEST_F(BattleTest, SlotsRunStepThenTouchThenDefeat) {
   Place(2, &bat_, 2, 500, 100);
   Place(3, &ally_, 1, 105, 100);  // touches the slime too, on the hero's side
   // Every actor's step runs its slot 0 in pool order; then each team-1 actor
-  // meets the team-2 actors it touches.
-  EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
-                                              "ally:1>slime", "slime:1>ally"}));
+  // meets the team-2 actors it touches, the one touched running first.
+  EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "slime:1>hero", "hero:1>slime",
+                                              "slime:1>ally", "ally:1>slime"}));
 
-  // The slime falls: slot 2 once, with its last opponent; a falling actor
-  // runs no program and meets nobody.
+  // The contacts knocked them apart. The slime falls: slot 2 once, with the
+  // last one that hit it, and it is thrown off.
   battle().ExtraObject(0)->status[kStatHp] = 0;
-  EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "hero:1>slime", "slime:1>hero",
-                                              "ally:1>slime", "slime:1>ally", "slime:2>ally"}));
-  EXPECT_EQ(battle().ExtraObject(0)->state, kActorDying);
+  EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "slime:0", "bat:0", "ally:0", "slime:2>hero"}));
+  EXPECT_EQ(battle().ExtraObject(0)->state, 2);
   EXPECT_EQ(Step(), (std::vector<std::string>{"hero:0", "bat:0", "ally:0"}));
 }
 
@@ -114,8 +113,11 @@ TEST_F(BattleTest, TheMotionKindChoosesHowADefeatedObjectIsThrown) {
   Step();  // both fall where they stand
   EXPECT_EQ(bat.status[kStatHp], 0);
   EXPECT_EQ(slime.state, kActorDying);
-  Step();
-  // Kind 0 flies up and away at 30 degrees, kind 1 slides along.
+  EXPECT_EQ(bat.state, kActorDying);
+  // Thrown towards their backs (right for team 2): kind 0 flies up and away
+  // at 30 degrees, kind 1 slides along.
+  battle().StepActor(battle().Actor(1));
+  battle().StepActor(battle().Actor(2));
   EXPECT_NEAR(slime.x, 600 + 0.8660254f * 40, 1e-3);
   EXPECT_NEAR(slime.y, 300 - 0.5f * 40, 1e-3);
   EXPECT_FLOAT_EQ(bat.x, 640.0f);
@@ -195,9 +197,12 @@ TEST_F(BattleTest, AKnockBackSendsTheActorBackUntilItLands) {
   battle().SetPlayer(&hero_);
   BattleActor& slime = Place(0, &slime_, 2, 300, CDoriBattle::kGroundY);
   slime.savedSpeedX = 2.0f;
-  slime.stunFrames = 2;
-  battle().KnockBack(&slime, 8.0f, 0.0f);
+  CDoriBattle::AttackTuning tuning;
+  tuning.knockCap = 30.0f;
+  battle().SetAttackTuning(tuning);
+  battle().KnockBack(&slime, -8.0f, 0.0f);
   EXPECT_EQ(slime.state, kActorKnockedBack);
+  slime.stunFrames = 2;
   Step();  // facing left, a negative speed carries it right
   EXPECT_FLOAT_EQ(slime.x, 308.0f);
   Step();
@@ -207,6 +212,20 @@ TEST_F(BattleTest, AKnockBackSendsTheActorBackUntilItLands) {
   const float x = slime.x;
   Step();
   EXPECT_FLOAT_EQ(slime.x, x - 2.0f);
+}
+
+TEST_F(BattleTest, TheProgramsKnockBackGoesThroughTheBattlesKnockBack) {
+  DoriBattleObject& slime = Place(0, &slime_, 2, 300, 300);
+  CDoriBattle::AttackTuning tuning;
+  tuning.knockCap = 30.0f;
+  tuning.stunMax = 100;
+  battle().SetAttackTuning(tuning);
+  battle().KnockBack(&slime, -8.0f, 0.0f);
+  const BattleActor& actor = battle().Actor(1);
+  EXPECT_EQ(actor.state, kActorKnockedBack);
+  EXPECT_FLOAT_EQ(actor.speed, -8.0f);
+  EXPECT_EQ(actor.stunFrames, 20);
+  battle().KnockBack(nullptr, -8.0f, 0.0f);  // no actor: nothing happens
 }
 
 TEST_F(BattleTest, TheHerosNetworkCommandsAreTakenEachFrame) {
