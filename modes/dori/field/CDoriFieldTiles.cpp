@@ -11,6 +11,7 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/QuestServices.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/util/cMovableNode.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kBlankLine = "\x81\x40";
 constexpr int32_t kFixedEncounterIds = 500000;
 constexpr int kTileIds = 256;  // layer-0 tiles are bytes
+constexpr int kCastleGhostEvent = 2;
 
 }  // namespace
 
@@ -160,6 +162,10 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       std::snprintf(text, sizeof text, "%.*s/%.*s", tagCscvFieldEvent::kTextSize, row.text1, tagCscvFieldEvent::kTextSize,
                     row.text2);
       scenes::RequestSubScene(kDoriDungeonSceneId, row.kind == kCastle ? 1 : 0, text);
+      // The ghost run keeps the latest time the castle was entered.
+      if (row.kind == kCastle) {
+        AddQuestGhostEvent(static_cast<int32_t>(root->QuestTimer().total), kCastleGhostEvent, true);
+      }
       return;
     }
     case kTimeLoss:
