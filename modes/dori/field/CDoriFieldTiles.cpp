@@ -108,7 +108,10 @@ bool CDoriField::RunTileEvents(int tile) {
     // A row's actions may reload the table, so each row is copied before it runs.
     const auto* stored = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(picked[n]));
     if (stored == nullptr) break;
-    const tagCscvFieldEvent row = *stored;
+    tagCscvFieldEvent row = *stored;
+    // Texts from data need not end inside their fields.
+    row.text1[tagCscvFieldEvent::kTextSize - 1] = '\0';
+    row.text2[tagCscvFieldEvent::kTextSize - 1] = '\0';
     if (row.trigger == tagCscvFieldEvent::kOnDecide) {
       decideRearmed = 0;
     } else if (row.trigger == tagCscvFieldEvent::kOnArrival) {
