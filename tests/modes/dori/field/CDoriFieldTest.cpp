@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,19 @@ TEST_F(FieldTest, AnArrivalRowFiresOnceUntilTheHeroLeavesTheTile) {
   Step(1 /* down */);
   Step(kUp);
   EXPECT_TRUE(global_->eventFlags->Test(150));
+}
+
+TEST_F(FieldTest, RowTextsThatFillTheirFieldsAreCutInsideThem) {
+  tagCscvFieldEvent row = Row(kTownTile, CDoriField::kMessage, 1);
+  std::memset(row.text1, 'a', sizeof row.text1);
+  std::memset(row.text2, 'b', sizeof row.text2);
+  LoadEvents({row});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  EXPECT_EQ(Logged(std::string(tagCscvFieldEvent::kTextSize - 1, 'a').c_str()), 1);
+  EXPECT_EQ(Logged(std::string(tagCscvFieldEvent::kTextSize - 1, 'b').c_str()), 1);
 }
 
 TEST_F(FieldTest, RowFlagsOutsideTheFlagSetAreIgnored) {
