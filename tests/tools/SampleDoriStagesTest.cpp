@@ -143,7 +143,7 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
 
     // Each event tile of the map has its field event, and each field event its tile.
     const std::vector<tagCscvFieldEvent> events = Rows<tagCscvFieldEvent>(record->fieldEvents);
-    ASSERT_EQ(events.size(), id == 0 ? 3u : 2u) << "the first stage has its old key too";
+    ASSERT_EQ(events.size(), id == 0 ? 13u : 2u) << "the first stage has its old key and a tile of every kind";
     for (const tagCscvFieldEvent& event : events) {
       int found = 0;
       for (int y = 0; y < map.Height(); ++y) {
@@ -154,7 +154,18 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
         }
       }
       EXPECT_EQ(found, 1) << "tile " << event.tile;
-      EXPECT_EQ(event.trigger, tagCscvFieldEvent::kOnArrival);
+      // A dungeon or the castle waits for the decide key; walking across enters neither.
+      const bool entrance = event.kind == 2 || event.kind == 3;
+      EXPECT_EQ(event.trigger, entrance ? tagCscvFieldEvent::kOnDecide : tagCscvFieldEvent::kOnArrival);
+    }
+    if (id == 0) {
+      // Every kind of field event; 8 to 10 do what 4 does.
+      std::set<int32_t> kinds;
+      for (const tagCscvFieldEvent& event : events) kinds.insert(event.kind);
+      for (int32_t kind = 0; kind <= 14; ++kind) {
+        if (kind >= 8 && kind <= 10) continue;
+        EXPECT_TRUE(kinds.contains(kind)) << "field event kind " << kind;
+      }
     }
     EXPECT_STREQ(events[0].text1, record->towns) << "the entrance names the stage's town";
 

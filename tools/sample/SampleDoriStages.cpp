@@ -31,8 +31,18 @@ constexpr int32_t kCmdQuestEnd = 25;
 constexpr int32_t kQuestClear = 0;
 
 // Field event kinds used by the stages.
+constexpr int32_t kFieldMessage = 0;
 constexpr int32_t kFieldTown = 1;
+constexpr int32_t kFieldDungeon = 2;
+constexpr int32_t kFieldCastle = 3;
 constexpr int32_t kFieldFlags = 4;
+constexpr int32_t kFieldTimeLoss = 5;
+constexpr int32_t kFieldTimeGain = 6;
+constexpr int32_t kFieldItem = 7;
+constexpr int32_t kFieldWarp = 11;
+constexpr int32_t kFieldFixedEncounter = 12;
+constexpr int32_t kFieldSlide = 13;
+constexpr int32_t kFieldMusic = 14;
 
 // Layer-0 tiles of the sample maps.
 constexpr uint8_t kTownTile = 1;
@@ -49,6 +59,15 @@ constexpr int32_t kOldKeyAction = 2;
 constexpr int32_t kOldKeyFlag = 152;
 constexpr int kOldKeyX = 5;
 constexpr int kOldKeyY = 6;
+// The first stage's row of event tiles, one of each other kind, below the
+// paths the quest walks: tile ids from 4 on, x from 2 on.
+constexpr int kKindRowY = 10;
+constexpr int kKindRowX = 2;
+constexpr uint8_t kFirstKindTile = 4;
+constexpr int kKindTiles = 10;
+// The dungeon's win sets this flag and returns the hero to the start tile.
+constexpr int32_t kDungeonWonFlag = 160;
+constexpr int32_t kFixedBattleFlag = 161;
 
 // Talks open message window 1 of the root's window design.
 constexpr const char* kTalkWindow = "1";
@@ -169,7 +188,10 @@ std::vector<uint8_t> FieldMap(const SampleStage& stage) {
   path(stage.townX, stage.townY);
   map.Set(0, stage.townX, stage.townY, kTownTile);
   map.Set(0, stage.clearX, stage.clearY, kClearTile);
-  if (stage.id == 0) map.Set(0, kOldKeyX, kOldKeyY, kOldKeyTile);
+  if (stage.id == 0) {
+    map.Set(0, kOldKeyX, kOldKeyY, kOldKeyTile);
+    for (int k = 0; k < kKindTiles; ++k) map.Set(0, kKindRowX + k, kKindRowY, kFirstKindTile + k);
+  }
   return map.Bytes();
 }
 
@@ -198,13 +220,41 @@ std::vector<uint8_t> StageScript(const SampleStage& stage) {
   return script.Bytes();
 }
 
+// One tile of every other kind. The dungeon and the castle wait for the
+// decide key, so walking across them enters neither.
+void KindRow(FieldEventWriter& events) {
+  constexpr auto kArrival = tagCscvFieldEvent::kOnArrival;
+  constexpr auto kDecide = tagCscvFieldEvent::kOnDecide;
+  uint8_t tile = kFirstKindTile;
+  char warp[32];
+  std::snprintf(warp, sizeof warp, "%d_%d_%d", static_cast<int>(kDungeonWonFlag), kSampleStages[0].startX,
+                kSampleStages[0].startY);
+  SetText(events.Add(tile++, kFieldDungeon, kDecide, "0_1").text2, warp);
+  events.Add(tile++, kFieldCastle, kDecide, "0_0");
+  events.Add(tile++, kFieldMessage, kArrival, "S00_Hint").parameter = 0;
+  SetText(events.Add(tile++, kFieldTimeLoss, kArrival, "1000").text2, "TimeLost");
+  SetText(events.Add(tile++, kFieldTimeGain, kArrival, "1000").text2, "TimeGained");
+  events.Add(tile++, kFieldItem, kArrival, "Potion");
+  char start[16];
+  std::snprintf(start, sizeof start, "%d_%d", kSampleStages[0].startX, kSampleStages[0].startY);
+  SetText(events.Add(tile++, kFieldWarp, kArrival).text2, start);
+  tagCscvFieldEvent& fixed = events.Add(tile++, kFieldFixedEncounter, kArrival, "0");
+  fixed.parameter = kFixedBattleFlag;
+  fixed.forbiddenFlag = kFixedBattleFlag;
+  SetText(events.Add(tile++, kFieldSlide, kArrival).text2, "3");
+  events.Add(tile++, kFieldMusic, kArrival, "BGM_FIELD");
+}
+
 std::vector<uint8_t> FieldEvents(const SampleStage& stage) {
   FieldEventWriter events;
   events.Add(kTownTile, kFieldTown, tagCscvFieldEvent::kOnArrival, stage.town).setFlag = kTownVisitedFlag;
   tagCscvFieldEvent& clear = events.Add(kClearTile, kFieldFlags, tagCscvFieldEvent::kOnArrival);
   clear.setFlag = kClearTileFlag;
   clear.action = kClearAction;
-  if (stage.id == 0) events.Add(kOldKeyTile, kFieldFlags, tagCscvFieldEvent::kOnArrival).action = kOldKeyAction;
+  if (stage.id == 0) {
+    events.Add(kOldKeyTile, kFieldFlags, tagCscvFieldEvent::kOnArrival).action = kOldKeyAction;
+    KindRow(events);
+  }
   return events.Bytes();
 }
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
+#include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -19,6 +20,7 @@
 #include "runtime/util/cMovableNode.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CRideObject.h"
+#include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 
 float CDoriField::landingX = 0.0f;
@@ -28,12 +30,10 @@ int32_t CDoriField::updateRepeat = 1;
 
 namespace {
 
-constexpr int kDecideKey = 5;
-constexpr int kDashKey = 6;
 constexpr uint32_t kFadeBlack = 0xFF000000u;
 constexpr int kPassKeys[4] = {0, 2, 1, 3};  // up, left, down, right: the first held wins
 constexpr int kKeyDirection[4] = {0, 3, 2, 1};
-constexpr float kStepOf[4][2] = {{0.0f, -64.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, {-64.0f, 0.0f}};
+constexpr int kSafeStepKey = 9;
 
 CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
@@ -41,11 +41,6 @@ bool KeyDown(int key) { return CWin32Input::Instance().GetKeyState(key) < 2; }
 
 // Truncation towards zero to the tile's corner.
 float SnapToGrid(float v) { return static_cast<float>(static_cast<int>(v / CDoriField::kGrid)) * CDoriField::kGrid; }
-
-void SetFlag(int flag, bool on) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->eventFlags != nullptr) global->eventFlags->Set(flag, on ? 1 : 0);
-}
 
 // The camera back at the map's corner; on entry also at its normal zoom.
 void ResetView(bool zoom) {
@@ -56,6 +51,34 @@ void ResetView(bool zoom) {
 }
 
 }  // namespace
+
+void CDoriField::SetEventFlag(int flag, bool on) {
+  Global* global = Global::Existing();
+  if (global == nullptr || global->eventFlags == nullptr) return;
+  // The flag set refuses (and logs) a number outside its 720 flags.
+  global->eventFlags->Set(flag, on ? 1 : 0);
+}
+
+bool CDoriField::EventFlagOn(int flag) {
+  const Global* global = Global::Existing();
+  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(flag);
+}
+
+bool CDoriField::ReadNumber(const char* text, int32_t* value) {
+  if (text == nullptr) return false;
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (*p == '\0') return false;
+  int64_t n = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    n = n * 10 + (*p - '0');
+    if (n > INT32_MAX) return false;
+  }
+  *value = static_cast<int32_t>(negative ? -n : n);
+  return true;
+}
 
 CDoriField::CDoriField() {
   root = FindRoot();
@@ -83,7 +106,14 @@ int CDoriField::Init(int reason, const char* text) {
   CCharDori* hero = Hero();
   ResetView(true);
   minimapRebuild = 1;
-  if (hero != nullptr) hero->hitFlash = 0;
+  if (Global* global = Global::Existing()) {
+    global->countdown = 0;
+    global->countdownReload = 0;
+  }
+  if (hero != nullptr) {
+    hero->safetyCount = 0;
+    hero->hitFlash = 0;
+  }
   EnterWithReason(reason, text != nullptr ? text : "");
 
   DoriRootState& shared = root->State();
@@ -97,12 +127,23 @@ int CDoriField::Init(int reason, const char* text) {
   lastEventTile[0] = lastEventTile[1] = -1;
   if (minimapRebuild) BuildMinimap();
   decideRearmed = 0;
+  if (hero != nullptr) hero->hostile = 0;
+  EffectSetDrawGroup(2);
   battleSyncCountdown = 0;
   battlePending = 0;
   battleSyncKind = 0;
   if (reason != kReturnToTile && hero != nullptr) CentreCamera(hero->GetNode()->x, hero->GetNode()->y);
+  BoardReadyRide();
   stepCounted = 0;
   return 0;
+}
+
+void CDoriField::BoardReadyRide() {
+  CCharDori* hero = Hero();
+  if (hero == nullptr || hero->ride == nullptr || hero->riding || hero->ride->mounted == 0) return;
+  hero->riding = true;
+  hero->EquipItem(hero->ride->rideId);
+  hero->RefreshStatus();
 }
 
 bool CDoriField::TileOnMap(int x, int y, const char* what) const {
@@ -126,11 +167,19 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
       timer.running = Online() ? 0 : 1;
       root->SetQuestFlags(kPlayFlags, !Online());
       break;
-    case kBattleWon:
+    case kBattleWon: {
       // The won battle hands back its label number as the flag it sets.
-      if (text[0] != '\0') SetFlag(std::atoi(text), true);
+      int32_t flag = -1;
+      if (text[0] != '\0') {
+        if (ReadNumber(text, &flag)) {
+          SetEventFlag(flag, true);
+        } else {
+          compat::LogLine("field: battle flag text is not a number; ignored");
+        }
+      }
       state = kEntry;
       break;
+    }
     case kBattleLost:
       root->PlayStageMusic();
       state = kEntry;
@@ -143,23 +192,15 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
       if (hero != nullptr) *hero->GetHpPtr() = kRespawnHp;
       state = kLift;
       break;
-    case kDungeonWon: {
-      char field[128] = {};
-      std::snprintf(field, sizeof field, "%s", text);
-      FieldTokens<sizeof field> tokens(field, "_");
-      if (tokens.Count() == 3) {
-        SetFlag(ReadClampedNumber(tokens.Token(0)), true);
-        shared.fieldX = static_cast<float>(ReadClampedNumber(tokens.Token(1))) * kGrid;
-        shared.fieldY = static_cast<float>(ReadClampedNumber(tokens.Token(2))) * kGrid;
-      }
+    case kDungeonWon:
+      EnterFromDungeon(text);
       state = kEntry;
       break;
-    }
     case kRetry:
       shared.fieldX = root->startPos[0];
       shared.fieldY = root->startPos[1];
       root->savedFieldDir = CDoriZemra::kFacingDown;
-      for (int flag = 100; flag <= 199; ++flag) SetFlag(flag, false);
+      for (int flag = 100; flag <= 199; ++flag) SetEventFlag(flag, false);
       timer.running = 1;
       root->SetQuestFlags(kPlayFlags, true);
       state = kEntry;
@@ -190,6 +231,30 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
     default:
       break;
   }
+}
+
+// The won dungeon's warp: "flag_x_y", then after a "/" the label the win starts.
+void CDoriField::EnterFromDungeon(const char* text) {
+  char field[128] = {};
+  std::snprintf(field, sizeof field, "%s", text);
+  FieldTokens<sizeof field> parts(field, "/");
+  const char* warp = parts.Count() > 0 ? parts.Token(0) : "";
+  char warpField[128] = {};
+  std::snprintf(warpField, sizeof warpField, "%s", warp);
+  FieldTokens<sizeof warpField> tokens(warpField, "_");
+  int32_t values[3] = {};
+  bool numbers = tokens.Count() == 3;
+  for (int i = 0; numbers && i < 3; ++i) numbers = ReadNumber(tokens.Token(i), &values[i]);
+  if (numbers) {
+    SetEventFlag(values[0], true);
+    if (TileOnMap(values[1], values[2], "dungeon warp")) {
+      root->State().fieldX = static_cast<float>(values[1]) * kGrid;
+      root->State().fieldY = static_cast<float>(values[2]) * kGrid;
+    }
+  } else if (warp[0] != '\0') {
+    compat::LogLine("field: dungeon warp text is not three numbers; ignored");
+  }
+  if (parts.Count() > 1 && parts.Token(1)[0] != '\0') root->StartEventLabel(parts.Token(1));
 }
 
 int CDoriField::Exit() {
@@ -348,6 +413,7 @@ void CDoriField::CheckEncounter() {
       root->encounterCountdown += 1;
     }
   }
+  DrawTileHint();
 }
 
 void CDoriField::Dismount() {
@@ -367,13 +433,17 @@ void CDoriField::ReadStepInput() {
   root->State().skipCounter = 0;
   root->skipping = 0;
   int stepDirection = hero->GetDirection();
+  if (hero->safetyCount > 0) --hero->safetyCount;
   if (root->onlinePauseMenu != nullptr) return;
+  // Giving up the safety time only matters where players may fight.
+  if (CWin32Input::Instance().GetKeyState(kSafeStepKey) == 0) hero->safetyCount = 0;
 
   int input = -1;
   if (inputEnabled) {
     for (int i = 0; i < 4 && input < 0; ++i) {
       if (KeyDown(kPassKeys[i])) input = kKeyDirection[i];
     }
+    if (input < 0) input = StickDirection();
   }
   cMovableNode* node = hero->GetNode();
   float step[2] = {0.0f, 0.0f};
@@ -430,8 +500,8 @@ void CDoriField::ReadStepInput() {
   moveRequested = 1;
   dash = 0;
 
-  if (KeyDown(kDashKey) && rideKind != 2) {
-    if (hero->ContinueDash(hero->GetHpPtr(), rideKind, 1)) {
+  if (KeyDown(kDashKey)) {
+    if (rideKind != 2 && hero->ContinueDash(hero->GetHpPtr(), rideKind, 1)) {
       dash = 1;
       divisor += 1.0f;
       counts = false;
@@ -451,20 +521,25 @@ void CDoriField::ReadStepInput() {
   moveDirection = stepDirection;
 }
 
+int CDoriField::StickDirection() {
+  const CWin32Input& pad = CWin32Input::Instance();
+  const float x = pad.GetLeftX();
+  const float y = pad.GetLeftY();
+  if (y < -kStickThreshold) return 0;
+  if (x < -kStickThreshold) return 3;
+  if (y > kStickThreshold) return 2;
+  if (x > kStickThreshold) return 1;
+  return -1;
+}
+
 int CDoriField::PostUpdate() {
   if (root == nullptr) return 0;
+  timeColour = GetTimeColor(CGameTimer::Round10(root->QuestTimer().shownRemaining), 0);
   if (!KeyDown(kDecideKey)) decideRearmed = 1;
-  if (CMapChip* map = Map()) {
-    const uint32_t colour = 0xFFFFFFFFu;
-    const CCharDori* hero = Hero();
-    const uint8_t flying = hero != nullptr && hero->ride != nullptr ? hero->ride->flyingLift : 0;
-    if (map->Style() == 0) {
-      map->DrawType0(colour, flying);
-    } else {
-      map->DrawType1(colour, flying);
-    }
-  }
+  DrawSky(timeColour);
+  DrawMap(timeColour);
   if (state <= kIdle) root->DrawRemainTime();
+  DrawMinimap();
   if (battleSyncKind != 0) {
     if (state != 7) state = kBattleSyncFirst;
   } else if (battlePending) {
@@ -490,39 +565,4 @@ int CDoriField::Draw() {
   if (root == nullptr) return 0;
   root->DrawHud();
   return 0;
-}
-
-int CDoriField::MinimapColour(int layer4, int layer5) {
-  struct Run {
-    int from, to, colour;
-  };
-  static constexpr Run kLayer4[] = {
-      {1, 4, 4},     {16, 20, 4},   {32, 36, 4},   {43, 43, 4},   {48, 53, 4},   {64, 68, 4},   {80, 84, 4},
-      {86, 86, 4},   {96, 99, 4},   {112, 115, 4}, {144, 144, 4}, {153, 154, 4}, {10, 11, 6},   {26, 27, 6},
-      {128, 138, 3}, {140, 141, 3}, {143, 143, 3}, {160, 168, 3}, {176, 184, 3}, {194, 199, 3}, {210, 215, 3},
-      {157, 159, 1}, {173, 175, 1}, {188, 189, 1}, {191, 191, 1}, {185, 187, 5}, {201, 203, 5}, {217, 219, 5}};
-  static constexpr Run kLayer5[] = {
-      {2, 4, 1},     {16, 20, 1},   {32, 36, 1},   {49, 52, 1},   {58, 61, 1},   {64, 66, 1},   {68, 68, 1},
-      {74, 77, 1},   {80, 84, 1},   {92, 94, 1},   {106, 109, 1}, {124, 126, 1}, {140, 142, 1}, {151, 153, 1},
-      {156, 156, 1}, {159, 159, 1}, {165, 169, 1}, {172, 174, 1}, {181, 185, 1}, {188, 190, 1}, {197, 199, 1},
-      {202, 205, 1}, {213, 215, 1}, {218, 222, 1}, {234, 234, 1}, {244, 244, 1}, {250, 254, 1}, {241, 242, 3},
-      {246, 246, 3}};
-  auto lookup = [](const auto& runs, int value) {
-    for (const Run& run : runs) {
-      if (value >= run.from && value <= run.to) return run.colour;
-    }
-    return 0;
-  };
-  const int colour = lookup(kLayer4, layer4);
-  return colour != 0 ? colour : lookup(kLayer5, layer5);
-}
-
-void CDoriField::BuildMinimap() {
-  minimapRebuild = 0;
-  minimapSize = 0;
-  minimapScale = 0.0f;
-  const CMapChip* map = Map();
-  if (Online() || map == nullptr || !map->Loaded()) return;
-  minimapSize = std::max(map->Width(), map->Height());
-  minimapScale = minimapSize < 20 ? 12.0f : minimapSize < 40 ? 6.0f : minimapSize < 80 ? 4.0f : 1.0f;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modes/dori/root/DoriFieldState.h"
 #include "runtime/scene/CSeqSkeleton.h"
@@ -9,6 +10,7 @@
 class CDoriZemra;
 class CCharDori;
 class CMapChip;
+class CCscvTable;
 struct tagCscvFieldEvent;
 
 class CDoriField : public CSeqSkeleton, public DoriFieldState {
@@ -28,6 +30,19 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   static constexpr int kSlowTile = 5;
   static constexpr const char* kPromptLabel = "TownIn";
   static constexpr const char* kRespawnLabel = "DeadDori";
+  // Logical keys the field reads.
+  static constexpr int kDecideKey = 5;
+  static constexpr int kDashKey = 6;
+  // A step of the grid by direction (0 up, 1 right, 2 down, 3 left).
+  static constexpr float kStepOf[4][2] = {{0.0f, -64.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, {-64.0f, 0.0f}};
+  // The stick counts past this deflection (of 1000).
+  static constexpr float kStickThreshold = 400.0f;
+  // The minimap canvas: texture slot 84, drawn in draw layer 4.
+  static constexpr int32_t kMinimapTexture = 84;
+  static constexpr int kMinimapCanvas = 512;
+  static constexpr int kMinimapLayer = 4;
+  static constexpr float kMinimapTop = 36.0f;
+  static constexpr uint32_t kMinimapMarker = 0xFFFF0000u;
 
   // The reasons the field is entered with (the request's integer).
   enum EnterReason : int {
@@ -80,6 +95,7 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   int Draw() override;
 
   int32_t FieldState() const override { return state; }
+  void RequestMinimapRebuild() override { BuildMinimap(); }
 
   // ---- The field tick and its parts. ----
   void CheckEncounter();
@@ -90,6 +106,21 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   bool SetupEncounter(float x, float y, int zone, int32_t labelNumber);
   void BuildMinimap();
   void SetTownPrompt();
+  // The drawing of PostUpdate: the sky strip, the map, the minimap, and the
+  // hint over the hero (drawn by the field tick).
+  void DrawSky(uint32_t timeColour);
+  void DrawMap(uint32_t timeColour);
+  void DrawMinimap();
+  void DrawTileHint();
+  // Where the minimap's top-left corner sits on the screen.
+  float MinimapLeft() const;
+
+  // An event flag written from data: a number outside 0..719 is ignored with a log line.
+  static void SetEventFlag(int flag, bool on);
+  static bool EventFlagOn(int flag);
+  // A whole text read as a decimal int32 (an optional "-", digits only);
+  // false for anything else, which then sets nothing.
+  static bool ReadNumber(const char* text, int32_t* value);
 
   // The minimap's cell colour for a layer-4 and a layer-5 tile value (palette index 0-6).
   static int MinimapColour(int layer4, int layer5);
@@ -121,6 +152,8 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   int32_t battleSyncKind = 0;
   int32_t battleSyncCountdown = 0;
   int32_t state = kEntry;
+  // The time tint of this frame's field picture.
+  uint32_t timeColour = 0xFFFFFFFFu;
 
   // Where a respawn lands; one set shared by every field.
   static float landingX;
@@ -137,14 +170,31 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   CMapChip* Map() const;
   bool Online() const;
   void EnterWithReason(int reason, const char* text);
+  void EnterFromDungeon(const char* text);
   void StepState();
   void CentreCamera(float x, float y);
   void Dismount();
   void AddLine(const char* text, int kind);
+  // Steps 11 of Init: a ready ride left unridden is boarded again.
+  void BoardReadyRide();
+  // The stick's direction (0-3) past its threshold, -1 when centred.
+  static int StickDirection();
+  // The event rows of the tile, in table order; none without a table. The
+  // rows are indexed by tile once per table (a stage's load or an entry).
+  const uint32_t* RowsOfTile(int tile, uint32_t* count);
+  CCscvTable* EventTable() const;
+  bool RowAllowed(const tagCscvFieldEvent& row) const;
   void RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipRest, bool* town);
   void ChangeTime(const tagCscvFieldEvent& row, bool gain);
   bool GiveItem(const tagCscvFieldEvent& row);
   void Warp(const tagCscvFieldEvent& row);
   void Slide(const tagCscvFieldEvent& row);
   void RequestBattle();
+
+  // The index of the field-event rows by layer-0 tile: rowsByTile_ holds the
+  // row numbers grouped by tile, tileStart_[t] where tile t's group begins.
+  const uint8_t* indexedData_ = nullptr;
+  uint32_t indexedRows_ = 0;
+  uint32_t tileStart_[257] = {};
+  std::vector<uint32_t> rowsByTile_;
 };

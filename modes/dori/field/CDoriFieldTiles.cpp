@@ -1,6 +1,7 @@
 // The field's tile events (towns, dungeons, items, warps, time, messages, fixed encounters, slides, music) and its encounters.
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -10,6 +11,7 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
+#include "runtime/services/QuestServices.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/util/cMovableNode.h"
@@ -19,25 +21,53 @@
 
 namespace {
 
-constexpr int kDecideKey = 5;
 constexpr const char* kBlankLine = "\x81\x40";
 constexpr int32_t kFixedEncounterIds = 500000;
-
-bool FlagOn(int flag) {
-  const Global* global = Global::Existing();
-  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(flag);
-}
-
-void SetFlag(int flag, bool on) {
-  Global* global = Global::Existing();
-  if (global != nullptr && global->eventFlags != nullptr) global->eventFlags->Set(flag, on ? 1 : 0);
-}
-
-bool RowAllowed(const tagCscvFieldEvent& row) {
-  return (row.requiredFlag == -1 || FlagOn(row.requiredFlag)) && (row.forbiddenFlag == -1 || !FlagOn(row.forbiddenFlag));
-}
+constexpr int kTileIds = 256;  // layer-0 tiles are bytes
+constexpr int kCastleGhostEvent = 2;
 
 }  // namespace
+
+CCscvTable* CDoriField::EventTable() const {
+  CCscvTable* table = root != nullptr ? root->Table(CDoriZemra::kFieldEventSlot) : nullptr;
+  if (table == nullptr || !table->IsLoaded() || table->GetRecordSize() != sizeof(tagCscvFieldEvent)) return nullptr;
+  return table;
+}
+
+bool CDoriField::RowAllowed(const tagCscvFieldEvent& row) const {
+  return (row.requiredFlag == -1 || EventFlagOn(row.requiredFlag)) &&
+         (row.forbiddenFlag == -1 || !EventFlagOn(row.forbiddenFlag));
+}
+
+const uint32_t* CDoriField::RowsOfTile(int tile, uint32_t* count) {
+  *count = 0;
+  CCscvTable* table = EventTable();
+  if (table == nullptr || tile < 0 || tile >= kTileIds) return nullptr;
+  const uint32_t rows = table->GetNum();
+  const uint8_t* data = table->GetData(0);
+  // A table loaded again (a new stage, a reload) is indexed again; a row's
+  // tile outside the byte range never matches a map tile.
+  if (data != indexedData_ || rows != indexedRows_) {
+    indexedData_ = data;
+    indexedRows_ = rows;
+    uint32_t perTile[kTileIds] = {};
+    for (uint32_t i = 0; i < rows; ++i) {
+      const int32_t t = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(i))->tile;
+      if (t >= 0 && t < kTileIds) ++perTile[t];
+    }
+    tileStart_[0] = 0;
+    for (int t = 0; t < kTileIds; ++t) tileStart_[t + 1] = tileStart_[t] + perTile[t];
+    rowsByTile_.assign(tileStart_[kTileIds], 0);
+    uint32_t next[kTileIds];
+    std::copy(std::begin(tileStart_), std::begin(tileStart_) + kTileIds, next);
+    for (uint32_t i = 0; i < rows; ++i) {
+      const int32_t t = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(i))->tile;
+      if (t >= 0 && t < kTileIds) rowsByTile_[next[t]++] = i;
+    }
+  }
+  *count = tileStart_[tile + 1] - tileStart_[tile];
+  return rowsByTile_.data() + tileStart_[tile];
+}
 
 void CDoriField::AddLine(const char* text, int kind) { root->AddMessage(text, kind); }
 
@@ -51,15 +81,16 @@ bool CDoriField::RunTileEvents(int tile) {
   const int tileX = static_cast<int>(node->x / kGrid);
   const int tileY = static_cast<int>(node->y / kGrid);
   const bool onGrid = node->x == static_cast<float>(tileX) * kGrid && node->y == static_cast<float>(tileY) * kGrid;
-  CCscvTable* table = root->Table(CDoriZemra::kFieldEventSlot);
-  if (table == nullptr || !table->IsLoaded() || table->GetRecordSize() != sizeof(tagCscvFieldEvent)) return false;
+  uint32_t tileRows = 0;
+  const uint32_t* rows = RowsOfTile(tile, &tileRows);
+  CCscvTable* table = EventTable();
+  if (table == nullptr) return false;
 
-  int picked[kMaxRowsPerTile];
+  uint32_t picked[kMaxRowsPerTile];
   int count = 0;
-  const uint32_t rows = table->GetNum();
-  for (uint32_t i = 0; i < rows && count < kMaxRowsPerTile; ++i) {
-    const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(i));
-    if (row->tile != tile || !RowAllowed(*row)) continue;
+  for (uint32_t n = 0; n < tileRows && count < kMaxRowsPerTile; ++n) {
+    const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(rows[n]));
+    if (!RowAllowed(*row)) continue;
     bool accepts = true;
     if (row->trigger == tagCscvFieldEvent::kOnDecide) {
       accepts = CGameTimer::Round10(root->QuestTimer().shownRemaining) >= 16 && decideRearmed &&
@@ -67,7 +98,7 @@ bool CDoriField::RunTileEvents(int tile) {
     } else if (row->trigger == tagCscvFieldEvent::kOnArrival) {
       accepts = onGrid && (tileX != lastEventTile[0] || tileY != lastEventTile[1]);
     }
-    if (accepts) picked[count++] = static_cast<int>(i);
+    if (accepts) picked[count++] = rows[n];
   }
   if (count == 0) return false;
 
@@ -75,9 +106,12 @@ bool CDoriField::RunTileEvents(int tile) {
   bool town = false;
   for (int n = 0; n < count; ++n) {
     // A row's actions may reload the table, so each row is copied before it runs.
-    const auto* stored = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(static_cast<uint32_t>(picked[n])));
+    const auto* stored = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(picked[n]));
     if (stored == nullptr) break;
-    const tagCscvFieldEvent row = *stored;
+    tagCscvFieldEvent row = *stored;
+    // Texts from data need not end inside their fields.
+    row.text1[tagCscvFieldEvent::kTextSize - 1] = '\0';
+    row.text2[tagCscvFieldEvent::kTextSize - 1] = '\0';
     if (row.trigger == tagCscvFieldEvent::kOnDecide) {
       decideRearmed = 0;
     } else if (row.trigger == tagCscvFieldEvent::kOnArrival) {
@@ -85,14 +119,14 @@ bool CDoriField::RunTileEvents(int tile) {
       arrived = true;
     }
     bool skipRest = false;
-    RunRowKind(row, picked[n], &skipRest, &town);
+    RunRowKind(row, static_cast<int>(picked[n]), &skipRest, &town);
     if (skipRest) continue;
     if (row.setFlag >= 0) {
-      SetFlag(row.setFlag, true);
+      SetEventFlag(row.setFlag, true);
       if (Online() && row.setFlag < 100) root->SendFlagControl(row.setFlag, true);
     }
     if (row.clearFlag >= 0) {
-      SetFlag(row.clearFlag, false);
+      SetEventFlag(row.clearFlag, false);
       if (Online() && row.clearFlag < 100) root->SendFlagControl(row.clearFlag, false);
     }
     if (row.action != -1 && root->RunEventActions(row.action) && root->encounterCountdown <= 0) {
@@ -131,6 +165,10 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       std::snprintf(text, sizeof text, "%.*s/%.*s", tagCscvFieldEvent::kTextSize, row.text1, tagCscvFieldEvent::kTextSize,
                     row.text2);
       scenes::RequestSubScene(kDoriDungeonSceneId, row.kind == kCastle ? 1 : 0, text);
+      // The ghost run keeps the latest time the castle was entered.
+      if (row.kind == kCastle) {
+        AddQuestGhostEvent(static_cast<int32_t>(root->QuestTimer().total), kCastleGhostEvent, true);
+      }
       return;
     }
     case kTimeLoss:
@@ -151,7 +189,7 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       const int zone = ReadClampedNumber(row.text1) & 0xFF;
       if (SetupEncounter(static_cast<float>(tileX) * kGrid, static_cast<float>(tileY) * kGrid, zone, row.parameter)) {
         hero->battle.battleId = row.tile + kFixedEncounterIds;
-        hero->battle.kind = 0;
+        hero->battle.kind = hero->hostile != 0 ? 1 : 0;
         AddLine(row.text2, row.parameter);
         AddLine(kBlankLine, 0);
       }
@@ -243,12 +281,11 @@ void CDoriField::Slide(const tagCscvFieldEvent& row) {
   if (row.text1[0] != '\0') AddLine(row.text1, 0);
   AddLine(kBlankLine, 0);
   FieldTokens<tagCscvFieldEvent::kTextSize> tokens(row.text2, "_");
-  static constexpr float kOffsets[4][2] = {{0.0f, -64.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, {-64.0f, 0.0f}};
   const int wanted = tokens.Count() > 0 ? ReadClampedNumber(tokens.Token(0)) : -1;
   const bool known = wanted >= 0 && wanted <= 3;
   const int direction = known ? wanted : 2;
-  const float dx = known ? kOffsets[direction][0] : 0.0f;
-  const float dy = known ? kOffsets[direction][1] : 0.0f;
+  const float dx = known ? kStepOf[direction][0] : 0.0f;
+  const float dy = known ? kStepOf[direction][1] : 0.0f;
   moveDirection = direction;
   hero->SetDirection(direction);
   constexpr int kSlideFrames = 8;

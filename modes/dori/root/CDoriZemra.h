@@ -579,9 +579,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // A monster team drawn from row `encounter` of the encounter table;
   // kNoMonsterTeam for an index outside the table or a row listing no team.
   int32_t PickMonsterTeam(int encounter);
-  // Asks the field to rebuild its minimap after a tile changed (kinds 3 and
-  // 31); empty because the field keeps no minimap yet.
-  void RefreshMinimap() {}
+  // Asks the field on layer 2 to rebuild its minimap after a tile changed
+  // (kinds 3 and 31, actions); nothing when another scene is there.
+  void RefreshMinimap();
   // The talk window of kind 0, sub codes 5 and 11.
   void FillTalkWindow(const DoriEventCommand& command);
 

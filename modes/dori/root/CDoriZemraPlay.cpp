@@ -34,17 +34,26 @@ constexpr const char* kSeparator = "\x81\x40";
 // Pressed this frame; the input reads every key as up while it is blocked.
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
 
+// The field when layer 2 holds it.
+DoriFieldState* FieldScene() {
+  if (!scenes::LayerHolds(kSubSceneLayer, kDoriFieldSceneId)) return nullptr;
+  const CSeqManagerMeta* layers = scenes::Layers();
+  return layers != nullptr ? dynamic_cast<DoriFieldState*>(layers->SceneOf(kSubSceneLayer)) : nullptr;
+}
+
 // The field on layer 2, in a state that takes no pause (a drop, a landing).
 bool FieldRefusesPause() {
-  if (!scenes::LayerHolds(kSubSceneLayer, kDoriFieldSceneId)) return false;
-  const CSeqManagerMeta* layers = scenes::Layers();
-  const auto* field = layers != nullptr ? dynamic_cast<const DoriFieldState*>(layers->SceneOf(kSubSceneLayer)) : nullptr;
+  const DoriFieldState* field = FieldScene();
   if (field == nullptr) return false;
   const int32_t state = field->FieldState();
   return state < 0 || state > CDoriZemra::kLastPausableFieldState;
 }
 
 }  // namespace
+
+void CDoriZemra::RefreshMinimap() {
+  if (DoriFieldState* field = FieldScene()) field->RequestMinimapRebuild();
+}
 
 bool CDoriZemra::UpdatePlay() {
   const bool online = OnlinePlay();

@@ -1,4 +1,4 @@
-// DoriFieldState: what the quest root reads of the field scene on layer 2, the field's own state, which decides whether its player may pause.
+// DoriFieldState: what the quest root reads of and asks from the field scene on layer 2: its state (whether its player may pause) and its minimap.
 #pragma once
 
 #include <cstdint>
@@ -8,4 +8,6 @@ class DoriFieldState {
   virtual ~DoriFieldState() = default;
   // The field's state (0 to 11); only states 0 to 2 let the player pause.
   virtual int32_t FieldState() const = 0;
+  // A tile of the map changed: the minimap is drawn again.
+  virtual void RequestMinimapRebuild() {}
 };

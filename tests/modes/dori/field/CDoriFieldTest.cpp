@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
 #include "modes/dori/root/EncounterRecords.h"
+#include "runtime/progress/CGameTimer.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
 #include "runtime/GameContext.h"
@@ -140,6 +142,17 @@ class FieldTest : public doritest::DoriFixture {
     Frames(kStepFrames + 1);
   }
   cMovableNode& Node() { return *hero_->GetNode(); }
+  void SetTile(int layer, int x, int y, int value) {
+    root_->State().maps[0]->SetShownChip(x, y, layer, static_cast<uint8_t>(value));
+  }
+  void LoadEvents(const std::vector<tagCscvFieldEvent>& rows) {
+    LoadRows(root_->tables[CDoriZemra::kFieldEventSlot], rows, "FieldEvent");
+  }
+  int Logged(const char* text) {
+    int n = 0;
+    for (const auto& entry : root_->messageLog) n += std::string(entry.text) == text ? 1 : 0;
+    return n;
+  }
 
   hgtools::ScratchGameFolder folder_;
   CDoriZemra* root_ = nullptr;
@@ -263,6 +276,234 @@ TEST_F(FieldTest, WonBattlesAndDungeonsSetTheirFlags) {
     EXPECT_EQ(Node().x, c.x) << c.text;
     EXPECT_EQ(Node().y, c.y) << c.text;
   }
+}
+
+TEST_F(FieldTest, SlowTilesAndDashesSetTheStepFrames) {
+  struct Case {
+    int collision;
+    bool dash;
+    int hp, frames, hpAfter;
+  };
+  const Case cases[] = {
+      {0, false, 50, kStepFrames, 50},
+      {CDoriField::kSlowTile, false, 50, kStepFrames * 2, 50},
+      {CDoriField::kSlowTile, true, 50, static_cast<int>(kStepFrames / 1.5f), 48},
+      {0, true, 2, kStepFrames / 2, 1},  // a dash leaves 1 HP from 2
+      {0, true, 1, kStepFrames, 1},      // and fails at 1 HP
+  };
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.collision << (c.dash ? " dash " : " walk ") << c.hp);
+    SetTile(2, 2, 5, c.collision);
+    EnterField(CDoriField::kPlain, 64.0f, 320.0f);
+    Frames(2);
+    *hero_->GetHpPtr() = c.hp;
+    if (c.dash) compat::input::Scripted().SetKey(KeyTable()[kDash].key, true);
+    Frames(1, kRight);
+    compat::input::Scripted().SetKey(KeyTable()[kDash].key, false);
+    EXPECT_EQ(Field()->moveFrames, c.frames);
+    EXPECT_EQ(Field()->dash, c.dash && c.hp > 1 ? 1 : 0);
+    EXPECT_EQ(*hero_->GetHpPtr(), c.hpAfter);
+    Frames(2 * kStepFrames + 1);
+    EXPECT_EQ(Node().x, 128.0f);
+  }
+}
+
+TEST_F(FieldTest, StepsOnTheQuietZoneNeverCount) {
+  root_->encounterInterval = root_->encounterCountdown = 1;
+  EnterField(CDoriField::kPlain, 576.0f, 0.0f);
+  Frames(2);
+  for (int i = 0; i < 4; ++i) Step(1 /* down */);
+  EXPECT_EQ(Node().y, 256.0f);
+  EXPECT_EQ(root_->encounterCountdown, 1);
+  EXPECT_EQ(Layer(2).currentSceneId, CDoriField::kSceneId);
+}
+
+TEST_F(FieldTest, AnArrivalRowFiresOnceUntilTheHeroLeavesTheTile) {
+  tagCscvFieldEvent row = Row(kTownTile, 4, 1);
+  row.setFlag = 150;
+  LoadEvents({row});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  EXPECT_TRUE(global_->eventFlags->Test(150));
+  global_->eventFlags->Set(150, 0);
+  Frames(5);
+  EXPECT_FALSE(global_->eventFlags->Test(150));  // standing there does not fire again
+  Step(1 /* down */);
+  Step(kUp);
+  EXPECT_TRUE(global_->eventFlags->Test(150));
+}
+
+TEST_F(FieldTest, RowTextsThatFillTheirFieldsAreCutInsideThem) {
+  tagCscvFieldEvent row = Row(kTownTile, CDoriField::kMessage, 1);
+  std::memset(row.text1, 'a', sizeof row.text1);
+  std::memset(row.text2, 'b', sizeof row.text2);
+  LoadEvents({row});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  EXPECT_EQ(Logged(std::string(tagCscvFieldEvent::kTextSize - 1, 'a').c_str()), 1);
+  EXPECT_EQ(Logged(std::string(tagCscvFieldEvent::kTextSize - 1, 'b').c_str()), 1);
+}
+
+TEST_F(FieldTest, RowFlagsOutsideTheFlagSetAreIgnored) {
+  tagCscvFieldEvent row = Row(kTownTile, 4, 1);
+  row.setFlag = 720;
+  row.clearFlag = 100000;
+  row.requiredFlag = -1;
+  tagCscvFieldEvent second = Row(kTownTile, 4, 1);
+  second.setFlag = 719;
+  LoadEvents({row, second});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  EXPECT_TRUE(global_->eventFlags->Test(719));  // the next row still runs
+}
+
+TEST_F(FieldTest, WarpRowsMoveTheHeroOnlyToATileOfTheMap) {
+  struct Case {
+    const char* text;
+    float x, y;
+  };
+  for (const Case& c : {Case{"5_6", 320.0f, 384.0f}, Case{"5", 192.0f, 64.0f}, Case{"5_6_7", 192.0f, 64.0f},
+                        Case{"20_3", 192.0f, 64.0f}}) {
+    SCOPED_TRACE(c.text);
+    LoadEvents({Row(kTownTile, CDoriField::kWarp, 1, "", c.text)});
+    root_->encounterInterval = root_->encounterCountdown = 50;
+    EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+    Frames(2);
+    Step(kUp);
+    EXPECT_EQ(Node().x, c.x);
+    EXPECT_EQ(Node().y, c.y);
+  }
+}
+
+TEST_F(FieldTest, SlideRowsPushTheHeroOneTileTheirWay) {
+  struct Case {
+    const char* text;
+    float x, y;
+    int direction;
+  };
+  for (const Case& c : {Case{"1", 256.0f, 64.0f, 1}, Case{"3_9", 128.0f, 64.0f, 3}, Case{"7", 192.0f, 64.0f, 2}}) {
+    SCOPED_TRACE(c.text);
+    LoadEvents({Row(kTownTile, CDoriField::kSlide, 1, "", c.text)});
+    root_->encounterInterval = root_->encounterCountdown = 50;
+    EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+    Frames(2);
+    Step(kUp);
+    Frames(10);
+    EXPECT_EQ(Node().x, c.x);
+    EXPECT_EQ(Node().y, c.y);
+    EXPECT_EQ(hero_->GetDirection(), c.direction);
+  }
+}
+
+TEST_F(FieldTest, TimeRowsMoveTheRemainingTimeWithinTheLimit) {
+  struct Case {
+    int kind;
+    const char* amount;
+    float elapsedBefore;
+    float shownAfter;
+  };
+  const Case cases[] = {
+      {CDoriField::kTimeLoss, "5000", 10000.0f, 15000.0f},
+      {CDoriField::kTimeGain, "5000", 10000.0f, 25000.0f},
+      {CDoriField::kTimeGain, "5000", 2000.0f, 30000.0f},  // never past the limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " from " << c.elapsedBefore);
+    LoadEvents({Row(kTownTile, c.kind, 1, c.amount, "time")});
+    root_->encounterInterval = root_->encounterCountdown = 50;
+    EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+    CGameTimer& timer = root_->QuestTimer();
+    timer.limit = 30000;
+    timer.running = 0;
+    timer.elapsed = c.elapsedBefore;
+    timer.shownRemaining = 30000.0f - c.elapsedBefore;
+    Frames(2);
+    Step(kUp);
+    EXPECT_EQ(timer.shownRemaining, c.shownAfter);
+  }
+}
+
+TEST_F(FieldTest, ItemRowsGiveOnceAndAHeldItemSkipsTheRowsFlags) {
+  struct Case {
+    int kind;
+    const char* second;
+    bool flagAgain;
+  };
+  const Case cases[] = {{0, "Possessed", true}, {1, "PocketMax", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    LoadItems({doritest::Item(0, c.kind, 5)});
+    global_->eventFlags->Clear();
+    hero_->TakeHeldItem(0);
+    tagCscvFieldEvent row = Row(kTownTile, CDoriField::kItem, 1, "item0");
+    row.setFlag = 150;
+    LoadEvents({row});
+    root_->encounterInterval = root_->encounterCountdown = 50;
+    EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+    Frames(2);
+    Step(kUp);
+    EXPECT_GE(Logged("GetItem"), 1);
+    EXPECT_TRUE(global_->eventFlags->Test(150));
+    global_->eventFlags->Set(150, 0);
+    Step(1 /* down */);
+    Step(kUp);
+    EXPECT_EQ(Logged(c.second), 1);
+    EXPECT_EQ(global_->eventFlags->Test(150), c.flagAgain);
+  }
+}
+
+TEST_F(FieldTest, WonDungeonsHandBackFlagTileAndLabel) {
+  struct Case {
+    const char* text;
+    int flag;  // -1: none set
+    float x, y;
+  };
+  const Case cases[] = {
+      {"150_2_3/Label", 150, 128.0f, 192.0f},
+      {"150_2_3", 150, 128.0f, 192.0f},
+      {"150_2_x", -1, 64.0f, 64.0f},      // not numbers: nothing
+      {"720_2_3", -1, 128.0f, 192.0f},    // a flag past the set is ignored
+      {"-1_2_3", -1, 128.0f, 192.0f},
+      {"150_20_3", 150, 64.0f, 64.0f},    // a tile off the map keeps the place
+      {"150_99999999999_3", -1, 64.0f, 64.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    global_->eventFlags->Clear();
+    EnterField(CDoriField::kDungeonWon, 64.0f, 64.0f, c.text);
+    if (c.flag >= 0) {
+      EXPECT_TRUE(global_->eventFlags->Test(c.flag));
+    } else {
+      EXPECT_TRUE(global_->eventFlags->IsEmpty());
+    }
+    EXPECT_EQ(Node().x, c.x);
+    EXPECT_EQ(Node().y, c.y);
+  }
+}
+
+TEST_F(FieldTest, ABattleFlagTextThatIsNoNumberSetsNothing) {
+  for (const char* text : {"12a", "abc", "99999999999", "720"}) {
+    global_->eventFlags->Clear();
+    EnterField(CDoriField::kBattleWon, 64.0f, 64.0f, text);
+    EXPECT_TRUE(global_->eventFlags->IsEmpty()) << text;
+  }
+}
+
+TEST_F(FieldTest, TheMinimapFollowsTheMapAndTheRootsRefresh) {
+  EnterField(CDoriField::kPlain, 64.0f, 64.0f);
+  EXPECT_EQ(Field()->minimapSize, 10);
+  EXPECT_EQ(Field()->minimapScale, 12.0f);
+  EXPECT_EQ(Field()->MinimapLeft(), 1280.0f - 120.0f - 64.0f);
+  Field()->minimapSize = 0;
+  root_->RefreshMinimap();
+  EXPECT_EQ(Field()->minimapSize, 10);
 }
 
 TEST(FieldMinimap, ColoursComeFromLayerFourThenLayerFive) {

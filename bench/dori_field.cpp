@@ -1,0 +1,81 @@
+// Cost and heap allocations of a full-screen field frame on sample stage 0: the sky strip, the tinted map, the minimap and its marker, the tile events and the HUD.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/AllocationCount.h"
+#include "bench/SampleGameRun.h"
+#include "game/Game.h"
+#include "modes/dori/field/CDoriField.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 240;
+
+// The quest root and a field of stage 0 driven by hand in the running game.
+class FieldPlay {
+ public:
+  FieldPlay() : run_(compat::d3d9::RendererKind::None) {
+    if (!run_.Started()) return;
+    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
+    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    game::RunFrame();
+
+    root_ = std::make_unique<CDoriZemra>();
+    root_->Init(0, "");
+    root_->StartStageById(0, 1, 0);
+    field_ = std::make_unique<CDoriField>();
+    field_->root = root_.get();
+    field_->Init(CDoriField::kQuestStart, "");
+    root_->hudShown = 1;
+    root_->encounterCountdown = 1000000;
+    std::chrono::nanoseconds ignored{};
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame(ignored);
+  }
+  ~FieldPlay() {
+    field_.reset();
+    root_.reset();
+  }
+
+  bool Ready() const { return field_ != nullptr && field_->minimapSize > 0; }
+
+  // One field frame as the scene manager runs it, then the game's frame.
+  void Frame(std::chrono::nanoseconds& fieldTime) {
+    const auto start = std::chrono::steady_clock::now();
+    root_->QuestTimer().Advance(1, false);
+    field_->PreUpdate();
+    field_->Update();
+    field_->PostUpdate();
+    field_->Draw();
+    fieldTime += std::chrono::steady_clock::now() - start;
+    game::RunFrame();
+  }
+
+ private:
+  bench::SampleGameRun run_;
+  std::unique_ptr<CDoriZemra> root_;
+  std::unique_ptr<CDoriField> field_;
+};
+
+// The whole frame; "field_us" is the field's own share of it.
+void BM_FieldFrame(benchmark::State& state) {
+  FieldPlay play;
+  if (!play.Ready()) {
+    state.SkipWithError("the game or the field of sample stage 0 did not start");
+    return;
+  }
+  std::chrono::nanoseconds fieldTime{};
+  const long before = benchalloc::Count();
+  for (auto _ : state) play.Frame(fieldTime);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
+  state.counters["field_us"] = std::chrono::duration<double, std::micro>(fieldTime).count() / frames;
+}
+BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
