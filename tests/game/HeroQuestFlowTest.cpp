@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "compat/d3d9/Device.h"
+#include "compat/image/ImageCodec.h"
 #include "compat/win32/FileRead.h"
+#include "compat/win32/Random.h"
+#include "compat/input/VirtualKeys.h"
+#include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/FrontEndValues.h"
@@ -18,6 +23,7 @@
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneBindings.h"
 #include "tests/support/SceneRecorder.h"
+#include "tests/support/StoredPicture.h"
 
 namespace {
 
@@ -56,9 +62,14 @@ class HeroQuestFlow : public ::testing::Test {
     return loaded;
   }
 
-  // The hero mode's root takes layer 1, with the stand-ins of the scenes it leads to.
-  static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode) {
-    hgtest::RegisterDoriPlaceholderScenes();
+  // The hero mode's root takes layer 1, with the stand-ins of the scenes it
+  // leads to; with the real field only the world map is a stand-in.
+  static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode, bool realField = false) {
+    if (realField) {
+      hgtest::RegisterPlaceholderWorldMap();
+    } else {
+      hgtest::RegisterDoriPlaceholderScenes();
+    }
     RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
     game.State()->gameMode = gameMode;
     game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
@@ -182,6 +193,66 @@ TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
   const CatEntry* cell = CWin32Graphics::Instance()->FindCatEntry(slime->textureSlot, cells.first);
   ASSERT_NE(cell, nullptr) << "the sample's monster sheet holds the slime's cell " << cells.first;
   EXPECT_NE(cell->texture, nullptr) << "built before any battle drew it";
+}
+
+// A returning player's stage 0 on the real field: three steps down off the
+// path meet the sample's encounter, the battle is fought to its end by the
+// hero walking on, and the field takes the hero back after the win.
+TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
+  hgtest::HeadlessOptions options = Options(true);
+  options.pixels = true;
+  options.renderer = compat::d3d9::RendererKind::OpenGL;
+  hgtest::HeadlessGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadCloudSave(game));
+  compat::srand(1);
+  hgtest::SceneRecorder recorder(*game.State()->seqManager);
+  EnterHeroMode(game, Global::kModeHero, true);
+  auto battle = [&] { return dynamic_cast<CDoriBattle*>(game.State()->seqManager->SceneOf(2)); };
+
+  // Decide now and then for the opening talk, down held from the start: the
+  // hero leaves the path below the start tile and counts its steps in zone 0.
+  int frame = 0;
+  const auto battleStarted = [&] {
+    game.Input().SetKey('C', ++frame % 30 == 0);
+    game.Input().SetKey(compat::input::kVkDown, true);
+    return battle() != nullptr;
+  };
+  ASSERT_TRUE(game.RunUntil(battleStarted, 3000)) << "the third step in zone 0 meets the encounter";
+  game.Input().SetKey('C', false);
+  game.Input().SetKey(compat::input::kVkDown, false);
+  CDoriZemra& root = *Root();
+  EXPECT_EQ(root.State().fieldY, 7 * 64.0f) << "three steps below the start tile (4, 4)";
+
+  // The first frame the hero touches a monster: both are knocked back.
+  bool touched = false;
+  for (int i = 0; i < 600 && !touched; ++i) {
+    ASSERT_TRUE(game.Frame());
+    CDoriBattle* scene = battle();
+    ASSERT_NE(scene, nullptr) << "the battle ended before the hero met its monsters";
+    touched = scene->Hero().state == kActorKnockedBack;
+  }
+  ASSERT_TRUE(touched);
+  compat::image::Image picture;
+  ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
+  hgtest::ExpectNearStoredPicture(picture, "tests/data/hero_battle_touch.png", 20000);
+
+  // A win hands the field reason 3 (after a won battle).
+  int result = CDoriBattle::kUndecided;
+  const auto backOnTheField = [&] {
+    if (CDoriBattle* scene = battle()) result = scene->Result();
+    return SubScenes(recorder).size() >= 5;
+  };
+  ASSERT_TRUE(game.RunUntil(backOnTheField, 3000)) << "the battle ends and the field comes back";
+  game.Frames(2);
+  EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
+                                                   kDoriFieldSceneId, kDoriBattleSceneId, kDoriFieldSceneId}));
+  EXPECT_EQ(result, CDoriBattle::kWon);
+  bool won = false;
+  for (int i = 0; i <= root.NewestLogIndex(); ++i) {
+    won = won || std::string(root.LogEntry(i).text) == "You won the battle!";
+  }
+  EXPECT_TRUE(won) << "the log holds the sample's \"WinBattle\" text";
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ int PlaceholderField::Init(int enterReason, const char*) {
   return 0;
 }
 
+void RegisterPlaceholderWorldMap() { RegisterSceneClass<PlaceholderWorldMap>(PlaceholderWorldMap::kSceneId); }
+
 void RegisterDoriPlaceholderScenes() {
-  RegisterSceneClass<PlaceholderWorldMap>(PlaceholderWorldMap::kSceneId);
+  RegisterPlaceholderWorldMap();
   RegisterSceneClass<PlaceholderField>(PlaceholderField::kSceneId);
 }
 

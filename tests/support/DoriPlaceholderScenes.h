@@ -38,5 +38,7 @@ class PlaceholderField : public CSeqSkeleton, public DoriFieldState {
 
 // Binds both stand-ins to their ids (ForgetSceneBindings undoes it).
 void RegisterDoriPlaceholderScenes();
+// Binds the world map's stand-in only, for runs through the real field.
+void RegisterPlaceholderWorldMap();
 
 }  // namespace hgtest

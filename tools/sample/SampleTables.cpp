@@ -34,7 +34,7 @@ struct BalanceValues {
 // Rows by index; the hero reads them by position (row 0's first value is the
 // encounter interval), and one by name.
 constexpr BalanceValues kHeroBalance[] = {
-    {"Version", {1, 0, 0, 0}},          {"Reserved01", {}},
+    {"EncounterSteps", {3, 0, 0, 0}},   {"Reserved01", {}},
     {"GoddessPrice", {100, 100, 0, 0}}, {"SkyScrollMs", {10000, 0, 0, 0}},
     {"TimeRestoreFrames", {60, 0, 0, 0}}, {"BaseMAXHP", {100, 0, 0, 0}},
     {"BaseATK", {12, 0, 0, 0}},         {"BaseDEF", {8, 0, 0, 0}},

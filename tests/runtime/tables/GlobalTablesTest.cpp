@@ -67,8 +67,8 @@ TEST_F(GlobalTablesTest, ModeListsComeThroughTheStatesSoundManager) {
 
 TEST_F(GlobalTablesTest, BalanceRowsThroughTheState) {
   ASSERT_NE(global_->FindCureMoneyRatio(), nullptr);
-  EXPECT_STREQ(global_->GetDoriBallanceRow(0)->name, "Version");
-  EXPECT_EQ(global_->GetDoriBallanceValue1(0), 1.0f);
+  EXPECT_STREQ(global_->GetDoriBallanceRow(0)->name, "EncounterSteps");
+  EXPECT_EQ(global_->GetDoriBallanceValue1(0), 3.0f);
   EXPECT_EQ(global_->GetDoriBallanceValue2(10000), 0.0f);
   EXPECT_NE(global_->FindSatanBallance("SatanSummon"), nullptr);
   EXPECT_NE(global_->FindKnightBallance("KnightSummon"), nullptr);
