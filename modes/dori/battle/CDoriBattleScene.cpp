@@ -80,6 +80,8 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   monsterTeam_ = team == kNoTeam ? -1 : team;
   terrain_ = (request_ >> 16) & 0xFFFF;
   if (root_ == nullptr || monsterTeam_ < 0) return 0;
+  LoadGround();
+  BuildBackground(terrain_);
 
   CCharDori* hero = root_->State().ownHero;
   if (hero != nullptr) SpawnDori(hero->GetAttributes()[kStatSide], hero);
@@ -274,6 +276,7 @@ int CDoriBattle::Exit() {
     global->countdown = 0;
   }
   if (runLabel_ && label_[0] != '\0') root_->StartEventLabel(label_);
+  ReleaseGround();
   return 0;
 }
 
