@@ -17,18 +17,20 @@ constexpr uint32_t kGroundWidth = 1280;
 constexpr uint32_t kGroundHeight = 720;
 constexpr uint32_t kSkyWidth = 640;
 constexpr uint32_t kSkyHeight = 172;
-// The ground line of the battle, in the ground picture's pixels: grass
-// below it, a horizon band above it that the sky covers only at the top.
+// Rows of the ground picture: clear at the top, where the sky band shows
+// through, then a pale horizon, then the field, with darker stripes low down.
+constexpr int32_t kSkyShowsTo = 200;
 constexpr int32_t kHorizon = 360;
 constexpr int32_t kGrassTop = 560;
 
 std::string GroundFile(int slot) { return "ground" + std::to_string(slot) + ".bin"; }
 
-// A ground: a pale horizon over a field whose colour tells the terrain
-// apart, with a stripe every 128 pixels so the picture's scale shows.
+// A ground: clear sky, a pale horizon and a field whose colour tells the
+// terrain apart, with a stripe every 128 pixels so the picture's scale shows.
 std::vector<uint8_t> GroundPicture(int terrain, uint32_t tint) {
   const uint32_t field = (0xFF306020u + static_cast<uint32_t>(terrain) * 0x00140A08u) ^ tint;
-  ImageWriter picture(kGroundWidth, kGroundHeight, 0xFF8098B0u ^ tint);
+  ImageWriter picture(kGroundWidth, kGroundHeight, 0x00000000u);
+  picture.Fill(0, kSkyShowsTo, kGroundWidth, kHorizon - kSkyShowsTo, 0xFF8098B0u ^ tint);
   picture.Fill(0, kHorizon, kGroundWidth, kGroundHeight - kHorizon, field);
   for (int32_t x = 0; x < static_cast<int32_t>(kGroundWidth); x += 128) {
     picture.Fill(x, kGrassTop, 8, static_cast<int32_t>(kGroundHeight) - kGrassTop, field ^ 0x00202020u);
