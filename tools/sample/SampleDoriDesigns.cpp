@@ -1,4 +1,4 @@
-// The hero quest's shared designs: its message windows, its event pictures, the page cursor and the two-answer select window.
+// The hero quest's shared designs: its message windows, its event pictures, the page cursor, the two-answer select window and the battle's escape hint.
 #include <string>
 
 #include "tools/sample/SampleTree.h"
@@ -67,6 +67,14 @@ void AddSelectDesign(UIDesignTableWriter& table) {
   table.AddChild(kDesign, "Cursor", kUIKindTex, {kSheet, "4|0|2", "0|0|16|16", "32|0|16|16", kWhite});
 }
 
+// The battle's escape hint: one text line at the bottom left, which the
+// battle fills with the "DoriEscape" text and the HUD shows with itself.
+void AddBattleDesign(UIDesignTableWriter& table) {
+  constexpr const char* kDesign = "DoriBattleUI";
+  table.AddRoot(kDesign);
+  table.AddChild(kDesign, "font", kUIKindFont, {"8|252|1", "100", kWhite, "", "-"});
+}
+
 }  // namespace
 
 std::vector<uint8_t> SampleDoriDesigns() {
@@ -75,6 +83,7 @@ std::vector<uint8_t> SampleDoriDesigns() {
   AddImageDesign(table);
   AddCursorDesign(table);
   AddSelectDesign(table);
+  AddBattleDesign(table);
   return table.Bytes();
 }
 

@@ -188,6 +188,7 @@ void BuildSampleTextures(SampleTree& tree) {
     TableWriter mode(sizeof(TexListRow));
     if (std::string_view(list) == "DoriTexList.dat") {
       AddSampleCharacterSheetRows(mode);
+      AddSampleBattleBackgroundRows(mode);
       AddSampleModelNameRows(mode);
     }
     AddSamplePlayerPartRows(mode);

@@ -21,6 +21,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,
+    &BuildSampleDoriBackgrounds,
     &BuildSampleUnits,
     &BuildSampleItems,
     &BuildSamplePlayerParts,

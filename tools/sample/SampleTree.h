@@ -122,6 +122,15 @@ void AddSampleEffectSheetRows(TableWriter& list);
 // mode's texture list ("DoriTexList.dat").
 inline constexpr int kSampleMonsterSheetSlot = 1;
 void AddSampleCharacterSheetRows(TableWriter& list);
+// The battle backgrounds: the back-layer sky sheet (slot 21, pictures "0",
+// "64" ...) and the ground sheets of slots 24 on, two terrains each ("0" and
+// "128", 1280 x 720), with their rows of the hero mode's texture list.
+inline constexpr int kSampleSkySlot = 21;
+inline constexpr int kSampleSkyPictures = 3;
+inline constexpr int kSampleFirstGroundSlot = 24;
+inline constexpr int kSampleGroundSheets = 5;  // terrains 0 to 9
+void AddSampleBattleBackgroundRows(TableWriter& list);
+void BuildSampleDoriBackgrounds(SampleTree& tree);
 // The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.
 void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint);
 // The player part packs' rows of the hero's and the other modes' texture lists.

@@ -13,6 +13,7 @@ class CCharDori;
 class CCharFriend;
 class CCscvTable;
 class CDoriZemra;
+class CDrawTex;
 
 // A monster entry is a row of the mode's object table, found by its id.
 struct DoriMonsterEntry {
@@ -153,12 +154,77 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int NetCommandsTaken() const { return netCommandsTaken_; }
 
   // ==== Drawing and backgrounds ====
+  // The backgrounds' drawables belong to the battle's own owner.
+  static constexpr uint32_t kBackgroundOwnerId = 0x10002;
+  // Where the battle's ground pictures live: texture slots 24 to 37.
+  static constexpr int kFirstGroundSlot = 24;
+  static constexpr int kLastGroundSlot = 37;
+  // One tile of the sky band, and the most tiles a frame draws.
+  static constexpr float kSkyTileWidth = 640.0f;
+  static constexpr float kSkyTileHeight = 172.0f;
+  static constexpr int kMaxSkyTiles = 10;
+  // The terrain on which the actors cast no shadows.
+  int ShadowlessTerrain() const { return terrainsPerTexture_ * 4 + 1; }
+
+  // Ground, black band, actors with their shadows, then the root's HUD.
   int Draw() override;
   // The sky band, scrolled with the quest time.
   virtual void DrawSky();
   // The ground image of the request's terrain.
   virtual void LoadGround();
   virtual void BuildBackground(int terrain);
+
+  // Where the sky band starts and how many tiles cover the screen, for the
+  // shown remaining time and the scroll period in ms (none at or below 0:
+  // the band stands still).
+  struct SkyBand {
+    float firstX = 0.0f;
+    int tiles = 0;
+  };
+  static SkyBand SkyBandAt(int32_t remainMs, int32_t periodMs);
+  // The packed id of a ground sub-image the battle built for itself and
+  // releases at exit (bit 0x8000 set), else 0.
+  int32_t LoadedGroundId() const { return loadedGroundId_; }
+  CDrawTex* GroundDrawable() const { return backdrop_.ground; }
+  CDrawTex* SkyDrawable(int i) const { return i == 0 || i == 1 ? backdrop_.sky[i] : nullptr; }
+  // Gives back the sub-image LoadGround built for a labelled battle.
+  void ReleaseGround();
+
+ protected:
+  // A ground picture: its texture slot (-1 outside the ground slots) and its sub-image name.
+  struct GroundCell {
+    int slot = -1;
+    char name[16] = {};
+  };
+  // Slot base + terrain / per texture, named (terrain mod per texture) x nameStep.
+  GroundCell GroundCellOf(int terrain, int nameStep) const;
+  // The two sky drawables from the root's sky picture in the back-layer slot.
+  void BuildSky();
+  // The shown remaining time, whole 10 ms.
+  int32_t ShownRemainMs() const;
+  // The battle's frame picture; the dungeon shades every actor and gives no
+  // running draw order.
+  void DrawFrame(bool everyShadow, bool runningOrder);
+
+  // The drawables live as long as the battle; every one of the owner goes with it.
+  struct Backdrop {
+    CDrawTex* ground = nullptr;
+    CDrawTex* sky[2] = {};
+    Backdrop() = default;
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+    ~Backdrop() { Release(); }
+    void Release();
+  };
+
+  int groundBaseSlot_ = kFirstGroundSlot;
+  int terrainsPerTexture_ = 2;
+  // Sub-image names step by this much per terrain within a texture.
+  int groundNameStep_ = 128;
+  int32_t loadedGroundId_ = 0;
+  Backdrop backdrop_;
+
+ public:
 
   // ==== Attack resolution, damage and rewards ====
   // How far a contact pushes an actor, by where on the arena it happens: a

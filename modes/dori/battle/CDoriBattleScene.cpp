@@ -181,6 +181,8 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   monsterTeam_ = team == kNoTeam ? -1 : team;
   terrain_ = (request_ >> 16) & 0xFFFF;
   if (root_ == nullptr || monsterTeam_ < 0) return 0;
+  LoadGround();
+  BuildBackground(terrain_);
 
   LoadGround();
   BuildBackground(terrain_);
@@ -505,6 +507,7 @@ int CDoriBattle::Exit() {
   }
   // Starting the label also clears the root's skip counter.
   if (runLabel_ && label_[0] != '\0') root_->StartEventLabel(label_);
+  ReleaseGround();
   return 0;
 }
 

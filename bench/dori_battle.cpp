@@ -1,0 +1,103 @@
+// Cost and heap allocations of the busiest battle frame on the sample data: a full actor pool on both sides in contact, the sky, the ground and the actors drawn.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/AllocationCount.h"
+#include "bench/SampleGameRun.h"
+#include "game/Game.h"
+#include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 120;
+constexpr int32_t kSlimeId = 1;
+// Actors that stray this far are put back, so the battle never ends.
+constexpr float kLeftLimit = 200.0f;
+constexpr float kRightLimit = 1080.0f;
+
+// The quest root in layer 1 playing sample stage 0, and a battle with every
+// pool slot taken: slimes of both sides packed around the middle.
+class BusyBattle {
+ public:
+  BusyBattle() : run_(compat::d3d9::RendererKind::None) {
+    if (!run_.Started()) return;
+    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
+    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    game::RunFrame();
+
+    auto* root = new CDoriZemra();
+    CSeqManager& rootLayer = layers.Layer(1);
+    rootLayer.scene = root;  // the layer deletes it with the game state
+    rootLayer.currentSceneId = kDoriRootSceneId;
+    root->Init(0, "");
+    root->PrepareWindows();
+    root->StartStageById(0, 1, 0);
+    root->questFlags |= CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+    root->QuestTimer().running = 1;
+    root_ = root;
+
+    battle_ = std::make_unique<CDoriBattle>();
+    battle_->Init(1, "");
+    const DoriMonsterEntry* slime = battle_->FindEntry(kSlimeId);
+    if (slime == nullptr) return;
+    for (int place = 0; DoriBattleObject* slot = battle_->GetFreeObject(); ++place) {
+      battle_->SpawnEnemy(slot, place % 16, place % 2 == 0 ? 2 : 1, slime);
+    }
+    std::chrono::nanoseconds ignored{};
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame(ignored);
+  }
+  ~BusyBattle() { battle_.reset(); }
+
+  bool Ready() const {
+    if (battle_ == nullptr || battle_->Result() != CDoriBattle::kUndecided) return false;
+    for (int i = 0; i < CDoriBattle::kObjects; ++i) {
+      if (!battle_->Actor(i).inUse) return false;
+    }
+    return true;
+  }
+
+  // One battle frame and its draw, then the game's frame (draw list, sound).
+  void Frame(std::chrono::nanoseconds& battleTime) {
+    for (int i = 0; i < CDoriBattle::kObjects; ++i) {
+      BattleActor& actor = battle_->Actor(i);
+      actor.status[kStatHp] = 100;
+      if (actor.state != kActorWalking && actor.state != kActorKnockedBack) actor.state = kActorWalking;
+      if (actor.x < kLeftLimit || actor.x > kRightLimit) actor.x = 640.0f;
+    }
+    root_->QuestTimer().SetRemain(20000);
+    const auto start = std::chrono::steady_clock::now();
+    battle_->Update();
+    battle_->Draw();
+    battleTime += std::chrono::steady_clock::now() - start;
+    game::RunFrame();
+  }
+
+ private:
+  bench::SampleGameRun run_;
+  CDoriZemra* root_ = nullptr;
+  std::unique_ptr<CDoriBattle> battle_;
+};
+
+// The whole frame; "battle_us" is the battle's own update and draw.
+void BM_BusyBattleFrame(benchmark::State& state) {
+  BusyBattle battle;
+  if (!battle.Ready()) {
+    state.SkipWithError("the sample battle did not fill its pool");
+    return;
+  }
+  std::chrono::nanoseconds battleTime{};
+  const long before = benchalloc::Count();
+  for (auto _ : state) battle.Frame(battleTime);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
+  state.counters["battle_us"] = std::chrono::duration<double, std::micro>(battleTime).count() / frames;
+}
+BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
