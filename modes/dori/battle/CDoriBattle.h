@@ -374,9 +374,6 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int enemyTeam_ = 2;
   float arenaWidth_ = 1280.0f;
   float arenaHeight_ = 720.0f;
-  int groundSlot_ = 24;
-  int terrainsPerTexture_ = 2;
-  int32_t groundSubTexture_ = 0;
   float bossX_ = kBossStartX;
   float bossY_ = 0.0f;
   float zoom_ = 1.0f;

@@ -116,8 +116,6 @@ CDoriBattle::CDoriBattle() {
             root_->Table(CDoriZemra::kMonsterTeamSlot));
   arenaWidth_ = 1280.0f;
   arenaHeight_ = 720.0f;
-  groundSlot_ = 24;
-  terrainsPerTexture_ = 2;
   expSum_ = goldSum_ = 0;
   ReadTuning();
   if (OpenUIWindow(kUiDesign, false) == nullptr) {
@@ -125,7 +123,7 @@ CDoriBattle::CDoriBattle() {
   }
   ShowEscapeText();
   runLabel_ = false;
-  groundSubTexture_ = 0;
+  loadedGroundId_ = 0;
   result_ = kUndecided;
   noEscape_ = false;
 }
@@ -163,7 +161,7 @@ void CDoriBattle::ReadTuning() {
 
 int CDoriBattle::Init(int requestInt, const char* requestText) {
   request_ = requestInt == 0 ? 1 : requestInt;
-  groundSubTexture_ = 0;
+  loadedGroundId_ = 0;
   std::snprintf(label_, sizeof label_, "%s", requestText != nullptr ? requestText : "");
   for (BattleActor*& listed : list_) {
     if (listed != nullptr) listed->character = nullptr;
@@ -181,9 +179,6 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   monsterTeam_ = team == kNoTeam ? -1 : team;
   terrain_ = (request_ >> 16) & 0xFFFF;
   if (root_ == nullptr || monsterTeam_ < 0) return 0;
-  LoadGround();
-  BuildBackground(terrain_);
-
   LoadGround();
   BuildBackground(terrain_);
   CCharDori* hero = root_->State().ownHero;

@@ -23,6 +23,8 @@
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
 #include "tools/writers/ObjectTableWriter.h"
+#include "tools/writers/ScratchGameFolder.h"
+#include "tools/writers/TileMapWriter.h"
 #include "tools/writers/GalleryListWriter.h"
 #include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
@@ -218,9 +220,14 @@ TEST_F(DungeonTest, AWonDungeonPaysInFullAndWarpsTheFieldToItsTile) {
   EXPECT_STREQ(Layer(2).requestText, "150_10_20");
   EXPECT_STREQ(dungeon.Label(), "Label");
 
-  // The field takes the warp: flag 150 and tile (10, 20).
+  // The field takes the warp: flag 150 and tile (10, 20) of a map that holds it.
   std::string warp = Layer(2).requestText;
   dungeon_.reset();
+  hgtools::ScratchGameFolder folder;
+  folder.Write("res/mapdata/field.map", hgtools::TileMapWriter(16, 24).Bytes());
+  DoriRootState& state = root_->State();
+  ASSERT_TRUE(state.maps[0]->Load("res/mapdata/field.map", 64, 64, CMapChip::kHero, 22, 23));
+  state.currentMap = 0;
   CDoriField field;
   field.Init(CDoriDungeon::kFieldAfterDungeon, warp.c_str());
   EXPECT_TRUE(global_->eventFlags->Test(150));
