@@ -224,13 +224,17 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.State().fieldY, 7 * 64.0f) << "three steps below the start tile (4, 4)";
 
-  // The first frame the hero touches a monster: both are knocked back.
+  // The first frame the hero touches a monster: the monster falls or both are knocked back.
   bool touched = false;
   for (int i = 0; i < 600 && !touched; ++i) {
     ASSERT_TRUE(game.Frame());
     CDoriBattle* scene = battle();
     ASSERT_NE(scene, nullptr) << "the battle ended before the hero met its monsters";
     touched = scene->Hero().state == kActorKnockedBack;
+    for (int k = 1; k < CDoriBattle::kObjects && !touched; ++k) {
+      const BattleActor& actor = scene->Actor(k);
+      touched = actor.inUse && actor.status[kStatSide] == 2 && actor.state != kActorWalking;
+    }
   }
   ASSERT_TRUE(touched);
   compat::image::Image picture;

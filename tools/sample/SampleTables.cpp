@@ -46,7 +46,7 @@ constexpr BalanceValues kHeroBalance[] = {
     {"KnockCurve", {10, 5, 40, 0}},     {"Critical", {0, 1.5f, 0, 0}},
     {"ExpCurve", {10, 5, 0, 0}},        {"GrowHpAtkDef", {10, 2, 1, 0}},
     {"GrowSpdHitDodge", {1, 1, 1, 0}},  {"BattleZoom", {1.0f, 1.5f, 0, 0}},
-    {"DungeonZoom", {1.0f, 1.5f, 0, 0}}, {"HeroHitBox", {-12, 12, -24, 0}},
+    {"DungeonZoom", {1.0f, 1.5f, 0, 0}}, {"HeroHitBox", {12, 12, 24, 0}},
     {"BounceWall", {206, 0.5f, 0.3f, 0}}, {"Reserved27", {}},
     {"Reserved28", {}},                 {"Reserved29", {}},
     {"KnockBack", {30, 5, 10, 0}},      {"SpeedClass", {6, -6, 0, 0}},
