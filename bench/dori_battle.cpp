@@ -87,16 +87,7 @@ class BusyBattle {
 // The whole frame; "battle_us" is the battle's own update and draw.
 void BM_BusyBattleFrame(benchmark::State& state) {
   BusyBattle battle;
-  if (!battle.Ready()) {
-    state.SkipWithError("the sample battle did not fill its pool");
-    return;
-  }
-  std::chrono::nanoseconds battleTime{};
-  const long before = benchalloc::Count();
-  for (auto _ : state) battle.Frame(battleTime);
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
-  state.counters["battle_us"] = std::chrono::duration<double, std::micro>(battleTime).count() / frames;
+  bench::MeasureFrames(state, battle, "battle_us", "the sample battle did not fill its pool");
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -65,16 +65,7 @@ class FieldPlay {
 // The whole frame; "field_us" is the field's own share of it.
 void BM_FieldFrame(benchmark::State& state) {
   FieldPlay play;
-  if (!play.Ready()) {
-    state.SkipWithError("the game or the field of sample stage 0 did not start");
-    return;
-  }
-  std::chrono::nanoseconds fieldTime{};
-  const long before = benchalloc::Count();
-  for (auto _ : state) play.Frame(fieldTime);
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
-  state.counters["field_us"] = std::chrono::duration<double, std::micro>(fieldTime).count() / frames;
+  bench::MeasureFrames(state, play, "field_us", "the game or the field of sample stage 0 did not start");
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
 

@@ -80,16 +80,7 @@ class QuestPlay {
 // The whole frame; "quest_us" is the quest root's own share of it.
 void BM_QuestPlayFrame(benchmark::State& state) {
   QuestPlay play;
-  if (!play.Ready()) {
-    state.SkipWithError("the game or sample stage 0 did not start");
-    return;
-  }
-  std::chrono::nanoseconds questTime{};
-  const long before = benchalloc::Count();
-  for (auto _ : state) play.Frame(questTime);
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
-  state.counters["quest_us"] = std::chrono::duration<double, std::micro>(questTime).count() / frames;
+  bench::MeasureFrames(state, play, "quest_us", "the game or sample stage 0 did not start");
 }
 BENCHMARK(BM_QuestPlayFrame)->Unit(benchmark::kMicrosecond);
 

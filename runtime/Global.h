@@ -96,6 +96,8 @@ class Global {
   // Hero balance row i, or null outside the table; columns 1-4 of it, 0 outside.
   const tagCscvBallance* GetDoriBallanceRow(int i) const;
   const tagCscvBallance* FindCureMoneyRatio() const;
+  // Column 1 to 4 of hero balance row i; 0 for a row or column not there.
+  float GetDoriBallanceValue(int i, int column) const;
   float GetDoriBallanceValue1(int i) const;
   float GetDoriBallanceValue2(int i) const;
   float GetDoriBallanceValue3(int i) const;

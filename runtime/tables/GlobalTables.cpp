@@ -49,6 +49,9 @@ const tagCscvBallance* Global::FindCureMoneyRatio() const {
   return reinterpret_cast<const tagCscvBallance*>(BalanceTables::FindByName(doriBalance, kCureMoneyRatio));
 }
 
+float Global::GetDoriBallanceValue(int i, int column) const {
+  return BalanceTables::BallanceValue(doriBalance, i, column);
+}
 float Global::GetDoriBallanceValue1(int i) const { return BalanceTables::BallanceValue(doriBalance, i, 1); }
 float Global::GetDoriBallanceValue2(int i) const { return BalanceTables::BallanceValue(doriBalance, i, 2); }
 float Global::GetDoriBallanceValue3(int i) const { return BalanceTables::BallanceValue(doriBalance, i, 3); }

@@ -10,6 +10,7 @@
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/EncounterTableWriter.h"
 #include "tools/writers/ObjectTableWriter.h"
@@ -87,14 +88,7 @@ void Hold(CCscvTable& table, const uint8_t* data, size_t size, uint32_t recordSi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->eventFlags = new FlagSet();
-  global->seqManager = new CSeqManagerMeta();
-  g_root = new CDoriZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;
-  layer.currentSceneId = kDoriRootSceneId;
-  global->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
+  g_root = fuzzroot::MakeRoot(kDoriBattleSceneId);
   g_root->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
   return 0;
 }

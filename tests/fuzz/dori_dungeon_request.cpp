@@ -11,6 +11,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
@@ -50,14 +51,7 @@ CDoriZemra* g_root = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->eventFlags = new FlagSet();
-  global->seqManager = new CSeqManagerMeta();
-  g_root = new CDoriZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;  // the layers own it
-  layer.currentSceneId = kDoriRootSceneId;
-  global->seqManager->Layer(2).currentSceneId = kDoriDungeonSceneId;
+  g_root = fuzzroot::MakeRoot(kDoriDungeonSceneId);
 
   OBJECT_TBL slime = hgtools::ObjectTableWriter::Row(kSlimeId, "slime");
   slime.hp = 5;

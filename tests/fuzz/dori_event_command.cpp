@@ -7,6 +7,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/tables/TableRecords.h"
+#include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/TileMapWriter.h"
@@ -49,9 +50,7 @@ CDoriZemra* g_root = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->eventFlags = new FlagSet();
-  g_root = new CDoriZemra();
+  g_root = fuzzroot::MakeRoot();
   g_root->CurrentMap()->Read(hgtools::TileMapWriter(8, 6).Bytes(), "fuzz map");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/util/cMovableNode.h"
+#include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/FieldEventWriter.h"
 #include "tools/writers/TextField.h"
@@ -66,9 +67,7 @@ CDoriField* g_field = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->eventFlags = new FlagSet();
-  g_root = new CDoriZemra();
+  g_root = fuzzroot::MakeRoot();
   g_root->SetQuestFlags(CDoriZemra::kQuestTimerOn, true);
   g_field = new CDoriField();
   g_field->root = g_root;

@@ -104,19 +104,7 @@ CCharDori::~CCharDori() {
 
 float CCharDori::Balance(int row, int column) {
   const Global* global = Global::Existing();
-  if (global == nullptr) return 0.0f;
-  switch (column) {
-    case 1:
-      return global->GetDoriBallanceValue1(row);
-    case 2:
-      return global->GetDoriBallanceValue2(row);
-    case 3:
-      return global->GetDoriBallanceValue3(row);
-    case 4:
-      return global->GetDoriBallanceValue4(row);
-    default:
-      return 0.0f;
-  }
+  return global != nullptr ? global->GetDoriBallanceValue(row, column) : 0.0f;
 }
 
 void CCharDori::Setup(int32_t idValue) {

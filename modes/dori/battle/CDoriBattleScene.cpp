@@ -89,17 +89,7 @@ void AddSettingMessage(CDoriZemra& root, const char* name) {
 Global* Game() { return Global::Existing(); }
 float Balance(int row, int column) {
   const Global* global = Game();
-  if (global == nullptr) return 0.0f;
-  switch (column) {
-    case 1:
-      return global->GetDoriBallanceValue1(row);
-    case 2:
-      return global->GetDoriBallanceValue2(row);
-    case 3:
-      return global->GetDoriBallanceValue3(row);
-    default:
-      return global->GetDoriBallanceValue4(row);
-  }
+  return global != nullptr ? global->GetDoriBallanceValue(row, column) : 0.0f;
 }
 
 }  // namespace
