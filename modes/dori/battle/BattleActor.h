@@ -4,11 +4,7 @@
 #include "world/chars/DoriPorts.h"
 
 class CCharacterSkeleton;
-class CDoriBattle;
 struct BattleActor;
-
-// An actor's own step after its state handler, when it has one.
-using BattleActorHook = void (*)(BattleActor& actor, CDoriBattle& battle);
 
 // The four states a battle actor goes through; the action programs read the same numbers.
 enum BattleActorState : int32_t {
@@ -45,7 +41,6 @@ struct BattleActor : DoriBattleObject {
   int32_t dashCounter = 0;
   // The sprite's spin while it falls, in the drawing's units.
   float rotation = 0.0f;
-  BattleActorHook hook = nullptr;
 
   bool Escaping() const { return (flags & kActorEscaping) != 0; }
   bool Dashing() const { return (flags & kActorDashing) != 0; }

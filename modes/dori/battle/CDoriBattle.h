@@ -314,8 +314,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void UseItem(BattleActor& actor);
   // The escape hint's visibility, then the hero's input.
   void UpdateBattleUI();
-  // A developer aid: while key 12 is held every actor is tinted by its team.
-  void DebugTint(BattleActor& actor);
+  // A developer aid: while key 12 is held an actor is drawn in its team's
+  // colour instead of `colour`.
+  uint32_t DebugTint(const BattleActor& actor, uint32_t colour) const;
 
  protected:
   // 0 the hero's record, 1-128 the pool; -1 for anything else.
@@ -337,7 +338,7 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // The seven screen wipes of the start and the end, in a draw group.
   static void SpawnWipes(int group);
   void ShowEscapeText();
-  // Gravity with the shared bounce wall, then the state handler and the hook.
+  // Gravity with the shared bounce wall, then the state handler.
   void StepWithGravity(BattleActor& actor);
   void FrameContacts();
   bool OffLeft(const BattleActor& actor) const;

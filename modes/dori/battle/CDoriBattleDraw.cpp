@@ -102,7 +102,7 @@ void CDoriBattle::DrawFrame(bool everyShadow, bool runningOrder) {
   for (BattleActor& actor : objects_) {
     CCharacterSkeleton* character = actor.character;
     if (!actor.inUse || character == nullptr) continue;
-    character->SetColor(pale);
+    character->SetColor(DebugTint(actor, pale));
     if (runningOrder) character->SetDepthBias(order++);
     character->Place();
     if (shadows) character->DrawShadowAtGround(tuning_.groundLine);

@@ -50,7 +50,6 @@ constexpr float kZoomEase = 0.1f;
 // How many nodes along the battle UI's chain the escape hint switches.
 constexpr int kUiChainLimit = 256;
 constexpr int kTintKey = 12;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTeamTint[3] = {0xFFFFFFFFu, 0xFF8080FFu, 0xFFFF8080u};
 constexpr int kEquipParts = 6;
 constexpr int32_t kHeldItemKindBattle = 9;
@@ -352,7 +351,6 @@ int CDoriBattle::Update() {
   for (BattleActor& actor : objects_) {
     if (!actor.inUse) continue;
     PlaceActor(&actor);
-    if (actor.inUse) DebugTint(actor);
   }
   if (result_ == kUndecided) {
     result_ = CheckEnd();
@@ -375,7 +373,6 @@ void CDoriBattle::StepWithGravity(BattleActor& actor) {
     actor.verticalSpeed = actor.y + next > tuning_.groundLine ? -rebound * actor.verticalSpeed : next;
   }
   StepActor(actor);
-  if (actor.hook != nullptr) actor.hook(actor, *this);
 }
 
 // Team 1 against team 2: touching actors are pushed apart, then the contact
@@ -566,9 +563,7 @@ void CDoriBattle::UpdateBattleUI() {
   ReadInput();
 }
 
-void CDoriBattle::DebugTint(BattleActor& actor) {
-  if (actor.character == nullptr) return;
-  const bool tint = Down(kTintKey);
+uint32_t CDoriBattle::DebugTint(const BattleActor& actor, uint32_t colour) const {
   const int32_t team = actor.status[kStatSide];
-  actor.character->colour = tint && team >= 0 && team <= 2 ? kTeamTint[team] : kWhite;
+  return team >= 0 && team <= 2 && Down(kTintKey) ? kTeamTint[team] : colour;
 }
