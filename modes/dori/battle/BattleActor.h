@@ -4,7 +4,6 @@
 #include "world/chars/DoriPorts.h"
 
 class CCharacterSkeleton;
-struct BattleActor;
 
 // The four states a battle actor goes through; the action programs read the same numbers.
 enum BattleActorState : int32_t {
