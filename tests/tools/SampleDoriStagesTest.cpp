@@ -240,6 +240,25 @@ TEST_F(SampleDoriStagesTest, TheTownsSellItemsOfTheItemTable) {
   }
 }
 
+// Owning a companion's item brings it into every battle: that item is a flag
+// item of its own, not one a town sells or a battle uses up.
+TEST_F(SampleDoriStagesTest, EachCompanionComesWithAFlagItemOfItsOwn) {
+  constexpr int32_t kFlagItem = 0;
+  CCscvTable itemTable;
+  ASSERT_TRUE(itemTable.LoadChecked("Item.dat", sizeof(tagCscvItemTable), "sample"));
+  const std::vector<tagFriendTbl> friends = Rows<tagFriendTbl>("FriendList.dat");
+  ASSERT_FALSE(friends.empty());
+  for (const tagFriendTbl& row : friends) {
+    const DoriItemRow* item = ItemRowOf(&itemTable, row.item);
+    ASSERT_NE(item, nullptr) << row.item;
+    EXPECT_EQ(item->kind, kFlagItem) << item->name;
+    EXPECT_NE(row.item, hgtools::kSampleItemHerb);
+    bool named = false;
+    for (const OBJECT_TBL& object : Rows<OBJECT_TBL>("DoriObjectTbl.dat")) named |= object.id == item->look;
+    EXPECT_TRUE(named) << item->name << " names object row " << item->look;
+  }
+}
+
 // Message rows name string-list texts; talks name theirs in texts 2 to 4.
 TEST_F(SampleDoriStagesTest, EveryMessageAndTalkOfTheEventTablesIsInTheStringList) {
   constexpr int32_t kMessage = 0;

@@ -226,10 +226,10 @@ std::vector<uint8_t> Objects() {
   shrine.actions[1] = 600;
   table.Add(shrine);
 
-  // The companion: the friend list brings it along once the herb has been
-  // owned; the herb's look names this row, and its gold column is where it
+  // The companion: the friend list brings it along once its item has been
+  // owned; the item's look names this row, and its gold column is where it
   // starts in a battle (64 authored pixels, behind the hero).
-  OBJECT_TBL companion = W::Row(30, "Companion", kSampleMonsterSheetSlot);
+  OBJECT_TBL companion = W::Row(kSampleCompanionObject, "Companion", kSampleMonsterSheetSlot);
   companion.hp = 12;
   companion.atk = 3;
   companion.def = 2;

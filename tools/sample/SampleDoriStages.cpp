@@ -382,7 +382,7 @@ void SampleStageStart(int32_t stageId, int* x, int* y) {
 void BuildSampleDoriStages(SampleTree& tree) {
   tree.AddGlobalTable(tagFriendTbl::kFileName, [] {
     FriendListWriter friends;
-    friends.Add(kSampleItemHerb);  // the herb's look names the companion's object row
+    friends.Add(kSampleItemCompanion);  // the item's look names the companion's object row
     return friends.Bytes();
   }());
   tree.AddGlobalTable(kSampleCommonTimeTable, CommonTimeTable());

@@ -23,6 +23,8 @@ std::vector<uint8_t> ItemTable() {
   items.Set(3, "Bomb", 9).price = 20;
   items.Set(4, "Lamp", 10).price = 15;
   items.Set(5, "OldKey", 8);
+  // A flag item: owning it is what brings the companion along.
+  items.Set(kSampleItemCompanion, "Companion", 0).look = kSampleCompanionObject;
 
   //                                           MAXHP ATK DEF WGT SPD HIT DODGE
   items.Equipment(32, "BronzeSword", 5, 1, 50, {0, 6, 0, 3, 0, 2, 0});

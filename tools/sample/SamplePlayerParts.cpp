@@ -70,13 +70,15 @@ void DrawPiece(ImageWriter& image, int cellX, int cellY, int cell, Piece piece, 
   }
 }
 
-// A sheet of columns x rows cells, the piece in every cell, the row's
-// direction taken from rowDirection (-1: row index).
-ImageWriter PieceSheet(int columns, int rows, int cell, Piece piece, int number, int rowDirection = -1) {
+// A sheet of columns x rows cells, the piece in every cell (moved right by
+// shiftX pixels), the row's direction taken from rowDirection (-1: row index).
+ImageWriter PieceSheet(int columns, int rows, int cell, Piece piece, int number, int rowDirection = -1,
+                       int shiftX = 0) {
   ImageWriter image(static_cast<uint32_t>(columns * cell), static_cast<uint32_t>(rows * cell), 0x00000000u);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      DrawPiece(image, column * cell, row * cell, cell, piece, number, rowDirection < 0 ? row % 4 : rowDirection);
+      DrawPiece(image, column * cell + shiftX, row * cell, cell, piece, number,
+                rowDirection < 0 ? row % 4 : rowDirection);
     }
   }
   return image;
@@ -113,14 +115,19 @@ std::vector<uint8_t> FieldPicture(const char* look, Piece piece, int number) {
   return PieceSheet(3, 4, 64, piece, number).Png();
 }
 
+// The hero's battle figure stands on the point half its 320-pixel frame
+// across; the parts go 8 pixels left of it when composed, so a figure drawn
+// in the middle of a 256-pixel cell is moved right to stand on that point.
+constexpr int kBattleFigureShift = 320 / 2 + 8 - 256 / 2;
+
 // The battle texture of a piece: new look 256-pixel cells, 3 frames by 2
 // rows (the mount's front at (512, 256)); classic look 128-pixel cells in
 // columns 1 and 2 of rows 128 and 384, hands a strip of eight, the mount
 // 256-pixel cells on rows 256 and 768.
 std::vector<uint8_t> BattlePicture(const char* look, Piece piece, int number) {
   if (!Classic(look)) {
-    ImageWriter sheet = PieceSheet(3, 2, 256, piece, number, 1);
-    if (piece == Piece::kRide) DrawPiece(sheet, 512, 256, 256, Piece::kRideFront, number, 1);
+    ImageWriter sheet = PieceSheet(3, 2, 256, piece, number, 1, kBattleFigureShift);
+    if (piece == Piece::kRide) DrawPiece(sheet, 512 + kBattleFigureShift, 256, 256, Piece::kRideFront, number, 1);
     return sheet.Png();
   }
   if (piece == Piece::kRightHand || piece == Piece::kLeftHand) return PieceSheet(8, 1, 128, piece, number, 1).Png();

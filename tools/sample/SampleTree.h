@@ -94,9 +94,13 @@ inline constexpr int32_t kSampleItemSandals = 191;
 inline constexpr int32_t kSampleItemPotLid = 223;
 // The cure item the sample towns sell.
 inline constexpr int32_t kSampleItemHerb = 1;
+// The flag item whose owning brings the sample companion into battles; its
+// look is the companion's object row.
+inline constexpr int32_t kSampleItemCompanion = 6;
+inline constexpr int32_t kSampleCompanionObject = 30;
 // The hero mode's playable sample stages 0 and 1: their stage dictionaries
 // ("res/cscv/cscv_eng_s000.dct" ...), 16 x 12 field maps, the common event
-// tables and the companion list (no companions).
+// tables and the companion list (one companion, brought by its own item).
 inline constexpr const char* kSampleCommonTimeTable = "Common_Dori_rtt.dat";
 inline constexpr const char* kSampleCommonScript = "Common_Dori_urtt.dat";
 void BuildSampleDoriStages(SampleTree& tree);

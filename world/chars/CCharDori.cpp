@@ -228,6 +228,13 @@ void CCharDori::AnimateSpecial() {
   }
 }
 
+void CCharDori::SetAnimationMode(int32_t mode) {
+  if (motionState == mode) return;
+  motionState = mode;
+  frame = 0.0f;
+  frameTimer = 0.0f;
+}
+
 void CCharDori::UpdateDrawDori() {
   if (drawDori != nullptr) drawDori->Update();
 }
@@ -248,7 +255,9 @@ void CCharDori::PlaceFigure(float x, float y, bool battlePicture) {
   } else {
     drawDori->SetFieldPicture(&packet, x, y, scale, direction, static_cast<int>(frame));
   }
-  packet.textureId = drawSlot;
+  // The figure texture holds the field picture only; the battle cells are
+  // in the texture the drawer's battle picture names.
+  if (!battlePicture) packet.textureId = drawSlot;
   packet.layer = kFigureLayer;
   packet.scaleX = scale;
   packet.scaleY = scale;

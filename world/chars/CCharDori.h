@@ -264,6 +264,9 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   bool ContinueDash(int32_t* hp, int32_t mountKind, int32_t fieldFlag) { return OnHit(hp, mountKind, fieldFlag); }
   void Draw() { Place(); }
   void StartLowTimeEvent() { StartRobbedEvent(); }
+  // The figure the hero shows (motionState: 0 field, 2 battle, 3 town); a
+  // change starts its animation from the first frame.
+  void SetAnimationMode(int32_t mode);
   // Makes the drawer compose the worn parts again at the next part update.
   void RefreshDraw();
   void SetTrump(bool on) { trump = on ? 1 : 0; }
@@ -351,7 +354,8 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   // The drawer's moving pose: a moving node, or always on the large mount.
   bool MovingPose();
   void PlaceThroughDrawer(float x, float y, bool shadow);
-  // The composed figure as one sprite in the figure texture (drawSlot).
+  // The composed figure as one sprite: the field picture from the figure
+  // texture (drawSlot), the battle picture from the drawer's battle picture.
   void PlaceFigure(float x, float y, bool battlePicture);
   void SetEquipLookFacing(int32_t direction);
   void SetEmptyRide();

@@ -34,6 +34,9 @@ constexpr int kRecoveryRow = 30;
 constexpr int kDashRow = 35;
 constexpr float kFriendSize = 4.0f;
 constexpr int kHeroMotionBattle = 2;
+// The hero's figures: the battle's fighting poses, and the field's walk it goes back to.
+constexpr int32_t kHeroFigureBattle = 2;
+constexpr int32_t kHeroFigureField = 0;
 constexpr int kFlagPerItem = 200;
 // The screen wipes that open and close a battle.
 constexpr int kWipeEffect = 122;
@@ -65,7 +68,8 @@ constexpr int kDashKey = 6;
 constexpr int kEscapeKeyA = 8;
 constexpr int kEscapeKeyB = 9;
 
-constexpr const char* kSeparator = "　";
+// A full-width space in the game's Shift-JIS text: the log's blank separator line.
+constexpr const char* kSeparator = "\x81\x40";
 
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
 bool Down(int key) {
@@ -252,6 +256,8 @@ void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
     hero->netMode = kHeroMotionBattle;
     hero->netMotion[0] = hero->netMotion[1] = 0.0f;
   }
+  // The fighting poses stand on the ground line: their pivot and cells are the battle picture's.
+  hero->SetAnimationMode(kHeroFigureBattle);
   hero->SetScale(1.0f);
   actor.speed = hero->GetMoveSpeed() / kAuthoredScale;
   for (int part = 0; part < kEquipParts; ++part) {
@@ -468,6 +474,7 @@ int CDoriBattle::Exit() {
     hero->SetAnimSpeed(5.0f);
     hero->SetScale(1.0f);
     hero->hitFlash = 0;
+    hero->SetAnimationMode(kHeroFigureField);
   }
   if (Global* global = Game()) {
     global->countdownReload = 0;

@@ -188,6 +188,7 @@ TEST_F(BattleStartTest, ExitPutsTheFieldBackAndStartsTheLabelOnlyAfterAWin) {
   EXPECT_FLOAT_EQ(root_->viewOffset[0], 0.0f);
   EXPECT_FLOAT_EQ(Hero().scale, 1.0f);
   EXPECT_EQ(Hero().netMode, 2);
+  EXPECT_EQ(Hero().motionState, 2) << "the hero fights in its battle figure";
   battle.Actor(1).state = kActorRemoved;
   battle.Actor(2).state = kActorRemoved;
   Frame();
@@ -198,6 +199,8 @@ TEST_F(BattleStartTest, ExitPutsTheFieldBackAndStartsTheLabelOnlyAfterAWin) {
   EXPECT_FLOAT_EQ(Hero().GetY(), 200.0f);
   EXPECT_EQ(Hero().GetDirection(), 2);
   EXPECT_FLOAT_EQ(Hero().scale, 0.5f);
+  EXPECT_EQ(Hero().motionState, 0) << "the field's walking figure comes back";
+  EXPECT_FLOAT_EQ(Hero().frame, 0.0f);
   EXPECT_FLOAT_EQ(root_->viewOffset[0], 4.0f);
   EXPECT_FLOAT_EQ(root_->viewOffset[2], -6.0f);
   EXPECT_EQ(root_->State().skipCounter, 0);
