@@ -345,6 +345,7 @@ TEST_F(DungeonTest, TheZoomClosesInAsTheBossComesNear) {
   EXPECT_EQ(dungeon.ZoomMode(), 1);
   BattleActor& boss = dungeon.Actor(2);
   boss.x = dungeon.Hero().x + 40.0f;
+  dungeon.PlaceActor(&boss);  // where the battle records its boss
   dungeon.FollowCamera();
   dungeon.UpdateCamera();
   // One frame closes a fifteenth of the way.
@@ -362,6 +363,7 @@ TEST_F(DungeonTest, TheZoomClosesInAsTheBossComesNear) {
   EXPECT_FLOAT_EQ(zoom, dungeon.CurrentZoom());
 
   boss.x = dungeon.Hero().x + 2560.0f;
+  dungeon.PlaceActor(&boss);
   for (int frame = 0; frame < 200; ++frame) {
     dungeon.FollowCamera();
     dungeon.UpdateCamera();
@@ -401,9 +403,15 @@ TEST_F(DungeonTest, TheCameraFollowsTheMidpointInsideTheArena) {
     EXPECT_FLOAT_EQ(CDoriDungeon::FollowX(c.hero, c.boss, c.zoom, CDoriDungeon::kArenaWidth), c.x);
   }
 
+  // The first frame's camera frames the boss's starting place, the far end;
+  // placing the actors records where the boss stands for the next frame.
   CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, "2_0/");
   dungeon.Update();
   float x = -1.0f, y = -1.0f;
+  graphics_.GetCameraOffset(x, y);
+  EXPECT_FLOAT_EQ(x, CDoriDungeon::FollowX(dungeon.Hero().x, CDoriBattle::kBossStartX, 1.0f, CDoriDungeon::kArenaWidth));
+  EXPECT_FLOAT_EQ(dungeon.BossX(), dungeon.Actor(2).x);
+  dungeon.Update();
   graphics_.GetCameraOffset(x, y);
   EXPECT_FLOAT_EQ(x, 0.0f);
   EXPECT_FLOAT_EQ(y, 64.0f / 0.375f);
