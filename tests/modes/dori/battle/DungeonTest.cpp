@@ -23,6 +23,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
+#include "tests/modes/dori/battle/DrawProbe.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/SceneBindings.h"
 #include "tools/writers/ContainerWriter.h"
@@ -47,14 +48,7 @@ constexpr int kZoomRow = 24;
 constexpr float kZoomA = 1.0f;
 constexpr float kZoomB = 1.5f;
 
-// A character that only counts how the dungeon draws it.
-class DrawProbe : public CCharacterSkeleton {
- public:
-  void Place() override { ++placed; }
-  void DrawShadowAtGround(float /*groundY*/) override { ++shadows; }
-  int placed = 0;
-  int shadows = 0;
-};
+using battletest::DrawProbe;
 
 // Encounter rows draw one team each, so a row's team is known:
 // row 0 team 1 (a slime), row 1 team 2 (two slimes), row 2 team 3 (a slime
@@ -462,20 +456,13 @@ TEST_F(DungeonTest, SceneThirtyFourIsTheDungeon) {
   EXPECT_STREQ(dungeon->WarpText(), "150_10_20");
 }
 
-// Pictures of those names in the texture slot, none built yet.
+// The dungeon with its ground sheets and its sky's scroll period.
 class DungeonDrawTest : public DungeonTest {
  protected:
-  void Sheet(int slot, std::initializer_list<const char*> names, uint32_t width = 4, uint32_t height = 4) {
-    hgtools::ContainerWriter pack;
-    for (const char* name : names) pack.Add(name, "png", hgtools::ImageWriter(width, height, 0xFF808080u).Png());
-    const std::string path = "res/texture/dungeon" + std::to_string(slot) + ".bin";
-    folder_.Write(path, pack.Bytes());
-    ASSERT_EQ(graphics_.LoadSlot(path.c_str(), slot), CWin32Graphics::kLoaded);
+  void Sheet(int slot, std::initializer_list<const char*> names) {
+    battletest::LoadSheet(graphics_, folder_, slot, names);
   }
-  bool Built(int slot, const char* name) {
-    const CatEntry* entry = graphics_.FindCatEntry(slot, name);
-    return entry != nullptr && entry->texture != nullptr;
-  }
+  bool Built(int slot, const char* name) { return battletest::IsBuilt(graphics_, slot, name); }
   void SkyPeriod(float periodMs) {
     std::vector<tagCscvBallance> balance(kZoomRow + 1, roottest::BalanceRow("row", 1.0f, 1.0f, 1.0f));
     balance[3] = roottest::BalanceRow("SkyScrollMs", periodMs);
