@@ -1,4 +1,4 @@
-// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the back-layer sky sheet of slot 21, and their texture list rows.
+// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the dungeon's ground sheet of slot 32, the back-layer sky sheet of slot 21, and their texture list rows.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +22,10 @@ constexpr uint32_t kSkyHeight = 172;
 constexpr int32_t kSkyShowsTo = 200;
 constexpr int32_t kHorizon = 360;
 constexpr int32_t kGrassTop = 560;
+// The dungeon's ground: a band whose lower part is the floor.
+constexpr uint32_t kDungeonWidth = 1280;
+constexpr uint32_t kDungeonHeight = 344;
+constexpr int32_t kDungeonFloor = 220;
 
 std::string GroundFile(int slot) { return "ground" + std::to_string(slot) + ".bin"; }
 
@@ -34,6 +38,18 @@ std::vector<uint8_t> GroundPicture(int terrain, uint32_t tint) {
   picture.Fill(0, kHorizon, kGroundWidth, kGroundHeight - kHorizon, field);
   for (int32_t x = 0; x < static_cast<int32_t>(kGroundWidth); x += 128) {
     picture.Fill(x, kGrassTop, 8, static_cast<int32_t>(kGroundHeight) - kGrassTop, field ^ 0x00202020u);
+  }
+  return picture.Png();
+}
+
+// A dungeon ground: dark stone walls over a floor whose colour tells the
+// terrain apart, with a pillar every 256 pixels so the stretch shows.
+std::vector<uint8_t> DungeonPicture(int terrain, uint32_t tint) {
+  const uint32_t floor = (0xFF403830u + static_cast<uint32_t>(terrain) * 0x00181008u) ^ tint;
+  ImageWriter picture(kDungeonWidth, kDungeonHeight, 0xFF202028u ^ tint);
+  picture.Fill(0, kDungeonFloor, kDungeonWidth, kDungeonHeight - kDungeonFloor, floor);
+  for (int32_t x = 0; x < static_cast<int32_t>(kDungeonWidth); x += 256) {
+    picture.Fill(x, 0, 24, kDungeonFloor, 0xFF505060u ^ tint);
   }
   return picture.Png();
 }
@@ -61,6 +77,11 @@ void AddSampleBattleBackgroundRows(TableWriter& list) {
     SetText(ground.file, GroundFile(kSampleFirstGroundSlot + n));
     list.AddRecord(ground);
   }
+  TEX_LIST dungeon{};
+  dungeon.slotAndFlags = static_cast<int32_t>(kSampleDungeonGroundSlot | TEX_LIST::kPackedBit);
+  SetText(dungeon.folder, folder);
+  SetText(dungeon.file, GroundFile(kSampleDungeonGroundSlot));
+  list.AddRecord(dungeon);
 }
 
 void BuildSampleDoriBackgrounds(SampleTree& tree) {
@@ -82,6 +103,12 @@ void BuildSampleDoriBackgrounds(SampleTree& tree) {
       sheet.Add("128", "png", GroundPicture(2 * n + 1, look.tint));
       tree.AddFile(root + GroundFile(kSampleFirstGroundSlot + n), sheet.Bytes());
     }
+    // Four dungeon terrains a sheet, 64 apart in their names.
+    ContainerWriter dungeon;
+    for (int terrain = 0; terrain < kSampleDungeonTerrains; ++terrain) {
+      dungeon.Add(std::to_string(terrain * 64), "png", DungeonPicture(terrain, look.tint));
+    }
+    tree.AddFile(root + GroundFile(kSampleDungeonGroundSlot), dungeon.Bytes());
   }
 }
 

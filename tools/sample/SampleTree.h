@@ -127,12 +127,17 @@ void AddSampleEffectSheetRows(TableWriter& list);
 inline constexpr int kSampleMonsterSheetSlot = 1;
 void AddSampleCharacterSheetRows(TableWriter& list);
 // The battle backgrounds: the back-layer sky sheet (slot 21, pictures "0",
-// "64" ...) and the ground sheets of slots 24 on, two terrains each ("0" and
-// "128", 1280 x 720), with their rows of the hero mode's texture list.
+// "64" ...), the ground sheets of slots 24 on, two terrains each ("0" and
+// "128", 1280 x 720), and the dungeon's, with their rows of the hero mode's
+// texture list.
 inline constexpr int kSampleSkySlot = 21;
 inline constexpr int kSampleSkyPictures = 3;
 inline constexpr int kSampleFirstGroundSlot = 24;
 inline constexpr int kSampleGroundSheets = 5;  // terrains 0 to 9
+// The dungeon's ground sheet of slot 32: four terrains ("0", "64", "128",
+// "192"), each a 1280 x 344 band the dungeon stretches over its arena.
+inline constexpr int kSampleDungeonGroundSlot = 32;
+inline constexpr int kSampleDungeonTerrains = 4;
 void AddSampleBattleBackgroundRows(TableWriter& list);
 void BuildSampleDoriBackgrounds(SampleTree& tree);
 // The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.

@@ -163,6 +163,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static constexpr float kSkyTileWidth = 640.0f;
   static constexpr float kSkyTileHeight = 172.0f;
   static constexpr int kMaxSkyTiles = 10;
+  // The band covers the screen's width.
+  static constexpr float kSkyCoverWidth = 1280.0f;
   // The terrain on which the actors cast no shadows.
   int ShadowlessTerrain() const { return terrainsPerTexture_ * 4 + 1; }
 
@@ -176,12 +178,14 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
 
   // Where the sky band starts and how many tiles cover the screen, for the
   // shown remaining time and the scroll period in ms (none at or below 0:
-  // the band stands still).
+  // the band stands still). The band starts one image width left of the
+  // scrolled place; tiles of `tileWidth` follow until one reaches `coverWidth`.
   struct SkyBand {
     float firstX = 0.0f;
     int tiles = 0;
   };
-  static SkyBand SkyBandAt(int32_t remainMs, int32_t periodMs);
+  static SkyBand SkyBandAt(int32_t remainMs, int32_t periodMs, float imageWidth = kSkyTileWidth,
+                           float tileWidth = kSkyTileWidth, float coverWidth = kSkyCoverWidth);
   // The packed id of a ground sub-image the battle built for itself and
   // releases at exit (bit 0x8000 set), else 0.
   int32_t LoadedGroundId() const { return loadedGroundId_; }
@@ -198,10 +202,14 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   };
   // Slot base + terrain / per texture, named (terrain mod per texture) x nameStep.
   GroundCell GroundCellOf(int terrain, int nameStep) const;
+  // The request's ground picture, or slot -1 with a log line when the terrain names none.
+  GroundCell RequestedGround() const;
   // The two sky drawables from the root's sky picture in the back-layer slot.
   void BuildSky();
   // The shown remaining time, whole 10 ms.
   int32_t ShownRemainMs() const;
+  // The sky's scroll period in ms from the hero balance table (0 without a game state).
+  static int32_t SkyPeriodMs();
   // The battle's frame picture; the dungeon shades every actor and gives no
   // running draw order.
   void DrawFrame(bool everyShadow, bool runningOrder);
@@ -217,8 +225,20 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
     void Release();
   };
 
+  // Where the ground picture is drawn and which part of it: the battle's
+  // covers the screen down to the black band under the arena.
+  struct GroundPlace {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1280.0f;
+    float height = 652.5f;
+    float sourceWidth = 1280.0f;
+    float sourceHeight = 720.0f;
+  };
+
   int groundBaseSlot_ = kFirstGroundSlot;
   int terrainsPerTexture_ = 2;
+  GroundPlace groundPlace_;
   // Sub-image names step by this much per terrain within a texture.
   int groundNameStep_ = 128;
   int32_t loadedGroundId_ = 0;

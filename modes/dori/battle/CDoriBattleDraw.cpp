@@ -20,10 +20,6 @@ namespace {
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kSkyDrawGroup = 1;
 constexpr int kGroundDrawGroup = 2;
-// The ground covers the screen down to the black band under the arena.
-constexpr float kGroundWidth = 1280.0f;
-constexpr float kGroundHeight = 652.5f;
-constexpr TexRect kGroundSource = {0.0f, 0.0f, 1280.0f, 720.0f};
 constexpr float kBandTop = 632.0f;
 constexpr float kBandHeight = 93.333336f;
 constexpr int kBandLayer = 2;
@@ -52,22 +48,28 @@ void CDoriBattle::Backdrop::Release() {
   sky[0] = sky[1] = nullptr;
 }
 
-CDoriBattle::SkyBand CDoriBattle::SkyBandAt(int32_t remainMs, int32_t periodMs) {
+CDoriBattle::SkyBand CDoriBattle::SkyBandAt(int32_t remainMs, int32_t periodMs, float imageWidth, float tileWidth,
+                                            float coverWidth) {
   // A period of 0 or less in the data would divide by nothing: the band stands still.
   const float phase =
       periodMs > 0 ? static_cast<float>(remainMs % periodMs) / static_cast<float>(periodMs) : 0.0f;
   SkyBand band;
-  band.firstX = phase * kSkyTileWidth - kSkyTileWidth;
+  band.firstX = phase * imageWidth - imageWidth;
   float x = band.firstX;
   while (band.tiles < kMaxSkyTiles) {
     ++band.tiles;
-    x += kSkyTileWidth;
-    if (x >= kScreenWidth) break;  // this tile's right edge reached the screen's
+    x += tileWidth;
+    if (x >= coverWidth) break;  // this tile's right edge reached the cover's
   }
   return band;
 }
 
 int32_t CDoriBattle::ShownRemainMs() const { return root_ != nullptr ? root_->QuestTimer().GetRemain() : 0; }
+
+int32_t CDoriBattle::SkyPeriodMs() {
+  const Global* global = Global::Existing();
+  return global != nullptr ? Whole(global->GetDoriBallanceValue1(kSkyPeriodRow)) : 0;
+}
 
 CDoriBattle::GroundCell CDoriBattle::GroundCellOf(int terrain, int nameStep) const {
   GroundCell cell;
@@ -116,23 +118,26 @@ void CDoriBattle::DrawSky() {
   CDrawTex* sky = backdrop_.sky[0];
   if (root_ == nullptr || sky == nullptr) return;
   const int32_t remain = ShownRemainMs();
-  const Global* global = Global::Existing();
-  const int32_t period = global != nullptr ? Whole(global->GetDoriBallanceValue1(kSkyPeriodRow)) : 0;
-  const SkyBand band = SkyBandAt(remain, period);
+  const SkyBand band = SkyBandAt(remain, SkyPeriodMs());
   sky->packet.SetColour(GetTimeColor(remain, kTimeColorStrong));
   for (int i = 0; i < band.tiles; ++i) {
     sky->DrawAt(band.firstX + static_cast<float>(i) * kSkyTileWidth, 0.0f, 0.0f);
   }
 }
 
-void CDoriBattle::LoadGround() {
-  ReleaseGround();
+CDoriBattle::GroundCell CDoriBattle::RequestedGround() const {
   const GroundCell cell = GroundCellOf(terrain_, groundNameStep_);
   if (cell.slot < 0) {
     compat::LogLine("battle: terrain %d names no ground picture in texture slots %d..%d; no ground drawn", terrain_,
                     kFirstGroundSlot, kLastGroundSlot);
-    return;
   }
+  return cell;
+}
+
+void CDoriBattle::LoadGround() {
+  ReleaseGround();
+  const GroundCell cell = RequestedGround();
+  if (cell.slot < 0) return;
   if (label_[0] == '\0') {
     BuildOnlyCat(cell.slot, cell.name);
     return;
@@ -163,10 +168,11 @@ void CDoriBattle::BuildBackground(int terrain) {
       cell.slot >= 0 && graphics != nullptr ? graphics->GetCatId(cell.slot, cell.name) : kNoTexture;
   backdrop_.ground = manager->CreateDrawTexEx(kGroundDrawGroup, kBackgroundOwnerId, texture);
   if (CDrawTex* ground = backdrop_.ground) {
-    ground->packet.x = 0.0f;
-    ground->packet.y = 0.0f;
-    ground->SetDestRect(0.0f, 0.0f, kGroundWidth, kGroundHeight);
-    ground->SetSrcRect(kGroundSource.x, kGroundSource.y, kGroundSource.width, kGroundSource.height);
+    const GroundPlace& place = groundPlace_;
+    ground->packet.x = place.x;
+    ground->packet.y = place.y;
+    ground->SetDestRect(0.0f, 0.0f, place.width, place.height);
+    ground->SetSrcRect(0.0f, 0.0f, place.sourceWidth, place.sourceHeight);
   }
   BuildSky();
 }

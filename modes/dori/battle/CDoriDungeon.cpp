@@ -10,9 +10,12 @@
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
+#include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
+#include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/tables/GlobalTables.h"
@@ -23,8 +26,10 @@ namespace {
 
 // Hero balance row of the dungeon's zoom: column 1 zoom A, column 2 zoom B.
 constexpr int kZoomRow = 24;
-// Object rows of this category are bosses; the camera frames them.
-constexpr int32_t kBossCategory = 2;
+// A sky picture taller than this has the tall band; one narrower than the
+// screen holds its band at half the rows.
+constexpr int kTallSkyPixels = 384;
+constexpr int kWideSkyPixels = 1280;
 // Enemies this large keep the camera at its normal scale when close.
 constexpr float kLargeEnemySize = 2.0f;
 constexpr int kBattleLayer = 2;
@@ -64,6 +69,13 @@ CDoriDungeon::CDoriDungeon() {
   arenaWidth_ = kArenaWidth;
   runLabel_ = false;
   label_[0] = '\0';
+  groundBaseSlot_ = kGroundBaseSlot;
+  terrainsPerTexture_ = kTerrainsPerTexture;
+  groundNameStep_ = kGroundCellStep;
+  groundPlace_.y = kGroundTop;
+  groundPlace_.width = kArenaWidth;
+  groundPlace_.height = 720.0f;
+  groundPlace_.sourceHeight = kGroundSourceHeight;
 }
 
 bool CDoriDungeon::ReadEncounterAndTerrain(const char* part, int32_t* encounter, int32_t* terrain) const {
@@ -79,8 +91,6 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
   warp_[0] = '\0';
   refused_ = false;
   castleCleared_ = false;
-  bossX_ = kArenaWidth;
-  bossY_ = 0.0f;
 
   // The request is data from the field's tiles and the event scripts: its
   // parts are copied, and its numbers read whole or not at all.
@@ -110,21 +120,18 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
   CDoriBattle::Init(team | (terrain << 16), label);
   if (root_ == nullptr) return 0;
 
+  // The dungeon's own zooms replace the open battle's.
   const Global* global = Global::Existing();
-  zoomA_ = UsableZoom(global != nullptr ? global->GetDoriBallanceValue1(kZoomRow) : 1.0f);
-  zoomB_ = UsableZoom(global != nullptr ? global->GetDoriBallanceValue2(kZoomRow) : 1.0f);
-  float largest = 0.0f;
-  for (int i = 1; i < kObjects; ++i) {
-    if (objects_[i].inUse && owned_[i]) largest = std::max(largest, objects_[i].size);
-  }
-  if (largest >= kLargeEnemySize) zoomB_ = 1.0f;
+  tuning_.zoomA = UsableZoom(global != nullptr ? global->GetDoriBallanceValue1(kZoomRow) : 1.0f);
+  tuning_.zoomB = UsableZoom(global != nullptr ? global->GetDoriBallanceValue2(kZoomRow) : 1.0f);
+  if (largestEnemySize_ >= kLargeEnemySize) tuning_.zoomB = 1.0f;
 
   if (!refused_) {
     if (mode_ == kDungeon) AddSettingLine(*root_, "DungeonBattle");
     if (mode_ == kCastle) AddSettingLine(*root_, "SatanCastleBattle");
   }
   if (mode_ == kDungeon || mode_ == kCastle) zoomMode_ = 1;
-  currentZoom_ = targetZoom_ = zoomA_;
+  zoom_ = targetZoom_ = tuning_.zoomA;
   return 0;
 }
 
@@ -191,15 +198,6 @@ void CDoriDungeon::FinishBattle(int result) {
   runLabel_ = true;
 }
 
-void CDoriDungeon::TrackBoss() {
-  for (const BattleActor& actor : objects_) {
-    if (!actor.inUse || actor.state == kActorRemoved || actor.character == nullptr) continue;
-    if (actor.character->GetCategory() != kBossCategory) continue;
-    bossX_ = actor.x;
-    bossY_ = actor.y;
-  }
-}
-
 float CDoriDungeon::ZoomTarget(float zoomA, float zoomB, float heroX, float bossX, float arenaWidth) {
   if (!(arenaWidth > 0.0f)) return zoomA;
   return std::max(zoomB * (1.0f - (bossX - heroX) / arenaWidth), zoomA);
@@ -215,26 +213,77 @@ float CDoriDungeon::FollowX(float heroX, float bossX, float zoom, float arenaWid
 
 void CDoriDungeon::UpdateCamera() {
   if (root_ == nullptr) return;
-  targetZoom_ = zoomMode_ == 1 ? ZoomTarget(zoomA_, zoomB_, Hero().x, bossX_, arenaWidth_) : zoomA_;
-  currentZoom_ += (targetZoom_ - currentZoom_) / kZoomSteps;
-  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetZoom(0.0f, kZoomCentreY, currentZoom_);
+  targetZoom_ =
+      zoomMode_ == 1 ? ZoomTarget(tuning_.zoomA, tuning_.zoomB, Hero().x, bossX_, arenaWidth_) : tuning_.zoomA;
+  zoom_ += (targetZoom_ - zoom_) / kZoomSteps;
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetZoom(0.0f, kZoomCentreY, zoom_);
 }
 
 void CDoriDungeon::FollowCamera() {
   if (root_ == nullptr) return;
-  TrackBoss();
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) {
-    graphics->SetCameraOffset(FollowX(Hero().x, bossX_, currentZoom_, arenaWidth_), kCameraY);
+    graphics->SetCameraOffset(FollowX(Hero().x, bossX_, zoom_, arenaWidth_), kCameraY);
   }
 }
 
 void CDoriDungeon::LoadGround() {
-  const int slot = kGroundBaseSlot + terrain_ / kTerrainsPerTexture;
-  if (slot >= CWin32Graphics::kSlotCount) {
-    compat::LogLine("dungeon: terrain %d has no ground texture; none is loaded", terrain_);
-    return;
+  // A dungeon's ground is always the only one built in its slots, label or not.
+  const GroundCell cell = RequestedGround();
+  if (cell.slot >= 0) BuildOnlyCat(cell.slot, cell.name);
+}
+
+int CDoriDungeon::Draw() {
+  DrawFrame(true, false);
+  return 0;
+}
+
+CDoriDungeon::SkyLayout CDoriDungeon::SkyLayoutOf(int width, int height, bool classic, int skyIndex) {
+  SkyLayout layout;
+  if (width > 0 && height > 0) {
+    layout.imageWidth = static_cast<float>(width);
+    layout.bandHeight = height > kTallSkyPixels ? 460.0f : 344.0f;
+    if (width < kWideSkyPixels) layout.bandHeight *= 0.5f;
   }
-  char name[16];
-  std::snprintf(name, sizeof name, "%d", (terrain_ % kTerrainsPerTexture) * kGroundCellStep);
-  BuildOnlyCat(slot, name);
+  layout.tileHeight = layout.bandHeight * layout.tileWidth / layout.imageWidth;
+  layout.fillSourceY = layout.bandHeight - 1.0f;
+  if (classic) {
+    if (skyIndex == 0 || skyIndex == 1) {
+      // The classic pictures fade out towards their last rows: the fill takes a row above.
+      layout.fillSourceY = layout.bandHeight - 10.0f;
+      layout.fillSourceWidth = layout.imageWidth;
+    } else {
+      layout.fill = false;
+      layout.tileWidth *= 2.0f;
+      layout.tileHeight *= 2.0f;
+    }
+  }
+  return layout;
+}
+
+void CDoriDungeon::DrawSky() {
+  CDrawTex* sky = backdrop_.sky[0];
+  CDrawTex* fill = backdrop_.sky[1];
+  if (root_ == nullptr || sky == nullptr) return;
+  compat::d3d9::SurfaceDesc desc{};
+  const bool built = GetTextureDesc(sky->packet.textureId, &desc);
+  const SkyLayout layout = SkyLayoutOf(built ? static_cast<int>(desc.width) : 0,
+                                       built ? static_cast<int>(desc.height) : 0, IsClassicLook(), root_->skyIndex);
+  const int32_t remain = ShownRemainMs();
+  const uint32_t colour = GetTimeColor(remain, kTimeColorStrong);
+
+  const float fillTop = layout.tileHeight - 2.0f;
+  if (layout.fill && fill != nullptr && fillTop < kSkyFillBottom) {
+    fill->packet.SetColour(colour);
+    fill->SetDestRect(0.0f, 0.0f, kArenaWidth, kSkyFillBottom - fillTop);
+    fill->SetSrcRect(0.0f, layout.fillSourceY, layout.fillSourceWidth, 1.0f);
+    fill->DrawAt(0.0f, fillTop, 0.0f);
+  }
+
+  const SkyBand band = SkyBandAt(remain, SkyPeriodMs(), layout.imageWidth, layout.tileWidth, kArenaWidth);
+  sky->packet.SetColour(colour);
+  sky->SetDestRect(0.0f, 0.0f, layout.tileWidth, layout.tileHeight);
+  sky->SetSrcRect(0.0f, 0.0f, layout.imageWidth, layout.bandHeight);
+  for (int i = 0; i < band.tiles; ++i) {
+    sky->DrawAt(band.firstX + static_cast<float>(i) * layout.tileWidth, 0.0f, 0.0f);
+  }
 }

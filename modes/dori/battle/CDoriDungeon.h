@@ -11,10 +11,15 @@ class CDoriDungeon : public CDoriBattle {
   static constexpr int kDungeon = 0;
   static constexpr int kCastle = 1;
   static constexpr float kArenaWidth = 2560.0f;
-  // The dungeon's ground sheets: four terrains to a texture slot, 64 pixels apart.
+  // The dungeon's ground sheets: four terrains to a texture slot, named 64 apart.
   static constexpr int kGroundBaseSlot = 32;
   static constexpr int kTerrainsPerTexture = 4;
   static constexpr int kGroundCellStep = 64;
+  // The ground spans the arena, its top part hidden above the screen.
+  static constexpr float kGroundTop = -42.666668f;
+  static constexpr float kGroundSourceHeight = 344.0f;
+  // The sky's fill reaches down to here, under the ground's horizon.
+  static constexpr float kSkyFillBottom = 688.0f;
   // The field's entry reason for a won dungeon, with the warp text.
   static constexpr int kFieldAfterDungeon = 6;
   static constexpr int kWarpSize = 64;
@@ -33,6 +38,10 @@ class CDoriDungeon : public CDoriBattle {
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
 
+  // The battle's frame with a shadow under every actor and no running draw order.
+  int Draw() override;
+  // The sky band across the whole arena over a fill of the sky's lowest colour.
+  void DrawSky() override;
   int CheckEnd() override;
   void FinishBattle(int result) override;
   void UpdateCamera() override;
@@ -47,23 +56,33 @@ class CDoriDungeon : public CDoriBattle {
   // nearer the hero, never wider than zoom A.
   static float ZoomTarget(float zoomA, float zoomB, float heroX, float bossX, float arenaWidth);
 
+  // How the sky picture of w x H pixels (0 x 0 while it has no texture) lies
+  // over the arena: its band of `bandHeight` rows drawn in tiles, and the one
+  // source row or pixel stretched under the band down to the ground.
+  struct SkyLayout {
+    float imageWidth = 640.0f;
+    float bandHeight = 172.0f;
+    float tileWidth = 1280.0f;
+    float tileHeight = 344.0f;
+    bool fill = true;
+    float fillSourceY = 171.0f;
+    float fillSourceWidth = 1.0f;
+  };
+  static SkyLayout SkyLayoutOf(int width, int height, bool classic, int skyIndex);
+
   int Mode() const { return mode_; }
   int Encounter() const { return encounter_; }
   const char* WarpText() const { return warp_; }
   bool Refused() const { return refused_; }
-  float ZoomA() const { return zoomA_; }
-  float ZoomB() const { return zoomB_; }
-  float CurrentZoom() const { return currentZoom_; }
+  float ZoomA() const { return tuning_.zoomA; }
+  float ZoomB() const { return tuning_.zoomB; }
+  float CurrentZoom() const { return zoom_; }
   float TargetZoom() const { return targetZoom_; }
-  int ZoomMode() const { return zoomMode_; }
-  float BossX() const { return bossX_; }
 
  private:
   // Reads the "E_T" part; false for a part whose numbers are not plain
   // non-negative decimals in range.
   bool ReadEncounterAndTerrain(const char* part, int32_t* encounter, int32_t* terrain) const;
-  // The last live actor whose object row is a boss, as the actors stand now.
-  void TrackBoss();
   // The castle falls once per battle, however many frames the test passes.
   void ClearCastle();
 
@@ -73,11 +92,4 @@ class CDoriDungeon : public CDoriBattle {
   // A request the dungeon cannot read makes no actors and sends the hero back.
   bool refused_ = false;
   bool castleCleared_ = false;
-  float zoomA_ = 1.0f;
-  float zoomB_ = 1.0f;
-  float targetZoom_ = 1.0f;
-  float currentZoom_ = 1.0f;
-  int zoomMode_ = 0;
-  float bossX_ = kArenaWidth;
-  float bossY_ = 0.0f;
 };

@@ -13,6 +13,7 @@
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/modes/dori/battle/DrawProbe.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
@@ -23,14 +24,7 @@ namespace {
 
 constexpr int kSkyPeriodMs = 10000;
 
-// A character that only counts how the battle draws it.
-class DrawProbe : public CCharacterSkeleton {
- public:
-  void Place() override { ++placed; }
-  void DrawShadowAtGround(float /*groundY*/) override { ++shadows; }
-  int placed = 0;
-  int shadows = 0;
-};
+using battletest::DrawProbe;
 
 class BattleDrawTest : public roottest::RootFixture {
  protected:
@@ -49,16 +43,9 @@ class BattleDrawTest : public roottest::RootFixture {
 
   // A pack of tiny pictures of those names in the texture slot, none built.
   void Sheet(int slot, std::initializer_list<const char*> names) {
-    hgtools::ContainerWriter pack;
-    for (const char* name : names) pack.Add(name, "png", hgtools::ImageWriter(4, 4, 0xFF808080u).Png());
-    const std::string path = "res/texture/battle" + std::to_string(slot) + ".bin";
-    folder_.Write(path, pack.Bytes());
-    ASSERT_EQ(graphics_.LoadSlot(path.c_str(), slot), CWin32Graphics::kLoaded);
+    battletest::LoadSheet(graphics_, folder_, slot, names);
   }
-  bool Built(int slot, const char* name) {
-    const CatEntry* entry = graphics_.FindCatEntry(slot, name);
-    return entry != nullptr && entry->texture != nullptr;
-  }
+  bool Built(int slot, const char* name) { return battletest::IsBuilt(graphics_, slot, name); }
   void Build(int slot, const char* name) { ASSERT_GE(graphics_.BuildCatByName(slot, name), 0); }
 
   // Monster team 0 of no table: the hero alone, on the terrain asked for.

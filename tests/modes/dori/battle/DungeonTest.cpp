@@ -1,7 +1,8 @@
-// Tests of the dungeon and castle battle: its request text, the warp and the castle's clear on a win, the hero kept alive at the castle's end, and the follow-and-zoom camera.
+// Tests of the dungeon and castle battle: its request text, the warp and the castle's clear on a win, the hero kept alive at the castle's end, the follow-and-zoom camera, and its drawing (ground sheets, shadows, the wide sky).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,12 +13,17 @@
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
+#include "platform/graphics/LookFlag.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
+#include "tests/modes/dori/battle/DrawProbe.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/SceneBindings.h"
 #include "tools/writers/ContainerWriter.h"
@@ -26,7 +32,9 @@
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/GalleryListWriter.h"
+#include "tools/writers/ImageWriter.h"
 #include "world/chars/CCharDori.h"
+#include "world/chars/CCharacterSkeleton.h"
 #include "world/effect/EffectPool.h"
 
 namespace {
@@ -39,6 +47,8 @@ constexpr int32_t kBigBossId = 30;
 constexpr int kZoomRow = 24;
 constexpr float kZoomA = 1.0f;
 constexpr float kZoomB = 1.5f;
+
+using battletest::DrawProbe;
 
 // Encounter rows draw one team each, so a row's team is known:
 // row 0 team 1 (a slime), row 1 team 2 (two slimes), row 2 team 3 (a slime
@@ -345,6 +355,7 @@ TEST_F(DungeonTest, TheZoomClosesInAsTheBossComesNear) {
   EXPECT_EQ(dungeon.ZoomMode(), 1);
   BattleActor& boss = dungeon.Actor(2);
   boss.x = dungeon.Hero().x + 40.0f;
+  dungeon.PlaceActor(&boss);  // where the battle records its boss
   dungeon.FollowCamera();
   dungeon.UpdateCamera();
   // One frame closes a fifteenth of the way.
@@ -362,6 +373,7 @@ TEST_F(DungeonTest, TheZoomClosesInAsTheBossComesNear) {
   EXPECT_FLOAT_EQ(zoom, dungeon.CurrentZoom());
 
   boss.x = dungeon.Hero().x + 2560.0f;
+  dungeon.PlaceActor(&boss);
   for (int frame = 0; frame < 200; ++frame) {
     dungeon.FollowCamera();
     dungeon.UpdateCamera();
@@ -401,9 +413,15 @@ TEST_F(DungeonTest, TheCameraFollowsTheMidpointInsideTheArena) {
     EXPECT_FLOAT_EQ(CDoriDungeon::FollowX(c.hero, c.boss, c.zoom, CDoriDungeon::kArenaWidth), c.x);
   }
 
+  // The first frame's camera frames the boss's starting place, the far end;
+  // placing the actors records where the boss stands for the next frame.
   CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, "2_0/");
   dungeon.Update();
   float x = -1.0f, y = -1.0f;
+  graphics_.GetCameraOffset(x, y);
+  EXPECT_FLOAT_EQ(x, CDoriDungeon::FollowX(dungeon.Hero().x, CDoriBattle::kBossStartX, 1.0f, CDoriDungeon::kArenaWidth));
+  EXPECT_FLOAT_EQ(dungeon.BossX(), dungeon.Actor(2).x);
+  dungeon.Update();
   graphics_.GetCameraOffset(x, y);
   EXPECT_FLOAT_EQ(x, 0.0f);
   EXPECT_FLOAT_EQ(y, 64.0f / 0.375f);
@@ -436,6 +454,164 @@ TEST_F(DungeonTest, SceneThirtyFourIsTheDungeon) {
   EXPECT_EQ(dungeon->Encounter(), 3);
   EXPECT_EQ(dungeon->MonsterTeam(), 4);
   EXPECT_STREQ(dungeon->WarpText(), "150_10_20");
+}
+
+// The dungeon with its ground sheets and its sky's scroll period.
+class DungeonDrawTest : public DungeonTest {
+ protected:
+  void Sheet(int slot, std::initializer_list<const char*> names) {
+    battletest::LoadSheet(graphics_, folder_, slot, names);
+  }
+  bool Built(int slot, const char* name) { return battletest::IsBuilt(graphics_, slot, name); }
+  void SkyPeriod(float periodMs) {
+    std::vector<tagCscvBallance> balance(kZoomRow + 1, roottest::BalanceRow("row", 1.0f, 1.0f, 1.0f));
+    balance[3] = roottest::BalanceRow("SkyScrollMs", periodMs);
+    balance[kZoomRow] = roottest::BalanceRow("DungeonZoom", kZoomA, kZoomB);
+    delete global_->doriBalance;
+    global_->doriBalance = nullptr;
+    Balance(balance);
+  }
+
+  hgtools::ScratchGameFolder folder_;
+};
+
+TEST_F(DungeonDrawTest, EachTerrainIsItsCellOfTheDungeonSheetsBuiltAloneAndStretchedOverTheArena) {
+  Sheet(32, {"0", "64", "128", "192"});
+  Sheet(33, {"0", "64", "128", "192"});
+  struct Case {
+    int terrain;
+    int slot;
+    const char* name;
+    int index;
+  };
+  const Case cases[] = {{0, 32, "0", 0},   {1, 32, "64", 1}, {2, 32, "128", 2},
+                        {3, 32, "192", 3}, {4, 33, "0", 0},  {5, 33, "64", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terrain);
+    // Another ground stays built from before; a label does not keep it.
+    ASSERT_GE(graphics_.BuildCatByName(c.slot, c.index == 3 ? "0" : "192"), 0);
+    const std::string text = "1_" + std::to_string(c.terrain) + "/w/Label";
+    CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, text.c_str());
+    EXPECT_TRUE(Built(c.slot, c.name));
+    EXPECT_FALSE(Built(c.slot, c.index == 3 ? "0" : "192"));
+    EXPECT_EQ(dungeon.LoadedGroundId(), 0) << "nothing is held for the exit to give back";
+    const CDrawTex* ground = dungeon.GroundDrawable();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->packet.textureId, MakeSubTextureId(c.slot, c.index));
+    EXPECT_FLOAT_EQ(ground->packet.x, 0.0f);
+    EXPECT_FLOAT_EQ(ground->packet.y, -42.666668f);
+    EXPECT_FLOAT_EQ(ground->packet.width, 2560.0f);
+    EXPECT_FLOAT_EQ(ground->packet.height, 720.0f);
+    EXPECT_FLOAT_EQ(ground->packet.srcU, 0.0f);
+    EXPECT_FLOAT_EQ(ground->packet.srcV, 0.0f);
+    EXPECT_FLOAT_EQ(ground->packet.srcW, 1280.0f);
+    EXPECT_FLOAT_EQ(ground->packet.srcH, 344.0f);
+    dungeon.Exit();
+    EXPECT_TRUE(Built(c.slot, c.name)) << "the ground stays for the next fight";
+  }
+}
+
+TEST_F(DungeonDrawTest, ATerrainPastTheGroundSlotsDrawsNoGroundPicture) {
+  CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, "1_24/w");  // slot 38: past the grounds
+  ASSERT_NE(dungeon.GroundDrawable(), nullptr);
+  EXPECT_EQ(dungeon.GroundDrawable()->packet.textureId, kNoTexture);
+  dungeon.Draw();
+}
+
+TEST_F(DungeonDrawTest, EveryActorCastsAShadowOnEveryTerrainAndKeepsItsDrawOrder) {
+  for (const int terrain : {0, 9, 17}) {  // 9 the battle's shadowless terrain, 17 the dungeon's count of it
+    SCOPED_TRACE(terrain);
+    const std::string text = "0_" + std::to_string(terrain) + "/w";
+    CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, text.c_str());
+    DrawProbe hero;
+    DrawProbe extra;
+    extra.depthBias = 42;
+    dungeon.SetPlayer(&hero);
+    dungeon.Actor(100).inUse = true;
+    dungeon.Actor(100).character = &extra;
+    dungeon.Draw();
+    EXPECT_EQ(hero.placed, 1);
+    EXPECT_EQ(extra.placed, 1);
+    EXPECT_EQ(hero.shadows, 1);
+    EXPECT_EQ(extra.shadows, 1);
+    EXPECT_EQ(extra.depthBias, 42) << "no running draw order in a dungeon";
+    dungeon.Actor(100) = BattleActor{};
+    dungeon_.reset();
+  }
+}
+
+TEST_F(DungeonDrawTest, TheSkyPictureSetsTheBandTheTilesAndTheFill) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    bool classic;
+    int sky;
+    CDoriDungeon::SkyLayout layout;
+  };
+  const Case cases[] = {
+      {"no texture yet", 0, 0, false, 0, {640.0f, 172.0f, 1280.0f, 344.0f, true, 171.0f, 1.0f}},
+      {"a tall wide picture", 1280, 512, false, 0, {1280.0f, 460.0f, 1280.0f, 460.0f, true, 459.0f, 1.0f}},
+      {"a short wide picture", 1280, 384, false, 2, {1280.0f, 344.0f, 1280.0f, 344.0f, true, 343.0f, 1.0f}},
+      {"a narrow picture keeps half the rows", 640, 512, false, 0,
+       {640.0f, 230.0f, 1280.0f, 460.0f, true, 229.0f, 1.0f}},
+      {"classic, sky 1: a whole row", 1280, 512, true, 1, {1280.0f, 460.0f, 1280.0f, 460.0f, true, 450.0f, 1280.0f}},
+      {"classic, sky 2: double tiles, no fill", 640, 256, true, 2,
+       {640.0f, 172.0f, 2560.0f, 688.0f, false, 171.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDoriDungeon::SkyLayout got = CDoriDungeon::SkyLayoutOf(c.width, c.height, c.classic, c.sky);
+    EXPECT_FLOAT_EQ(got.imageWidth, c.layout.imageWidth);
+    EXPECT_FLOAT_EQ(got.bandHeight, c.layout.bandHeight);
+    EXPECT_FLOAT_EQ(got.tileWidth, c.layout.tileWidth);
+    EXPECT_FLOAT_EQ(got.tileHeight, c.layout.tileHeight);
+    EXPECT_EQ(got.fill, c.layout.fill);
+    if (c.layout.fill) {
+      EXPECT_FLOAT_EQ(got.fillSourceY, c.layout.fillSourceY);
+      EXPECT_FLOAT_EQ(got.fillSourceWidth, c.layout.fillSourceWidth);
+    }
+  }
+}
+
+TEST_F(DungeonDrawTest, TheSkyBandCoversTheArenaOverItsFillAndAZeroPeriodNeverDivides) {
+  struct Case {
+    float period;
+    float firstX;
+  };
+  for (const Case c : {Case{10000.0f, -320.0f}, Case{0.0f, -640.0f}}) {
+    SCOPED_TRACE(c.period);
+    SkyPeriod(c.period);
+    CDoriDungeon& dungeon = Start(CDoriDungeon::kDungeon, "1_0/w");  // no sky picture loaded: 640 x 172
+    root_->QuestTimer().SetRemain(5000);
+    global_->drawMgr->Flush();
+    dungeon.DrawSky();
+    // The fill, then tiles 1280 wide until one reaches the arena's far end.
+    ASSERT_EQ(global_->drawMgr->PacketCount(), 4);
+    std::vector<DrawPacket> packets;
+    for (int i = 0; i < 4; ++i) packets.push_back(global_->drawMgr->OrderedPacket(i));
+    int tiles = 0;
+    bool filled = false;
+    for (const DrawPacket& packet : packets) {
+      EXPECT_EQ(packet.colour[0], 0xFFFF7F20u) << "the strong tint of 5 s";
+      if (packet.srcH == 1.0f) {
+        filled = true;
+        EXPECT_FLOAT_EQ(packet.y, 342.0f);
+        EXPECT_FLOAT_EQ(packet.height, 688.0f - 342.0f);
+        EXPECT_FLOAT_EQ(packet.width, 2560.0f);
+        EXPECT_FLOAT_EQ(packet.srcV, 171.0f);
+        continue;
+      }
+      EXPECT_FLOAT_EQ(packet.x, c.firstX + 1280.0f * static_cast<float>(tiles));
+      EXPECT_FLOAT_EQ(packet.width, 1280.0f);
+      EXPECT_FLOAT_EQ(packet.height, 344.0f);
+      ++tiles;
+    }
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(tiles, 3);
+    global_->drawMgr->Flush();
+    dungeon_.reset();
+  }
 }
 
 }  // namespace
