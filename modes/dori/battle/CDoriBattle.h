@@ -339,6 +339,13 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   uint32_t DebugTint(const BattleActor& actor, uint32_t colour) const;
 
  protected:
+  // A setting text as a message line and then the log's blank separator;
+  // "<YUSHA_NAME>" becomes the hero's name. A text the list lacks adds no line.
+  void AddSettingMessage(const char* name, bool separatorAlways = false);
+  // Whether the battle was opened in layer 3 over a suspended field.
+  static bool OverSuspendedField();
+  // Closes layers 3 and 4 and lets the suspended field run and draw again.
+  static void ResumeSuspendedField();
   // 0 the hero's record, 1-128 the pool; -1 for anything else.
   int IndexOf(const DoriBattleObject* object) const;
   static bool Active(const DoriBattleObject& object) {

@@ -77,17 +77,6 @@ bool Down(int key) {
   return state == kKeyPressed || state == kKeyHeld;
 }
 
-// A setting text as a message line and its separator; "<YUSHA_NAME>" becomes
-// the hero's name. A text the string list lacks adds nothing.
-void AddSettingMessage(CDoriZemra& root, const char* name) {
-  const char* setting = FindSettingText(name);
-  if (setting == nullptr) return;
-  char text[256];
-  std::snprintf(text, sizeof text, "%s", setting);
-  if (CCharDori* hero = root.State().ownHero) ReplaceString(text, CDoriZemra::kHeroNameTag, hero->GetName());
-  root.AddMessage(text, 0);
-  root.AddMessage(kSeparator, 0);
-}
 
 Global* Game() { return Global::Existing(); }
 float Balance(int row, int column) {
@@ -185,8 +174,7 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
   EffectSetDrawGroup(kEffectGroupBattle);
   if (scenes::LayerHolds(kBattleLayer, kDoriBattleSceneId)) {
-    if (const char* text = FindSettingText("FiledBattle")) root_->AddMessage(text, 0);
-    root_->AddMessage(kSeparator, 0);
+    AddSettingMessage("FiledBattle", true);
   }
   SpawnWipes(kWipeGroupOpen);
   heroDiedInEvent_ = false;
@@ -449,15 +437,11 @@ void CDoriBattle::FinishBattle(int result) {
     runLabel_ = true;
   } else if (result == kLost) {
     const bool dead = hero != nullptr && hero->GetAttributes()[kStatHp] < 1;
-    AddSettingMessage(*root_, dead ? "LoseBattle" : "EscapeBattle");
+    AddSettingMessage(dead ? "LoseBattle" : "EscapeBattle");
     root_->encounterCountdown = root_->encounterInterval;
   }
-  if (scenes::LayerHolds(kOverFieldLayer, kDoriBattleSceneId) ||
-      scenes::LayerHolds(kOverFieldLayer, kDoriDungeonSceneId)) {
-    // Opened over a suspended field: close, and let the field run and draw again.
-    scenes::EmptyLayer(4);
-    scenes::EmptyLayer(kOverFieldLayer);
-    scenes::SetLayerPasses(kBattleLayer, kSeqUpdate | kSeqDraw, true);
+  if (OverSuspendedField()) {
+    ResumeSuspendedField();
     return;
   }
   if (result == kWon) {
@@ -465,6 +449,30 @@ void CDoriBattle::FinishBattle(int result) {
   } else {
     scenes::RequestSubScene(kDoriFieldSceneId, kFieldAfterLoss, "");
   }
+}
+
+void CDoriBattle::AddSettingMessage(const char* name, bool separatorAlways) {
+  if (root_ == nullptr) return;
+  if (const char* setting = FindSettingText(name)) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", setting);
+    if (CCharDori* hero = root_->State().ownHero) ReplaceString(text, CDoriZemra::kHeroNameTag, hero->GetName());
+    root_->AddMessage(text, 0);
+  } else if (!separatorAlways) {
+    return;
+  }
+  root_->AddMessage(kSeparator, 0);
+}
+
+bool CDoriBattle::OverSuspendedField() {
+  return scenes::LayerHolds(kOverFieldLayer, kDoriBattleSceneId) ||
+         scenes::LayerHolds(kOverFieldLayer, kDoriDungeonSceneId);
+}
+
+void CDoriBattle::ResumeSuspendedField() {
+  scenes::EmptyLayer(4);
+  scenes::EmptyLayer(kOverFieldLayer);
+  scenes::SetLayerPasses(kBattleLayer, kSeqUpdate | kSeqDraw, true);
 }
 
 int CDoriBattle::Exit() {

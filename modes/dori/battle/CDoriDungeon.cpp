@@ -32,8 +32,6 @@ constexpr int kTallSkyPixels = 384;
 constexpr int kWideSkyPixels = 1280;
 // Enemies this large keep the camera at its normal scale when close.
 constexpr float kLargeEnemySize = 2.0f;
-constexpr int kBattleLayer = 2;
-constexpr int kOverFieldLayer = 3;
 
 // A plain non-negative decimal up to `limit`; an empty or missing token is 0.
 bool ReadIndex(const char* token, int32_t limit, int32_t* value) {
@@ -50,18 +48,6 @@ bool ReadIndex(const char* token, int32_t limit, int32_t* value) {
 // Zooms divide the view's width: one the data leaves at zero or below shows
 // the arena at its normal scale instead.
 float UsableZoom(float zoom) { return std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f; }
-
-void AddSettingLine(CDoriZemra& root, const char* name) {
-  const char* setting = FindSettingText(name);
-  if (setting == nullptr) return;
-  root.AddMessage(setting, 0);
-  root.AddMessage("　", 0);
-}
-
-bool OverSuspendedField() {
-  return scenes::LayerHolds(kOverFieldLayer, kDoriBattleSceneId) ||
-         scenes::LayerHolds(kOverFieldLayer, kDoriDungeonSceneId);
-}
 
 }  // namespace
 
@@ -127,8 +113,8 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
   if (largestEnemySize_ >= kLargeEnemySize) tuning_.zoomB = 1.0f;
 
   if (!refused_) {
-    if (mode_ == kDungeon) AddSettingLine(*root_, "DungeonBattle");
-    if (mode_ == kCastle) AddSettingLine(*root_, "SatanCastleBattle");
+    if (mode_ == kDungeon) AddSettingMessage("DungeonBattle");
+    if (mode_ == kCastle) AddSettingMessage("SatanCastleBattle");
   }
   if (mode_ == kDungeon || mode_ == kCastle) zoomMode_ = 1;
   zoom_ = targetZoom_ = tuning_.zoomA;
@@ -189,9 +175,7 @@ void CDoriDungeon::FinishBattle(int result) {
   }
   root_->encounterCountdown = root_->encounterInterval;
   if (overField) {
-    scenes::EmptyLayer(4);
-    scenes::EmptyLayer(kOverFieldLayer);
-    scenes::SetLayerPasses(kBattleLayer, kSeqUpdate | kSeqDraw, true);
+    ResumeSuspendedField();
   } else {
     scenes::RequestSubScene(kDoriFieldSceneId, kFieldAfterDungeon, warp_);
   }
