@@ -8,6 +8,7 @@
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
+#include "runtime/tables/TableRecords.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
@@ -86,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   events.Release();
   fuzzseeds::HoldPayload(events, data + 4 + mapSize, size - 4 - mapSize);
   if (!events.LoadChecked("Fuzz.dat", sizeof(tagCscvFieldEvent), tagCscvFieldEvent::kStructTag)) return 0;
+  // The texts ended inside their fields, as the root's loader leaves them.
+  for (uint32_t i = 0; i < events.GetNum(); ++i) {
+    auto* row = reinterpret_cast<tagCscvFieldEvent*>(events.GetData(i));
+    TerminateField(row->text1);
+    TerminateField(row->text2);
+  }
 
   CCharDori* hero = g_root->State().ownHero;
   if (hero == nullptr) return 0;

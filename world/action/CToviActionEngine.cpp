@@ -12,6 +12,7 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/map/CMapChip.h"
+#include "world/map/MinimapCanvas.h"
 
 namespace {
 
@@ -105,21 +106,11 @@ void CToviActionEngine::DrawMinimapCanvas() {
   graphics->FillTextureCells(0, 0, kMinimapCanvas, kMinimapCanvas, kCanvasClear);
   graphics->ColorTableEntry(kCanvasFloor) = 0xA0808080u;
   graphics->ColorTableEntry(kCanvasWall) = 0xA0404040u;
-  // One pixel per tile; a map past the canvas shows its top-left 512 x 512.
-  // Runs of equal tiles go in one fill.
-  const int width = std::min(mapWidth_, kMinimapCanvas);
-  const int height = std::min(mapHeight_, kMinimapCanvas);
-  for (int y = 0; y < height; ++y) {
-    int runStart = 0;
-    int runEntry = -1;
-    for (int x = 0; x <= width; ++x) {
-      const int entry = x < width ? (map_->GetChip(x, y, CMapChip::kCollision) != 0 ? kCanvasWall : kCanvasFloor) : -1;
-      if (entry == runEntry) continue;
-      if (runEntry >= 0) graphics->FillTextureCells(y, runStart, x - runStart, 1, runEntry);
-      runStart = x;
-      runEntry = entry;
-    }
-  }
+  // A map past the canvas shows its top-left 512 x 512.
+  FillMinimapCanvas(*graphics, std::min(mapWidth_, kMinimapCanvas), std::min(mapHeight_, kMinimapCanvas),
+                    [this](int x, int y) {
+                      return map_->GetChip(x, y, CMapChip::kCollision) != 0 ? kCanvasWall : kCanvasFloor;
+                    });
 }
 
 void CToviActionEngine::Release() {

@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t kFadeBlack = 0xFF000000u;
 constexpr int kPassKeys[4] = {0, 2, 1, 3};  // up, left, down, right: the first held wins
 constexpr int kKeyDirection[4] = {0, 3, 2, 1};
-constexpr int kSafeStepKey = 9;
 
 CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
@@ -110,10 +109,10 @@ int CDoriField::Init(int reason, const char* text) {
     global->countdown = 0;
     global->countdownReload = 0;
   }
-  if (hero != nullptr) {
-    hero->safetyCount = 0;
-    hero->hitFlash = 0;
-  }
+  if (hero != nullptr) hero->hitFlash = 0;
+  // The stage's tables may have been loaded again since the last visit.
+  ForgetTileIndex();
+  skyLookedUp_ = false;
   EnterWithReason(reason, text != nullptr ? text : "");
 
   DoriRootState& shared = root->State();
@@ -127,7 +126,6 @@ int CDoriField::Init(int reason, const char* text) {
   lastEventTile[0] = lastEventTile[1] = -1;
   if (minimapRebuild) BuildMinimap();
   decideRearmed = 0;
-  if (hero != nullptr) hero->hostile = 0;
   EffectSetDrawGroup(2);
   battleSyncCountdown = 0;
   battlePending = 0;
@@ -433,10 +431,7 @@ void CDoriField::ReadStepInput() {
   root->State().skipCounter = 0;
   root->skipping = 0;
   int stepDirection = hero->GetDirection();
-  if (hero->safetyCount > 0) --hero->safetyCount;
   if (root->onlinePauseMenu != nullptr) return;
-  // Giving up the safety time only matters where players may fight.
-  if (CWin32Input::Instance().GetKeyState(kSafeStepKey) == 0) hero->safetyCount = 0;
 
   int input = -1;
   if (inputEnabled) {

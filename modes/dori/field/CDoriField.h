@@ -95,7 +95,8 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   int Draw() override;
 
   int32_t FieldState() const override { return state; }
-  void RequestMinimapRebuild() override { BuildMinimap(); }
+  // The next Update draws the canvas again, once for any number of changes.
+  void RequestMinimapRebuild() override { minimapRebuild = 1; }
 
   // ---- The field tick and its parts. ----
   void CheckEncounter();
@@ -182,6 +183,9 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   // The event rows of the tile, in table order; none without a table. The
   // rows are indexed by tile once per table (a stage's load or an entry).
   const uint32_t* RowsOfTile(int tile, uint32_t* count);
+  // Drops the index: a table freed and loaded again may reuse the old one's
+  // address and row count, so a new entry never trusts the index it finds.
+  void ForgetTileIndex();
   CCscvTable* EventTable() const;
   bool RowAllowed(const tagCscvFieldEvent& row) const;
   void RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipRest, bool* town);
@@ -197,4 +201,12 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   uint32_t indexedRows_ = 0;
   uint32_t tileStart_[257] = {};
   std::vector<uint32_t> rowsByTile_;
+  // The sky picture of the sky index last looked up: whether it was found,
+  // its texture and the size it is drawn from.
+  bool skyLookedUp_ = false;
+  int32_t skyLookupIndex_ = 0;
+  bool skyFound_ = false;
+  int32_t skyTexture_ = 0;
+  float skyWidth_ = 0.0f;
+  float skyHeight_ = 0.0f;
 };

@@ -17,6 +17,7 @@
 #include "world/chars/CCharDori.h"
 #include "world/chars/CRideObject.h"
 #include "world/map/CMapChip.h"
+#include "world/map/MinimapCanvas.h"
 
 namespace {
 
@@ -26,30 +27,31 @@ constexpr int kMaxSkyCopies = 10;
 constexpr float kHintDepth = 200.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// The sky picture's size: its width, and a height chosen by how tall it is.
-struct SkySize {
-  float width = 640.0f;
-  float height = 172.0f;
-};
-
 }  // namespace
 
 void CDoriField::DrawSky(uint32_t colour) {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
-  char name[16];
-  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(root->skyIndex) * 64);
-  int index = 0;
-  CatEntry* entry = graphics->FindCatEntry(CDoriZemra::kBackLayerSlot, name, &index);
-  if (entry != nullptr && entry->texture == nullptr) graphics->BuildCat(*entry);
-  const int32_t textureId = MakeSubTextureId(CDoriZemra::kBackLayerSlot, index);
-  SkySize sky;
-  compat::d3d9::SurfaceDesc desc;
-  const bool found = entry != nullptr && GetTextureDesc(textureId, &desc) && desc.width > 0;
-  if (found) {
-    sky.width = static_cast<float>(desc.width);
-    sky.height = desc.height > 384 ? 460.0f : 344.0f;
+  // The picture changes only with the sky index: it is looked up again then.
+  if (!skyLookedUp_ || skyLookupIndex_ != root->skyIndex) {
+    skyLookedUp_ = true;
+    skyLookupIndex_ = root->skyIndex;
+    skyFound_ = false;
+    char name[16];
+    std::snprintf(name, sizeof name, "%lld", static_cast<long long>(root->skyIndex) * 64);
+    int index = 0;
+    CatEntry* entry = graphics->FindCatEntry(CDoriZemra::kBackLayerSlot, name, &index);
+    if (entry != nullptr && entry->texture == nullptr) graphics->BuildCat(*entry);
+    const int32_t textureId = MakeSubTextureId(CDoriZemra::kBackLayerSlot, index);
+    compat::d3d9::SurfaceDesc desc;
+    if (entry != nullptr && GetTextureDesc(textureId, &desc) && desc.width > 0) {
+      skyFound_ = true;
+      skyTexture_ = textureId;
+      skyWidth_ = static_cast<float>(desc.width);
+      skyHeight_ = desc.height > 384 ? 460.0f : 344.0f;
+    }
   }
+  if (!skyFound_) return;
   // The strip scrolls once per period of the remaining time; a period of 0 stands still.
   const Global* global = Global::Existing();
   const int period = global != nullptr ? static_cast<int>(global->GetDoriBallanceValue1(kSkyRow)) : 0;
@@ -57,13 +59,12 @@ void CDoriField::DrawSky(uint32_t colour) {
   const float phase = period > 0 ? static_cast<float>(remain % period) / static_cast<float>(period) : 0.0f;
   float centreX = 0.0f, centreY = 0.0f, zoom = 1.0f;
   graphics->GetZoom(centreX, centreY, zoom);
-  const float drawn = sky.height * kScreenWidth / sky.width;
+  const float drawn = skyHeight_ * kScreenWidth / skyWidth_;
   const float y = (1.0f - zoom) * drawn - drawn;
-  float x = sky.width * phase - sky.width;
-  if (!found) return;
+  float x = skyWidth_ * phase - skyWidth_;
   for (int copy = 0; copy < kMaxSkyCopies && x < kScreenWidth; ++copy, x += kScreenWidth) {
-    const int quad = graphics->AddQuad(x, y, kScreenWidth, drawn, 0.5f, colour, 0.0f, 0.0f, sky.width, sky.height,
-                                       textureId, graphics->ClassicGraphics());
+    const int quad = graphics->AddQuad(x, y, kScreenWidth, drawn, 0.5f, colour, 0.0f, 0.0f, skyWidth_, skyHeight_,
+                                       skyTexture_, graphics->ClassicGraphics());
     if (quad < 0) return;
     graphics->SetQuadCamera(quad, false);
     graphics->SetQuadColors(quad, colour, colour, colour, colour);
@@ -116,6 +117,14 @@ void CDoriField::DrawTileHint() {
   uint32_t count = 0;
   const uint32_t* rows = RowsOfTile(tile, &count);
   CCscvTable* table = EventTable();
+  // One hint, however many enterable rows the tile holds.
+  bool enterable = false;
+  for (uint32_t n = 0; n < count && !enterable; ++n) {
+    const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(rows[n]));
+    enterable = row != nullptr && row->tile == tile && RowAllowed(*row) &&
+                (row->kind == kTown || row->kind == kDungeon || row->kind == kCastle);
+  }
+  if (!enterable) return;
   Global* global = Global::Existing();
   CSystemUI* ui = global != nullptr ? global->systemUI : nullptr;
   CWin32Graphics* graphics = CWin32Graphics::Instance();
@@ -125,19 +134,14 @@ void CDoriField::DrawTileHint() {
   const float px = node->x - cameraX + 32.0f;
   const float py = node->y - cameraY + 64.0f;
   const float x0 = px - textWidth / 2.0f;
-  for (uint32_t n = 0; n < count; ++n) {
-    const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(rows[n]));
-    if (row == nullptr || !RowAllowed(*row)) continue;
-    if (row->kind != kTown && row->kind != kDungeon && row->kind != kCastle) continue;
-    if (ui != nullptr) {
-      if (IsClassicLook()) {
-        ui->DrawWindowRect(0, x0 - 4.0f, py, kHintDepth, textWidth + 8.0f, 32.0f, kWhite);
-      } else {
-        ui->DrawWindowRect(0, x0, py + 12.0f, kHintDepth, textWidth, 6.0f, kWhite);
-      }
+  if (ui != nullptr) {
+    if (IsClassicLook()) {
+      ui->DrawWindowRect(0, x0 - 4.0f, py, kHintDepth, textWidth + 8.0f, 32.0f, kWhite);
+    } else {
+      ui->DrawWindowRect(0, x0, py + 12.0f, kHintDepth, textWidth, 6.0f, kWhite);
     }
-    DrawTextSlot(0, x0, py, kHintDepth + 1.0f, 1.0f, kWhite);
   }
+  DrawTextSlot(0, x0, py, kHintDepth + 1.0f, 1.0f, kWhite);
 }
 
 int CDoriField::MinimapColour(int layer4, int layer5) {
@@ -176,23 +180,12 @@ void CDoriField::BuildMinimap() {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   for (int entry = 0; entry < 8; ++entry) graphics->ColorTableEntry(entry) = kMinimapPalette[entry];
-  // One texel per tile; the canvas holds the top-left 512 x 512 of a larger
-  // map. Runs of one colour go in one fill.
+  // The canvas holds the top-left 512 x 512 of a larger map; cells of the
+  // square past a narrow map's edge are clear.
   constexpr int kOutside = 7;
   const int side = std::min(minimapSize, kMinimapCanvas);
-  for (int row = 0; row < side; ++row) {
-    int runStart = 0;
-    int runColour = -1;
-    for (int column = 0; column <= side; ++column) {
-      int colour = -1;
-      if (column < side) {
-        const bool inside = row < map->Height() && column < map->Width();
-        colour = inside ? MinimapColour(map->GetChip(column, row, 4), map->GetChip(column, row, 5)) : kOutside;
-      }
-      if (colour == runColour) continue;
-      if (runColour >= 0) graphics->FillTextureCells(row, runStart, column - runStart, 1, runColour);
-      runStart = column;
-      runColour = colour;
-    }
-  }
+  FillMinimapCanvas(*graphics, side, side, [map](int column, int row) {
+    const bool inside = row < map->Height() && column < map->Width();
+    return inside ? MinimapColour(map->GetChip(column, row, 4), map->GetChip(column, row, 5)) : kOutside;
+  });
 }

@@ -45,8 +45,8 @@ const uint32_t* CDoriField::RowsOfTile(int tile, uint32_t* count) {
   if (table == nullptr || tile < 0 || tile >= kTileIds) return nullptr;
   const uint32_t rows = table->GetNum();
   const uint8_t* data = table->GetData(0);
-  // A table loaded again (a new stage, a reload) is indexed again; a row's
-  // tile outside the byte range never matches a map tile.
+  // A table of another address or length is indexed again (entries drop the
+  // index too); a row's tile outside the byte range never matches a map tile.
   if (data != indexedData_ || rows != indexedRows_) {
     indexedData_ = data;
     indexedRows_ = rows;
@@ -67,6 +67,11 @@ const uint32_t* CDoriField::RowsOfTile(int tile, uint32_t* count) {
   }
   *count = tileStart_[tile + 1] - tileStart_[tile];
   return rowsByTile_.data() + tileStart_[tile];
+}
+
+void CDoriField::ForgetTileIndex() {
+  indexedData_ = nullptr;
+  indexedRows_ = 0;
 }
 
 void CDoriField::AddLine(const char* text, int kind) { root->AddMessage(text, kind); }
@@ -90,7 +95,8 @@ bool CDoriField::RunTileEvents(int tile) {
   int count = 0;
   for (uint32_t n = 0; n < tileRows && count < kMaxRowsPerTile; ++n) {
     const auto* row = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(rows[n]));
-    if (!RowAllowed(*row)) continue;
+    // An index left from another table never runs another tile's rows.
+    if (row == nullptr || row->tile != tile || !RowAllowed(*row)) continue;
     bool accepts = true;
     if (row->trigger == tagCscvFieldEvent::kOnDecide) {
       accepts = CGameTimer::Round10(root->QuestTimer().shownRemaining) >= 16 && decideRearmed &&
@@ -108,10 +114,8 @@ bool CDoriField::RunTileEvents(int tile) {
     // A row's actions may reload the table, so each row is copied before it runs.
     const auto* stored = reinterpret_cast<const tagCscvFieldEvent*>(table->GetData(picked[n]));
     if (stored == nullptr) break;
-    tagCscvFieldEvent row = *stored;
-    // Texts from data need not end inside their fields.
-    row.text1[tagCscvFieldEvent::kTextSize - 1] = '\0';
-    row.text2[tagCscvFieldEvent::kTextSize - 1] = '\0';
+    // The root's loader ended every row's texts inside their fields.
+    const tagCscvFieldEvent row = *stored;
     if (row.trigger == tagCscvFieldEvent::kOnDecide) {
       decideRearmed = 0;
     } else if (row.trigger == tagCscvFieldEvent::kOnArrival) {
@@ -189,7 +193,6 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       const int zone = ReadClampedNumber(row.text1) & 0xFF;
       if (SetupEncounter(static_cast<float>(tileX) * kGrid, static_cast<float>(tileY) * kGrid, zone, row.parameter)) {
         hero->battle.battleId = row.tile + kFixedEncounterIds;
-        hero->battle.kind = hero->hostile != 0 ? 1 : 0;
         AddLine(row.text2, row.parameter);
         AddLine(kBlankLine, 0);
       }

@@ -111,6 +111,7 @@ class FieldTest : public doritest::DoriFixture {
     CWin32Input::Instance().Reset();
     hgtest::ForgetSceneBindings();
     CurrentGameContext() = GameContext{};
+    FreeStageCscv();
     FreeCscvDictionary();
   }
 
@@ -145,8 +146,14 @@ class FieldTest : public doritest::DoriFixture {
   void SetTile(int layer, int x, int y, int value) {
     root_->State().maps[0]->SetShownChip(x, y, layer, static_cast<uint8_t>(value));
   }
+  // The stage's field-event table, loaded as a stage start loads it.
   void LoadEvents(const std::vector<tagCscvFieldEvent>& rows) {
-    LoadRows(root_->tables[CDoriZemra::kFieldEventSlot], rows, "FieldEvent");
+    hgtools::TableWriter writer(sizeof(tagCscvFieldEvent));
+    for (const tagCscvFieldEvent& row : rows) writer.AddRecord(row);
+    StageCscv().Assign(hgtools::ContainerWriter().Add("FieldEvent", "", writer.Bytes()).Bytes());
+    std::snprintf(root_->stageRecord.fieldEvents, sizeof root_->stageRecord.fieldEvents, "%s", "FieldEvent");
+    root_->LoadFieldEventTable();
+    ASSERT_EQ(root_->Table(CDoriZemra::kFieldEventSlot)->GetNum(), rows.size());
   }
   int Logged(const char* text) {
     int n = 0;
@@ -197,11 +204,8 @@ TEST_F(FieldTest, DashStepsDoNotCountTowardsTheEncounter) {
 }
 
 TEST_F(FieldTest, ArrivingOnATownTileShowsItsMessageAndRequestsTheTown) {
-  LoadRows(root_->tables[CDoriZemra::kFieldEventSlot],
-           std::vector<tagCscvFieldEvent>{Row(99, CDoriField::kMessage, 1, "elsewhere"),
-                                          Row(kTownTile, CDoriField::kMessage, 1, "A town"),
-                                          Row(kTownTile, CDoriField::kTown, 1, "town00")},
-           "FieldEvent");
+  LoadEvents({Row(99, CDoriField::kMessage, 1, "elsewhere"), Row(kTownTile, CDoriField::kMessage, 1, "A town"),
+              Row(kTownTile, CDoriField::kTown, 1, "town00")});
   root_->encounterInterval = root_->encounterCountdown = 50;
   EnterField(CDoriField::kPlain, 192.0f, 128.0f);
   Frames(2);
@@ -334,6 +338,36 @@ TEST_F(FieldTest, AnArrivalRowFiresOnceUntilTheHeroLeavesTheTile) {
   Step(1 /* down */);
   Step(kUp);
   EXPECT_TRUE(global_->eventFlags->Test(150));
+}
+
+TEST_F(FieldTest, ATableLoadedAgainWithTheSameRowCountRunsItsOwnRows) {
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  LoadEvents({Row(kTownTile, CDoriField::kMessage, 1, "old town"), Row(8, CDoriField::kMessage, 1, "old other")});
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  Step(kUp);
+  ASSERT_EQ(Logged("old town"), 1);
+  // The next stage's table: as many rows, the town's row second, at the old
+  // table's address (loaded over it in place, as a freed and reloaded table
+  // often is).
+  CCscvTable& events = root_->tables[CDoriZemra::kFieldEventSlot];
+  const uint8_t* before = events.GetData(0);
+  LoadRows(events,
+           std::vector<tagCscvFieldEvent>{Row(8, CDoriField::kMessage, 1, "new other"),
+                                          Row(kTownTile, CDoriField::kMessage, 1, "new town")},
+           "FieldEvent");
+  ASSERT_EQ(events.GetData(0), before);
+  CDoriField* field = Field();
+  field->lastEventTile[0] = field->lastEventTile[1] = -1;
+  field->RunTileEvents(kTownTile);
+  EXPECT_EQ(Logged("new other"), 0);  // never another tile's row
+  root_->State().fieldX = 192.0f;
+  root_->State().fieldY = 64.0f;
+  field->Init(CDoriField::kPlain, "");
+  field->RunTileEvents(kTownTile);
+  EXPECT_EQ(Logged("new town"), 1);
+  EXPECT_EQ(Logged("new other"), 0);
+  EXPECT_EQ(Logged("old town"), 1);
 }
 
 TEST_F(FieldTest, RowTextsThatFillTheirFieldsAreCutInsideThem) {
@@ -497,13 +531,18 @@ TEST_F(FieldTest, ABattleFlagTextThatIsNoNumberSetsNothing) {
 }
 
 TEST_F(FieldTest, TheMinimapFollowsTheMapAndTheRootsRefresh) {
+  root_->encounterInterval = root_->encounterCountdown = 50;
   EnterField(CDoriField::kPlain, 64.0f, 64.0f);
   EXPECT_EQ(Field()->minimapSize, 10);
   EXPECT_EQ(Field()->minimapScale, 12.0f);
   EXPECT_EQ(Field()->MinimapLeft(), 1280.0f - 120.0f - 64.0f);
   Field()->minimapSize = 0;
   root_->RefreshMinimap();
+  EXPECT_EQ(Field()->minimapRebuild, 1);  // drawn on the next frame, not at once
+  Frames(1);
+  ASSERT_NE(Field(), nullptr);
   EXPECT_EQ(Field()->minimapSize, 10);
+  EXPECT_EQ(Field()->minimapRebuild, 0);
 }
 
 TEST(FieldMinimap, ColoursComeFromLayerFourThenLayerFive) {
