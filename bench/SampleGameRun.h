@@ -3,9 +3,6 @@
 
 #include <unistd.h>
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,7 +15,6 @@
 #include "compat/win32/Path.h"
 #include "foundation/Logger.h"
 #include "game/Game.h"
-#include "bench/AllocationCount.h"
 #include "tools/sample/SampleTree.h"
 
 namespace bench {
@@ -70,22 +66,5 @@ class SampleGameRun {
   std::filesystem::path folder_;
   bool started_ = false;
 };
-
-// Runs a scene's frames for as long as the benchmark asks: `play.Frame(own)`
-// adds the scene's own time to `own`. Reports the heap allocations per frame
-// and the scene's share in microseconds under `shareName`.
-template <class Play>
-void MeasureFrames(benchmark::State& state, Play& play, const char* shareName, const char* notReady) {
-  if (!play.Ready()) {
-    state.SkipWithError(notReady);
-    return;
-  }
-  std::chrono::nanoseconds own{};
-  const long before = benchalloc::Count();
-  for (auto _ : state) play.Frame(own);
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
-  state.counters[shareName] = std::chrono::duration<double, std::micro>(own).count() / frames;
-}
 
 }  // namespace bench

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "bench/AllocationCount.h"
+#include "bench/SceneFrames.h"
 #include "bench/SampleGameRun.h"
 #include "game/Game.h"
 #include "modes/dori/root/CDoriZemra.h"

@@ -29,7 +29,9 @@ struct Grid {
 };
 Grid Field(int column, int row, float lift = 0.0f) { return {column, row, 128, 128, 160, 96, 0.0f, lift}; }
 Grid FieldClassic(int column, int row, float lift) { return {column, row, 64, 128, 160, 96, 0.0f, lift}; }
-Grid Battle(int column, int row, float lift = 0.0f, float dx = -8.0f) {
+// The sample's battle pieces stand 40 pixels right of their cell's middle
+// (on the point half the 320-pixel frame across); composing puts them 8 left.
+Grid Battle(int column, int row, float lift = 0.0f, float dx = 40.0f - 8.0f) {
   return {column, row, 256, 256, 320, 192, dx, lift};
 }
 
@@ -103,7 +105,7 @@ TEST_F(ComposedPicturesTest, AMountThatCarriesItsRiderHidesHimInTheFieldAndStays
 
   const compat::image::Image battle = Pixels(CDrawDori::BattleTargetId(0));
   EXPECT_TRUE(Near(At(battle, Battle(0, 0), kHead), HeadLook(1)));
-  EXPECT_NE(At(battle, Battle(0, 0, 0.0f, -8.0f), kMount) & 0xFFFFFFu, Look(drawtest::kRideColour, 2) & 0xFFFFFFu);
+  EXPECT_NE(At(battle, Battle(0, 0), kMount) & 0xFFFFFFu, Look(drawtest::kRideColour, 2) & 0xFFFFFFu);
 }
 
 TEST_F(ComposedPicturesTest, ARiddenMountLiftsTheRiderAndHidesHisFeet) {
