@@ -57,6 +57,8 @@ class CWin32Input {
   float GetPrevLeftX() const { return Blocked() ? 0.0f : prevLeftX_; }
   float GetPrevLeftY() const { return Blocked() ? 0.0f : prevLeftY_; }
   uint32_t GetDownMask() const { return Blocked() ? 0 : downMask_; }
+  // Whether keys reach the game: the debug console is closed and the input mask allows it.
+  bool Accepting() const { return !ConsoleOpen() && !Blocked(); }
 
   // A fresh key press (codes 7-223, lock keys that are on excluded) while the
   // game window has the focus.

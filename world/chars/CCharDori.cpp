@@ -280,7 +280,9 @@ void CCharDori::PlaceThroughDrawer(float x, float y, bool shadow) {
 
 void CCharDori::Place() {
   if (drawDori == nullptr) return;
-  const float x = GetX() - pivotX * scale;
+  // Turned round in battle the figure keeps standing on its point.
+  const bool mirrored = motionState == kMotionBattle && CDrawDori::BattleCellMirrored(direction);
+  const float x = GetX() - (mirrored ? CDrawDori::kBattleCellWidth - pivotX : pivotX) * scale;
   const float y = GetY() - pivotY * scale;
   if (drawSlot != -1) {
     PlaceFigure(x, y, true);

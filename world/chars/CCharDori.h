@@ -266,6 +266,8 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   void StartLowTimeEvent() { StartRobbedEvent(); }
   // The figure the hero shows (motionState: 0 field, 2 battle, 3 town); a
   // change starts its animation from the first frame.
+  static constexpr int32_t kMotionField = 0;
+  static constexpr int32_t kMotionBattle = 2;
   void SetAnimationMode(int32_t mode);
   // Makes the drawer compose the worn parts again at the next part update.
   void RefreshDraw();

@@ -375,6 +375,8 @@ void CDrawDori::SetFieldPicture(DrawPacket* packet, float atX, float atY, float 
   AdjustGroundHeight(packet, atX, atY);
 }
 
+bool CDrawDori::BattleCellMirrored(int atDirection) { return !IsClassicLook() && MirroredDirection(atDirection); }
+
 void CDrawDori::SetBattlePicture(DrawPacket* packet, float atX, float atY, float, int atDirection, int atFrame) {
   if (packet == nullptr) return;
   if (atDirection == -1) atDirection = direction;

@@ -148,6 +148,12 @@ class CDrawDori {
   bool DefaultBattleDone() const { return defaultBattleDone_ != 0; }
   uint32_t Owner() const { return owner_; }
   CDrawTex* Picture() const { return picture_; }
+  // The width of a battle cell, and whether the battle picture facing
+  // `atDirection` is a mirrored cell (the new look's down and left): a
+  // mirrored cell puts its pivot as far from the right edge as the plain
+  // cell's is from the left.
+  static constexpr float kBattleCellWidth = 256.0f;
+  static bool BattleCellMirrored(int atDirection);
   CDrawTex* PartDrawable(int i) const { return (i >= 0 && i < 6) ? partDrawables_[i] : nullptr; }
 
   int direction = 0;  // 0 up, 1 right, 2 down, 3 left
@@ -181,12 +187,13 @@ class CDrawDori {
   bool BattleCacheCurrent() const { return battleCache_ == Parts(); }
   // Copies into the cache every part whose failure bit is clear.
   void TakeCleanParts(DoriParts& cache, uint32_t bits) const;
+  static bool MirroredDirection(int atDirection) { return atDirection >= 2; }
   // Shared by both looks: the mirrored row of the new look's direction 3.
   static float MirroredColumn(int frame) { return float(((frame ^ 3) % 3) + 1); }
   // A battle cell of the new look's sheets: three frames a row, facing down
   // and left drawn mirrored from the next column back.
   static TexRect NewLookBattleCell(int frame, int atDirection, float width, float height) {
-    const int mirrored = atDirection >= 2 ? 1 : 0;
+    const int mirrored = MirroredDirection(atDirection) ? 1 : 0;
     return {float(frame % 3 + mirrored) * width, float(frame / 3) * height, mirrored != 0 ? -width : width, height};
   }
 

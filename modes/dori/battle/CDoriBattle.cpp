@@ -9,6 +9,7 @@
 #include "compat/Log.h"
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/data/CCscvTable.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/util/Geometry.h"
 #include "runtime/util/cMovableNode.h"
@@ -51,6 +52,7 @@ DoriBattleObject* CDoriBattle::GetFreeObject() {
     // A listed actor's record stays its own while it is inactive.
     if (!objects_[i].inUse && !IsListed(objects_[i])) return &objects_[i];
   }
+  compat::LogLine("バッファ取得できなかった");
   return nullptr;
 }
 
@@ -273,20 +275,26 @@ void CDoriBattle::FallStep(BattleActor& actor) {
       actor.rotation -= 0.5f;
     }
   }
-  if (actor.state == kActorRemoved || actor.status[kStatHp] < 1) return;
+  if (actor.state == kActorRemoved || actor.status[kStatHp] < 1) {
+    SpinSprite(actor, actor.rotation);
+    return;
+  }
   // Healed while falling: back on its feet as if knocked back.
   actor.state = kActorKnockedBack;
-  actor.rotation = 0.0f;
+  SpinSprite(actor, 0.0f);
+}
+
+void CDoriBattle::SpinSprite(BattleActor& actor, float rotation) {
+  actor.rotation = rotation;
+  if (actor.character == nullptr) return;
+  if (CDrawTex* sprite = actor.character->GetSprite()) sprite->packet.rotation = rotation;
 }
 
 bool CDoriBattle::DashStep(BattleActor& actor) {
   if (!actor.Dashing() || actor.Falling()) return false;
   if (actor.dashCounter % tuning_.dashPeriod == 0 && actor.character != nullptr) {
     const bool goesOn = actor.character->OnHit(actor.status, actor.character->GetRideId(), 0);
-    if (!goesOn && &actor == &Hero()) {
-      actor.flags &= ~kActorDashing;
-      actor.dashCounter = 0;
-    }
+    if (!goesOn && &actor == &Hero()) actor.flags &= ~kActorDashing;
   }
   ++actor.dashCounter;
   return true;

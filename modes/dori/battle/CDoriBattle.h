@@ -159,10 +159,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // Where the battle's ground pictures live: texture slots 24 to 37.
   static constexpr int kFirstGroundSlot = 24;
   static constexpr int kLastGroundSlot = 37;
-  // One tile of the sky band, and the most tiles a frame draws.
+  // One tile of the sky band.
   static constexpr float kSkyTileWidth = 640.0f;
   static constexpr float kSkyTileHeight = 172.0f;
-  static constexpr int kMaxSkyTiles = 10;
   // The band covers the screen's width.
   static constexpr float kSkyCoverWidth = 1280.0f;
   // The terrain on which the actors cast no shadows.
@@ -176,16 +175,6 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   virtual void LoadGround();
   virtual void BuildBackground(int terrain);
 
-  // Where the sky band starts and how many tiles cover the screen, for the
-  // shown remaining time and the scroll period in ms (none at or below 0:
-  // the band stands still). The band starts one image width left of the
-  // scrolled place; tiles of `tileWidth` follow until one reaches `coverWidth`.
-  struct SkyBand {
-    float firstX = 0.0f;
-    int tiles = 0;
-  };
-  static SkyBand SkyBandAt(int32_t remainMs, int32_t periodMs, float imageWidth = kSkyTileWidth,
-                           float tileWidth = kSkyTileWidth, float coverWidth = kSkyCoverWidth);
   // The packed id of a ground sub-image the battle built for itself and
   // releases at exit (bit 0x8000 set), else 0.
   int32_t LoadedGroundId() const { return loadedGroundId_; }
@@ -208,8 +197,6 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void BuildSky();
   // The shown remaining time, whole 10 ms.
   int32_t ShownRemainMs() const;
-  // The sky's scroll period in ms from the hero balance table (0 without a game state).
-  static int32_t SkyPeriodMs();
   // The battle's frame picture; the dungeon shades every actor and gives no
   // running draw order.
   void DrawFrame(bool everyShadow, bool runningOrder);
@@ -373,6 +360,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   bool OffEdge(const BattleActor& actor, int edge) const { return edge == 1 ? OffLeft(actor) : OffRight(actor); }
   void WalkStep(BattleActor& actor);
   void KnockBackStep(BattleActor& actor);
+  // The falling actor's spin, kept in the actor and shown by its sprite.
+  void SpinSprite(BattleActor& actor, float rotation);
   void FallStep(BattleActor& actor);
   void RunMotionSlot(BattleActor& actor) { RunSlot(actor, nullptr, 0); }
 
@@ -391,6 +380,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   bool halveGold_ = false;
   bool wonByElimination_ = false;
   bool runLabel_ = false;
+  // The dungeon leaves the hero's dash marker as its fight left it.
+  bool keepDashMarker_ = false;
   CDoriZemra* root_ = nullptr;
   int request_ = 0;
   int monsterTeam_ = -1;

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "compat/win32/Random.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/DataContext.h"
+#include "runtime/services/QuestServices.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/text/TextTable.h"
@@ -49,6 +51,24 @@ constexpr int kEffectSpark = 117;
 constexpr int kEffectPlainSpark = 111;
 constexpr int kEffectDamageNumber = 107;
 constexpr int kEffectBossDown = 23;
+
+// Monsters whose fall the ghost run records, by the event kind it records.
+struct GhostKill {
+  int kind;
+  std::initializer_list<int32_t> ids;
+};
+const GhostKill kGhostKills[] = {
+    {20, {647, 835, 838, 924, 943}},
+    {21, {444, 612, 700, 701, 799, 834, 879, 923, 941}},
+    {22, {702, 792, 798, 836, 925, 942}},
+};
+
+int GhostKillKind(int32_t objectId) {
+  for (const GhostKill& kill : kGhostKills) {
+    if (std::find(kill.ids.begin(), kill.ids.end(), objectId) != kill.ids.end()) return kill.kind;
+  }
+  return 0;
+}
 constexpr int kEffectCamera = 1;
 constexpr int kEffectGroup = 1;  // the group the battle draws
 constexpr int kSparkLayer = 3;
@@ -253,6 +273,11 @@ void CDoriBattle::WriteContactLines(BattleActor& a, BattleActor& b, Contact& hit
 void CDoriBattle::KillDefender(BattleActor& a, BattleActor& b, const Contact& hit) {
   const bool monster = HasRow(b);
   const int32_t kind = KindOf(b);
+  if (monster && root_ != nullptr && !root_->State().online) {
+    if (const int ghostKind = GhostKillKind(b.character->GetRow()->id)) {
+      AddQuestGhostEvent(Whole(root_->QuestTimer().total), ghostKind, false);
+    }
+  }
   if (monster) {
     if (Global* global = Global::Existing()) global->SetGalleryFlagByName(NameOf(b));
   }

@@ -5,6 +5,7 @@
 #include "compat/Log.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/SkyBand.h"
 #include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -26,8 +27,6 @@ constexpr int kBandLayer = 2;
 constexpr int kBackLayer = 0;
 constexpr float kScreenWidth = 1280.0f;
 constexpr float kScreenHeight = 720.0f;
-// Hero balance row of the sky's scroll period (ms, first value).
-constexpr int kSkyPeriodRow = 3;
 // Back-layer picture n is the sub-image named n x 64.
 constexpr int64_t kSkyNameStep = 64;
 
@@ -48,28 +47,9 @@ void CDoriBattle::Backdrop::Release() {
   sky[0] = sky[1] = nullptr;
 }
 
-CDoriBattle::SkyBand CDoriBattle::SkyBandAt(int32_t remainMs, int32_t periodMs, float imageWidth, float tileWidth,
-                                            float coverWidth) {
-  // A period of 0 or less in the data would divide by nothing: the band stands still.
-  const float phase =
-      periodMs > 0 ? static_cast<float>(remainMs % periodMs) / static_cast<float>(periodMs) : 0.0f;
-  SkyBand band;
-  band.firstX = phase * imageWidth - imageWidth;
-  float x = band.firstX;
-  while (band.tiles < kMaxSkyTiles) {
-    ++band.tiles;
-    x += tileWidth;
-    if (x >= coverWidth) break;  // this tile's right edge reached the cover's
-  }
-  return band;
-}
 
 int32_t CDoriBattle::ShownRemainMs() const { return root_ != nullptr ? root_->QuestTimer().GetRemain() : 0; }
 
-int32_t CDoriBattle::SkyPeriodMs() {
-  const Global* global = Global::Existing();
-  return global != nullptr ? Whole(global->GetDoriBallanceValue1(kSkyPeriodRow)) : 0;
-}
 
 CDoriBattle::GroundCell CDoriBattle::GroundCellOf(int terrain, int nameStep) const {
   GroundCell cell;
@@ -118,7 +98,7 @@ void CDoriBattle::DrawSky() {
   CDrawTex* sky = backdrop_.sky[0];
   if (root_ == nullptr || sky == nullptr) return;
   const int32_t remain = ShownRemainMs();
-  const SkyBand band = SkyBandAt(remain, SkyPeriodMs());
+  const sky::Band band = sky::BandAt(remain, sky::PeriodMs(), kSkyTileWidth, kSkyTileWidth, kSkyCoverWidth);
   sky->packet.SetColour(GetTimeColor(remain, kTimeColorStrong));
   for (int i = 0; i < band.tiles; ++i) {
     sky->DrawAt(band.firstX + static_cast<float>(i) * kSkyTileWidth, 0.0f, 0.0f);

@@ -33,10 +33,8 @@ constexpr int kZoomRow = 23;
 constexpr int kRecoveryRow = 30;
 constexpr int kDashRow = 35;
 constexpr float kFriendSize = 4.0f;
+// The hero's mode while it fights.
 constexpr int kHeroMotionBattle = 2;
-// The hero's figures: the battle's fighting poses, and the field's walk it goes back to.
-constexpr int32_t kHeroFigureBattle = 2;
-constexpr int32_t kHeroFigureField = 0;
 constexpr int kFlagPerItem = 200;
 // The screen wipes that open and close a battle.
 constexpr int kWipeEffect = 122;
@@ -245,7 +243,7 @@ void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
     hero->netMotion[0] = hero->netMotion[1] = 0.0f;
   }
   // The fighting poses stand on the ground line: their pivot and cells are the battle picture's.
-  hero->SetAnimationMode(kHeroFigureBattle);
+  hero->SetAnimationMode(CCharDori::kMotionBattle);
   hero->SetScale(1.0f);
   actor.speed = hero->GetMoveSpeed() / kAuthoredScale;
   for (int part = 0; part < kEquipParts; ++part) {
@@ -273,10 +271,7 @@ void CDoriBattle::SpawnCompanions() {
     }
     if (global == nullptr || global->eventFlags == nullptr || !global->eventFlags->Test(static_cast<int>(flag))) continue;
     DoriBattleObject* slot = GetFreeObject();
-    if (slot == nullptr) {
-      compat::LogLine("バッファ取得できなかった");
-      continue;
-    }
+    if (slot == nullptr) continue;
     SpawnFriend(slot, static_cast<int>(i), root_->GetFriendChar(static_cast<int>(i)));
   }
 }
@@ -311,7 +306,7 @@ BattleActor* CDoriBattle::SpawnFriend(DoriBattleObject* slot, int /*i*/, CCharFr
   // A companion enters every battle at full HP; its row's gold column is its start place.
   actor.status[kStatHp] = row.hp;
   actor.x = static_cast<float>(row.gold) / kAuthoredScale;
-  actor.rotation = 0.0f;
+  SpinSprite(actor, 0.0f);
   actor.forward = kActorFacingRight;
   actor.back = kActorFacingLeft;
   companion->Refresh();
@@ -381,8 +376,8 @@ void CDoriBattle::FrameContacts() {
       if (!CheckHit(first, second)) continue;
       Separate(first, second);
       ResolveAttack(first, second);
-      // A fallen or spent attacker strikes no one else.
-      if (first.Falling()) break;
+      // A fallen attacker strikes no one else.
+      if (first.state == kActorDying) break;
     }
   }
 }
@@ -481,8 +476,8 @@ int CDoriBattle::Exit() {
   if (hero != nullptr) {
     hero->SetAnimSpeed(5.0f);
     hero->SetScale(1.0f);
-    hero->hitFlash = 0;
-    hero->SetAnimationMode(kHeroFigureField);
+    if (!keepDashMarker_) hero->hitFlash = 0;
+    hero->SetAnimationMode(CCharDori::kMotionField);
   }
   if (Global* global = Game()) {
     global->countdownReload = 0;
@@ -502,8 +497,12 @@ int CDoriBattle::Exit() {
     graphics->SetZoom(0.0f, 0.0f, 1.0f);
     if (saved_.taken) graphics->SetCameraOffset(saved_.cameraX, saved_.cameraY);
   }
-  // Starting the label also clears the root's skip counter.
-  if (runLabel_ && label_[0] != '\0') root_->StartEventLabel(label_);
+  // Starting the label also clears the root's skip counter; a win without a
+  // label clears it all the same.
+  if (runLabel_) {
+    root_->State().skipCounter = 0;
+    if (label_[0] != '\0') root_->StartEventLabel(label_);
+  }
   ReleaseGround();
   return 0;
 }
@@ -511,8 +510,9 @@ int CDoriBattle::Exit() {
 void CDoriBattle::ReadInput() {
   BattleActor& hero = Hero();
   if (root_ == nullptr || !hero.inUse) return;
-  // A boss kill clears the pause bit, and with it the hero's controls.
-  if (!root_->QuestFlagOn(CDoriZemra::kPauseAllowed)) {
+  // A boss kill clears the pause bit, and with it the hero's controls; a
+  // held dash goes on while keys do not reach the game.
+  if (!root_->QuestFlagOn(CDoriZemra::kPauseAllowed) || !CWin32Input::Instance().Accepting()) {
     if (hero.Escaping()) SetEscape(false);
     return;
   }

@@ -10,6 +10,7 @@
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
+#include "modes/dori/root/SkyBand.h"
 #include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -53,6 +54,7 @@ float UsableZoom(float zoom) { return std::isfinite(zoom) && zoom > 0.0f ? zoom 
 
 CDoriDungeon::CDoriDungeon() {
   arenaWidth_ = kArenaWidth;
+  keepDashMarker_ = true;
   runLabel_ = false;
   label_[0] = '\0';
   groundBaseSlot_ = kGroundBaseSlot;
@@ -113,8 +115,8 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
   if (largestEnemySize_ >= kLargeEnemySize) tuning_.zoomB = 1.0f;
 
   if (!refused_) {
-    if (mode_ == kDungeon) AddSettingMessage("DungeonBattle");
-    if (mode_ == kCastle) AddSettingMessage("SatanCastleBattle");
+    if (mode_ == kDungeon) AddSettingMessage("DungeonBattle", true);
+    if (mode_ == kCastle) AddSettingMessage("SatanCastleBattle", true);
   }
   if (mode_ == kDungeon || mode_ == kCastle) zoomMode_ = 1;
   zoom_ = targetZoom_ = tuning_.zoomA;
@@ -263,7 +265,7 @@ void CDoriDungeon::DrawSky() {
     fill->DrawAt(0.0f, fillTop, 0.0f);
   }
 
-  const SkyBand band = SkyBandAt(remain, SkyPeriodMs(), layout.imageWidth, layout.tileWidth, kArenaWidth);
+  const sky::Band band = sky::BandAt(remain, sky::PeriodMs(), layout.imageWidth, layout.tileWidth, kArenaWidth);
   sky->packet.SetColour(colour);
   sky->SetDestRect(0.0f, 0.0f, layout.tileWidth, layout.tileHeight);
   sky->SetSrcRect(0.0f, 0.0f, layout.imageWidth, layout.bandHeight);

@@ -5,6 +5,7 @@
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
+#include "modes/dori/root/SkyBand.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/graphics/LookFlag.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr float kScreenWidth = 1280.0f;
-constexpr int kSkyRow = 3;  // hero balance row: the sky's scroll period (ms)
-constexpr int kMaxSkyCopies = 10;
 constexpr float kHintDepth = 200.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -53,16 +52,14 @@ void CDoriField::DrawSky(uint32_t colour) {
   }
   if (!skyFound_) return;
   // The strip scrolls once per period of the remaining time; a period of 0 stands still.
-  const Global* global = Global::Existing();
-  const int period = global != nullptr ? static_cast<int>(global->GetDoriBallanceValue1(kSkyRow)) : 0;
   const int remain = CGameTimer::Round10(root->QuestTimer().shownRemaining);
-  const float phase = period > 0 ? static_cast<float>(remain % period) / static_cast<float>(period) : 0.0f;
+  const sky::Band band = sky::BandAt(remain, sky::PeriodMs(), skyWidth_, kScreenWidth, kScreenWidth);
   float centreX = 0.0f, centreY = 0.0f, zoom = 1.0f;
   graphics->GetZoom(centreX, centreY, zoom);
   const float drawn = skyHeight_ * kScreenWidth / skyWidth_;
   const float y = (1.0f - zoom) * drawn - drawn;
-  float x = skyWidth_ * phase - skyWidth_;
-  for (int copy = 0; copy < kMaxSkyCopies && x < kScreenWidth; ++copy, x += kScreenWidth) {
+  float x = band.firstX;
+  for (int copy = 0; copy < band.tiles; ++copy, x += kScreenWidth) {
     const int quad = graphics->AddQuad(x, y, kScreenWidth, drawn, 0.5f, colour, 0.0f, 0.0f, skyWidth_, skyHeight_,
                                        skyTexture_, graphics->ClassicGraphics());
     if (quad < 0) return;

@@ -26,6 +26,7 @@
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/design/UIByName.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
@@ -130,7 +131,7 @@ int CDoriZemra::Init(int requestInt, const char* requestText) {
   ResetMessages(true);
 
   Global* global = Global::Existing();
-  goddessPrice = global != nullptr ? static_cast<int32_t>(global->GetDoriBallanceValue1(kGoddessPriceRow)) : 0;
+  goddessPrice = global != nullptr ? Whole(global->GetDoriBallanceValue1(kGoddessPriceRow)) : 0;
   cameraOverride[0] = cameraOverride[1] = 0;
   camera = CameraAnimation{};
   SetupBounceWall();

@@ -230,6 +230,7 @@ bool CDoriZemra::SetupDrawerForPlayer(CCharDori* hero, int playerNumber) {
 int32_t CDoriZemra::PickMonsterTeam(int encounter) {
   CCscvTable& table = tables[kEncounterSlot];
   // Encounter indexes come from tiles, rows and requests: one outside the table picks nothing.
+  // A table of another record size is refused rather than read past its rows.
   if (encounter < 0 || static_cast<uint32_t>(encounter) >= table.GetNum() ||
       table.GetRecordSize() != sizeof(ENCOUNT_TBL)) {
     return kNoMonsterTeam;

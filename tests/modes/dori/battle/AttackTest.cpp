@@ -17,6 +17,7 @@
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/text/TextTable.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
@@ -264,6 +265,38 @@ TEST_F(AttackTest, ASharedAttributeKillsWithoutCounterDamage) {
       EXPECT_EQ(compat::rand(), firstRoll) << "no critical roll for a weakness";
     }
   }
+}
+
+TEST_F(AttackTest, TheGhostRunRecordsTheFallOfItsMarkedMonstersOffline) {
+  struct Case {
+    int32_t id;
+    bool online;
+    std::vector<int> kinds;
+  };
+  const Case cases[] = {
+      {647, false, {20}}, {444, false, {21}}, {942, false, {22}},
+      {1, false, {}},      // not a marked monster
+      {647, true, {}},     // online no ghost run is recorded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    questtest::QuestServicesFake services;
+    root_->State().online = c.online;
+    root_->QuestTimer().total = 1234.0f;
+    slime_.row_.id = c.id;
+    BattleActor& a = PutHero();
+    BattleActor& b = Put(1, &slime_, 2);
+    b.status[kStatHp] = 1;
+    battle_->ResolveAttack(a, b);
+    ASSERT_EQ(b.state, kActorDying);
+    std::vector<int> kinds;
+    for (const auto& [timeMs, kind] : services.events) {
+      kinds.push_back(kind);
+      EXPECT_EQ(timeMs, 1234);
+    }
+    EXPECT_EQ(kinds, c.kinds);
+  }
+  root_->State().online = false;
 }
 
 TEST_F(AttackTest, CriticalRollsAndTiesGoToTheAttacker) {

@@ -8,6 +8,7 @@
 
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/SkyBand.h"
 #include "modes/dori/root/TimeColor.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/draw/CDrawMgr.h"
@@ -173,7 +174,8 @@ TEST_F(BattleDrawTest, TheSkyBandStartsByTheTimeAndCoversTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.remainMs << " ms, period " << c.periodMs);
-    const CDoriBattle::SkyBand band = CDoriBattle::SkyBandAt(c.remainMs, c.periodMs);
+    const sky::Band band = sky::BandAt(c.remainMs, c.periodMs, CDoriBattle::kSkyTileWidth, CDoriBattle::kSkyTileWidth,
+                                       CDoriBattle::kSkyCoverWidth);
     EXPECT_NEAR(band.firstX, c.firstX, 0.001f);
     EXPECT_EQ(band.tiles, c.tiles);
   }

@@ -182,6 +182,7 @@ TEST_F(BattleMotionTest, ADashDoublesTheWalkAndCostsHpEveryCheckButNeverTheLastP
   battle_.StepActor(hero);  // check refused at 1 HP: the dash ends, this frame still runs
   EXPECT_EQ(hero.status[kStatHp], 1);
   EXPECT_FALSE(hero.Dashing());
+  EXPECT_EQ(hero.dashCounter, 5) << "the refused check still counts";
   const float x = hero.x;
   battle_.StepActor(hero);
   EXPECT_FLOAT_EQ(hero.x, x + 10.0f);

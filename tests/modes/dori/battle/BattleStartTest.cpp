@@ -206,6 +206,19 @@ TEST_F(BattleStartTest, ExitPutsTheFieldBackAndStartsTheLabelOnlyAfterAWin) {
   EXPECT_EQ(root_->State().skipCounter, 0);
 }
 
+TEST_F(BattleStartTest, AWinWithoutALabelStillClearsTheSkipCounterAndExitEndsTheDashMarker) {
+  CDoriBattle& battle = Start(1, "");
+  battle.Actor(1).state = kActorRemoved;
+  battle.Actor(2).state = kActorRemoved;
+  Frame();
+  ASSERT_EQ(battle.Result(), CDoriBattle::kWon);
+  root_->State().skipCounter = 9;
+  Hero().hitFlash = 3;
+  battle.Exit();
+  EXPECT_EQ(root_->State().skipCounter, 0);
+  EXPECT_EQ(Hero().hitFlash, 0);
+}
+
 TEST_F(BattleStartTest, AnObjectMadeByAProgramIsSetUpAsAnEnemy) {
   CDoriBattle& battle = Start(1 | (0 << 16));
   DoriBattleObject* slot = battle.GetFreeObject();

@@ -229,6 +229,9 @@ TEST_F(DungeonTest, AWonDungeonPaysInFullAndWarpsTheFieldToItsTile) {
   EXPECT_EQ(Layer(2).requestInt, CDoriDungeon::kFieldAfterDungeon);
   EXPECT_STREQ(Layer(2).requestText, "150_10_20");
   EXPECT_STREQ(dungeon.Label(), "Label");
+  Hero().hitFlash = 3;
+  dungeon.Exit();
+  EXPECT_EQ(Hero().hitFlash, 3) << "the dungeon leaves the dash marker as the fight left it";
 
   // The field takes the warp: flag 150 and tile (10, 20) of a map that holds it.
   std::string warp = Layer(2).requestText;
