@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "foundation/Heap.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
@@ -217,6 +218,28 @@ TEST_F(BattleStartTest, AWinWithoutALabelStillClearsTheSkipCounterAndExitEndsThe
   battle.Exit();
   EXPECT_EQ(root_->State().skipCounter, 0);
   EXPECT_EQ(Hero().hitFlash, 0);
+}
+
+TEST_F(BattleStartTest, ABattleLeavesNoHeapBlocksBehindWhateverItsActorsDid) {
+  ruk::Heap& heap = ruk::GetHeap();
+  struct Case {
+    const char* what;
+    int request;
+    int frames;
+  } cases[] = {
+      {"no team", 0xFFFF, 10},
+      {"a team met and fought", 2, 240},
+      {"a won battle", 1, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t before = heap.Count();
+    Start(c.request);
+    Frames(c.frames);
+    battle_->Exit();
+    battle_.reset();
+    EXPECT_EQ(heap.Count(), before);
+  }
 }
 
 TEST_F(BattleStartTest, AnObjectMadeByAProgramIsSetUpAsAnEnemy) {
