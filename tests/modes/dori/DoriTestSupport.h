@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+#include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/tables/SettingList.h"
+#include "runtime/tables/TableRecords.h"
 #include "runtime/progress/FlagSet.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tools/writers/ContainerWriter.h"
+#include "tools/writers/GalleryListWriter.h"
 #include "tools/writers/TableWriter.h"
 #include "world/chars/CharRecords.h"
 
@@ -39,6 +46,23 @@ class DoriFixture : public servicestest::GlobalFixture {
     for (const DoriItemRow& row : rows) writer.AddRecord(row);
     items_.Storage().Assign(hgtools::ContainerWriter().Add("ItemTable", "", writer.Bytes()).Bytes());
     ASSERT_TRUE(items_.LoadChecked("ItemTable.dat", sizeof(DoriItemRow), "tagCscvItemTable"));
+  }
+
+  // The string list's setting texts by name, loaded as the game loads them.
+  void SettingTexts(std::initializer_list<std::pair<const char*, const char*>> labels) {
+    hgtools::TableWriter rows(sizeof(StringListRow));
+    for (const auto& [name, text] : labels) {
+      StringListRow row{};
+      std::snprintf(row.name, sizeof row.name, "%s", name);
+      std::snprintf(row.text, sizeof row.text, "%s", text);
+      rows.AddRecord(row);
+    }
+    GlobalCscv().Assign(hgtools::ContainerWriter()
+                            .Add("List_StringList", "", hgtools::SettingListIndex({"StringList_Test.dat"}))
+                            .Add("StringList_Test", "", rows.Bytes())
+                            .Bytes());
+    LoadSettingList("List_StringList.dat", global_->stringList, sizeof(StringListRow));
+    global_->HashStringList();
   }
 
   CCscvTable items_;

@@ -58,13 +58,7 @@ class Fighter : public CGeneralChar {
 class AttackTest : public roottest::RootFixture {
  protected:
   AttackTest() {
-    AddLayers();
-    root_ = new CDoriZemra();
-    CSeqManager& layer = global_->seqManager->Layer(1);
-    layer.scene = root_;  // the layers delete it with the game state
-    layer.currentSceneId = kDoriRootSceneId;
-    global_->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
-    root_->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+    root_ = SeatRoot(kDoriBattleSceneId);
     root_->encounterInterval = 3;
     LoadTexts();
     LoadSettingTexts();
@@ -112,22 +106,7 @@ class AttackTest : public roottest::RootFixture {
     Texts().LoadFromBytes(writer.Bytes());
   }
   void LoadSettingTexts() {
-    hgtools::TableWriter rows(sizeof(StringListRow));
-    const std::pair<const char*, const char*> labels[] = {
-        {"KillEnemy", "%s beaten %d%n"}, {"WinBattle", "Won %s"}, {"GetReward", "%d EXP %d G %d%s"}};
-    for (const auto& [name, text] : labels) {
-      StringListRow row{};
-      std::snprintf(row.name, sizeof row.name, "%s", name);
-      std::snprintf(row.text, sizeof row.text, "%s", text);
-      rows.AddRecord(row);
-    }
-    hgtools::ContainerWriter dictionary;
-    dictionary.Add("List_StringList", "", hgtools::SettingListIndex({"StringList_Test.dat"}));
-    dictionary.Add("StringList_Test", "", rows.Bytes());
-    folder_.Write("res/cscv/cscv_eng.dct", dictionary.Bytes());
-    LoadCscvDictionary();
-    LoadSettingList("List_StringList.dat", global_->stringList, sizeof(StringListRow));
-    global_->HashStringList();
+    SettingTexts({{"KillEnemy", "%s beaten %d%n"}, {"WinBattle", "Won %s"}, {"GetReward", "%d EXP %d G %d%s"}});
   }
   // Team 1: two slimes; team 2: one.
   void LoadMonsters() {

@@ -30,15 +30,9 @@ using battletest::DrawProbe;
 class BattleDrawTest : public roottest::RootFixture {
  protected:
   BattleDrawTest() {
-    AddLayers();
     Balance({roottest::BalanceRow("Version", 1), roottest::BalanceRow("Reserved", 0),
              roottest::BalanceRow("GoddessPrice", 100, 100), roottest::BalanceRow("SkyScrollMs", kSkyPeriodMs)});
-    root_ = new CDoriZemra();
-    CSeqManager& layer = global_->seqManager->Layer(1);
-    layer.scene = root_;  // the layers delete it with the game state
-    layer.currentSceneId = kDoriRootSceneId;
-    global_->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
-    root_->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+    root_ = SeatRoot(kDoriBattleSceneId);
   }
   ~BattleDrawTest() override { battle_.reset(); }
 

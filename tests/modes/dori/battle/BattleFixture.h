@@ -25,13 +25,7 @@ class BattleFixture : public roottest::RootFixture {
     compat::input::Scripted().ReleaseAllKeys();
     compat::input::Scripted().SetActive(true);
     CWin32Input::Instance().Reset();
-    AddLayers();
-    root_ = new CDoriZemra();
-    CSeqManager& layer = global_->seqManager->Layer(1);
-    layer.scene = root_;  // the layers delete it with the game state
-    layer.currentSceneId = kDoriRootSceneId;
-    global_->seqManager->Layer(2).currentSceneId = kDoriBattleSceneId;
-    root_->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+    root_ = SeatRoot(kDoriBattleSceneId);
     root_->encounterInterval = 3;
     if (CCharDori* hero = root_->State().ownHero) {
       hero->base[kStatHp] = 50;  // the status the battle recomputes

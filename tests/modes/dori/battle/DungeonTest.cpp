@@ -114,21 +114,7 @@ class DungeonTest : public roottest::RootFixture {
 
   // The setting texts the dungeon logs; they carry conversions that must be
   // copied, never taken as a format.
-  void LoadLabels() {
-    hgtools::TableWriter rows(sizeof(StringListRow));
-    const std::pair<const char*, const char*> labels[] = {{"DungeonBattle", "Dungeon %s%n"},
-                                                          {"SatanCastleBattle", "Castle %d"}};
-    for (const auto& [name, text] : labels) {
-      StringListRow row{};
-      std::snprintf(row.name, sizeof row.name, "%s", name);
-      std::snprintf(row.text, sizeof row.text, "%s", text);
-      rows.AddRecord(row);
-    }
-    GlobalTables({{"List_StringList", hgtools::SettingListIndex({"StringList_Test.dat"})},
-                  {"StringList_Test", rows.Bytes()}});
-    LoadSettingList("List_StringList.dat", global_->stringList, sizeof(StringListRow));
-    global_->HashStringList();
-  }
+  void LoadLabels() { SettingTexts({{"DungeonBattle", "Dungeon %s%n"}, {"SatanCastleBattle", "Castle %d"}}); }
 
   CDoriDungeon& Start(int mode, const char* text) {
     dungeon_ = std::make_unique<CDoriDungeon>();

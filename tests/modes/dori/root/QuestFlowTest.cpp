@@ -96,24 +96,10 @@ class QuestFlowTest : public doritest::DoriFixture {
   // The play step's labels; "UseItem" carries conversions that must never be
   // taken as a format.
   void LoadLabels() {
-    hgtools::TableWriter rows(sizeof(StringListRow));
-    const std::pair<const char*, const char*> labels[] = {{"UseItem", "%n%d used %s (%s)"},
-                                                          {"CureItem", "HP restored"},
-                                                          {"InvalidItem", "Cannot use that now"},
-                                                          {"NoItem", "Nothing in hand"}};
-    for (const auto& [name, text] : labels) {
-      StringListRow row{};
-      std::snprintf(row.name, sizeof row.name, "%s", name);
-      std::snprintf(row.text, sizeof row.text, "%s", text);
-      rows.AddRecord(row);
-    }
-    hgtools::ContainerWriter dictionary;
-    dictionary.Add("List_StringList", "", hgtools::SettingListIndex({"StringList_Test.dat"}));
-    dictionary.Add("StringList_Test", "", rows.Bytes());
-    folder_.Write("res/cscv/cscv_eng.dct", dictionary.Bytes());
-    LoadCscvDictionary();
-    LoadSettingList("List_StringList.dat", global_->stringList, sizeof(StringListRow));
-    global_->HashStringList();
+    SettingTexts({{"UseItem", "%n%d used %s (%s)"},
+                  {"CureItem", "HP restored"},
+                  {"InvalidItem", "Cannot use that now"},
+                  {"NoItem", "Nothing in hand"}});
   }
 
   CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }

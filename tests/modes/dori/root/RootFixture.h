@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/tables/TableRecords.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/writers/ContainerWriter.h"
@@ -63,6 +65,18 @@ class RootFixture : public doritest::DoriFixture {
     root_.reset();
     root_ = std::make_unique<CDoriZemra>();
     return *root_;
+  }
+  // A root seated in layer 1 as the game seats it (the layers delete it with
+  // the game state) under scene `layer2SceneId`, its timer and pause bits on.
+  CDoriZemra* SeatRoot(int layer2SceneId) {
+    AddLayers();
+    auto* root = new CDoriZemra();
+    CSeqManager& layer = global_->seqManager->Layer(1);
+    layer.scene = root;
+    layer.currentSceneId = kDoriRootSceneId;
+    global_->seqManager->Layer(2).currentSceneId = layer2SceneId;
+    root->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+    return root;
   }
 
   std::unique_ptr<CDoriZemra> root_;
