@@ -15,6 +15,9 @@
 #include "compat/win32/Path.h"
 #include "foundation/Logger.h"
 #include "game/Game.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
 #include "tools/sample/SampleTree.h"
 
 namespace bench {
@@ -59,6 +62,13 @@ class SampleGameRun {
   SampleGameRun& operator=(const SampleGameRun&) = delete;
 
   bool Started() const { return started_; }
+  // The front end's scenes leave layers 1 to 4, so a frame holds only the
+  // work a benchmark drives by hand.
+  void EmptySceneLayers() {
+    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
+    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    game::RunFrame();
+  }
 
  private:
   ruk::Logger quiet_;  // drops the objects' log lines

@@ -9,30 +9,37 @@
 #include "game/Game.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/DoriRootRecords.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/progress/FlagSet.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/FriendListWriter.h"
 
 namespace {
 
 constexpr int kWarmUpFrames = 120;
 constexpr int32_t kSlimeId = 1;
+constexpr int kListedCompanions = 24;
+// A companion joins once the flag of its item (this base + the item id) is set.
+constexpr int kCompanionFlagBase = 200;
 // Actors that stray this far are put back, so the battle never ends.
 constexpr float kLeftLimit = 200.0f;
 constexpr float kRightLimit = 1080.0f;
 
 // The quest root in layer 1 playing sample stage 0, and a battle with every
-// pool slot taken: slimes of both sides packed around the middle.
+// pool slot taken: the hero and 24 companions listed, slimes of both sides
+// packed around the middle.
 class BusyBattle {
  public:
   BusyBattle() : run_(compat::d3d9::RendererKind::None) {
     if (!run_.Started()) return;
-    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
-    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
-    game::RunFrame();
+    run_.EmptySceneLayers();
 
     auto* root = new CDoriZemra();
-    CSeqManager& rootLayer = layers.Layer(1);
+    CSeqManager& rootLayer = Global::Existing()->seqManager->Layer(1);
     rootLayer.scene = root;  // the layer deletes it with the game state
     rootLayer.currentSceneId = kDoriRootSceneId;
     root->Init(0, "");
@@ -41,6 +48,16 @@ class BusyBattle {
     root->questFlags |= CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
     root->QuestTimer().running = 1;
     root_ = root;
+    // The sample's companion, 24 times over: with the hero they fill the
+    // battle's actor list.
+    hgtools::FriendListWriter friends;
+    for (int i = 0; i < kListedCompanions; ++i) friends.Add(hgtools::kSampleItemCompanion);
+    CCscvTable& list = root->tables[CDoriZemra::kFriendSlot];
+    list.Release();
+    list.Storage().Assign(hgtools::ContainerWriter().Add("FriendList", "", friends.Bytes()).Bytes());
+    list.LoadChecked(tagFriendTbl::kFileName, sizeof(tagFriendTbl), tagFriendTbl::kStructTag);
+    root->CreateCompanions();
+    Global::Existing()->eventFlags->Set(kCompanionFlagBase + hgtools::kSampleItemCompanion, 1);
 
     battle_ = std::make_unique<CDoriBattle>();
     battle_->Init(1, "");
@@ -56,10 +73,12 @@ class BusyBattle {
 
   bool Ready() const {
     if (battle_ == nullptr || battle_->Result() != CDoriBattle::kUndecided) return false;
+    int listed = 0;
     for (int i = 0; i < CDoriBattle::kObjects; ++i) {
       if (!battle_->Actor(i).inUse) return false;
+      listed += battle_->IsListed(battle_->Actor(i)) ? 1 : 0;
     }
-    return true;
+    return listed == 1 + kListedCompanions;
   }
 
   // One battle frame and its draw, then the game's frame (draw list, sound).

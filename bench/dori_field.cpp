@@ -22,9 +22,7 @@ class FieldPlay {
  public:
   FieldPlay() : run_(compat::d3d9::RendererKind::None) {
     if (!run_.Started()) return;
-    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
-    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
-    game::RunFrame();
+    run_.EmptySceneLayers();
 
     root_ = std::make_unique<CDoriZemra>();
     root_->Init(0, "");

@@ -27,10 +27,7 @@ class QuestPlay {
  public:
   QuestPlay() : run_(compat::d3d9::RendererKind::None) {
     if (!run_.Started()) return;
-    // The front end's scenes leave, so a frame holds the quest's work only.
-    CSeqManagerMeta& layers = *Global::Existing()->seqManager;
-    for (int layer = 1; layer <= 4; ++layer) layers.Layer(layer).SetNextSeq(0, kSceneEmpty, "");
-    game::RunFrame();
+    run_.EmptySceneLayers();
 
     root_ = std::make_unique<CDoriZemra>();
     root_->Init(0, "");

@@ -127,6 +127,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int32_t GoldSum() const { return goldSum_; }
 
   BattleActor& Actor(int i) { return objects_[i]; }
+  // Whether the actor is in the actor list (the hero, companions, online members).
+  bool IsListed(const BattleActor& actor) const;
   BattleActor& Hero() { return objects_[0]; }
   // Entry i of the actor list, or null.
   BattleActor* Listed(int i) const { return i >= 0 && i < kListSize ? list_[i] : nullptr; }
@@ -338,7 +340,6 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static bool Active(const DoriBattleObject& object) {
     return object.inUse && object.character != nullptr && (object.state == 0 || object.state == 1);
   }
-  bool IsListed(const BattleActor& actor) const;
   void RunSlot(DoriBattleObject& object, DoriBattleObject* other, int slot);
   void TakeNetCommands();
   void ResolveDefeats();
