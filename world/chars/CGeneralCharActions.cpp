@@ -435,6 +435,7 @@ bool CGeneralChar::InstallAction(int slot, int32_t actionId) {
     current[slot] = -1;
     return true;
   }
+  if (DoriQuestRoot* root = DoriQuestRoot::Find(); root != nullptr) root->PreloadActionPattern(nullptr, actionId);
   const int index = FindAction(actionId);
   current[slot] = index;
   if (index < 0) {

@@ -56,6 +56,9 @@ class CRideObject : public CCharacterSkeleton {
   // without the press it asks for the "GetOn" prompt instead.
   bool IsNear(float x, float y);
 
+  // A flying mount being ridden is in the air (rising, up, or waiting to land).
+  bool InFlight() const { return flyingLift != 0 && mounted != 0; }
+
   DoriQuestRoot* root = nullptr;
   CDrawTex* sprite = nullptr;
   int32_t rideId = -1;

@@ -132,4 +132,7 @@ class DoriQuestRoot {
   // Clears the skip counter and starts the label in both stage event tables,
   // skipping a missing one; the root starts it as its own event script does.
   virtual void StartLabel(const char* name);
+  // A character took the action pattern: its pictures and the items its
+  // chests give are made ready once. A null table is the root's object table.
+  virtual void PreloadActionPattern(CCscvTable* /*objects*/, int32_t /*id*/) {}
 };

@@ -418,6 +418,12 @@ void CDoriField::Dismount() {
   CCharDori* hero = Hero();
   if (hero == nullptr || !hero->riding) return;
   if (hero->ride != nullptr) hero->ride->Dismount();
+  StepOffRide();
+}
+
+void CDoriField::StepOffRide() {
+  CCharDori* hero = Hero();
+  if (hero == nullptr || !hero->riding) return;
   hero->riding = false;
   hero->SetEquip(kPartRide, -1);
   hero->RefreshStatus();
@@ -453,7 +459,7 @@ void CDoriField::ReadStepInput() {
   const int zone = map->GetChipAtPixel(1, targetX, targetY);
   bool counts = zone != kQuietZone;
 
-  const bool blocked = input >= 0 && hero->CheckRideTile(step[0], step[1]);
+  const bool blocked = hero->CheckRideTile(step[0], step[1]);
   const int rideState = hero->GetRideState();
   const int rideKind = hero->GetMountKind();
   moveRequested = 0;
@@ -547,7 +553,7 @@ void CDoriField::RequestBattle() {
   const int32_t questState = root->State().questState;
   if (questState >= 13 && questState <= 15) return;
   const CCharDori* hero = Hero();
-  if (hero != nullptr && hero->ride != nullptr && hero->ride->flyingLift != 0) return;
+  if (hero != nullptr && hero->ride != nullptr && hero->ride->InFlight()) return;
   battlePending = 0;
   const int32_t team = std::max(monsterTeam, 0) & 0xFFFF;
   const int32_t integer = static_cast<int32_t>((static_cast<uint32_t>(terrain & 0xFFFF) << 16) | team);

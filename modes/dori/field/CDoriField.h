@@ -97,6 +97,8 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   int32_t FieldState() const override { return state; }
   // The next Update draws the canvas again, once for any number of changes.
   void RequestMinimapRebuild() override { minimapRebuild = 1; }
+  // The field's own tick lets input in again once the hero has arrived.
+  void HoldInput() override { inputEnabled = 0; }
 
   // ---- The field tick and its parts. ----
   void CheckEncounter();
@@ -174,7 +176,10 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   void EnterFromDungeon(const char* text);
   void StepState();
   void CentreCamera(float x, float y);
+  // The hero gets off and its ride is left standing, no longer ready.
   void Dismount();
+  // The hero gets off but the ride stays ready, so the next entry boards it again.
+  void StepOffRide();
   void AddLine(const char* text, int kind);
   // Steps 11 of Init: a ready ride left unridden is boarded again.
   void BoardReadyRide();

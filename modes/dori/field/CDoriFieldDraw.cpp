@@ -133,9 +133,9 @@ void CDoriField::DrawTileHint() {
   const float x0 = px - textWidth / 2.0f;
   if (ui != nullptr) {
     if (IsClassicLook()) {
-      ui->DrawWindowRect(0, x0 - 4.0f, py, kHintDepth, textWidth + 8.0f, 32.0f, kWhite);
-    } else {
       ui->DrawWindowRect(0, x0, py + 12.0f, kHintDepth, textWidth, 6.0f, kWhite);
+    } else {
+      ui->DrawWindowRect(0, x0 - 4.0f, py, kHintDepth, textWidth + 8.0f, 32.0f, kWhite);
     }
   }
   DrawTextSlot(0, x0, py, kHintDepth + 1.0f, 1.0f, kWhite);

@@ -141,7 +141,7 @@ bool CDoriField::RunTileEvents(int tile) {
     lastEventTile[0] = tileX;
     lastEventTile[1] = tileY;
   }
-  if (town) Dismount();
+  if (town) StepOffRide();
   return true;
 }
 
@@ -298,7 +298,9 @@ void CDoriField::Slide(const tagCscvFieldEvent& row) {
   node->velocityX = dx / kSlideFrames;
   node->velocityY = dy / kSlideFrames;
   if (root->encounterCountdown <= 0) root->encounterCountdown += 1;
-  hero->CheckRideTile(dx, dy);
+  // Sliding off a flying mount's ground onto the hero's own lands it at once.
+  CMapChip* map = Map();
+  if (map != nullptr) hero->CheckRidePassable(map->GetChipAtPixel(2, node->targetX, node->targetY), nullptr, dx, dy);
   inputEnabled = 0;
 }
 

@@ -85,8 +85,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // An object's picture cells, once per object id; then its linked action patterns.
   void PreloadObject(CCscvTable* objects, int32_t id);
   // Walks an action pattern of the root's pattern table once: the objects it
-  // spawns, the items it gives and the patterns it leads to.
-  void PreloadActionPattern(CCscvTable* objects, int32_t id);
+  // spawns, the items it gives and the patterns it leads to. A null table is
+  // the root's own object table (what a character taking a pattern passes).
+  void PreloadActionPattern(CCscvTable* objects, int32_t id) override;
   // Bit 200 + id in stageItems for an equipment or key item; other kinds and
   // ids outside the flag set mark nothing.
   void MarkStageItem(const DoriItemRow* item);
@@ -582,6 +583,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // Asks the field on layer 2 to rebuild its minimap after a tile changed
   // (kinds 3 and 31, actions); nothing when another scene is there.
   void RefreshMinimap();
+  // The field, when it runs, takes no input until the hero stands still.
+  void HoldFieldInput();
   // The talk window of kind 0, sub codes 5 and 11.
   void FillTalkWindow(const DoriEventCommand& command);
 

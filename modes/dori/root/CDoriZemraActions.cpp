@@ -255,6 +255,7 @@ void CDoriZemra::ActionStep(const tagCscvEventList& row) {
     hero->CheckRidePassable(map->GetChipAtPixel(kCollisionLayer, at.x + dx, at.y + dy), nullptr, dx, dy);
   }
   if (cMovableNode* node = hero->GetNode(); node != nullptr) node->MoveBy(dx, dy, kStepFrames);
+  HoldFieldInput();
 }
 
 void CDoriZemra::ActionRide(const tagCscvEventList& row) {

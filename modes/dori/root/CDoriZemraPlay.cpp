@@ -55,6 +55,10 @@ void CDoriZemra::RefreshMinimap() {
   if (DoriFieldState* field = FieldScene()) field->RequestMinimapRebuild();
 }
 
+void CDoriZemra::HoldFieldInput() {
+  if (DoriFieldState* field = FieldScene()) field->HoldInput();
+}
+
 bool CDoriZemra::UpdatePlay() {
   const bool online = OnlinePlay();
   if (!scenes::LayerHolds(kSubSceneLayer, kSceneEmpty)) {

@@ -160,7 +160,9 @@ void CDoriZemra::PreloadObject(CCscvTable* objects, int32_t id) {
 }
 
 void CDoriZemra::PreloadActionPattern(CCscvTable* objects, int32_t id) {
-  if (id < 0) return;
+  // Characters take patterns all through play: a walked one costs no walk.
+  if (id < 0 || Listed(loadedPatterns, id)) return;
+  if (objects == nullptr) objects = &tables[kObjectSlot];
   PreloadWalk(*this, objects).Run({false, id});
 }
 

@@ -1,4 +1,4 @@
-// DoriFieldState: what the quest root reads of and asks from the field scene on layer 2: its state (whether its player may pause) and its minimap.
+// DoriFieldState: what the quest root reads of and asks from the field scene on layer 2: its state (whether its player may pause), its minimap and its input.
 #pragma once
 
 #include <cstdint>
@@ -10,4 +10,6 @@ class DoriFieldState {
   virtual int32_t FieldState() const = 0;
   // A tile of the map changed: the minimap is drawn again.
   virtual void RequestMinimapRebuild() {}
+  // The player's input waits until the hero, moved by an event, stands still.
+  virtual void HoldInput() {}
 };

@@ -23,11 +23,17 @@
 #include "runtime/util/cMovableNode.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/support/SceneBindings.h"
+#include "platform/graphics/LookFlag.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/ui/system/CSystemUI.h"
+#include "tests/runtime/ui/system/SystemUIFixture.h"
 #include "tools/writers/ContainerWriter.h"
+#include "tools/writers/EventListWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TableWriter.h"
 #include "tools/writers/TileMapWriter.h"
 #include "world/chars/CCharDori.h"
+#include "world/chars/CRideObject.h"
 
 namespace {
 
@@ -37,6 +43,8 @@ constexpr int kDash = 6;
 constexpr int kStepFrames = 8;
 constexpr int kTownTile = 7;
 constexpr int kTeam = 4;
+constexpr int kItemKindRide = 7;
+constexpr int kHeroGround = 2;  // a collision value the hero's own mask lets through
 
 // A hero whose step takes a fixed number of frames, whatever the balance table says.
 class WalkingHero : public CCharDori {
@@ -159,6 +167,15 @@ class FieldTest : public doritest::DoriFixture {
     int n = 0;
     for (const auto& entry : root_->messageLog) n += std::string(entry.text) == text ? 1 : 0;
     return n;
+  }
+
+  // The item table with a mount at index 1, the hero given it at the tile.
+  void GiveMount(bool flying, bool board, int tileX, int tileY) {
+    DoriItemRow mount = doritest::Item(1, kItemKindRide, 0);
+    mount.flying = flying ? 1 : 0;
+    LoadItems({doritest::Item(0, 8, 5), mount});
+    hero_->BoardRide(reinterpret_cast<const DoriItemRow*>(items_.GetData(1)), tileX, tileY, board);
+    ASSERT_NE(hero_->ride, nullptr);
   }
 
   hgtools::ScratchGameFolder folder_;
@@ -543,6 +560,135 @@ TEST_F(FieldTest, TheMinimapFollowsTheMapAndTheRootsRefresh) {
   ASSERT_NE(Field(), nullptr);
   EXPECT_EQ(Field()->minimapSize, 10);
   EXPECT_EQ(Field()->minimapRebuild, 0);
+}
+
+TEST_F(FieldTest, OnlyAMountUpInTheAirHoldsABattleBack) {
+  struct Case {
+    const char* what;
+    bool flying, board, battle;
+  };
+  for (const Case& c : {Case{"on foot, a flying mount waiting elsewhere", true, false, true},
+                        Case{"up on a flying mount", true, true, false}, Case{"on a ground mount", false, true, true}}) {
+    SCOPED_TRACE(c.what);
+    root_->encounterInterval = root_->encounterCountdown = 50;
+    EnterField(CDoriField::kPlain, 64.0f, 320.0f);
+    GiveMount(c.flying, c.board, 6, 6);
+    ASSERT_TRUE(Field()->SetupEncounter(64.0f, 320.0f, 0, -1));
+    Frames(2);
+    EXPECT_EQ(Layer(2).currentSceneId, c.battle ? kDoriBattleSceneId : CDoriField::kSceneId);
+    if (!c.battle) {
+      EXPECT_EQ(Field()->battlePending, 1);
+    }
+  }
+}
+
+TEST_F(FieldTest, TheTileHintWindowFollowsTheLook) {
+  CCscvTable parts;
+  sysuitest::LoadPartTable(parts, CSystemUI::kParts);
+  CSystemUI ui(global_->drawMgr, &parts);
+  global_->systemUI = &ui;
+  LoadEvents({Row(kTownTile, CDoriField::kTown, 1, "town00")});
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Node().SetPos(192.0f, 64.0f);  // standing on the town tile
+  // The window's packets: those at the hint depth.
+  auto windowPackets = [&] {
+    std::vector<DrawPacket> packets;
+    for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
+      const DrawPacket& packet = global_->drawMgr->OrderedPacket(i);
+      if (packet.depth == 200.0f) packets.push_back(packet);
+    }
+    global_->drawMgr->Flush();
+    return packets;
+  };
+  float cameraX = 0.0f, cameraY = 0.0f;
+  CWin32Graphics::Instance()->GetCameraOffset(cameraX, cameraY);
+  const float width = static_cast<float>(GetTextSlotWidth(0));
+  const float px = 192.0f - cameraX + 32.0f;
+  const float py = 64.0f - cameraY + 64.0f;
+  const float x0 = px - width / 2.0f;
+  for (const bool classic : {false, true}) {
+    SCOPED_TRACE(classic ? "classic" : "new look");
+    SetClassicLook(classic);
+    global_->drawMgr->Flush();
+    Field()->DrawTileHint();
+    const std::vector<DrawPacket> drawn = windowPackets();
+    if (classic) {
+      ui.DrawWindowRect(0, x0, py + 12.0f, 200.0f, width, 6.0f, 0xFFFFFFFFu);
+    } else {
+      ui.DrawWindowRect(0, x0 - 4.0f, py, 200.0f, width + 8.0f, 32.0f, 0xFFFFFFFFu);
+    }
+    const std::vector<DrawPacket> expected = windowPackets();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].x, expected[i].x) << i;
+      EXPECT_EQ(drawn[i].y, expected[i].y) << i;
+      EXPECT_EQ(drawn[i].scaleX, expected[i].scaleX) << i;
+      EXPECT_EQ(drawn[i].scaleY, expected[i].scaleY) << i;
+    }
+  }
+  SetClassicLook(false);
+  global_->systemUI = nullptr;
+}
+
+TEST_F(FieldTest, ATownTakesTheHeroOffItsMountButTheMountStaysReadyForTheReturn) {
+  LoadEvents({Row(kTownTile, CDoriField::kTown, 1, "town00")});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  GiveMount(false, true, 3, 2);
+  Frames(2);
+  Step(kUp);
+  Frames(1);
+  ASSERT_EQ(Layer(2).currentSceneId, CDoriZemra::kTownSceneId);
+  EXPECT_FALSE(hero_->riding);
+  EXPECT_EQ(hero_->ride->mounted, 1);
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  EXPECT_TRUE(hero_->riding);
+}
+
+TEST_F(FieldTest, AWaitingLandingIsCheckedWithoutAnyDirectionHeld) {
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);  // the field settles and lets input in
+  SetTile(2, 3, 2, kHeroGround);
+  GiveMount(true, true, 3, 2);
+  hero_->ride->lift = 1.0f;  // up in the air, the landing asked for
+  hero_->ride->landingRequested = 1;
+  Frames(1);
+  EXPECT_EQ(hero_->ride->mounted, 0);  // coming down
+}
+
+TEST_F(FieldTest, ASlideOntoGroundOnlyTheHeroTakesLandsAFlyingMountAtOnce) {
+  LoadEvents({Row(kTownTile, CDoriField::kSlide, 1, "", "1")});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 64.0f);
+  SetTile(2, 4, 1, kHeroGround);  // the slide's target; the mount's own mask holds nothing
+  GiveMount(true, true, 3, 1);
+  hero_->ride->lift = 1.0f;
+  ASSERT_TRUE(hero_->riding);
+  Node().targetX = Node().x;
+  Node().targetY = Node().y;
+  Field()->lastEventTile[0] = Field()->lastEventTile[1] = -1;
+  ASSERT_TRUE(Field()->RunTileEvents(kTownTile));
+  EXPECT_FALSE(hero_->riding);
+  EXPECT_EQ(hero_->ride->mounted, 0);
+}
+
+TEST_F(FieldTest, AScriptedStepHoldsTheInputUntilTheHeroArrives) {
+  hgtools::EventListWriter list;
+  list.Add(1, tagCscvEventList::kStep, {1, 0, 0, 0});
+  CCscvTable& events = root_->tables[CDoriZemra::kEventListSlot];
+  events.Storage().Assign(hgtools::ContainerWriter().Add("Events", "", list.Bytes()).Bytes());
+  ASSERT_TRUE(events.LoadChecked("Events.dat", tagCscvEventList::kRecordSize, tagCscvEventList::kStructTag));
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kPlain, 192.0f, 128.0f);
+  Frames(2);
+  ASSERT_EQ(Field()->inputEnabled, 1);
+  EXPECT_TRUE(root_->RunEventActions(1));
+  EXPECT_EQ(Field()->inputEnabled, 0);
+  Frames(12);
+  EXPECT_EQ(Node().x, 256.0f);
+  EXPECT_EQ(Field()->inputEnabled, 1);
 }
 
 TEST(FieldMinimap, ColoursComeFromLayerFourThenLayerFive) {

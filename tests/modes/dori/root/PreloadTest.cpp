@@ -12,6 +12,7 @@
 #include "modes/dori/root/EncounterRecords.h"
 #include "modes/dori/root/PictureGeometry.h"
 #include "platform/graphics/GraphicsFunctions.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ActionPatternWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
@@ -20,6 +21,7 @@
 #include "tools/writers/ObjectTableWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TownTableWriter.h"
+#include "world/chars/CGeneralChar.h"
 
 namespace {
 
@@ -376,6 +378,35 @@ TEST_F(PreloadTest, TablesOfAnotherRecordSizeAreSkipped) {
   root_.PreloadObject(&wrong, 1);
   EXPECT_TRUE(root_.loadedObjects.empty());
   EXPECT_TRUE(MarkedItems().empty());
+}
+
+TEST_F(PreloadTest, ACharacterTakingAChestPatternMarksItsItemsAndLoadsItsObjects) {
+  AddLayers();
+  CSeqManager& layer = global_->seqManager->Layer(1);
+  layer.scene = &root_;  // the fixture owns the root
+  layer.currentSceneId = kDoriRootSceneId;
+  Items({Item(0, 0, 0), Item(1, 2, 0), Item(2, 8, 0)});
+  // No team or event row links the chest: only the character taking it does.
+  OBJECT_TBL chest = Object(20, 0);
+  chest.actions[0] = -1;
+  chest.actions[1] = 9;
+  chest.actions[2] = -1;
+  Objects({chest, Object(13, 0)});
+  Patterns({Pattern(9, 1, {{1, 1}, {3, 13}, {5, 2}})});
+
+  CGeneralChar first;
+  first.Init(0, 0, &chest, &root_.tables[CDoriZemra::kActionPatternSlot]);
+  EXPECT_EQ(MarkedItems(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(root_.loadedPatterns, Ids{9});
+  EXPECT_EQ(root_.loadedObjects, Ids{13});  // through the root's own object table
+
+  // A second chest of the same pattern walks nothing again.
+  root_.stageItems.Clear();
+  CGeneralChar second;
+  second.Init(0, 0, &chest, &root_.tables[CDoriZemra::kActionPatternSlot]);
+  EXPECT_TRUE(MarkedItems().empty());
+  EXPECT_EQ(root_.loadedPatterns, Ids{9});
+  layer.scene = nullptr;
 }
 
 }  // namespace
