@@ -179,7 +179,7 @@ void CCharDori::StepFrameCounters() {
 }
 
 void CCharDori::StepFrames(bool moving, bool special) {
-  if (motionState == 2) {
+  if (motionState == kMotionBattle) {
     AnimateSpecial();
   } else if (motionState >= 0 && motionState <= 3) {
     StepFrameCounters();
@@ -194,12 +194,12 @@ bool CCharDori::MovingPose() {
 }
 
 void CCharDori::Update() {
-  StepFrames(true, motionState == 2);
+  StepFrames(true, motionState == kMotionBattle);
   TickBuffs();
 }
 
 void CCharDori::UpdateField() {
-  StepFrames(MovingPose(), motionState == 2);
+  StepFrames(MovingPose(), motionState == kMotionBattle);
   if (riding && ride != nullptr) {
     ride->SetPos(GetX(), GetY());
     ride->UpdateRiding(GetNode(), motionState);
@@ -207,10 +207,10 @@ void CCharDori::UpdateField() {
   TickBuffs();
 }
 
-void CCharDori::UpdateBattle() { StepFrames(true, motionState == 2); }
+void CCharDori::UpdateBattle() { StepFrames(true, motionState == kMotionBattle); }
 
 void CCharDori::UpdateMenu() {
-  StepFrames(true, motionState == 2);
+  StepFrames(true, motionState == kMotionBattle);
   TickBuffs();
 }
 

@@ -222,6 +222,9 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   int GetRideState();
   bool CheckRidePassable(int32_t tileKind, int32_t* outDismount, float dx, float dy);
   bool CheckRideTile(float dx, float dy);
+  // The ride check on the collision tile (dx, dy) away, with no dismount
+  // request: a move the script makes lands a mount that cannot go there.
+  void CheckRideAhead(float dx, float dy);
   void GetOff(bool placeRide);
   void OpenStatusWindow(int32_t argument);
   void CloseStatusWindow();
@@ -266,6 +269,8 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   void StartLowTimeEvent() { StartRobbedEvent(); }
   // The figure the hero shows (motionState: 0 field, 2 battle, 3 town); a
   // change starts its animation from the first frame.
+  // The hero balance value of row, column 1-4 (0 outside the table or without a game state).
+  static float Balance(int row, int column);
   static constexpr int32_t kMotionField = 0;
   static constexpr int32_t kMotionBattle = 2;
   void SetAnimationMode(int32_t mode);
@@ -342,8 +347,6 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   // The player form's constructor: kind 0 with its drawer's owner number.
   CCharDori(CCscvTable* itemTable, int32_t kind, int32_t ownerNumber);
 
-  // The hero balance value of row, column 1-4 (0 outside the table).
-  static float Balance(int row, int column);
   // The level-up banner: message, sound, label and the two effects with their values.
   void AnnounceLevelUp(int32_t oldLevel, int32_t newLevel, int32_t firstValue, int32_t secondValue);
   // Levels from exp after the shown value completed one; returns the old level.

@@ -15,10 +15,15 @@ constexpr uint32_t kRideOwner = 0x10000;
 constexpr int32_t kRideSlot = 57;
 // Ride looks 0-3 size the hero's frame; look 3 is the large mount.
 constexpr int32_t kLookLargeRide = 3;
-constexpr int32_t kMotionSpecial = 2;
 
 // Bit k of a mask; kinds outside 0..31 are in no mask.
 bool MaskHas(uint32_t mask, int32_t k) { return k >= 0 && k < 32 && (mask >> k & 1u) != 0; }
+
+// The current map of the quest, or null.
+CMapChip* QuestMap() {
+  DoriQuestRoot* root = DoriQuestRoot::Find();
+  return root != nullptr ? root->CurrentMap() : nullptr;
+}
 
 }  // namespace
 
@@ -52,7 +57,7 @@ void CCharDori::BoardRide(const DoriItemRow* row, int32_t tileX, int32_t tileY, 
 void CCharDori::UpdateRide() {
   const int32_t look = parts[kPartRide].look;
   if (look >= 0 && look <= kLookLargeRide) {
-    if (motionState >= 0 && motionState <= 3) frameSize = motionState == kMotionSpecial ? 320.0f : 160.0f;
+    if (motionState >= 0 && motionState <= 3) frameSize = motionState == CCharDori::kMotionBattle ? 320.0f : 160.0f;
     largeRide = look == kLookLargeRide;
     SetPivot(frameSize / 2.0f, frameSize * 3.0f / 4.0f);
   }
@@ -110,8 +115,7 @@ bool CCharDori::CheckRidePassable(int32_t tileKind, int32_t* outDismount, float 
 
 bool CCharDori::CheckRideTile(float dx, float dy) {
   if (ride == nullptr || ride->mounted == 0 || ride->landingRequested == 0) return false;
-  DoriQuestRoot* root = DoriQuestRoot::Find();
-  CMapChip* map = root != nullptr ? root->CurrentMap() : nullptr;
+  CMapChip* map = QuestMap();
   const int kindHere = map != nullptr ? map->GetChipAtPixel(kCollisionLayer, GetX() + dx, GetY() + dy) : 0;
   if (MaskHas(passMask, kindHere)) {
     ride->mounted = 0;
@@ -119,4 +123,10 @@ bool CCharDori::CheckRideTile(float dx, float dy) {
   }
   ride->landingRequested = 0;
   return false;
+}
+
+void CCharDori::CheckRideAhead(float dx, float dy) {
+  if (CMapChip* map = QuestMap()) {
+    CheckRidePassable(map->GetChipAtPixel(kCollisionLayer, GetX() + dx, GetY() + dy), nullptr, dx, dy);
+  }
 }

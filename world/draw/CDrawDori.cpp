@@ -383,11 +383,11 @@ void CDrawDori::SetBattlePicture(DrawPacket* packet, float atX, float atY, float
   if (atFrame == -1) atFrame = frame;
   packet->textureId = BattleTargetId(battlePlayer_);
   if (IsClassicLook()) {
-    packet->SetSrc({float(atFrame * 256), float((atDirection / 2) * 320), 256.0f, 320.0f});
+    packet->SetSrc({float(atFrame) * kBattleCellWidth, float((atDirection / 2) * 320), kBattleCellWidth, 320.0f});
   } else {
-    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, 256.0f, 320.0f));
+    packet->SetSrc(NewLookBattleCell(atFrame, atDirection, kBattleCellWidth, 320.0f));
   }
-  packet->SetDest({0.0f, 0.0f, 256.0f, 320.0f});
+  packet->SetDest({0.0f, 0.0f, kBattleCellWidth, 320.0f});
   packet->x = atX;
   packet->y = atY;
   packet->depth = PictureDepth(atY);

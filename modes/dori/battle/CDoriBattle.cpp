@@ -47,12 +47,15 @@ DoriBattleObject* CDoriBattle::ExtraObject(int i) {
   return i >= 0 && i < kExtraObjects ? &objects_[1 + i] : nullptr;
 }
 
+// The frame's own spawns (programs, items) stay quiet when the pool is
+// full, as they may ask every frame.
+void CDoriBattle::LogPoolFull() { compat::LogLine("バッファ取得できなかった"); }
+
 DoriBattleObject* CDoriBattle::GetFreeObject() {
   for (int i = 1; i < kObjects; ++i) {
     // A listed actor's record stays its own while it is inactive.
     if (!objects_[i].inUse && !IsListed(objects_[i])) return &objects_[i];
   }
-  compat::LogLine("バッファ取得できなかった");
   return nullptr;
 }
 
@@ -169,7 +172,10 @@ int CDoriBattle::SpawnMonsterTeam(int team) {
     const DoriMonsterEntry* entry = FindEntry(id);
     if (entry == nullptr) continue;
     DoriBattleObject* slot = GetFreeObject();
-    if (slot == nullptr) break;
+    if (slot == nullptr) {
+      LogPoolFull();
+      break;
+    }
     if (SpawnEnemy(slot, place, 2, entry) != nullptr) ++made;
   }
   return made;

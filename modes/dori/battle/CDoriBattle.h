@@ -335,6 +335,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static bool OverSuspendedField();
   // Closes layers 3 and 4 and lets the suspended field run and draw again.
   static void ResumeSuspendedField();
+  // One line when the start of a battle finds no free pool record.
+  static void LogPoolFull();
   // 0 the hero's record, 1-128 the pool; -1 for anything else.
   int IndexOf(const DoriBattleObject* object) const;
   static bool Active(const DoriBattleObject& object) {

@@ -20,6 +20,7 @@
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/util/StringUtil.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CCharFriend.h"
 #include "world/effect/EffectPool.h"
@@ -77,10 +78,6 @@ bool Down(int key) {
 
 
 Global* Game() { return Global::Existing(); }
-float Balance(int row, int column) {
-  const Global* global = Game();
-  return global != nullptr ? global->GetDoriBallanceValue(row, column) : 0.0f;
-}
 
 }  // namespace
 
@@ -125,11 +122,11 @@ CDoriBattle::~CDoriBattle() {
 
 void CDoriBattle::ReadTuning() {
   Tuning tuning;
-  tuning.speedFactor = Balance(kSpeedRow, 1);
-  tuning.zoomA = Balance(kZoomRow, 1);
-  tuning.zoomB = Balance(kZoomRow, 2);
-  tuning.recoveryDivisor = Balance(kRecoveryRow, 3);
-  tuning.dashPeriod = static_cast<int32_t>(Balance(kDashRow, 2));
+  tuning.speedFactor = CCharDori::Balance(kSpeedRow, 1);
+  tuning.zoomA = CCharDori::Balance(kZoomRow, 1);
+  tuning.zoomB = CCharDori::Balance(kZoomRow, 2);
+  tuning.recoveryDivisor = CCharDori::Balance(kRecoveryRow, 3);
+  tuning.dashPeriod = Whole(CCharDori::Balance(kDashRow, 2));
   // A game state without a bounce wall keeps the battle's own ground line.
   if (const Global* global = Game(); global != nullptr && global->bounceWall[0] > 0.0f) {
     tuning.groundLine = global->bounceWall[0];
@@ -271,7 +268,10 @@ void CDoriBattle::SpawnCompanions() {
     }
     if (global == nullptr || global->eventFlags == nullptr || !global->eventFlags->Test(static_cast<int>(flag))) continue;
     DoriBattleObject* slot = GetFreeObject();
-    if (slot == nullptr) continue;
+    if (slot == nullptr) {
+      LogPoolFull();
+      continue;
+    }
     SpawnFriend(slot, static_cast<int>(i), root_->GetFriendChar(static_cast<int>(i)));
   }
 }
@@ -376,7 +376,8 @@ void CDoriBattle::FrameContacts() {
       if (!CheckHit(first, second)) continue;
       Separate(first, second);
       ResolveAttack(first, second);
-      // A fallen attacker strikes no one else.
+      // A fallen attacker strikes no one else; a neutral object spent by its
+      // contact still settles the others it touches this frame.
       if (first.state == kActorDying) break;
     }
   }

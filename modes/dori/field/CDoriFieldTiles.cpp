@@ -16,6 +16,7 @@
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/util/cMovableNode.h"
 #include "runtime/util/OneStringFormat.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/map/CMapChip.h"
 
@@ -171,7 +172,7 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       scenes::RequestSubScene(kDoriDungeonSceneId, row.kind == kCastle ? 1 : 0, text);
       // The ghost run keeps the latest time the castle was entered.
       if (row.kind == kCastle) {
-        AddQuestGhostEvent(static_cast<int32_t>(root->QuestTimer().total), kCastleGhostEvent, true);
+        AddQuestGhostEvent(Whole(root->QuestTimer().total), kCastleGhostEvent, true);
       }
       return;
     }
@@ -299,8 +300,7 @@ void CDoriField::Slide(const tagCscvFieldEvent& row) {
   node->velocityY = dy / kSlideFrames;
   if (root->encounterCountdown <= 0) root->encounterCountdown += 1;
   // Sliding off a flying mount's ground onto the hero's own lands it at once.
-  CMapChip* map = Map();
-  if (map != nullptr) hero->CheckRidePassable(map->GetChipAtPixel(2, node->targetX, node->targetY), nullptr, dx, dy);
+  hero->CheckRideAhead(dx, dy);
   inputEnabled = 0;
 }
 

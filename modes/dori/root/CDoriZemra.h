@@ -268,6 +268,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   uint8_t noCureItem = 1;
   std::vector<int32_t> loadedObjects;
   std::vector<int32_t> loadedPatterns;
+  // Pattern ids asked for that the pattern table lacks: asked again, they cost no walk.
+  std::vector<int32_t> unknownPatterns;
   uint8_t blinkPhase = 0;
   CRealTimeTable stageTimeTable;
   CRealTimeTable commonTimeTable;

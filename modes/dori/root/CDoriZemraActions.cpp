@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kTileSize = 64;
-constexpr int kCollisionLayer = 2;
 constexpr int kFirstSharedFlag = 100;  // flags below are shared with the other players online
 // The effect's place: authored for the 480 x 270 layout, each half scaled on its own.
 constexpr float kAuthoredScale = 0.375f;
@@ -250,10 +249,7 @@ void CDoriZemra::ActionStep(const tagCscvEventList& row) {
   const float dy = static_cast<float>(kStepY[direction] * kTileSize);
   // The step must not roll an encounter on arrival.
   if (encounterCountdown <= 0) ++encounterCountdown;
-  if (CMapChip* map = CurrentMap(); map != nullptr) {
-    const Vec2 at = hero->GetPos();
-    hero->CheckRidePassable(map->GetChipAtPixel(kCollisionLayer, at.x + dx, at.y + dy), nullptr, dx, dy);
-  }
+  hero->CheckRideAhead(dx, dy);
   if (cMovableNode* node = hero->GetNode(); node != nullptr) node->MoveBy(dx, dy, kStepFrames);
   HoldFieldInput();
 }

@@ -106,7 +106,11 @@ class PreloadWalk {
     for (int32_t i = 0; i < count && row == nullptr; ++i) {
       if (rows[i].actionId == id) row = &rows[i];
     }
-    if (row == nullptr || Listed(root_.loadedPatterns, id)) return;
+    if (row == nullptr) {
+      if (!Listed(root_.unknownPatterns, id)) root_.unknownPatterns.push_back(id);
+      return;
+    }
+    if (Listed(root_.loadedPatterns, id)) return;
     root_.loadedPatterns.push_back(id);
     // p[n] is the int32 at 40 + 4n.
     const int32_t* p = row->p;
@@ -161,7 +165,7 @@ void CDoriZemra::PreloadObject(CCscvTable* objects, int32_t id) {
 
 void CDoriZemra::PreloadActionPattern(CCscvTable* objects, int32_t id) {
   // Characters take patterns all through play: a walked one costs no walk.
-  if (id < 0 || Listed(loadedPatterns, id)) return;
+  if (id < 0 || Listed(loadedPatterns, id) || Listed(unknownPatterns, id)) return;
   if (objects == nullptr) objects = &tables[kObjectSlot];
   PreloadWalk(*this, objects).Run({false, id});
 }
@@ -231,6 +235,7 @@ void CDoriZemra::PreloadTowns(CCscvTable* towns) {
 void CDoriZemra::PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects) {
   loadedObjects.clear();
   loadedPatterns.clear();
+  unknownPatterns.clear();
   if (teams == nullptr || teams->GetRecordSize() != MONSTERTEAM_TBL::kRecordSize) return;
   for (uint32_t i = 0; i < teams->GetNum(); ++i) {
     const auto* team = reinterpret_cast<const MONSTERTEAM_TBL*>(teams->GetData(i));
