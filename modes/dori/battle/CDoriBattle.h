@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "modes/dori/battle/BattleActor.h"
+#include "modes/dori/root/SkyBand.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "world/chars/CharRecords.h"
 #include "world/chars/DoriPorts.h"
@@ -196,7 +197,7 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // The request's ground picture, or slot -1 with a log line when the terrain names none.
   GroundCell RequestedGround() const;
   // The two sky drawables from the root's sky picture in the back-layer slot.
-  void BuildSky();
+  virtual void BuildSky();
   // The shown remaining time, whole 10 ms.
   int32_t ShownRemainMs() const;
   // The battle's frame picture; the dungeon shades every actor and gives no
@@ -232,6 +233,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int groundNameStep_ = 128;
   int32_t loadedGroundId_ = 0;
   Backdrop backdrop_;
+  // The root's sky picture as BuildSky last found it.
+  sky::Picture skyPicture_;
 
  public:
 

@@ -1,5 +1,4 @@
 // The battle's drawing: the sky band, the ground of the terrain, the actors with their shadows and the root's HUD.
-#include <cinttypes>
 #include <cstdio>
 
 #include "compat/Log.h"
@@ -27,8 +26,6 @@ constexpr int kBandLayer = 2;
 constexpr int kBackLayer = 0;
 constexpr float kScreenWidth = 1280.0f;
 constexpr float kScreenHeight = 720.0f;
-// Back-layer picture n is the sub-image named n x 64.
-constexpr int64_t kSkyNameStep = 64;
 
 CDrawMgr* DrawManager() {
   Global* global = Global::Existing();
@@ -158,16 +155,13 @@ void CDoriBattle::BuildBackground(int terrain) {
 }
 
 void CDoriBattle::BuildSky() {
+  skyPicture_ = sky::Picture{};
   CDrawMgr* manager = DrawManager();
   if (root_ == nullptr || manager == nullptr) return;
-  root_->PreloadBackground(root_->skyIndex);
-  char name[24];
-  std::snprintf(name, sizeof name, "%" PRId64, static_cast<int64_t>(root_->skyIndex) * kSkyNameStep);
-  CWin32Graphics* graphics = CWin32Graphics::Instance();
   // A name the slot lacks gives its first sub-image.
-  const int32_t texture = graphics != nullptr ? graphics->GetCatId(CDoriZemra::kBackLayerSlot, name) : kNoTexture;
+  skyPicture_ = sky::PictureOf(*root_);
   for (CDrawTex*& sky : backdrop_.sky) {
-    sky = manager->CreateDrawTexEx(kSkyDrawGroup, kBackgroundOwnerId, texture);
+    sky = manager->CreateDrawTexEx(kSkyDrawGroup, kBackgroundOwnerId, skyPicture_.textureId);
     if (sky == nullptr) continue;
     sky->SetDestRect(0.0f, 0.0f, kSkyTileWidth, kSkyTileHeight);
     sky->SetSrcRect(0.0f, 0.0f, kSkyTileWidth, kSkyTileHeight);

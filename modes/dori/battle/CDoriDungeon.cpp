@@ -27,9 +27,7 @@ namespace {
 
 // Hero balance row of the dungeon's zoom: column 1 zoom A, column 2 zoom B.
 constexpr int kZoomRow = 24;
-// A sky picture taller than this has the tall band; one narrower than the
-// screen holds its band at half the rows.
-constexpr int kTallSkyPixels = 384;
+// A sky picture narrower than the screen holds its band at half the rows.
 constexpr int kWideSkyPixels = 1280;
 // Enemies this large keep the camera at its normal scale when close.
 constexpr float kLargeEnemySize = 2.0f;
@@ -227,7 +225,7 @@ CDoriDungeon::SkyLayout CDoriDungeon::SkyLayoutOf(int width, int height, bool cl
   SkyLayout layout;
   if (width > 0 && height > 0) {
     layout.imageWidth = static_cast<float>(width);
-    layout.bandHeight = height > kTallSkyPixels ? 460.0f : 344.0f;
+    layout.bandHeight = sky::BandHeightOf(height);
     if (width < kWideSkyPixels) layout.bandHeight *= 0.5f;
   }
   layout.tileHeight = layout.bandHeight * layout.tileWidth / layout.imageWidth;
@@ -246,14 +244,17 @@ CDoriDungeon::SkyLayout CDoriDungeon::SkyLayoutOf(int width, int height, bool cl
   return layout;
 }
 
+void CDoriDungeon::BuildSky() {
+  CDoriBattle::BuildSky();
+  const int skyIndex = root_ != nullptr ? root_->skyIndex : 0;
+  skyLayout_ = SkyLayoutOf(skyPicture_.width, skyPicture_.height, IsClassicLook(), skyIndex);
+}
+
 void CDoriDungeon::DrawSky() {
   CDrawTex* sky = backdrop_.sky[0];
   CDrawTex* fill = backdrop_.sky[1];
   if (root_ == nullptr || sky == nullptr) return;
-  compat::d3d9::SurfaceDesc desc{};
-  const bool built = GetTextureDesc(sky->packet.textureId, &desc);
-  const SkyLayout layout = SkyLayoutOf(built ? static_cast<int>(desc.width) : 0,
-                                       built ? static_cast<int>(desc.height) : 0, IsClassicLook(), root_->skyIndex);
+  const SkyLayout& layout = skyLayout_;
   const int32_t remain = ShownRemainMs();
   const uint32_t colour = GetTimeColor(remain, kTimeColorStrong);
 

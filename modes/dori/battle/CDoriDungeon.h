@@ -85,6 +85,8 @@ class CDoriDungeon : public CDoriBattle {
   bool ReadEncounterAndTerrain(const char* part, int32_t* encounter, int32_t* terrain) const;
   // The castle falls once per battle, however many frames the test passes.
   void ClearCastle();
+  // The sky drawables, and the layout their picture gets over the arena.
+  void BuildSky() override;
 
   int mode_ = kDungeon;
   int encounter_ = 0;
@@ -92,4 +94,6 @@ class CDoriDungeon : public CDoriBattle {
   // A request the dungeon cannot read makes no actors and sends the hero back.
   bool refused_ = false;
   bool castleCleared_ = false;
+  // Fixed when the sky is built: the picture only changes then.
+  SkyLayout skyLayout_;
 };

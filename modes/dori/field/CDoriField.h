@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modes/dori/root/DoriFieldState.h"
+#include "modes/dori/root/SkyBand.h"
 #include "runtime/scene/CSeqSkeleton.h"
 
 class CDoriZemra;
@@ -206,12 +207,8 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   uint32_t indexedRows_ = 0;
   uint32_t tileStart_[257] = {};
   std::vector<uint32_t> rowsByTile_;
-  // The sky picture of the sky index last looked up: whether it was found,
-  // its texture and the size it is drawn from.
+  // The sky picture of the sky index last looked up.
   bool skyLookedUp_ = false;
   int32_t skyLookupIndex_ = 0;
-  bool skyFound_ = false;
-  int32_t skyTexture_ = 0;
-  float skyWidth_ = 0.0f;
-  float skyHeight_ = 0.0f;
+  sky::Picture sky_;
 };

@@ -1,6 +1,5 @@
 // The field's picture: the sky strip and the map in the time tint, the minimap (its canvas and its place on the screen) and the hint over an enterable tile.
 #include <algorithm>
-#include <cstdio>
 
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -35,33 +34,21 @@ void CDoriField::DrawSky(uint32_t colour) {
   if (!skyLookedUp_ || skyLookupIndex_ != root->skyIndex) {
     skyLookedUp_ = true;
     skyLookupIndex_ = root->skyIndex;
-    skyFound_ = false;
-    char name[16];
-    std::snprintf(name, sizeof name, "%lld", static_cast<long long>(root->skyIndex) * 64);
-    int index = 0;
-    CatEntry* entry = graphics->FindCatEntry(CDoriZemra::kBackLayerSlot, name, &index);
-    if (entry != nullptr && entry->texture == nullptr) graphics->BuildCat(*entry);
-    const int32_t textureId = MakeSubTextureId(CDoriZemra::kBackLayerSlot, index);
-    compat::d3d9::SurfaceDesc desc;
-    if (entry != nullptr && GetTextureDesc(textureId, &desc) && desc.width > 0) {
-      skyFound_ = true;
-      skyTexture_ = textureId;
-      skyWidth_ = static_cast<float>(desc.width);
-      skyHeight_ = desc.height > 384 ? 460.0f : 344.0f;
-    }
+    sky_ = sky::PictureOf(*root);
   }
-  if (!skyFound_) return;
+  if (!sky_.found) return;
+  const float skyWidth = static_cast<float>(sky_.width);
   // The strip scrolls once per period of the remaining time; a period of 0 stands still.
   const int remain = CGameTimer::Round10(root->QuestTimer().shownRemaining);
-  const sky::Band band = sky::BandAt(remain, sky::PeriodMs(), skyWidth_, kScreenWidth, kScreenWidth);
+  const sky::Band band = sky::BandAt(remain, sky::PeriodMs(), skyWidth, kScreenWidth, kScreenWidth);
   float centreX = 0.0f, centreY = 0.0f, zoom = 1.0f;
   graphics->GetZoom(centreX, centreY, zoom);
-  const float drawn = skyHeight_ * kScreenWidth / skyWidth_;
+  const float drawn = sky_.bandHeight * kScreenWidth / skyWidth;
   const float y = (1.0f - zoom) * drawn - drawn;
   float x = band.firstX;
   for (int copy = 0; copy < band.tiles; ++copy, x += kScreenWidth) {
-    const int quad = graphics->AddQuad(x, y, kScreenWidth, drawn, 0.5f, colour, 0.0f, 0.0f, skyWidth_, skyHeight_,
-                                       skyTexture_, graphics->ClassicGraphics());
+    const int quad = graphics->AddQuad(x, y, kScreenWidth, drawn, 0.5f, colour, 0.0f, 0.0f, skyWidth, sky_.bandHeight,
+                                       sky_.textureId, graphics->ClassicGraphics());
     if (quad < 0) return;
     graphics->SetQuadCamera(quad, false);
     graphics->SetQuadColors(quad, colour, colour, colour, colour);

@@ -175,6 +175,32 @@ TEST_F(BattleDrawTest, TheSkyBandStartsByTheTimeAndCoversTheScreen) {
   }
 }
 
+TEST_F(BattleDrawTest, TheSkyPictureIsBuiltOnLookupAndAMissingNameFallsBackToTheFirstImage) {
+  Sheet(CDoriZemra::kBackLayerSlot, {"0", "64"});
+  struct Case {
+    const char* what;
+    int32_t skyIndex;
+    bool found;
+    int index;
+  };
+  const Case cases[] = {{"sky 1 is named 64", 1, true, 1}, {"sky 5 has no picture", 5, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root_->skyIndex = c.skyIndex;
+    const sky::Picture picture = sky::PictureOf(*root_);
+    EXPECT_EQ(picture.found, c.found);
+    EXPECT_EQ(picture.textureId, MakeSubTextureId(CDoriZemra::kBackLayerSlot, c.index));
+    if (c.found) {
+      EXPECT_TRUE(Built(CDoriZemra::kBackLayerSlot, "64")) << "looking the picture up builds it";
+      EXPECT_EQ(picture.width, 4);
+      EXPECT_EQ(picture.height, 4);
+      EXPECT_FLOAT_EQ(picture.bandHeight, 344.0f);
+    }
+  }
+  EXPECT_FLOAT_EQ(sky::BandHeightOf(384), 344.0f);
+  EXPECT_FLOAT_EQ(sky::BandHeightOf(385), 460.0f) << "a picture taller than 384 rows holds the tall band";
+}
+
 TEST_F(BattleDrawTest, TheSkyIsDrawnFromTheBalancePeriodAndAZeroPeriodNeverDivides) {
   Sheet(CDoriZemra::kBackLayerSlot, {"0", "64"});
   for (const int32_t period : {kSkyPeriodMs, 0}) {
