@@ -60,6 +60,9 @@ class SystemMenuGame : public ::testing::Test {
   bool StartWithMenu(hgtest::HeadlessGame& game) {
     if (!game.Start()) return false;
     game.Frame();
+    // The front end's scenes go, so none of them takes the host's layer back.
+    for (int layer = 1; layer <= 4; ++layer) game.State()->seqManager->Layer(layer).SetNextSeq(0, kSceneEmpty, "");
+    game.Frame();
     game.State()->seqManager->Layer(kHostLayer).SetNextSeq(0, kHostSceneId, "");
     game.Frame();
     return MenuHost::current != nullptr && MenuHost::current->menu != nullptr;

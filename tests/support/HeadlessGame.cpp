@@ -53,7 +53,9 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
     : options_(std::move(options)),
       clock_(options_.clockStart),
       previousRoot_(compat::GameRoot()),
-      previousClassicLook_(IsClassicLook()) {
+      previousClassicLook_(IsClassicLook()),
+      previousReads_(compat::GetOverlappedMode()) {
+  compat::SetOverlappedMode(options_.reads);
   compat::OverrideHeadless(true);
   compat::UseClock(&clock_);
   ruk::SetTickSource(&ClockTick);
@@ -103,6 +105,7 @@ HeadlessGame::~HeadlessGame() {
   // from none, as a fresh process would.
   ForgetSceneBindings();
   compat::SetGameRoot(previousRoot_ == "." ? std::filesystem::path() : previousRoot_);
+  compat::SetOverlappedMode(previousReads_);
   SetClassicLook(previousClassicLook_);  // a run with "GameTaste" set leaves the process in the classic look
   ruk::SetTickSource(nullptr);
   compat::UseClock(nullptr);

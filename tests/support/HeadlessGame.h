@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compat/Clock.h"
+#include "compat/win32/FileRead.h"
 #include "compat/win32/HeadlessWindow.h"
 #include "compat/win32/Messages.h"
 #include "compat/d3d9/Direct3D9.h"
@@ -52,6 +53,10 @@ struct HeadlessOptions {
   NullDevice::Faults deviceFaults;
   uint32_t clockStart = 1000;
   uint32_t stopTimeLimit = kStopTimeLimit;
+  // How the file layer's overlapped reads complete. Frames run far faster than
+  // real time here, so a worker thread would let a busy machine decide how many
+  // frames a load takes; by default reads finish as they start.
+  compat::OverlappedMode reads = compat::OverlappedMode::Synchronous;
 };
 
 // The request fields and scene of one layer.
@@ -140,6 +145,7 @@ class HeadlessGame {
   D3D9Device pixelDevice_;
   std::filesystem::path previousRoot_;
   bool previousClassicLook_ = false;
+  compat::OverlappedMode previousReads_ = compat::OverlappedMode::Worker;
   std::filesystem::path storageRoot_;
   bool ownStorageRoot_ = false;
   InputScript script_;
