@@ -4,8 +4,12 @@
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/battle/CDoriDungeon.h"
+#include "modes/dori/caravan/CDoriCaravan.h"
 #include "modes/dori/field/CDoriField.h"
+#include "modes/dori/result/CDoriResult.h"
+#include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/town/CDoriTown.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
 
@@ -16,6 +20,10 @@ CSeqSkeleton* MakeDoriZemra() { return new CDoriZemra(); }
 CSeqSkeleton* MakeDoriField() { return new CDoriField(); }
 CSeqSkeleton* MakeDoriBattle() { return new CDoriBattle(); }
 CSeqSkeleton* MakeDoriDungeon() { return new CDoriDungeon(); }
+CSeqSkeleton* MakeDoriCaravan() { return new CDoriCaravan(); }
+CSeqSkeleton* MakeDoriTown() { return new CDoriTown(); }
+CSeqSkeleton* MakeDoriResult() { return new CDoriResult(); }
+CSeqSkeleton* MakeDoriStats() { return new CDoriStats(); }
 
 }  // namespace
 
@@ -24,5 +32,9 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(kDoriFieldSceneId, &MakeDoriField);
   RegisterSceneClass(kDoriBattleSceneId, &MakeDoriBattle);
   RegisterSceneClass(kDoriDungeonSceneId, &MakeDoriDungeon);
+  RegisterSceneClass(CDoriCaravan::kSceneId, &MakeDoriCaravan);
+  RegisterSceneClass(CDoriTown::kSceneId, &MakeDoriTown);
+  RegisterSceneClass(CDoriResult::kSceneId, &MakeDoriResult);
+  RegisterSceneClass(CDoriStats::kSceneId, &MakeDoriStats);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -21,8 +21,19 @@ struct SatanStageEntry {
   int32_t value2 = 0;
 };
 
+// A stage's best result on one difficulty.
+struct StageBest {
+  uint8_t set = 0;
+  uint8_t bestLevel = 0;
+  uint8_t reserved2[6] = {};
+  int32_t bestGold = 0;
+  int32_t bestTime = 0;  // in 10 ms units
+};
+static_assert(sizeof(StageBest) == 16);
+
 struct SaveData {
   static constexpr uint32_t kSize = 18128;
+  static constexpr int kBestRecords = 64;
   static constexpr int kNameSize = 32;
   static constexpr int kHeroStages = 61;
   static constexpr int kSatanStages = 30;
@@ -102,7 +113,11 @@ struct SaveData {
   uint8_t galleryFlags1[64] = {};          //   296
   uint8_t galleryFlags2[8] = {};           //   360
   uint8_t galleryFlags3[8] = {};           //   368
-  uint8_t reserved376[2064] = {};
+  StageBest bestRecords[2][kBestRecords];  //   376  normal, then hard at 1400; by stage
+  int32_t resultGoldAdded = 0;             //  2424  gold of every booked stage result
+  int32_t resultTimeAdded = 0;             //  2428  play time of every booked stage result, ms
+  int32_t resultCounter = 0;               //  2432
+  int32_t worldMapCursor = 0;              //  2436
   int32_t savedEquipment[6] = {};          //  2440  the hero's item per part: head, body, foot, right and left hand, ride
   StageRecord stages[kHeroStages];         //  2464
   FlagSet saveFlags;                       // 16860
@@ -142,6 +157,9 @@ static_assert(offsetof(SaveData, knightCompletion) == 188);
 static_assert(offsetof(SaveData, knightName) == 196);
 static_assert(offsetof(SaveData, knightClearCnt) == 228);
 static_assert(offsetof(SaveData, finalStagesReached) == 236);
+static_assert(offsetof(SaveData, bestRecords) == 376);
+static_assert(offsetof(SaveData, resultGoldAdded) == 2424);
+static_assert(offsetof(SaveData, resultCounter) == 2432);
 static_assert(offsetof(SaveData, doriTarnOpen) == 240);
 static_assert(offsetof(SaveData, MusicPlayerOpen) == 241);
 static_assert(offsetof(SaveData, cappedTotal) == 248);

@@ -13,10 +13,11 @@ struct StageRecord {
   bool IsCleared() const { return normalClear != 0 || hardClear != 0; }
 
   int32_t equipmentMarker = 0;  // -1 once the hero's equipment is stored
-  uint8_t reserved4[4] = {};
+  int32_t routes = 0;           // bit 0: the route to next stage A taken, bit 1: to B
   int16_t normalClear = 0;      // -1 once first cleared on normal difficulty
   int16_t hardClear = 0;        // -1 once first cleared on hard
-  uint8_t reserved12[8] = {};
+  int16_t bestGrade[2] = {};     // normal, hard: 0 worst to 4 best
+  int16_t conditionBits[2] = {};  // normal, hard: bit k the extra condition k met
   int32_t equipmentItems[6] = {};
   int32_t equipmentEnd = -1;
   FlagSet eventFlags;           // the stage's event flags; item ownership is bit 200 + item
@@ -35,6 +36,9 @@ static_assert(sizeof(StageRecord) == 236);
 
 static_assert(offsetof(StageRecord, normalClear) == 8);
 static_assert(offsetof(StageRecord, hardClear) == 10);
+static_assert(offsetof(StageRecord, routes) == 4);
+static_assert(offsetof(StageRecord, bestGrade) == 12);
+static_assert(offsetof(StageRecord, conditionBits) == 16);
 static_assert(offsetof(StageRecord, equipmentItems) == 20);
 static_assert(offsetof(StageRecord, equipmentEnd) == 44);
 static_assert(offsetof(StageRecord, eventFlags) == 48);

@@ -41,6 +41,23 @@ fuzzseeds::Seeds MakeSeeds() {
   seeds.emplace_back("background", RowBytes(36, 10, {"99999999", "", "", ""}));
   seeds.emplace_back("skip", RowBytes(37, 0, {"Disable", "", "", ""}));
   seeds.emplace_back("action-only", RowBytes(2, 0, {"", "", "", ""}, 3));
+  seeds.emplace_back("effect", RowBytes(1, 12, {"2_3_0", "CAMERA_OFF", "1", "0.5"}));
+  seeds.emplace_back("flag", RowBytes(4, 3, {"199", "", "", ""}));
+  seeds.emplace_back("flag-outside", RowBytes(39, 3, {"-720", "", "", ""}));
+  seeds.emplace_back("picture", RowBytes(7, 3, {"event_bigfont.png", "120_80", "0_0_64_64", "0_0_64_64"}));
+  seeds.emplace_back("picture-pack", RowBytes(7, 11, {"sheet.bin", "0_0", "0_0_8_8", "0_3_8_8"}));
+  seeds.emplace_back("camera", RowBytes(8, 3, {"", "4_5", "0", "0"}));
+  seeds.emplace_back("picture-colour", RowBytes(12, 2, {"255_10_20_30", "1", "", ""}));
+  seeds.emplace_back("countdown", RowBytes(14, 3, {"", "99999", "", ""}));
+  seeds.emplace_back("picture-move", RowBytes(15, 12, {"30_30_0", "0", "", ""}));
+  seeds.emplace_back("fade", RowBytes(16, 1, {"255_0_0_0", "-5", "", ""}));
+  seeds.emplace_back("sound", RowBytes(23, 1, {"", "STAGE", "", ""}));
+  seeds.emplace_back("quest-lost", RowBytes(25, 1, {"", "", "", ""}));
+  seeds.emplace_back("shake", RowBytes(27, 3, {"", "8", "30", "0"}));
+  seeds.emplace_back("branch", RowBytes(28, 3, {"=", "2147483647", "Yes", "No"}));
+  seeds.emplace_back("counter", RowBytes(30, 8, {"", "-2147483648", "", ""}));
+  seeds.emplace_back("choice-caption", RowBytes(32, 0, {"%s%n", "7", "True", ""}));
+  seeds.emplace_back("start-position", RowBytes(34, 10, {"-3_99999", "", "", ""}));
   return seeds;
 }
 
@@ -67,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Whatever the row did, the timer and the encounter counts stay whole.
   if (g_root->QuestTimer().GetRemain() < 0) __builtin_trap();
   if (g_root->encounterInterval < 0 || g_root->encounterCountdown < 0) __builtin_trap();
+  if (g_root->eventPictureSlot < 0 || g_root->eventPictureSlot >= CDoriZemra::kEventPictureSlots) __builtin_trap();
+  for (int32_t frames : g_root->pictureMoveFrames) {
+    if (frames < 0) __builtin_trap();
+  }
   if (g_root->shownPictureCount < 0 || g_root->shownPictureCount > CDoriZemra::kShownPictureCapacity) __builtin_trap();
   if (CCharDori* hero = g_root->State().ownHero) {
     const int32_t hp = *hero->GetHpPtr();

@@ -12,12 +12,16 @@
 #include "compat/input/VirtualKeys.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/town/CDoriTown.h"
+#include "platform/input/KeyTable.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
+#include "runtime/ui/design/CUITex.h"
 #include "tests/support/DoriPlaceholderScenes.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -257,6 +261,94 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
     won = won || std::string(root.LogEntry(i).text) == "You won the battle!";
   }
   EXPECT_TRUE(won) << "the log holds the sample's \"WinBattle\" text";
+}
+
+TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheField) {
+  hgtest::HeadlessGame game(Options(true));
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadCloudSave(game));
+  hgtest::SceneRecorder recorder(*game.State()->seqManager);
+  EnterHeroMode(game, Global::kModeHero, true);
+  auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+
+  // The town tile lies six tiles right of the start tile.
+  int frame = 0;
+  const auto inTown = [&] {
+    game.Input().SetKey('C', ++frame % 30 == 0);
+    game.Input().SetKey(compat::input::kVkRight, true);
+    return town() != nullptr;
+  };
+  ASSERT_TRUE(game.RunUntil(inTown, 3000)) << "the field's town tile requests the town";
+  game.Input().SetKey('C', false);
+  game.Frames(30);
+  ASSERT_NE(town(), nullptr);
+  EXPECT_EQ(town()->ObjectCount(), 4);
+  EXPECT_EQ(Root()->QuestTimer().running, 0) << "town00 stops the timer while the trump is held";
+
+  // The inn stands at layout x 300; its second entry leaves.
+  const auto atInn = [&] { return town()->CurrentObject() == 2 || town()->CurrentObject() == 3; };
+  ASSERT_TRUE(game.RunUntil(atInn, 600));
+  game.Input().SetKey(compat::input::kVkRight, false);
+  game.Frames(20);
+  ASSERT_TRUE(atInn());
+  const bool leaveAtHand = town()->View(1).kind == CDoriTown::kEntryLeave;
+  ASSERT_TRUE(leaveAtHand || game.RunUntil([&] {
+    game.Input().SetKey(compat::input::kVkRight, true);
+    return town() != nullptr && town()->View(1).kind == CDoriTown::kEntryLeave;
+  }, 600));
+  game.Input().SetKey(compat::input::kVkRight, false);
+  game.Frames(20);
+  game.Input().SetKey(KeyTable()[CDoriTown::kEntryKeys[1]].key, true);
+  ASSERT_TRUE(game.RunUntil([&] { return town() == nullptr; }, 120));
+  game.Input().SetKey(KeyTable()[CDoriTown::kEntryKeys[1]].key, false);
+  game.Frames(2);
+  // The town gives way to the field (a new field then finds the hero on the town tile).
+  const std::vector<int> scenes = SubScenes(recorder);
+  const std::vector<int> opening = {CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId, kDoriFieldSceneId,
+                                    CDoriZemra::kTownSceneId, kDoriFieldSceneId};
+  ASSERT_GE(scenes.size(), opening.size());
+  EXPECT_EQ(std::vector<int>(scenes.begin(), scenes.begin() + 5), opening) << testing::PrintToString(scenes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroQuestFlow, TheStageClearShowsItsEventPictureThenEndsTheQuest) {
+  // The picture is read from the sample's event folder into a real texture slot.
+  hgtest::HeadlessOptions options = Options(true);
+  options.pixels = true;
+  options.renderer = compat::d3d9::RendererKind::OpenGL;
+  hgtest::HeadlessGame game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadCloudSave(game));
+  EnterHeroMode(game, Global::kModeHero, true);
+  int frame = 0;
+  const auto fieldQuiet = [&] {
+    game.Input().SetKey('C', ++frame % 30 == 0);
+    CDoriZemra* root = Root();
+    return root != nullptr && game.State()->seqManager->SceneOf(2) != nullptr &&
+           scenes::LayerHolds(2, kDoriFieldSceneId) && !root->IsEventRunning();
+  };
+  ASSERT_TRUE(game.RunUntil(fieldQuiet, 3000)) << "the field runs with the opening talk over";
+  game.Input().SetKey('C', false);
+  CDoriZemra& root = *Root();
+  const int slot = CDoriZemra::kFirstEventPictureSlot + root.eventPictureSlot;
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_TRUE(root.StartEventLabel("CLEAR"));
+  // The clear puts the windows back and frees the pictures; the picture shows until then.
+  bool shown = false;
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        const auto* picture = dynamic_cast<const CUITex*>(root.FindPicture(1));
+        shown = shown || (picture != nullptr && picture->IsActive() && picture->TextureId() == slot &&
+                          std::string(graphics->ImageName(slot)) == "stage_clear.png" &&
+                          graphics->GetTexture(slot) != nullptr);
+        return root.questCleared != 0;
+      },
+      120));
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

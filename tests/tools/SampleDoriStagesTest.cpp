@@ -179,6 +179,23 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
       EXPECT_TRUE(labels.contains(action.text1)) << action.text1;
     }
     EXPECT_TRUE(labels.contains("CLEAR"));
+    // The clear shows an event picture that is there, then ends the quest as cleared.
+    bool picture = false;
+    bool cleared = false;
+    for (int l = 0; l < script.LabelCount(); ++l) {
+      const UNREALTIME_TBL* label = script.Row(script.LabelRow(l));
+      if (std::string(label->name) != "CLEAR") continue;
+      for (int r = 0; r < script.RowCount(); ++r) {
+        const UNREALTIME_TBL* row = script.Row(r);
+        if (row->ownerLabel != label->labelId) continue;
+        if (row->kind == 7) {
+          picture = true;
+          EXPECT_NE(Sample().Find(std::string("res/texture/yushaTex/Event/") + row->text[0]), nullptr) << row->text[0];
+        }
+        if (row->kind == 25 && row->sub == 0) cleared = picture;
+      }
+    }
+    EXPECT_TRUE(cleared) << "a picture, then the clear";
     if (id == 0) {
       // The first stage's list holds a row of every action type.
       std::set<int32_t> types;

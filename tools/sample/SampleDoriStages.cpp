@@ -13,6 +13,7 @@
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/FieldEventWriter.h"
 #include "tools/writers/FriendListWriter.h"
+#include "tools/writers/ImageWriter.h"
 #include "tools/writers/TextField.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/TownTableWriter.h"
@@ -27,6 +28,7 @@ constexpr int32_t kMessageTalk = 5;
 constexpr int32_t kCmdStartLabel = 13;
 constexpr int32_t kCmdQuestControl = 22;
 constexpr int32_t kQuestTrumpPayment = 0;
+constexpr int32_t kCmdPicture = 7;
 constexpr int32_t kCmdQuestEnd = 25;
 constexpr int32_t kQuestClear = 0;
 
@@ -208,6 +210,22 @@ std::vector<uint8_t> StageTimeTable(const SampleStage& stage) {
   return table.Bytes();
 }
 
+// The stage's clear shows an event picture from the event folder.
+constexpr const char* kClearPicture = "stage_clear.png";
+constexpr const char* kEventPictureFolder = "res/texture/yushaTex/Event/";
+
+ScriptRow ClearPictureRow() {
+  ScriptRow row = Command(kCmdPicture, 1);
+  row.texts = {kClearPicture, "240_120", "0_0_64_32", "0_0_64_32"};
+  return row;
+}
+
+std::vector<uint8_t> ClearPicture() {
+  ImageWriter picture(64, 32, 0xFFF0D040u);
+  picture.Fill(4, 4, 56, 24, 0xFF804010u);
+  return picture.Png();
+}
+
 std::vector<uint8_t> StageScript(const SampleStage& stage) {
   UnrealTimeTableWriter script;
   ScriptRow talk = Talk("GoddessName", stage.id == 0 ? "S00_Opening1" : "S01_Opening1", "OpeningTalk2");
@@ -215,7 +233,8 @@ std::vector<uint8_t> StageScript(const SampleStage& stage) {
   script.Label("OPENING", talk);
   script.Row(Message("OpeningGoal"));
   script.Label("TOWN_VISITED", Message("TownVisited"));
-  script.Label("CLEAR", Command(kCmdQuestEnd, kQuestClear));
+  script.Label("CLEAR", ClearPictureRow());
+  script.Row(Command(kCmdQuestEnd, kQuestClear));
   if (stage.id == 0) script.Label("OLD_KEY", Message("OldKeyLabel"));
   return script.Bytes();
 }
@@ -323,6 +342,16 @@ std::vector<uint8_t> Town() {
   TownTableRow& inn = town.Object(kStandable, 1, 300);
   TownTableWriter::SetEntry(inn, 0, kInn, "Inn", "50");
   TownTableWriter::SetEntry(inn, 1, kLeave, "Leave");
+  constexpr int32_t kTalk = 2;
+  constexpr int32_t kStatus = 6;
+  constexpr int32_t kSave = 7;
+  constexpr int32_t kLog = 8;
+  TownTableRow& townsfolk = town.Object(kStandable, 2, 210);
+  TownTableWriter::SetEntry(townsfolk, 0, kTalk, "Talk", "TownTalk");
+  TownTableWriter::SetEntry(townsfolk, 1, kStatus, "Status");
+  TownTableRow& board = town.Object(kStandable, 3, 390);
+  TownTableWriter::SetEntry(board, 0, kSave, "Save");
+  TownTableWriter::SetEntry(board, 1, kLog, "Log");
   return town.Bytes();
 }
 
@@ -387,6 +416,7 @@ void BuildSampleDoriStages(SampleTree& tree) {
   }());
   tree.AddGlobalTable(kSampleCommonTimeTable, CommonTimeTable());
   tree.AddGlobalTable(kSampleCommonScript, CommonScript());
+  tree.AddFile(std::string(kEventPictureFolder) + kClearPicture, ClearPicture());
   for (const SampleStage& stage : kSampleStages) {
     tree.AddFile(std::string("res/mapdata/yushaMap/") + stage.map, FieldMap(stage));
     const std::vector<uint8_t> dictionary = StageDictionary(stage);

@@ -58,16 +58,19 @@ std::vector<uint8_t> StaffTable() {
   return staff.Bytes();
 }
 
-// The defaults row, then the stages whose quests end in the staff roll: the
-// evil-lord, princess and knight stages and the two extra modes' courses.
+// The defaults row, then the first stage and the stages whose quests end in
+// the staff roll: the evil-lord, princess and knight stages and the two extra
+// modes' courses.
 std::vector<uint8_t> ResultList() {
   ResultListWriter list;
   tagCscvResultList& defaults = list.Add(0, {300000, 420000, 600000, 900000, 1200000});
   ResultListWriter::SetGradeTitles(defaults, {"Legend", "Hero", "Knight", "Squire", "Wanderer"});
-  defaults.condition1Kind = 0;
-  defaults.condition1Value = 600000;
-  defaults.condition2Kind = 4;
-  defaults.condition2Value = 5;
+  ResultListWriter::SetCondition(defaults, 0, "Clear within 10 minutes", 0, 600000);
+  ResultListWriter::SetCondition(defaults, 1, "Reach level 5", 4, 5);
+  // The first stage is short: its limits are tighter and its second
+  // condition asks for gold instead of levels.
+  tagCscvResultList& first = list.Add(0, {60000, 120000, 180000, 240000, -1});
+  ResultListWriter::SetCondition(first, 1, "Keep 200 gold", 3, 200);
   for (int32_t stage : {58, 59, 60}) list.Add(stage, {600000, 900000, -1, -1, -1});
   for (int32_t stage : {100, 101}) list.Add(stage, {1800000, 2400000, 3000000, -1, -1});
   return list.Bytes();

@@ -31,6 +31,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleStages,
     &BuildSampleDoriStages,
     &BuildSampleStaffroll,
+    &BuildSampleDoriCaravan,
     &BuildSampleSteam,
     &BuildSampleGallery,
     &BuildSampleSaves,

@@ -67,6 +67,9 @@ void BuildSampleTitle(SampleTree& tree);
 void BuildSampleStages(SampleTree& tree);
 // The staff roll's designs and staff table, and the stage result list.
 void BuildSampleStaffroll(SampleTree& tree);
+// The caravan's epilogue table "Epilogue.dat" (stage 0: one flagged row, then three lines with an empty one).
+void BuildSampleDoriCaravan(SampleTree& tree);
+std::vector<uint8_t> SampleEpilogue();
 // The staff roll's control and roll designs as one design table.
 std::vector<uint8_t> SampleStaffrollDesigns();
 // The hero quest's shared designs (message windows, event pictures, page

@@ -20,6 +20,19 @@ void ResultListWriter::SetGradeTitles(tagCscvResultList& row,
   for (int grade = 0; grade < tagCscvResultList::kGrades; ++grade) SetText(row.gradeTitle[grade], titles[grade]);
 }
 
+void ResultListWriter::SetCondition(tagCscvResultList& row, int k, std::string_view name, int32_t kind,
+                                    int32_t value) {
+  if (k == 0) {
+    SetText(row.condition1Name, name);
+    row.condition1Kind = kind;
+    row.condition1Value = value;
+  } else {
+    SetText(row.condition2Name, name);
+    row.condition2Kind = kind;
+    row.condition2Value = value;
+  }
+}
+
 std::vector<uint8_t> ResultListWriter::Bytes() const {
   TableWriter table(tagCscvResultList::kRecordSize);
   for (const tagCscvResultList& row : rows_) table.AddRecord(row);

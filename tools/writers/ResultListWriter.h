@@ -22,6 +22,9 @@ class ResultListWriter {
   tagCscvResultList& Add(int32_t stageId, const GradeTimes& gradeTimes);
   static void SetGradeTitles(tagCscvResultList& row, const std::array<std::string_view, tagCscvResultList::kGrades>& titles);
 
+  // Extra condition k (0 or 1): its caption, kind and value.
+  static void SetCondition(tagCscvResultList& row, int k, std::string_view name, int32_t kind, int32_t value);
+
   int Count() const { return static_cast<int>(rows_.size()); }
   std::vector<uint8_t> Bytes() const;
 

@@ -124,6 +124,12 @@ int CDoriField::Init(int reason, const char* text) {
   CPostSeq::SetFade(kFadeBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
   inputEnabled = 0;
   lastEventTile[0] = lastEventTile[1] = -1;
+  if (reason == kFromTown && hero != nullptr) {
+    // Back on the town's own tile: its arrival does not count again until
+    // the hero has stepped off, or the town would open at once anew.
+    lastEventTile[0] = static_cast<int32_t>(hero->GetNode()->x / kGrid);
+    lastEventTile[1] = static_cast<int32_t>(hero->GetNode()->y / kGrid);
+  }
   if (minimapRebuild) BuildMinimap();
   decideRearmed = 0;
   EffectSetDrawGroup(2);

@@ -127,6 +127,7 @@ bool CDoriField::RunTileEvents(int tile) {
     RunRowKind(row, static_cast<int>(picked[n]), &skipRest, &town);
     if (skipRest) continue;
     if (row.setFlag >= 0) {
+      root->OnEventFlagSet(row.setFlag);
       SetEventFlag(row.setFlag, true);
       if (Online() && row.setFlag < 100) root->SendFlagControl(row.setFlag, true);
     }

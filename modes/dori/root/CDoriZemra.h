@@ -330,6 +330,15 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static int32_t FixedStageOfMode(int gameMode);
 
   // ==== Stage start, resets and quest progress ====
+  // Stage end: marks the current stage (0 to 60) cleared on the played
+  // difficulty and the special stages 58 to 60 reached; true when it was
+  // cleared on that difficulty before.
+  bool MarkStageCleared();
+  // The own hero starts the next stage afresh: level 1, 100 gold, full HP,
+  // no buffs, no ride, empty pockets.
+  void ResetHeroAfterResult();
+  // Raises the saved gold total, capped at 99,999,999.
+  static void AddGoldTotal(int64_t gold);
   // Starts the stage of a stage-list record: tables, timer, flags and hero
   // as a new stage wants them. continuation 1 carries the hero on from the
   // previous stage (equipment, item flags); ghostShown is the ghost option of
@@ -519,6 +528,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void StopGhostPlayback() {}
 
   // ==== Event script and the root's event commands ====
+  // Whenever an event row sets a flag: the quest's end stops the ghost run.
+  void OnEventFlagSet(int32_t flag);
   // The scripted step: one tile in this many frames.
   static constexpr int kStepFrames = 8;
   // Runs the rows of `list` with the id; whether any row had it. A table of
@@ -609,8 +620,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool CmdBackground(const DoriEventCommand& command);      // 36
   bool EventEnableCommand(const DoriEventCommand& command);  // 37
   bool CmdNoEscape(const DoriEventCommand& command);        // 38
-  // The presentation commands arrive with the event presentation; until
-  // then their rows run only their actions.
+  // The presentation commands; kinds 4 and 39 ignore flags above 199, kinds
+  // 7, 12 and 15 picture numbers outside 1 to 11.
   bool CmdEffect(const DoriEventCommand& command);           // 1
   bool CmdEventFlag(const DoriEventCommand& command);        // 4
   bool CmdPicture(const DoriEventCommand& command);          // 7
@@ -735,6 +746,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static int SubSceneId();
 
   // ==== Event script and the root's event commands (fields) ====
+  // Kinds 4 and 39: sets (running the flag hook) or clears the row's event
+  // flag; the flag switched, or -1 for another sub code or a flag the rows may not touch.
+  int32_t SwitchEventFlag(const DoriEventCommand& command);
+  // Each event picture's animation frame (left, top, right, bottom) its
+  // moves stand on; zero while the picture shows no animation.
+  float pictureFrames_[kEventPictures][4] = {};
 
   // ==== Message log, HUD, windows and draw (fields) ====
   // Either event script runs a label, or the select window waits for an answer.

@@ -157,6 +157,7 @@ void CDoriZemra::ActionFlags(const tagCscvEventList& row) {
   const int32_t toClear = Whole(row.value[1]);
   if (toSet >= 0) {
     if (const int flag = FlagFromData(toSet); flag >= 0) {
+      OnEventFlagSet(flag);
       if (flags != nullptr) flags->Set(flag, 1);
       if (state_.online && flag < kFirstSharedFlag) SendFlagControl(flag, true);
     }

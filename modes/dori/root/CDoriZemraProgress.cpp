@@ -8,6 +8,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "modes/dori/root/QuestFlagNumbers.h"
+#include "modes/dori/town/CDoriTown.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
@@ -289,6 +290,10 @@ void CDoriZemra::PayTrump() {
   hero->SetGold(0);
   hero->SetTrump(false);
   if (const Global* global = Global::Existing()) goddessPrice += Whole(global->GetDoriBallanceValue2(kGoddessPriceRow));
+  // The town on layer 2 gives the time back.
+  if (const Global* global = Global::Existing(); global != nullptr && global->seqManager != nullptr) {
+    if (auto* town = dynamic_cast<CDoriTown*>(global->seqManager->Layer(2).scene)) town->SetTownState(CDoriTown::kStartTimeRestore);
+  }
 }
 
 // --- Achievements ---

@@ -38,6 +38,7 @@
 namespace {
 
 constexpr int kUp = 0;
+constexpr int kDown = 1;
 constexpr int kRight = 3;
 constexpr int kDash = 6;
 constexpr int kStepFrames = 8;
@@ -233,6 +234,19 @@ TEST_F(FieldTest, ArrivingOnATownTileShowsItsMessageAndRequestsTheTown) {
   bool logged = false;
   for (const auto& entry : root_->messageLog) logged = logged || std::string(entry.text) == "A town";
   EXPECT_TRUE(logged);
+}
+
+TEST_F(FieldTest, BackFromATownItsTileWaitsUntilTheHeroStepsOffAndOnAgain) {
+  LoadEvents({Row(kTownTile, CDoriField::kTown, 1, "town00")});
+  root_->encounterInterval = root_->encounterCountdown = 50;
+  EnterField(CDoriField::kFromTown, 192.0f, 64.0f);
+  Frames(20);
+  EXPECT_NE(Layer(2).currentSceneId, CDoriZemra::kTownSceneId) << "standing on the town tile it came back to";
+  Step(kDown);
+  Frames(1);
+  Step(kUp);
+  Frames(1);
+  EXPECT_EQ(Layer(2).currentSceneId, CDoriZemra::kTownSceneId);
 }
 
 TEST_F(FieldTest, AReturnTileOffTheMapLeavesTheHeroWhereItWasSaved) {

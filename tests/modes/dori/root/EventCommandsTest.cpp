@@ -264,14 +264,7 @@ TEST_F(EventCommandsTest, TileCommandsStayInsideTheMapAndKillAHeroStandingThere)
 // The root with the sample's shared designs prepared.
 class EventWindowsTest : public EventCommandsTest {
  protected:
-  EventWindowsTest() {
-    hgtools::ContainerWriter dictionary;
-    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
-    dictionary.Add("UI_Dori", "", hgtools::SampleDoriDesigns());
-    GlobalCscv().Assign(dictionary.Bytes());
-    global_->LoadUIDesignList();
-    root_->PrepareWindows();
-  }
+  EventWindowsTest() { PrepareSampleDesigns(); }
   ~EventWindowsTest() override {
     delete root_;  // the designs go before the dictionary they were read from
     root_ = nullptr;

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "runtime/data/CscvDictionary.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/runtime/events/EventTableFixture.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
+#include "tools/writers/UIDesignWriter.h"
 
 namespace eventroottest {
 
@@ -46,6 +50,15 @@ class RootEventTest : public doritest::DoriFixture {
     eventtest::Provide(script.Table(), writer.Bytes());
     script.Load("events.dat");
     ASSERT_EQ(script.RowCount(), static_cast<int>(writer.Count()));
+  }
+  // The sample's shared designs, prepared by the root as a quest prepares them.
+  void PrepareSampleDesigns() {
+    hgtools::ContainerWriter dictionary;
+    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
+    dictionary.Add("UI_Dori", "", hgtools::SampleDoriDesigns());
+    GlobalCscv().Assign(dictionary.Bytes());
+    global_->LoadUIDesignList();
+    root_->PrepareWindows();
   }
   // The stage table must be there for any table to run.
   void LoadStageTimes(const hgtools::RealTimeTableWriter& writer) { LoadTimes(root_->stageTimeTable, writer); }

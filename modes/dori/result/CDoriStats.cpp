@@ -1,0 +1,128 @@
+// The stage end's steps: clear mark, autosave, the stats upload behind a waiting message, then the fade and the next scene.
+#include "modes/dori/result/CDoriStats.h"
+
+#include "compat/steam/ISteamUser.h"
+#include "compat/steam/SteamApi.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/GameContext.h"
+#include "runtime/Global.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneRequests.h"
+#include "runtime/services/Achievements.h"
+#include "world/chars/DoriPorts.h"
+
+namespace {
+
+constexpr int kEmptySceneId = 1;
+constexpr int kRootLayer = 1;
+constexpr int kSubLayer = 2;
+constexpr int kOverlayLayer = 3;
+constexpr int kMessageLayer = 4;
+constexpr int kStatsModes = 6;
+constexpr uint32_t kBlack = 0xFF000000u;
+// Counted at 60 frames per second.
+constexpr int kFadeFrames = 15;
+
+bool LoggedOn() {
+  compat::steam::ISteamUser* user = compat::steam::SteamUser();
+  return user != nullptr && user->BLoggedOn();
+}
+
+bool StatsMode() {
+  const Global* global = Global::Existing();
+  return global != nullptr && global->gameMode < kStatsModes;
+}
+
+bool LayerEmpty(int layer) { return scenes::LayerHolds(layer, kEmptySceneId); }
+
+}  // namespace
+
+int CDoriStats::Init(int requestInt, const char*) {
+  root_ = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  request_ = requestInt;
+  step_ = 0;
+  clearedBefore_ = root_ != nullptr && root_->MarkStageCleared();
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  leaving_ = false;
+  return 0;
+}
+
+int CDoriStats::Update() {
+  if (CPostSeq::FadeRunning()) return 0;
+  if (leaving_) {
+    RequestNext();
+    return 0;
+  }
+  RunStep();
+  return 0;
+}
+
+void CDoriStats::RunStep() {
+  switch (step_) {
+    case 0:
+      scenes::EmptyLayer(kMessageLayer);
+      scenes::RequestScene(kOverlayLayer, kAutoSaveSceneId);
+      step_ = 1;
+      break;
+    case 1:
+      if (!scenes::LayerHolds(kOverlayLayer, kAutoSaveSceneId)) step_ = 2;
+      break;
+    case 2:
+      step_ = 3;
+      break;
+    case 3:
+      if (StatsMode() && LoggedOn()) scenes::RequestScene(kMessageLayer, kMessageBoxSceneId, kWaitingMessage);
+      step_ = 4;
+      break;
+    case 4:
+      if (request_ == kTitleNoStats) {
+        step_ = 9;
+        break;
+      }
+      if (StatsMode()) {
+        if (root_ != nullptr) root_->PostStageStats();
+        UnlockAchievement(kStatsAchievement);
+      }
+      framesSinceCheck_ = 0;
+      step_ = 7;
+      break;
+    case 7:
+      if (LayerEmpty(kMessageLayer)) {
+        step_ = 9;
+      } else if (++framesSinceCheck_ >= kMessageCheckSeconds * CurrentGameContext().frameRate) {
+        // The upload runs in the background; the message has been read by now.
+        scenes::EmptyLayer(kMessageLayer);
+        framesSinceCheck_ = 0;
+      }
+      break;
+    case 8:
+      if (LayerEmpty(kMessageLayer)) step_ = 9;
+      break;
+    default:
+      if (scenes::LayerHolds(kMessageLayer, kMessageBoxSceneId)) {
+        scenes::EmptyLayer(kMessageLayer);
+        break;
+      }
+      leaving_ = true;
+      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
+      break;
+  }
+}
+
+void CDoriStats::RequestNext() {
+  if (request_ == kRetry) {
+    scenes::RequestSubScene(kFieldSceneId, kFieldRetry, "");
+    if (root_ != nullptr) {
+      root_->StartStage(root_->stageRecord, 1, 0);
+      root_->ResetQuest();
+    }
+  } else if (request_ == kTitle || request_ == kTitleNoStats) {
+    scenes::EmptyLayer(kSubLayer);
+    scenes::EmptyLayer(kOverlayLayer);
+    scenes::EmptyLayer(kMessageLayer);
+    scenes::RequestScene(kRootLayer, kTitleSceneId, kFieldRetry);
+  } else {
+    scenes::RequestSubScene(kCaravanSceneId, clearedBefore_ ? kCaravanClearedBefore | kCaravanFirstClear
+                                                            : kCaravanFirstClear);
+  }
+}

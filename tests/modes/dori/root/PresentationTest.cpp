@@ -1,0 +1,397 @@
+// Tests of the quest root's presentation commands: event pictures and their slots, colour and moves, sound, branches, flags, counters, the caption and the quest's end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "modes/dori/root/CDoriZemra.h"
+#include "runtime/GameContext.h"
+#include "runtime/Global.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/services/QuestServices.h"
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/scene/CSeqManager.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/tables/TableRecords.h"
+#include "runtime/ui/design/CUITex.h"
+#include "tests/modes/dori/root/EventTestSupport.h"
+#include "tests/runtime/services/ServicesTestSupport.h"
+#include "tests/runtime/tables/TablesTestSupport.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/UIDesignWriter.h"
+#include "tools/writers/TileMapWriter.h"
+#include "world/chars/CCharDori.h"
+#include "world/effect/EffectPool.h"
+#include "world/effect/EffectSlot.h"
+#include "world/map/CMapChip.h"
+
+namespace {
+
+using hgtools::UnrealTimeTableWriter;
+
+class PresentationTest : public eventroottest::RootEventTest {
+ protected:
+  PresentationTest() { PrepareSampleDesigns(); }
+  ~PresentationTest() override {
+    CurrentGameContext().frameRate = 60;
+    delete root_;  // the designs go before the dictionary they were read from
+    root_ = nullptr;
+    FreeCscvDictionary();
+  }
+
+  void Run(int32_t kind, int32_t sub, const std::string& t1 = "", const std::string& t2 = "",
+           const std::string& t3 = "", const std::string& t4 = "") {
+    DoriEventCommand command;
+    command.kind = kind;
+    command.sub = sub;
+    const std::string* texts[] = {&t1, &t2, &t3, &t4};
+    for (int i = 0; i < DoriEventCommand::kTexts; ++i) command.texts[i] = texts[i]->c_str();
+    root_->ExecEventCommand(command);
+  }
+  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
+  DrawPacket& PacketOf(int number) {
+    auto* tex = dynamic_cast<CUITex*>(root_->FindPicture(number));
+    EXPECT_NE(tex, nullptr);
+    EXPECT_NE(tex->Drawable(), nullptr);
+    return tex->Drawable()->packet;
+  }
+  bool Flag(int flag) { return global_->eventFlags->Test(flag); }
+};
+
+TEST_F(PresentationTest, EventPicturesTakeTheFourSlotsInTurnAndTheFifthReusesTheFirst) {
+  tablestest::RecordingTextures textures;
+  for (int n = 1; n <= 5; ++n) Run(7, n, "pic" + std::to_string(n) + ".png", "0_0", "0_0_64_64", "0_0_64_64");
+  std::vector<std::string> loads;
+  for (const std::string& call : textures.calls) {
+    if (call.rfind("CreateTex", 0) == 0) loads.push_back(call);
+  }
+  const std::vector<std::string> expected = {
+      "CreateTex 79 res/texture/yushaTex/Event/pic1.png", "CreateTex 80 res/texture/yushaTex/Event/pic2.png",
+      "CreateTex 81 res/texture/yushaTex/Event/pic3.png", "CreateTex 82 res/texture/yushaTex/Event/pic4.png",
+      "CreateTex 79 res/texture/yushaTex/Event/pic5.png"};
+  EXPECT_EQ(loads, expected);
+  EXPECT_EQ(root_->eventPictureSlot, 1);
+  EXPECT_EQ(dynamic_cast<CUITex*>(root_->FindPicture(5))->TextureId(), 79);
+  EXPECT_TRUE(root_->FindPicture(5)->IsActive());
+}
+
+TEST_F(PresentationTest, APictureLoadedAlreadyOrNamedByTheEventListNeedsNoNewSlotOrGoesUnderTheGameFolder) {
+  tablestest::RecordingTextures textures;
+  textures.slotsByName["shown.png"] = 40;
+  Run(7, 2, "shown.png", "0_0", "0_0_8_8", "0_0_8_8");
+  EXPECT_EQ(dynamic_cast<CUITex*>(root_->FindPicture(2))->TextureId(), 40);
+  EXPECT_EQ(root_->eventPictureSlot, 0);
+
+  // The event-picture list names the folder; "//" in the join counts once.
+  hgtools::TableWriter rows(sizeof(TEX_LIST));
+  TEX_LIST row{};
+  std::snprintf(row.folder, sizeof row.folder, "%s", "res/texture/event/");
+  std::snprintf(row.file, sizeof row.file, "%s", "listed.png");
+  rows.AddRecord(row);
+  std::snprintf(row.folder, sizeof row.folder, "%s", "../outside");
+  std::snprintf(row.file, sizeof row.file, "%s", "escape.png");
+  rows.AddRecord(row);
+  CCscvTable list;
+  list.Storage().Assign(hgtools::ContainerWriter().Add("DoriTempTexList", "", rows.Bytes()).Bytes());
+  ASSERT_TRUE(list.LoadChecked("DoriTempTexList.dat", sizeof(TEX_LIST), "TEX_LIST"));
+  global_->texLists[8] = &list;
+  Run(7, 3, "listed.png", "0_0", "0_0_8_8", "0_0_8_8");
+  EXPECT_EQ(textures.calls.back(), "CreateTex 79 res/texture/event/listed.png");
+  // A folder leaving the game folder loads nothing and the picture shows black.
+  const size_t before = textures.calls.size();
+  Run(7, 4, "escape.png", "0_0", "0_0_8_8", "0_0_8_8");
+  for (size_t i = before; i < textures.calls.size(); ++i) {
+    EXPECT_EQ(textures.calls[i].rfind("FindSlotByName", 0), 0u) << "only lookups: " << textures.calls[i];
+  }
+  EXPECT_EQ(PacketOf(4).colour[0], 0xFF000000u);
+  global_->texLists[8] = nullptr;
+
+  // A pack is loaded as one.
+  Run(7, 5, "sheet.bin", "0_0", "0_0_8_8", "0_3_8_8");
+  EXPECT_EQ(textures.calls.back(), "LoadSlot 80 res/texture/yushaTex/Event/sheet.bin");
+}
+
+TEST_F(PresentationTest, PictureColourIsSetAtOnceOrSteppedOverTheScaledFrames) {
+  PacketOf(3).SetColour(0x00000000u);
+  Run(12, 3, "255_10_20_30", "0");
+  EXPECT_EQ(PacketOf(3).colour[0], 0xFF0A141Eu);
+  EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 0);
+
+  PacketOf(3).SetColour(0x00000000u);
+  Run(12, 3, "200_100_50_0", "1");
+  EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 2) << "duration 1 lasts 2 frames at 60 fps";
+  const int32_t steps[4] = {100, 50, 25, 0};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(root_->pictureColourSteps[2][c], steps[c]) << c;
+
+  CurrentGameContext().frameRate = 50;
+  Run(12, 3, "200_100_50_0", "1");
+  EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 1);
+
+  // Numbers naming no event picture change nothing.
+  for (int number : {0, 12, -3}) {
+    Run(12, number, "255_255_255_255", "10");
+    Run(15, number, "10_10_0", "0");
+  }
+}
+
+TEST_F(PresentationTest, MovesStepTowardTheTargetAndAZeroDurationNeverDivides) {
+  CBaseUI* picture = root_->FindPicture(6);
+  ASSERT_NE(picture, nullptr);
+  picture->SetPosition(0.0f, 0.0f, 0.0f);
+  Run(15, 6, "30_30_0", "0");
+  EXPECT_GE(root_->pictureMoveFrames[5], 1);
+  for (float step : root_->pictureMoveSteps[5]) EXPECT_TRUE(std::isfinite(step));
+
+  root_->skipping = 1;
+  Run(15, 6, "30_30_0", "59");
+  EXPECT_EQ(root_->pictureMoveFrames[5], 0);
+  EXPECT_EQ(picture->Position().x, root_->pictureTargets[5][0]);
+  EXPECT_EQ(picture->Position().y, root_->pictureTargets[5][1]);
+}
+
+TEST_F(PresentationTest, StageMusicPlaysOnlyForTheExactWord) {
+  servicestest::MusicSetup music{*global_, {"BGM_STAGE", "stage", "BGM_EVENT"}};
+  std::snprintf(root_->stageMusic, sizeof root_->stageMusic, "%s", "BGM_STAGE");
+  Run(23, 1, "", "STAGE");
+  EXPECT_STREQ(global_->bgmName, "BGM_STAGE");
+  Run(23, 1, "", "stage");
+  EXPECT_STREQ(global_->bgmName, "stage") << "another letter case is a music name";
+  Run(23, 1, "", "");
+  EXPECT_STREQ(global_->bgmName, "");
+
+  // Sub 2 names the stage music, cut to its field.
+  Run(23, 2, "", std::string(40, 'M'));
+  EXPECT_EQ(std::string(root_->stageMusic), std::string(31, 'M'));
+  Run(23, 2, "", "BGM_EVENT");
+  Run(23, 1, "", "STAGE");
+  EXPECT_STREQ(global_->bgmName, "BGM_EVENT");
+}
+
+TEST_F(PresentationTest, BranchesCompareTheHerosValuesAndStartTheChosenLabel) {
+  CCharDori* hero = root_->State().ownHero;
+  ASSERT_NE(hero, nullptr);
+  hero->level = 10;
+  global_->eventFlags->Set(42, 1);
+  struct Case {
+    int32_t sub;
+    std::string op;
+    std::string value;
+    int32_t counted;  // 1 the true label ran, 100 the false one, 0 none
+  };
+  const Case cases[] = {
+      {0, "<", "10", 1},   {0, "<", "9", 100}, {0, "=", "10", 1}, {0, "=", "11", 100}, {0, ">", "10", 1},
+      {0, ">", "11", 100}, {0, "!", "10", 100}, {0, "", "10", 100}, {3, "=", "42", 1},  {3, "=", "43", 100},
+      {3, "=", "9999", 100}, {3, "<", "-1", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sub " << c.sub << " " << c.op << " " << c.value);
+    LoadScript(root_->stageScript,
+               UnrealTimeTableWriter().Label("YES", eventroottest::CountRow(1)).Label("NO", eventroottest::CountRow(100)));
+    root_->encounterInterval = 0;
+    Run(28, c.sub, c.op, c.value, "YES", "NO");
+    root_->PumpEventScript(&root_->stageScript);
+    EXPECT_EQ(root_->encounterInterval, c.counted);
+  }
+  // An empty label does nothing.
+  LoadScript(root_->stageScript, UnrealTimeTableWriter().Label("YES", eventroottest::CountRow(1)));
+  Run(28, 0, "<", "10", "", "YES");
+  EXPECT_EQ(root_->stageScript.RunningCount(), 0);
+}
+
+TEST_F(PresentationTest, FlagsAboveTheEventRangeOrOutsideTheSetAreIgnored) {
+  Run(4, 3, "12");
+  EXPECT_TRUE(Flag(12));
+  Run(4, 4, "12");
+  EXPECT_FALSE(Flag(12));
+  Run(39, 3, "199");
+  EXPECT_TRUE(Flag(199));
+  Run(39, 4, "199");
+  EXPECT_FALSE(Flag(199));
+  for (const char* number : {"200", "719", "720", "-1", "-2147483648", "99999999999"}) {
+    SCOPED_TRACE(number);
+    Run(4, 3, number);
+    Run(39, 3, number);
+  }
+  EXPECT_FALSE(Flag(200));
+  EXPECT_FALSE(Flag(719));
+}
+
+TEST_F(PresentationTest, TheQuestEndsClearedOrLost) {
+  AddLayers({{2, kDoriFieldSceneId}});
+  Run(25, 1);
+  EXPECT_EQ(Layer(2).requestedSceneId, CDoriZemra::kGameOverSceneId);
+  EXPECT_EQ(Layer(2).requestInt, 0);
+  EXPECT_EQ(root_->questCleared, 0);
+  Run(25, 0);
+  EXPECT_EQ(root_->questCleared, 1);
+  EXPECT_NE(Layer(2).requestedSceneId, CDoriZemra::kGameOverSceneId);
+}
+
+TEST_F(PresentationTest, TheCaptionSceneGetsItsTextOrAnEmptyOneWhenTooLong) {
+  AddLayers({{2, kDoriFieldSceneId}});
+  Run(32, 0, "Which way?", "5", "True");
+  EXPECT_EQ(Layer(3).requestedSceneId, 78);
+  EXPECT_EQ(Layer(3).requestInt, 3);
+  EXPECT_STREQ(Layer(3).requestText, "Which way?\n5\n1");
+  Run(32, 0, "%s%n", "2", "true");
+  EXPECT_STREQ(Layer(3).requestText, "%s%n\n2\n0") << "the row's text is copied, never a format";
+  Run(32, 0, std::string(260, 'x'), "1", "True");
+  EXPECT_STREQ(Layer(3).requestText, "");
+}
+
+TEST_F(PresentationTest, TheSaveCounterAndTheStartPositionAddAndSet) {
+  int32_t counter = 0;
+  const auto read = [&] {
+    std::memcpy(&counter, reinterpret_cast<const uint8_t*>(&global_->Progress()) + 2432, sizeof counter);
+    return counter;
+  };
+  Run(30, 7, "", "5");
+  Run(30, 7, "", "7");
+  Run(30, 8, "", "20");
+  EXPECT_EQ(read(), -8);
+
+  CMapChip* map = root_->CurrentMap();
+  ASSERT_NE(map, nullptr);
+  // The tile size stays with the map even when its file is not there.
+  map->Load("res/mapdata/missing.smp", 64, 48, CMapChip::kHero, 22, 23);
+  const float w = static_cast<float>(map->Extent().tileWidth);
+  const float h = static_cast<float>(map->Extent().tileHeight);
+  ASSERT_GT(w, 0.0f);
+  Run(34, 9, "3_4");
+  EXPECT_EQ(root_->startPos[0], 3.0f * w);
+  EXPECT_EQ(root_->startPos[1], 4.0f * h);
+  Run(34, 10, "1_-1");
+  EXPECT_EQ(root_->startPos[0], 4.0f * w);
+  EXPECT_EQ(root_->startPos[1], 3.0f * h);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<int32_t, int>> g_ghostEvents;
+
+TEST_F(PresentationTest, SettingAStagesMilestoneFlagRecordsItsGhostEvent) {
+  g_ghostEvents.clear();
+  QuestServiceHooks hooks;
+  hooks.addGhostEvent = [](int32_t timeMs, int kind, bool) {
+    g_ghostEvents.emplace_back(timeMs, kind);
+    return true;
+  };
+  SetQuestServiceHooks(hooks);
+  struct Case {
+    int32_t stage;
+    int32_t kind;
+    const char* flag;
+    int ghostEvent;  // 0 none
+  };
+  const Case cases[] = {
+      {46, 39, "131", 27}, {46, 4, "132", 27}, {46, 4, "133", 0}, {6, 4, "105", 19}, {6, 4, "103", 0},
+      {9, 39, "103", 18},  {29, 4, "178", 17}, {7, 4, "105", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " flag " << c.flag);
+    g_ghostEvents.clear();
+    root_->stageRecord.id = c.stage;
+    Run(c.kind, DoriEventCommand::kOn, c.flag);
+    if (c.ghostEvent == 0) {
+      EXPECT_TRUE(g_ghostEvents.empty());
+    } else {
+      EXPECT_EQ(g_ghostEvents.size(), 1u);
+      if (!g_ghostEvents.empty()) {
+        EXPECT_EQ(g_ghostEvents[0].second, c.ghostEvent);
+      }
+    }
+  }
+  // Clearing a flag is no milestone.
+  g_ghostEvents.clear();
+  root_->stageRecord.id = 46;
+  Run(4, DoriEventCommand::kOff, "131");
+  EXPECT_TRUE(g_ghostEvents.empty());
+  SetQuestServiceHooks(QuestServiceHooks{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, TheProbingEffectLeansHalfATileByTheFirstMarkedTileItMeets) {
+  AddLayers({{2, kDoriFieldSceneId}});
+  struct Case {
+    uint8_t tile;
+    int x, y;  // where the marked tile lies; the effect stands on (3, 3)
+    const char* direction;
+    int lean;  // -1 left, 1 right, 0 none
+  };
+  const Case cases[] = {
+      {10, 3, 1, "0", 1},   {11, 3, 5, "2", -1},  {10, 5, 3, "1", 0},  // a slope only counts up or down
+      {26, 5, 3, "1", 0},   {110, 1, 3, "3", 0},  {111, 3, 0, "0", -1}, {126, 3, 4, "2", 1},
+      {12, 3, 1, "0", 1},   {10, 3, 1, "4", 0},   // no such direction
+  };
+  float plain = 0.0f;
+  {
+    CMapChip* map = root_->CurrentMap();
+    ASSERT_TRUE(map->Read(hgtools::TileMapWriter(8, 6).Bytes(), "plain map"));
+    EffectClearAll();
+    Run(1, 12, "3_3_0", "", "0", "0");
+    ASSERT_EQ(EffectSlotAt(0).active, 1);
+    plain = EffectSlotAt(0).x;
+  }
+  float halfTile = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tile " << int(c.tile) << " direction " << c.direction);
+    ASSERT_TRUE(root_->CurrentMap()->Read(hgtools::TileMapWriter(8, 6).Set(4, c.x, c.y, c.tile).Bytes(), "map"));
+    EffectClearAll();
+    Run(1, 12, "3_3_0", "", c.direction, "0");
+    ASSERT_EQ(EffectSlotAt(0).active, 1);
+    const float shift = EffectSlotAt(0).x - plain;
+    if (c.lean == 0) {
+      EXPECT_FLOAT_EQ(shift, 0.0f);
+    } else {
+      EXPECT_EQ(shift > 0.0f ? 1 : -1, c.lean);
+      if (halfTile == 0.0f) halfTile = std::abs(shift);
+      EXPECT_FLOAT_EQ(std::abs(shift), halfTile);
+    }
+  }
+  EffectClearAll();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, BigFontPicturesAreSetAsOneCentredRunByTheirCells) {
+  tablestest::RecordingTextures textures;
+  const bool look = LookFlag();
+  struct Case {
+    bool classic;
+    float first, second;
+  };
+  // Two glyphs 64 wide standing at 0 and 128: the run spans 0 to 192.
+  const Case cases[] = {
+      {true, 38.0f, 80.0f},   // advances 30 and 50, leads 18 and 6: start 56
+      {false, 40.0f, 75.0f},  // advances 22 and 48, leads 21 and 8: start 61
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.classic ? "classic" : "new");
+    SetLookFlag(c.classic);
+    root_->shownPictureCount = 0;
+    // Given right to left, laid out left to right.
+    Run(7, 2, "bigfont_b.png", "48_0", "0_0_64_64", "64_0_64_64");
+    Run(7, 1, "bigfont_a.png", "0_0", "0_0_64_64", "0_0_64_64");
+    Run(7, 3, "plain.png", "10_0", "0_0_64_64", "0_0_64_64");
+    ASSERT_EQ(root_->shownPictureCount, 2) << "only big-font pictures are listed";
+    root_->LayoutBigFont();
+    EXPECT_EQ(root_->shownPictures[0].number, 1);
+    EXPECT_FLOAT_EQ(root_->FindPicture(1)->Position().x, c.first);
+    EXPECT_FLOAT_EQ(root_->FindPicture(2)->Position().x, c.second);
+  }
+  // Showing a picture again takes its old entry out first.
+  Run(7, 1, "bigfont_a.png", "0_0", "0_0_64_64", "0_0_64_64");
+  EXPECT_EQ(root_->shownPictureCount, 2);
+  SetLookFlag(look);
+}
+
+}  // namespace

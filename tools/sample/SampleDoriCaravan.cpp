@@ -1,0 +1,18 @@
+// Sample caravan data: "Epilogue.dat" with the lines the caravan after stage 0 shows, and a flagged row it skips.
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/EpilogueWriter.h"
+
+namespace hgtools {
+
+std::vector<uint8_t> SampleEpilogue() {
+  EpilogueWriter epilogue;
+  // Flag 150 is never set by the sample stages: the caravan passes this row by.
+  epilogue.Add(0, 150, {"The hidden road stays hidden."});
+  epilogue.Add(0, tagEpilogueMess::kAlways, {"The plains are quiet again.", "", "A caravan waits by the road."});
+  epilogue.Add(1, tagEpilogueMess::kAlways, {"The second road is behind you."});
+  return epilogue.Bytes();
+}
+
+void BuildSampleDoriCaravan(SampleTree& tree) { tree.AddGlobalTable(tagEpilogueMess::kFileName, SampleEpilogue()); }
+
+}  // namespace hgtools
