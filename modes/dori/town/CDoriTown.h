@@ -183,6 +183,11 @@ class CDoriTown : public CSeqSkeleton {
   void UseEntry(int object, int entry);
 
   // ==== Drawing ====
+  // The back picture (the sky index, or chosen by the setting code) and the
+  // front picture of a setting code; Init calls both with the code of the last
+  // setting row that counted.
+  virtual void SetupBackLayer(int32_t code);
+  virtual void SetupFrontLayer(int32_t code);
   virtual void DrawBackLayers();
   virtual void DrawObjects();
   virtual void DrawGround();

@@ -147,3 +147,7 @@ void CDoriTown::PlaceObjectGeometry(TownObject* object) {
   object->left = static_cast<int32_t>(centre - width * k / 2.0f);
   object->right = static_cast<int32_t>(static_cast<float>(object->left) + width * k);
 }
+
+void CDoriTown::SetupBackLayer(int32_t /*code*/) {}
+
+void CDoriTown::SetupFrontLayer(int32_t /*code*/) {}
