@@ -11,6 +11,7 @@
 #include "compat/win32/Random.h"
 #include "compat/input/VirtualKeys.h"
 #include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/input/KeyTable.h"
@@ -256,6 +257,10 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
   EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, kDoriBattleSceneId, kDoriFieldSceneId}));
   EXPECT_EQ(result, CDoriBattle::kWon);
+  const auto* field = dynamic_cast<const CDoriField*>(game.State()->seqManager->SceneOf(2));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->requestInt, CDoriField::kBattleWon);
+  EXPECT_EQ(game.State()->seqManager->Layer(2).requestInt, CDoriField::kBattleWon);
   bool won = false;
   for (int i = 0; i <= root.NewestLogIndex(); ++i) {
     won = won || std::string(root.LogEntry(i).text) == "You won the battle!";

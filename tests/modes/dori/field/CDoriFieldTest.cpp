@@ -26,9 +26,11 @@
 #include "platform/graphics/LookFlag.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/CSystemUI.h"
+#include "tests/runtime/events/EventTableFixture.h"
 #include "tests/runtime/ui/system/SystemUIFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventListWriter.h"
+#include "tools/writers/EventTableWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TableWriter.h"
 #include "tools/writers/TileMapWriter.h"
@@ -195,18 +197,29 @@ TEST_F(FieldTest, LeavingStoresThePositionTruncatedToItsTile) {
   EXPECT_EQ(root_->savedFieldDir, 1);
 }
 
-TEST_F(FieldTest, TheThirdCountedStepStartsABattle) {
-  root_->encounterInterval = root_->encounterCountdown = 3;
-  EnterField(CDoriField::kPlain, 64.0f, 320.0f);
-  Frames(2);  // the field settles and lets input in
-  Step(kRight);
-  Step(kRight);
-  EXPECT_EQ(Node().x, 192.0f);
-  EXPECT_EQ(Layer(2).currentSceneId, CDoriField::kSceneId);
-  Step(kRight);
-  Frames(2);
-  EXPECT_EQ(Layer(2).currentSceneId, kDoriBattleSceneId);
-  EXPECT_EQ(Layer(2).requestInt, kTeam);  // terrain 0 on a collision value of 0
+TEST_F(FieldTest, TheThirdCountedStepStartsABattleOnTheTerrainItEndsOn) {
+  // The request's integer carries the terrain in its high half and the team in its low half.
+  struct Case {
+    int collision;  // of the tile the third step ends on
+    int terrain;
+  };
+  const Case cases[] = {{0, 0}, {kHeroGround, 0}, {3, 1}, {8, 6}, {14, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collision);
+    SetTile(2, 4, 5, c.collision);
+    root_->encounterInterval = root_->encounterCountdown = 3;
+    EnterField(CDoriField::kPlain, 64.0f, 320.0f);
+    Frames(2);  // the field settles and lets input in
+    Step(kRight);
+    Step(kRight);
+    EXPECT_EQ(Node().x, 192.0f);
+    EXPECT_EQ(Layer(2).currentSceneId, CDoriField::kSceneId);
+    Step(kRight);
+    Frames(2);
+    EXPECT_EQ(Node().x, 256.0f);
+    EXPECT_EQ(Layer(2).currentSceneId, kDoriBattleSceneId);
+    EXPECT_EQ(Layer(2).requestInt, (c.terrain << 16) | kTeam);
+  }
 }
 
 TEST_F(FieldTest, DashStepsDoNotCountTowardsTheEncounter) {
@@ -266,6 +279,12 @@ TEST_F(FieldTest, AReturnTileOffTheMapLeavesTheHeroWhereItWasSaved) {
 TEST_F(FieldTest, TheRespawnDropsTheHeroOntoTheStartInThirtyTwoFrames) {
   root_->startPos[0] = 256.0f;
   root_->startPos[1] = 192.0f;
+  // The stage's respawn label waits long enough to be seen running.
+  hgtools::UnrealTimeTableWriter script;
+  script.Label(CDoriField::kRespawnLabel, {.weight = 1000});
+  eventtest::Provide(root_->stageScript.Table(), script.Bytes());
+  root_->stageScript.Load("events.dat");
+  ASSERT_EQ(root_->stageScript.RowCount(), 1);
   EnterField(CDoriZemra::kFieldRespawn, 0.0f, 0.0f);
   // The entry frame lifts the hero and takes the first of its 32 drop steps.
   EXPECT_EQ(*hero_->GetHpPtr(), CDoriField::kRespawnHp);
@@ -273,8 +292,10 @@ TEST_F(FieldTest, TheRespawnDropsTheHeroOntoTheStartInThirtyTwoFrames) {
   EXPECT_EQ(Node().y, 192.0f - 512.0f + 16.0f);
   Frames(30);
   EXPECT_EQ(Field()->state, CDoriField::kDrop);
+  EXPECT_EQ(root_->stageScript.RunningCount(), 0) << "the label waits for the landing";
   Frames(1);
   EXPECT_EQ(Field()->state, CDoriField::kEntry);
+  EXPECT_EQ(root_->stageScript.RunningCount(), 1) << "the landing starts the label";
   EXPECT_EQ(Node().x, 256.0f);
   EXPECT_EQ(Node().y, 192.0f);
   EXPECT_EQ(hero_->GetDirection(), CDoriZemra::kFacingDown);
@@ -499,16 +520,25 @@ TEST_F(FieldTest, ItemRowsGiveOnceAndAHeldItemSkipsTheRowsFlags) {
   struct Case {
     int kind;
     const char* second;
-    bool flagAgain;
+    bool restRunsAgain;  // the row's flag and its action
   };
   const Case cases[] = {{0, "Possessed", true}, {1, "PocketMax", false}};
+  constexpr int32_t kAction = 9;
+  constexpr int32_t kGoldGiven = 10;
+  hgtools::EventListWriter list;
+  list.Add(kAction, tagCscvEventList::kGold, {static_cast<float>(kGoldGiven)});
+  CCscvTable& actions = root_->tables[CDoriZemra::kEventListSlot];
+  actions.Storage().Assign(hgtools::ContainerWriter().Add("Events", "", list.Bytes()).Bytes());
+  ASSERT_TRUE(actions.LoadChecked("Events.dat", tagCscvEventList::kRecordSize, tagCscvEventList::kStructTag));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.second);
     LoadItems({doritest::Item(0, c.kind, 5)});
     global_->eventFlags->Clear();
     hero_->TakeHeldItem(0);
+    hero_->SetGold(0);
     tagCscvFieldEvent row = Row(kTownTile, CDoriField::kItem, 1, "item0");
     row.setFlag = 150;
+    row.action = kAction;
     LoadEvents({row});
     root_->encounterInterval = root_->encounterCountdown = 50;
     EnterField(CDoriField::kPlain, 192.0f, 128.0f);
@@ -516,11 +546,13 @@ TEST_F(FieldTest, ItemRowsGiveOnceAndAHeldItemSkipsTheRowsFlags) {
     Step(kUp);
     EXPECT_GE(Logged("GetItem"), 1);
     EXPECT_TRUE(global_->eventFlags->Test(150));
+    EXPECT_EQ(hero_->GetGold(), kGoldGiven);
     global_->eventFlags->Set(150, 0);
     Step(1 /* down */);
     Step(kUp);
     EXPECT_EQ(Logged(c.second), 1);
-    EXPECT_EQ(global_->eventFlags->Test(150), c.flagAgain);
+    EXPECT_EQ(global_->eventFlags->Test(150), c.restRunsAgain);
+    EXPECT_EQ(hero_->GetGold(), c.restRunsAgain ? 2 * kGoldGiven : kGoldGiven);
   }
 }
 
