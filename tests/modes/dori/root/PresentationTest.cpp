@@ -31,26 +31,10 @@ namespace {
 
 using hgtools::UnrealTimeTableWriter;
 
-class PresentationTest : public eventroottest::RootEventTest {
+class PresentationTest : public eventroottest::RootWithDesignsTest {
  protected:
-  PresentationTest() { PrepareSampleDesigns(); }
-  ~PresentationTest() override {
-    CurrentGameContext().frameRate = 60;
-    delete root_;  // the designs go before the dictionary they were read from
-    root_ = nullptr;
-    FreeCscvDictionary();
-  }
+  ~PresentationTest() override { CurrentGameContext().frameRate = 60; }
 
-  void Run(int32_t kind, int32_t sub, const std::string& t1 = "", const std::string& t2 = "",
-           const std::string& t3 = "", const std::string& t4 = "") {
-    DoriEventCommand command;
-    command.kind = kind;
-    command.sub = sub;
-    const std::string* texts[] = {&t1, &t2, &t3, &t4};
-    for (int i = 0; i < DoriEventCommand::kTexts; ++i) command.texts[i] = texts[i]->c_str();
-    root_->ExecEventCommand(command);
-  }
-  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
   DrawPacket& PacketOf(int number) {
     auto* tex = dynamic_cast<CUITex*>(root_->FindPicture(number));
     EXPECT_NE(tex, nullptr);
@@ -369,10 +353,11 @@ TEST_F(PresentationTest, BigFontPicturesAreSetAsOneCentredRunByTheirCells) {
     bool classic;
     float first, second;
   };
-  // Two glyphs 64 wide standing at 0 and 128: the run spans 0 to 192.
+  // Two glyphs drawn 128 wide (twice their cells) standing on 0 and 128:
+  // the run spans -64 to 192, and each cell counts twice.
   const Case cases[] = {
-      {true, 38.0f, 80.0f},   // advances 30 and 50, leads 18 and 6: start 56
-      {false, 40.0f, 75.0f},  // advances 22 and 48, leads 21 and 8: start 61
+      {true, -52.0f, 32.0f},   // advances 60 and 100, leads 36 and 12: start -16
+      {false, -48.0f, 22.0f},  // advances 44 and 96, leads 42 and 16: start -6
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.classic ? "classic" : "new");
