@@ -145,13 +145,15 @@ int PartKindOf(int32_t texture) {
 // The sub-texture of a sheet that an event picture's source rectangle names,
 // by the sheet's part kind; -1 when the sheet lacks it. A pack loaded for the
 // picture names its cell even by a single number.
-int32_t SheetCell(int slot, const char* text4, bool loadedPack, char* cellName, size_t cellSize) {
+int32_t SheetCell(int32_t texture, const char* text4, bool loadedPack, char* cellName, size_t cellSize) {
   cellName[0] = '\0';
+  const int slot = texture & (kSubTextureBit - 1);
   CWin32Graphics* graphics = CWin32Graphics::Instance();
-  if (graphics == nullptr || GetCatCount(slot) <= 0) return slot;
+  // Only a whole slot (or its first cell, as a pack found by name answers) is cut.
+  if (graphics == nullptr || texture < 0 || (texture >> 16) != 0 || GetCatCount(slot) <= 0) return texture;
   CTextSplitter numbers;
   numbers.SetText(text4);
-  if (numbers.Split("_") < 2 && !loadedPack) return slot;
+  if (numbers.Split("_") < 2 && !loadedPack) return texture;
   const RectF source = numbers.ParseRect("_");
   const int x = Whole(source.left);
   const int y = Whole(source.top);
@@ -431,9 +433,7 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
     }
   }
   char cellName[32] = {};
-  if (texture >= 0 && (texture & kSubTextureBit) == 0) {
-    texture = SheetCell(texture, command.Text(4), loadedPack, cellName, sizeof cellName);
-  }
+  texture = SheetCell(texture, command.Text(4), loadedPack, cellName, sizeof cellName);
   const int kind = texture >= 0 ? PartKindOf(texture) : -1;
 
   CTextSplitter place;
@@ -448,13 +448,10 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
     const float scale = std::strtof(command.Text(4), nullptr);
     const float s = std::isfinite(scale) ? scale : 0.0f;
     anime->scale = Whole(s);
+    // The slot's sprite is the node's drawable: it shows the frames from now on.
     picture->SetTexture(texture);
-    const TexRect drawn = anime->ApplyFrame();
-    if (drawable != nullptr) {
-      drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
-      picture->SetPicture(texture, {drawable->packet.srcU, drawable->packet.srcV, drawable->packet.srcW,
-                                    drawable->packet.srcH}, {0.0f, 0.0f, drawn.width, drawn.height});
-    }
+    anime->ApplyFrame();
+    if (drawable != nullptr) drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
     if (kind == picture::kSnapPlain || kind == picture::kSnapCardSheet) {
       // The picture stands on the bottom centre of the animation's frame.
       const tagAnimationTable* row = anime->CurrentRow();
