@@ -735,7 +735,6 @@ bool CDoriZemra::CmdBranch(const DoriEventCommand& command) {
   }
   const char* label = taken ? command.Text(3) : command.Text(4);
   if (label[0] == '\0') return true;
-  pageCountdown = 0;
   StartEventLabel(label);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/services/Achievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManager.h"
@@ -120,9 +121,23 @@ TEST_F(PresentationTest, PictureColourIsSetAtOnceOrSteppedOverTheScaledFrames) {
   EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 1);
 
   // Numbers naming no event picture change nothing.
-  for (int number : {0, 12, -3}) {
+  const auto tweens = [this] {
+    std::vector<float> all;
+    for (int i = 0; i < CDoriZemra::kEventPictures; ++i) {
+      for (int c = 0; c < 4; ++c) all.push_back(static_cast<float>(root_->pictureColourSteps[i][c]));
+      for (int c = 0; c < 3; ++c) all.push_back(root_->pictureTargets[i][c]);
+      for (int c = 0; c < 3; ++c) all.push_back(root_->pictureMoveSteps[i][c]);
+      all.push_back(static_cast<float>(root_->pictureMoveFrames[i]));
+      all.push_back(static_cast<float>(root_->FindPicture(i + 1)->Record()->workNum));
+    }
+    return all;
+  };
+  const std::vector<float> before = tweens();
+  for (int number : {0, 12, -3, 2147483647}) {
+    SCOPED_TRACE(number);
     Run(12, number, "255_255_255_255", "10");
     Run(15, number, "10_10_0", "0");
+    EXPECT_EQ(tweens(), before);
   }
 }
 
@@ -206,6 +221,41 @@ TEST_F(PresentationTest, FlagsAboveTheEventRangeOrOutsideTheSetAreIgnored) {
   }
   EXPECT_FALSE(Flag(200));
   EXPECT_FALSE(Flag(719));
+}
+
+std::vector<int> g_unlocked;
+
+TEST_F(PresentationTest, SettingAFlagUnlocksTheAchievementsItCompletes) {
+  SetAchievementUnlocker([](int id) {
+    g_unlocked.push_back(id);
+    return 0;
+  });
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::vector<int> before;
+    int32_t clears;
+    std::string flag;
+    std::vector<int> unlocked;
+  };
+  const std::vector<int> story = {2, 4, 5, 6, 11, 12, 14, 15, 16, 20, 21, 22};
+  const Case cases[] = {
+      {"flag 4", 4, {}, 0, "4", {13}},
+      {"the last of 80 to 84 after a clear", 4, {80, 81, 82, 83}, 1, "84", {10}},
+      {"80 to 84 before any clear", 4, {80, 81, 82, 83}, 0, "84", {}},
+      {"the story's last flag", 4, story, 0, "23", {13, 5}},
+      {"a local flag tells no one", 39, {3}, 0, "4", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int flag = 0; flag < 200; ++flag) global_->eventFlags->Set(flag, 0);
+    for (int flag : c.before) global_->eventFlags->Set(flag, 1);
+    global_->Progress().doriClearCnt = c.clears;
+    g_unlocked.clear();
+    Run(c.kind, 3, c.flag);
+    EXPECT_EQ(g_unlocked, c.unlocked);
+  }
+  SetAchievementUnlocker(nullptr);
 }
 
 TEST_F(PresentationTest, TheQuestEndsClearedOrLost) {
