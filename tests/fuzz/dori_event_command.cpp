@@ -1,16 +1,28 @@
-// Fuzzes the hero quest's event commands: one timed row's command handed to the quest root's dispatcher, over a loaded map and a running quest timer.
+// Fuzzes the hero quest's event commands: one timed row's command handed to the quest root's dispatcher, over a loaded map, a running quest timer, the shared designs and picture sheets of every kind.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "compat/d3d9/Direct3D9.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
+#include "runtime/anim/CAnimeSlot.h"
+#include "runtime/data/CscvDictionary.h"
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/tables/TableRecords.h"
+#include "runtime/ui/design/CUITex.h"
 #include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tools/writers/AnimationTableWriter.h"
+#include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
+#include "tools/writers/UIDesignWriter.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
@@ -46,6 +58,14 @@ fuzzseeds::Seeds MakeSeeds() {
   seeds.emplace_back("flag-outside", RowBytes(39, 3, {"-720", "", "", ""}));
   seeds.emplace_back("picture", RowBytes(7, 3, {"event_bigfont.png", "120_80", "0_0_64_64", "0_0_64_64"}));
   seeds.emplace_back("picture-pack", RowBytes(7, 11, {"sheet.bin", "0_0", "0_0_8_8", "0_3_8_8"}));
+  // One picture from a sheet of each kind, and one played as an animation.
+  seeds.emplace_back("picture-band", RowBytes(7, 1, {"sheet24.png", "10_20", "3_6_48_64", "0_128_240_64"}));
+  seeds.emplace_back("picture-mount", RowBytes(7, 2, {"sheet57.png", "10_20", "0_0_32_32", "192_64_32_32"}));
+  seeds.emplace_back("picture-column", RowBytes(7, 3, {"sheet18.png", "10_20", "0_0_32_32", "96_0_32_32"}));
+  seeds.emplace_back("picture-cell", RowBytes(7, 4, {"sheet38.png", "10_20", "0_0_16_16", "64_0_16_16"}));
+  seeds.emplace_back("picture-figure", RowBytes(7, 5, {"sheet34.png", "10_20", "0_0_48_64", "0_0_240_32"}));
+  seeds.emplace_back("picture-screen", RowBytes(7, 6, {"screen.png", "0_0", "0_0_640_360", "0_0_1280_720"}));
+  seeds.emplace_back("picture-anime", RowBytes(7, 7, {"sheet57.png", "10_20", "Wave", "2.5"}));
   seeds.emplace_back("camera", RowBytes(8, 3, {"", "4_5", "0", "0"}));
   seeds.emplace_back("picture-colour", RowBytes(12, 2, {"255_10_20_30", "1", "", ""}));
   seeds.emplace_back("countdown", RowBytes(14, 3, {"", "99999", "", ""}));
@@ -63,12 +83,83 @@ fuzzseeds::Seeds MakeSeeds() {
 
 CDoriZemra* g_root = nullptr;
 
+// What the pictures are cut from, made once and kept: a texture manager on a
+// device that draws nothing, sheets of each kind, a full-screen picture and
+// an animation every picture's slot plays.
+struct PictureWorld {
+  hgtools::ScratchGameFolder folder;
+  compat::d3d9::Direct3D9* direct3d = nullptr;
+  compat::d3d9::Device* device = nullptr;
+  CWin32Graphics graphics;
+  CCscvTable anim;
+
+  PictureWorld() {
+    using namespace compat::d3d9;
+    ChooseRenderer(RendererKind::None);
+    direct3d = Direct3DCreate9(kSdkVersion);
+    PresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 64;
+    direct3d->CreateDevice(kDefaultAdapter, DeviceType::Hal, nullptr, kHardwareVertexProcessing, &parameters, &device);
+    ChooseRenderer(std::nullopt);
+    graphics.Init(device);
+    Global::GetInstance()->drawMgr = new CDrawMgr(&graphics);
+
+    const std::pair<int, std::vector<const char*>> sheets[] = {
+        {24, {"0", "128"}}, {57, {"ride00", "ride05"}}, {18, {"64_0a", "64_0b"}}, {38, {"0_0", "64_0"}}, {34, {"0"}}};
+    for (const auto& [slot, cells] : sheets) {
+      hgtools::ContainerWriter pack;
+      for (const char* cell : cells) pack.Add(cell, "png", hgtools::ImageWriter(4, 4, 0xFF808080u).Png());
+      const std::string path = "res/texture/sheet" + std::to_string(slot) + ".bin";
+      folder.Write(path, pack.Bytes());
+      graphics.LoadSlot(path.c_str(), slot);
+    }
+    folder.Write("res/texture/yushaTex/Event/screen.png", hgtools::ImageWriter(1280, 720, 0xFF000000u).Png());
+    hgtools::ContainerWriter sheet;
+    for (const char* cell : {"0", "3"}) sheet.Add(cell, "png", hgtools::ImageWriter(4, 4, 0xFF808080u).Png());
+    folder.Write("res/texture/yushaTex/Event/sheet.bin", sheet.Bytes());
+
+    // The eleven picture nodes, each 64 x 64 on a depth of its own.
+    hgtools::UIDesignTableWriter pictures;
+    pictures.AddRoot(CDoriZemra::kImageDesign);
+    for (int n = 1; n <= CDoriZemra::kEventPictures; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "UIImage%02d", n);
+      pictures.AddChild(CDoriZemra::kImageDesign, name, kUIKindTex,
+                        {"-", "0|0|" + std::to_string(60 + n), "0|0|64|64", "0|0|64|64", "255|255|255|255"});
+    }
+    hgtools::ContainerWriter designs;
+    designs.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add("UI_Dori.dat").Bytes());
+    designs.Add("UI_Dori", "", pictures.Bytes());
+    GlobalCscv().Assign(designs.Bytes());
+    Global::GetInstance()->LoadUIDesignList();
+
+    hgtools::ContainerWriter animation;
+    animation.Add("anim", "",
+                  hgtools::AnimationTableWriter().Add("Wave", {{.u = 8, .v = 4, .w = 32, .h = 48, .hold = 2}}).Bytes());
+    anim.Storage().Assign(animation.Bytes());
+    anim.LoadChecked("anim.dat", kAnimationRowSize, "tagAnimationTable");
+  }
+
+  // The shared designs as a quest prepares them, every picture's slot on the animation.
+  void Prepare(CDoriZemra& root) {
+    root.PrepareWindows();
+    for (int n = 1; n <= CDoriZemra::kEventPictures; ++n) {
+      auto* picture = dynamic_cast<CUITex*>(root.FindPicture(n));
+      CAnimeSlot* slot = picture != nullptr ? root.imagePool.Find(picture->Name()) : nullptr;
+      if (slot != nullptr) slot->Bind(&anim, picture->Drawable(), picture->Name());
+    }
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
   g_root = fuzzroot::MakeRoot();
   g_root->CurrentMap()->Read(hgtools::TileMapWriter(8, 6).Bytes(), "fuzz map");
+  static PictureWorld* world = new PictureWorld();
+  world->Prepare(*g_root);
   return 0;
 }
 

@@ -10,6 +10,9 @@
 
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/PictureGeometry.h"
+#include "modes/dori/root/TimeColor.h"
+#include "platform/graphics/GraphicsFunctions.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/GameContext.h"
@@ -27,6 +30,7 @@
 #include "runtime/util/StringUtil.h"
 #include "runtime/util/WholeNumber.h"
 #include "runtime/services/QuestServices.h"
+#include "runtime/tables/TableRecords.h"
 #include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
 
@@ -52,6 +56,8 @@ constexpr size_t kSaveCounterOffset = 2432;
 static_assert(kSaveCounterOffset + sizeof(int32_t) <= offsetof(SaveData, savedEquipment));
 constexpr size_t kClearCountOffset = offsetof(SaveData, doriClearCnt);
 constexpr uint32_t kNoTextureColour = 0xFF000000u;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 // The scripted camera keeps its target this far from the view's corner.
 constexpr float kCameraOffsetX = 608.0f;
 constexpr float kCameraOffsetY = 328.0f;
@@ -128,18 +134,148 @@ std::string EventPicturePath(const char* name) {
   return std::string(kEventPictureFolder) + name;
 }
 
-// The cell of a loaded pack an event picture shows: named by the second
-// number of text 4; -1 when the pack lacks it.
-int32_t PackCell(int slot, const char* text4) {
+// The part kind of a texture's sheet: the kind code its slot snaps with.
+// The bare slot id and an empty rectangle leave every sub-texture as it is.
+int PartKindOf(int32_t texture) {
+  int32_t slot = texture & (kSubTextureBit - 1);
+  RectF none{};
+  return picture::SnapPictureToGrid(slot, none);
+}
+
+// The sub-texture of a sheet that an event picture's source rectangle names,
+// by the sheet's part kind; -1 when the sheet lacks it. A pack loaded for the
+// picture names its cell even by a single number.
+int32_t SheetCell(int32_t texture, const char* text4, bool loadedPack, char* cellName, size_t cellSize) {
+  cellName[0] = '\0';
+  const int slot = texture & (kSubTextureBit - 1);
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  // Only a whole slot (or its first cell, as a pack found by name answers) is cut.
+  if (graphics == nullptr || texture < 0 || (texture >> 16) != 0 || GetCatCount(slot) <= 0) return texture;
   CTextSplitter numbers;
   numbers.SetText(text4);
+  if (numbers.Split("_") < 2 && !loadedPack) return texture;
   const RectF source = numbers.ParseRect("_");
-  char name[16];
-  std::snprintf(name, sizeof name, "%d", static_cast<int>(source.top));
-  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  const int x = Whole(source.left);
+  const int y = Whole(source.top);
+  const int kind = PartKindOf(slot);
+  switch (kind) {
+    case picture::kSnapObjectSheet:
+    case picture::kSnapFigureSheet:
+    case picture::kSnapBackLayer:
+    case picture::kSnapPortrait:
+    case picture::kSnapWhole:
+    case picture::kSnapEventPicture:
+      std::snprintf(cellName, cellSize, "%d", y);
+      break;
+    case picture::kSnapCardSheet: {
+      // Blocks of 96 x 64 pick one of the six mount sheets.
+      const int64_t across = Whole(source.left / 96.0f * (source.left / 96.0f));
+      const int64_t down = Whole(source.top / 64.0f);
+      std::snprintf(cellName, cellSize, "ride%02d", static_cast<int>(std::min<int64_t>(5, across + down)));
+      break;
+    }
+    case picture::kSnapFrameSheet: {
+      // Two 32-px halves, a and b, share a 64-px column.
+      const int column = x / 32;
+      std::snprintf(cellName, cellSize, "%d_%d%c", column / 2 * 64, y, column % 2 == 0 ? 'a' : 'b');
+      break;
+    }
+    default:
+      std::snprintf(cellName, cellSize, "%d_%d", x, y);
+      break;
+  }
   int index = 0;
-  if (graphics == nullptr || graphics->FindCatEntry(slot, name, &index) == nullptr) return -1;
+  const CatEntry* entry = graphics->FindCatEntry(slot, cellName, &index);
+  if (entry == nullptr) return -1;
+  if (kind == picture::kSnapEventPicture && entry->texture == nullptr) graphics->BuildCatAt(slot, index);
   return MakeSubTextureId(slot, index);
+}
+
+// Width and height of any loaded texture id.
+bool LoadedSize(int32_t texture, picture::TextureSize& size) {
+  const CWin32Graphics* graphics = CWin32Graphics::Instance();
+  const compat::d3d9::Texture* loaded = graphics != nullptr && texture >= 0 ? graphics->GetTexture(texture) : nullptr;
+  if (loaded == nullptr) return false;
+  size = {static_cast<int>(loaded->Desc().width), static_cast<int>(loaded->Desc().height)};
+  return true;
+}
+
+// Where and how a picture given by rectangles is drawn: its drawn and source
+// rectangles and the node's position in screen pixels.
+struct PicturePlacement {
+  TexRect dest;
+  TexRect src;
+  Vec2 at;
+};
+
+// The general rule: sizes authored for the 480-wide layout doubled, standing
+// on its bottom centre; a full-screen picture fills the screen.
+PicturePlacement PlaceStanding(int32_t texture, const char* cellName, const RectF& d, const RectF& s, Vec2 at) {
+  PicturePlacement out;
+  const float w = 2.0f * d.right;
+  const float h = 2.0f * d.bottom;
+  out.dest = {d.left / kLayoutUnit, d.top / kLayoutUnit, w, h};
+  out.src = {s.left, s.top, s.right, s.bottom};
+  // A cell named by its column and row starts there on the sheet.
+  int column = 0;
+  int row = 0;
+  char tail = 0;
+  if (std::sscanf(cellName, "%d_%d%c", &column, &row, &tail) == 2) {
+    out.src.x -= static_cast<float>(column);
+    out.src.y -= static_cast<float>(row);
+  }
+  Vec2 foot{at.x / kLayoutUnit, at.y / kLayoutUnit};
+  picture::TextureSize size;
+  if (LoadedSize(texture, size) && size.width == kScreenWidth && size.height == kScreenHeight) {
+    foot = {kScreenWidth / 2.0f, static_cast<float>(kScreenHeight)};
+  }
+  out.at = {foot.x - w / 2.0f, foot.y - h};
+  return out;
+}
+
+// The root's layout callbacks for the band, mount and figure sheets.
+PicturePlacement PlaceByLayout(int kind, int32_t texture, const RectF& d, const RectF& s, Vec2 at) {
+  picture::PictureLayout layout;
+  layout.rect = d;
+  layout.source = {s.left, s.top, s.right, s.bottom};
+  layout.x = at.x;
+  layout.y = at.y;
+  layout.textureId = texture;
+  picture::TextureSize size;
+  const picture::TextureSize* loaded = picture::LoadedSubTexture(texture, &size);
+  if (kind == picture::kSnapFigureSheet && !LookFlag()) {
+    picture::ScaleWindowLayout(layout);
+  } else if (kind == picture::kSnapCardSheet) {
+    picture::ScalePictureCentred(layout, loaded);
+  } else {
+    picture::ScalePictureLayout(layout, loaded);
+  }
+  return {{layout.rect.left, layout.rect.top, layout.rect.right, layout.rect.bottom}, layout.source, {layout.x, layout.y}};
+}
+
+PicturePlacement PlaceByKind(int kind, int32_t texture, const char* cellName, const RectF& d, const RectF& s, Vec2 at) {
+  switch (kind) {
+    case picture::kSnapPlain:
+    case picture::kSnapWhole:
+    case picture::kSnapEventPicture:
+      return PlaceStanding(texture, cellName, d, s, at);
+    case picture::kSnapObjectSheet:
+    case picture::kSnapFigureSheet:
+    case picture::kSnapBackLayer:
+    case picture::kSnapCardSheet:
+    case picture::kSnapPortrait:
+      return PlaceByLayout(kind, texture, d, s, at);
+    default:
+      break;
+  }
+  PicturePlacement out{{d.left, d.top, d.right, d.bottom}, {s.left, s.top, s.right, s.bottom}, {at.x / kLayoutUnit, at.y / kLayoutUnit}};
+  const size_t length = std::strlen(cellName);
+  if (kind == picture::kSnapFrameSheet && length > 0) {
+    // The cell is the whole column; its name's last letter picks the half.
+    out.src.x = cellName[length - 1] == 'b' ? 32.0f : 0.0f;
+    out.src.y = 0.0f;
+  }
+  return out;
 }
 
 // Sheets cut on the object, figure and back-layer grids take their moves in
@@ -268,7 +404,8 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
   }
   CBaseUI* node = FindPicture(number);
   if (node == nullptr) return true;
-  for (float& edge : pictureFrames_[number - 1]) edge = 0.0f;
+  float* frame = pictureFrames_[number - 1];
+  std::fill(frame, frame + 4, 0.0f);
   node->Reparse();
   node->SetActive(1);
   RemovePendingId(number);
@@ -284,39 +421,69 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
   }
 
   int32_t texture = name.empty() ? -1 : Textures().FindSlotByName(name.c_str());
+  bool loadedPack = false;
   if (texture < 0 && !name.empty()) {
     const std::string path = EventPicturePath(name.c_str());
     if (AcceptDataPath(path, "event picture")) {
       const int slot = kFirstEventPictureSlot + eventPictureSlot;
       eventPictureSlot = (eventPictureSlot + 1) % kEventPictureSlots;
-      const bool pack = path.find(".bin") != std::string::npos;
-      const int loaded = pack ? Textures().LoadSlot(path.c_str(), slot) : Textures().CreateTex(slot, path.c_str());
-      if (loaded != TextureService::kFailed) texture = pack ? PackCell(slot, command.Text(4)) : slot;
+      loadedPack = path.find(".bin") != std::string::npos;
+      const int loaded = loadedPack ? Textures().LoadSlot(path.c_str(), slot) : Textures().CreateTex(slot, path.c_str());
+      if (loaded != TextureService::kFailed) texture = slot;
     }
   }
+  char cellName[32] = {};
+  texture = SheetCell(texture, command.Text(4), loadedPack, cellName, sizeof cellName);
+  const int kind = texture >= 0 ? PartKindOf(texture) : -1;
 
   CTextSplitter place;
   place.SetText(command.Text(2));
-  const Vec2 at = place.ParseVec2("_");
+  const Vec2 authored = place.ParseVec2("_");
+  Vec2 at{authored.x / kLayoutUnit, authored.y / kLayoutUnit};
   auto* picture = node->Record() != nullptr && node->Record()->kind == kUIKindTex ? static_cast<CUITex*>(node) : nullptr;
-  if (picture != nullptr) {
+  CDrawTex* drawable = picture != nullptr ? picture->Drawable() : nullptr;
+  CAnimeSlot* anime = picture != nullptr ? imagePool.Find(node->Name()) : nullptr;
+  if (anime != nullptr && anime->SetAnime(command.Text(3))) {
+    const TexRect size = picture->Dest();
+    const float scale = std::strtof(command.Text(4), nullptr);
+    const float s = std::isfinite(scale) ? scale : 0.0f;
+    anime->scale = Whole(s);
+    // The slot's sprite is the node's drawable: it shows the frames from now on.
+    picture->SetTexture(texture);
+    anime->ApplyFrame();
+    if (drawable != nullptr) drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
+    if (kind == picture::kSnapPlain || kind == picture::kSnapCardSheet) {
+      // The picture stands on the bottom centre of the animation's frame.
+      const tagAnimationTable* row = anime->CurrentRow();
+      if (row != nullptr) {
+        frame[0] = row->u;
+        frame[1] = row->v;
+        frame[2] = s * row->w;
+        frame[3] = s * row->h;
+      }
+      at.x = (authored.x + (frame[2] - frame[0]) / 2.0f) / kLayoutUnit - size.width / 2.0f;
+      at.y = 2.5f * (authored.y + frame[3] - frame[1]) - size.height;
+    }
+  } else if (picture != nullptr) {
     CTextSplitter dest;
     dest.SetText(command.Text(3));
-    const RectF d = dest.ParseRect("_");
     CTextSplitter src;
     src.SetText(command.Text(4));
-    const RectF s = src.ParseRect("_");
-    picture->SetPicture(texture, {s.left, s.top, s.right, s.bottom}, {d.left, d.top, d.right, d.bottom});
-    if (CDrawTex* drawable = picture->Drawable()) {
-      if (texture < 0) drawable->packet.SetColour(kNoTextureColour);
-      drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
+    const PicturePlacement placed = PlaceByKind(kind, texture, cellName, dest.ParseRect("_"), src.ParseRect("_"), authored);
+    picture->SetPicture(texture, placed.src, placed.dest);
+    at = placed.at;
+    if (drawable != nullptr) {
+      // A picture that could not be found shows as a black box; any other takes the time's tint.
+      const uint32_t tint = GetTimeColor(questTimer_.GetRemain(), kTimeColorPale);
+      const uint32_t alpha = drawable->packet.colour[0] & 0xFF000000u;
+      drawable->packet.SetColour(texture < 0 ? kNoTextureColour : alpha | (tint & 0x00FFFFFFu));
     }
+    picture->ScaleForTexture();
+    if (drawable != nullptr) drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
   }
-  const float x = at.x / kLayoutUnit;
-  const float y = at.y / kLayoutUnit;
-  node->SetPosition(x, y, node->Position().z);
+  node->SetPosition(at.x, at.y, node->Position().z);
   if (bigFont && shownPictureCount > 0) {
-    shownPictures[shownPictureCount - 1].x = x;
+    shownPictures[shownPictureCount - 1].x = at.x;
   }
   return true;
 }
@@ -568,7 +735,6 @@ bool CDoriZemra::CmdBranch(const DoriEventCommand& command) {
   }
   const char* label = taken ? command.Text(3) : command.Text(4);
   if (label[0] == '\0') return true;
-  pageCountdown = 0;
   StartEventLabel(label);
   return true;
 }

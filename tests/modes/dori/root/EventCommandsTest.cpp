@@ -38,18 +38,7 @@ struct RecordedLog {
 
 class EventCommandsTest : public eventroottest::RootEventTest {
  protected:
-  // Runs one command; the texts live as long as the call.
-  void Run(int32_t kind, int32_t sub, const std::string& t1 = "", const std::string& t2 = "",
-           const std::string& t3 = "", const std::string& t4 = "") {
-    DoriEventCommand command;
-    command.kind = kind;
-    command.sub = sub;
-    const std::string* texts[] = {&t1, &t2, &t3, &t4};
-    for (int i = 0; i < DoriEventCommand::kTexts; ++i) command.texts[i] = texts[i]->c_str();
-    root_->ExecEventCommand(command);
-  }
   CGameTimer& Timer() { return root_->QuestTimer(); }
-  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
   // The encounter table of the rows given, each listing its teams (the rest -1).
   void LoadEncounters(const std::vector<std::vector<int32_t>>& rows) {
     hgtools::TableWriter encounters(sizeof(ENCOUNT_TBL));
@@ -261,15 +250,8 @@ TEST_F(EventCommandsTest, TileCommandsStayInsideTheMapAndKillAHeroStandingThere)
   EXPECT_STREQ(root_->LogEntry(root_->NewestLogIndex()).text, "%s%n%s");  // copied, never a format
 }
 
-// The root with the sample's shared designs prepared.
-class EventWindowsTest : public EventCommandsTest {
+class EventWindowsTest : public eventroottest::RootWithDesignsTest {
  protected:
-  EventWindowsTest() { PrepareSampleDesigns(); }
-  ~EventWindowsTest() override {
-    delete root_;  // the designs go before the dictionary they were read from
-    root_ = nullptr;
-    FreeCscvDictionary();
-  }
   CUIWindow* Window(int number) { return dynamic_cast<CUIWindow*>(root_->FindMessageWindow(number)); }
 };
 

@@ -1,10 +1,13 @@
 // Fixtures of the quest root's event tests: a root whose event actions are recorded, its tables built by the writers, and the scene layers.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/scene/CSeqManager.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/runtime/events/EventTableFixture.h"
 #include "tools/sample/SampleTree.h"
@@ -60,10 +63,32 @@ class RootEventTest : public doritest::DoriFixture {
     global_->LoadUIDesignList();
     root_->PrepareWindows();
   }
+  // Runs one command; the texts live as long as the call.
+  void Run(int32_t kind, int32_t sub, const std::string& t1 = "", const std::string& t2 = "",
+           const std::string& t3 = "", const std::string& t4 = "") {
+    DoriEventCommand command;
+    command.kind = kind;
+    command.sub = sub;
+    const std::string* texts[] = {&t1, &t2, &t3, &t4};
+    for (int i = 0; i < DoriEventCommand::kTexts; ++i) command.texts[i] = texts[i]->c_str();
+    root_->ExecEventCommand(command);
+  }
+  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
   // The stage table must be there for any table to run.
   void LoadStageTimes(const hgtools::RealTimeTableWriter& writer) { LoadTimes(root_->stageTimeTable, writer); }
 
   RecordingRoot* root_;
+};
+
+// The root with the sample's shared designs prepared.
+class RootWithDesignsTest : public RootEventTest {
+ protected:
+  RootWithDesignsTest() { PrepareSampleDesigns(); }
+  ~RootWithDesignsTest() override {
+    delete root_;  // the designs go before the dictionary they were read from
+    root_ = nullptr;
+    FreeCscvDictionary();
+  }
 };
 
 }  // namespace eventroottest

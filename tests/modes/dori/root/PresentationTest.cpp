@@ -9,6 +9,7 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/services/Achievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManager.h"
@@ -22,6 +23,12 @@
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/UIDesignWriter.h"
 #include "tools/writers/TileMapWriter.h"
+#include "modes/dori/root/TimeColor.h"
+#include "platform/graphics/CWin32Graphics.h"
+#include "tests/modes/dori/battle/DrawProbe.h"
+#include "tools/writers/AnimationTableWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/ScratchGameFolder.h"
 #include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
 #include "world/effect/EffectSlot.h"
@@ -31,26 +38,10 @@ namespace {
 
 using hgtools::UnrealTimeTableWriter;
 
-class PresentationTest : public eventroottest::RootEventTest {
+class PresentationTest : public eventroottest::RootWithDesignsTest {
  protected:
-  PresentationTest() { PrepareSampleDesigns(); }
-  ~PresentationTest() override {
-    CurrentGameContext().frameRate = 60;
-    delete root_;  // the designs go before the dictionary they were read from
-    root_ = nullptr;
-    FreeCscvDictionary();
-  }
+  ~PresentationTest() override { CurrentGameContext().frameRate = 60; }
 
-  void Run(int32_t kind, int32_t sub, const std::string& t1 = "", const std::string& t2 = "",
-           const std::string& t3 = "", const std::string& t4 = "") {
-    DoriEventCommand command;
-    command.kind = kind;
-    command.sub = sub;
-    const std::string* texts[] = {&t1, &t2, &t3, &t4};
-    for (int i = 0; i < DoriEventCommand::kTexts; ++i) command.texts[i] = texts[i]->c_str();
-    root_->ExecEventCommand(command);
-  }
-  CSeqManager& Layer(int layer) { return global_->seqManager->Layer(layer); }
   DrawPacket& PacketOf(int number) {
     auto* tex = dynamic_cast<CUITex*>(root_->FindPicture(number));
     EXPECT_NE(tex, nullptr);
@@ -130,9 +121,23 @@ TEST_F(PresentationTest, PictureColourIsSetAtOnceOrSteppedOverTheScaledFrames) {
   EXPECT_EQ(root_->FindPicture(3)->Record()->workNum, 1);
 
   // Numbers naming no event picture change nothing.
-  for (int number : {0, 12, -3}) {
+  const auto tweens = [this] {
+    std::vector<float> all;
+    for (int i = 0; i < CDoriZemra::kEventPictures; ++i) {
+      for (int c = 0; c < 4; ++c) all.push_back(static_cast<float>(root_->pictureColourSteps[i][c]));
+      for (int c = 0; c < 3; ++c) all.push_back(root_->pictureTargets[i][c]);
+      for (int c = 0; c < 3; ++c) all.push_back(root_->pictureMoveSteps[i][c]);
+      all.push_back(static_cast<float>(root_->pictureMoveFrames[i]));
+      all.push_back(static_cast<float>(root_->FindPicture(i + 1)->Record()->workNum));
+    }
+    return all;
+  };
+  const std::vector<float> before = tweens();
+  for (int number : {0, 12, -3, 2147483647}) {
+    SCOPED_TRACE(number);
     Run(12, number, "255_255_255_255", "10");
     Run(15, number, "10_10_0", "0");
+    EXPECT_EQ(tweens(), before);
   }
 }
 
@@ -216,6 +221,41 @@ TEST_F(PresentationTest, FlagsAboveTheEventRangeOrOutsideTheSetAreIgnored) {
   }
   EXPECT_FALSE(Flag(200));
   EXPECT_FALSE(Flag(719));
+}
+
+std::vector<int> g_unlocked;
+
+TEST_F(PresentationTest, SettingAFlagUnlocksTheAchievementsItCompletes) {
+  SetAchievementUnlocker([](int id) {
+    g_unlocked.push_back(id);
+    return 0;
+  });
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::vector<int> before;
+    int32_t clears;
+    std::string flag;
+    std::vector<int> unlocked;
+  };
+  const std::vector<int> story = {2, 4, 5, 6, 11, 12, 14, 15, 16, 20, 21, 22};
+  const Case cases[] = {
+      {"flag 4", 4, {}, 0, "4", {13}},
+      {"the last of 80 to 84 after a clear", 4, {80, 81, 82, 83}, 1, "84", {10}},
+      {"80 to 84 before any clear", 4, {80, 81, 82, 83}, 0, "84", {}},
+      {"the story's last flag", 4, story, 0, "23", {13, 5}},
+      {"a local flag tells no one", 39, {3}, 0, "4", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int flag = 0; flag < 200; ++flag) global_->eventFlags->Set(flag, 0);
+    for (int flag : c.before) global_->eventFlags->Set(flag, 1);
+    global_->Progress().doriClearCnt = c.clears;
+    g_unlocked.clear();
+    Run(c.kind, 3, c.flag);
+    EXPECT_EQ(g_unlocked, c.unlocked);
+  }
+  SetAchievementUnlocker(nullptr);
 }
 
 TEST_F(PresentationTest, TheQuestEndsClearedOrLost) {
@@ -369,10 +409,11 @@ TEST_F(PresentationTest, BigFontPicturesAreSetAsOneCentredRunByTheirCells) {
     bool classic;
     float first, second;
   };
-  // Two glyphs 64 wide standing at 0 and 128: the run spans 0 to 192.
+  // Two glyphs drawn 128 wide (twice their cells) standing on 0 and 128:
+  // the run spans -64 to 192, and each cell counts twice.
   const Case cases[] = {
-      {true, 38.0f, 80.0f},   // advances 30 and 50, leads 18 and 6: start 56
-      {false, 40.0f, 75.0f},  // advances 22 and 48, leads 21 and 8: start 61
+      {true, -52.0f, 32.0f},   // advances 60 and 100, leads 36 and 12: start -16
+      {false, -48.0f, 22.0f},  // advances 44 and 96, leads 42 and 16: start -6
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.classic ? "classic" : "new");
@@ -392,6 +433,189 @@ TEST_F(PresentationTest, BigFontPicturesAreSetAsOneCentredRunByTheirCells) {
   Run(7, 1, "bigfont_a.png", "0_0", "0_0_64_64", "0_0_64_64");
   EXPECT_EQ(root_->shownPictureCount, 2);
   SetLookFlag(look);
+}
+
+}  // namespace
+
+namespace {
+
+// Event pictures shown from sheets and files the texture manager really holds.
+class EventPictureTest : public PresentationTest {
+ protected:
+  CUITex& Picture(int number) { return *dynamic_cast<CUITex*>(root_->FindPicture(number)); }
+  int32_t CellId(int slot, const char* name) {
+    int index = -1;
+    EXPECT_NE(graphics_.FindCatEntry(slot, name, &index), nullptr) << name;
+    return MakeSubTextureId(slot, index);
+  }
+  // An event picture file of that size under the event folder.
+  void EventFile(const char* name, uint32_t width, uint32_t height) {
+    folder_.Write(std::string("res/texture/yushaTex/Event/") + name, hgtools::ImageWriter(width, height, 0xFF808080u).Png());
+  }
+
+  hgtools::ScratchGameFolder folder_;
+};
+
+TEST_F(EventPictureTest, ASheetPictureShowsTheCellItsSourceNamesByTheSheetsKind) {
+  battletest::LoadSheet(graphics_, folder_, 24, {"0", "128"});         // object band sheet
+  battletest::LoadSheet(graphics_, folder_, 57, {"ride00", "ride05"});  // mount sheets
+  battletest::LoadSheet(graphics_, folder_, 18, {"64_0a", "64_0b"});    // frame columns
+  battletest::LoadSheet(graphics_, folder_, 38, {"0_0", "64_0"});       // town cells
+  struct Case {
+    int slot;
+    const char* source;
+    const char* cell;  // null: the sheet lacks the cell the source names
+  };
+  const Case cases[] = {
+      {24, "0_128_64_64", "128"},     // bands by their top
+      {57, "192_64_32_32", "ride05"}, // (192 / 96) squared + 64 / 64
+      {57, "288_0_32_32", "ride05"},  // never past the sixth sheet
+      {57, "96_0_32_32", nullptr},    // ride01 is not there
+      {18, "96_0_32_32", "64_0b"},    // the odd half of the second column
+      {18, "64_32_32_32", nullptr},
+      {38, "64_0_64_64", "64_0"},     // cells by column and row
+      {38, "64_64_64_64", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " source " << c.source);
+    Run(7, 2, "battle" + std::to_string(c.slot) + ".png", "0_0", "0_0_32_32", c.source);
+    if (c.cell != nullptr) {
+      EXPECT_EQ(Picture(2).TextureId(), CellId(c.slot, c.cell));
+      EXPECT_NE(PacketOf(2).colour[0], 0xFF000000u);
+    } else {
+      EXPECT_EQ(Picture(2).TextureId(), -1);
+      EXPECT_EQ(PacketOf(2).colour[0], 0xFF000000u) << "a missing cell shows black";
+    }
+  }
+  // A single number names no cell: the sheet is shown as found.
+  Run(7, 2, "battle24.png", "0_0", "0_0_32_32", "128");
+  EXPECT_EQ(Picture(2).TextureId(), 24 | kSubTextureBit);
+  EXPECT_EQ(root_->eventPictureSlot, 0) << "sheets loaded already take no event slot";
+}
+
+TEST_F(EventPictureTest, AnEventPackShowsTheCellOfItsSecondNumberBuiltOnDemand) {
+  hgtools::ContainerWriter pack;
+  for (const char* name : {"0", "3"}) pack.Add(name, "png", hgtools::ImageWriter(4, 4, 0xFF808080u).Png());
+  folder_.Write("res/texture/yushaTex/Event/story.bin", pack.Bytes());
+  Run(7, 1, "story.bin", "0_0", "0_0_8_8", "0_3_8_8");
+  EXPECT_EQ(Picture(1).TextureId(), CellId(79, "3"));
+  EXPECT_TRUE(battletest::IsBuilt(graphics_, 79, "3"));
+  EXPECT_FALSE(battletest::IsBuilt(graphics_, 79, "0"));
+}
+
+TEST_F(EventPictureTest, PicturesByRectanglesArePlacedByTheRuleOfTheirSheet) {
+  EventFile("event.png", 16, 16);
+  EventFile("screen.png", 1280, 720);
+  battletest::LoadSheet(graphics_, folder_, 38, {"64_0"});
+  battletest::LoadSheet(graphics_, folder_, 18, {"64_0b"});
+  battletest::LoadSheet(graphics_, folder_, 24, {"128"});
+  struct Case {
+    const char* what;
+    std::string name, place, drawn, source;
+    TexRect dest, src;
+    float x, y;
+  };
+  const Case cases[] = {
+      // Sizes doubled, standing on its foot at (30, 60) / 0.375.
+      {"event picture", "event.png", "30_60", "3_6_32_16", "0_0_32_16", {8, 16, 64, 32}, {0, 0, 32, 16}, 48, 128},
+      {"full screen", "screen.png", "30_60", "0_0_640_360", "0_0_1280_720", {0, 0, 1280, 720}, {0, 0, 1280, 720}, 0, 0},
+      // The cell "64_0" starts 64 px into the sheet: its source starts at its corner.
+      {"named cell", "battle38.png", "30_60", "0_0_16_16", "64_0_16_16", {0, 0, 32, 32}, {0, 0, 16, 16}, 64, 128},
+      // The odd half of the column; the rectangles otherwise as given.
+      {"column half", "battle18.png", "30_60", "0_0_32_32", "96_0_32_32", {0, 0, 32, 32}, {32, 0, 32, 32}, 80, 160},
+      // A band not built yet: the band's size, the rectangle scaled to the screen.
+      {"band", "battle24.png", "30_60", "3_6_48_64", "0_128_240_64", {8, 16, 128, 180}, {0, 0, 640, 172}, 80, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(7, 3, c.name, c.place, c.drawn, c.source);
+    const CUITex& picture = Picture(3);
+    EXPECT_NE(picture.TextureId(), -1);
+    EXPECT_FLOAT_EQ(picture.Dest().x, c.dest.x);
+    EXPECT_FLOAT_EQ(picture.Dest().y, c.dest.y);
+    EXPECT_FLOAT_EQ(picture.Dest().width, c.dest.width);
+    EXPECT_FLOAT_EQ(picture.Dest().height, c.dest.height);
+    EXPECT_FLOAT_EQ(picture.Src().x, c.src.x);
+    EXPECT_FLOAT_EQ(picture.Src().y, c.src.y);
+    EXPECT_FLOAT_EQ(picture.Src().width, c.src.width);
+    EXPECT_FLOAT_EQ(picture.Src().height, c.src.height);
+    EXPECT_FLOAT_EQ(picture.Position().x, c.x);
+    EXPECT_FLOAT_EQ(picture.Position().y, c.y);
+  }
+}
+
+TEST_F(EventPictureTest, FigureSheetsTakeTheNewLookRuleOnlyInTheNewLook) {
+  battletest::LoadSheet(graphics_, folder_, 34, {"0"});
+  const bool look = LookFlag();
+  struct Case {
+    bool classic;
+    TexRect src;
+  };
+  const Case cases[] = {
+      {false, {0, 344 - 32 - 172, 1280, 172}},  // columns widened, rows on the 344-px sheet
+      {true, {0, 0, 640, 172}},                 // as a band
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.classic ? "classic" : "new");
+    SetLookFlag(c.classic);
+    Run(7, 3, "battle34.png", "0_0", "0_0_48_64", "0_0_240_32");
+    EXPECT_FLOAT_EQ(Picture(3).Src().y, c.src.y);
+    EXPECT_FLOAT_EQ(Picture(3).Src().width, c.src.width);
+    EXPECT_FLOAT_EQ(Picture(3).Src().height, c.src.height);
+  }
+  SetLookFlag(look);
+}
+
+TEST_F(EventPictureTest, APictureTakesTheTimesTintWithItsOwnAlpha) {
+  EventFile("event.png", 16, 16);
+  root_->QuestTimer().SetRemain(9000);
+  const uint32_t tint = GetTimeColor(root_->QuestTimer().GetRemain(), kTimeColorPale);
+  ASSERT_NE(tint & 0x00FFFFFFu, 0x00FFFFFFu) << "nine seconds left tint the picture";
+  Run(7, 5, "event.png", "0_0", "0_0_8_8", "0_0_8_8");
+  const uint32_t alpha = PacketOf(5).colour[0] & 0xFF000000u;
+  EXPECT_EQ(PacketOf(5).colour[0], alpha | (tint & 0x00FFFFFFu));
+  EXPECT_FLOAT_EQ(PacketOf(5).scaleX, 1.0f);
+}
+
+TEST_F(EventPictureTest, AnAnimationNamedByTheRowPlaysAndStandsOnItsFrame) {
+  CCscvTable anim;
+  hgtools::ContainerWriter list;
+  list.Add("anim", "",
+           hgtools::AnimationTableWriter().Add("Wave", {{.u = 8, .v = 4, .w = 32, .h = 48, .hold = 10}}).Bytes());
+  anim.Storage().Assign(list.Bytes());
+  ASSERT_TRUE(anim.LoadChecked("anim.dat", kAnimationRowSize, "tagAnimationTable"));
+  EventFile("event.png", 16, 16);
+  graphics_.CreateTex(5, "res/texture/yushaTex/Event/event.png");  // a plain slot
+  for (int n : {4, 6}) {
+    CAnimeSlot* slot = root_->imagePool.Find(Picture(n).Name());
+    ASSERT_NE(slot, nullptr);
+    slot->Bind(&anim, Picture(n).Drawable(), Picture(n).Name());
+  }
+
+  // A plain picture stands on the bottom centre of the frame, scaled 2.5 times.
+  const TexRect size = Picture(4).Dest();
+  Run(7, 4, "event.png", "30_60", "Wave", "2.5");
+  CAnimeSlot* slot = root_->imagePool.Find(Picture(4).Name());
+  ASSERT_NE(slot->GetAnime(), nullptr);
+  EXPECT_STREQ(slot->GetAnime()->name, "Wave");
+  EXPECT_EQ(slot->scale, 2);
+  EXPECT_EQ(Picture(4).TextureId(), 5);
+  EXPECT_FLOAT_EQ(PacketOf(4).scaleX, 1.0f);
+  EXPECT_FLOAT_EQ(Picture(4).Position().x, (30.0f + (2.5f * 32.0f - 8.0f) / 2.0f) / 0.375f - size.width / 2.0f);
+  EXPECT_FLOAT_EQ(Picture(4).Position().y, 2.5f * (60.0f + 2.5f * 48.0f - 4.0f) - size.height);
+  // Its moves stand on the same frame.
+  Run(15, 4, "30_60_0", "0");
+  EXPECT_FLOAT_EQ(root_->pictureTargets[3][0], Picture(4).Position().x);
+  EXPECT_FLOAT_EQ(root_->pictureTargets[3][1], Picture(4).Position().y);
+
+  // An event picture keeps the place it was given.
+  EventFile("other.png", 16, 16);
+  Run(7, 6, "other.png", "30_60", "Wave", "1");
+  EXPECT_FLOAT_EQ(Picture(6).Position().x, 80.0f);
+  EXPECT_FLOAT_EQ(Picture(6).Position().y, 160.0f);
+  // A text that names no animation is the drawn rectangle.
+  Run(7, 6, "other.png", "30_60", "0_0_8_8", "0_0_8_8");
+  EXPECT_FLOAT_EQ(Picture(6).Dest().width, 16.0f);
 }
 
 }  // namespace
