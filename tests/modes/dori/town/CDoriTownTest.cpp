@@ -1,10 +1,13 @@
 // The town scene: its timer stop, which object the hero stands at, the goddess, the inn, the shop, leaving and the refusals.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "tests/modes/dori/town/TownFixture.h"
 
 namespace towntest {
@@ -138,6 +141,49 @@ TEST_F(TownTest, TalkingAgainToTheSameEntryIsNoLongerTheFirstTime) {
   }
   // The new look joins the lines with the log's own break.
   EXPECT_STREQ(root_->CurrentLine(1).text, "Hello\\nthere");
+}
+
+TEST_F(TownTest, ASpeakersLaterLinesStandUnderTheSpeech) {
+  // {speech, the first line as logged, the speaker's prefix ("" when no pad), the rest}
+  const struct Case {
+    int language;
+    const char* speech;
+    const char* first;
+    const char* prefix;
+    const char* rest;
+  } cases[] = {
+      {0, "Bob: Hi\n  there", "Bob: Hi", "Bob: ", "there"},
+      {0, "No mark\nhere", "No mark", "", "here"},
+      {0, "Bob: one line", nullptr, "", ""},
+      // A break that opens the text is passed over, and so is one whose
+      // backslash is the second byte of a double-byte character.
+      {0, "\nBob: x\ny", "\\nBob: x", "\\nBob: ", "y"},
+      {0, "A\x83\\nB: c\nd", "A\x83\\nB: c", "A\x83\\nB: ", "d"},
+      {0, "Bob: Hi\n\x81\x40\x81\x40 there", "Bob: Hi", "Bob: ", "there"},
+      {1, "Bob\x81\x75Hi\x81\x76\n\x81\x40there", "Bob\x81\x75Hi\x81\x76", "Bob\x81\x75", "there"},
+      {1, "Bob: Hi\nthere", "Bob: Hi", "", "there"},  // the colon is no mark in Japanese
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speech);
+    SetDataContext({.languageIndex = [&] { return std::optional<int>(c.language); }});
+    SettingTexts({{"Speech", c.speech}});
+    OneObject(CDoriTown::kEntryTalk, "Talk", "Speech");
+    StandAt(kAtAltar);
+    Use(0);
+    std::string expected = c.speech;
+    if (c.first != nullptr) {
+      std::string pad;
+      if (*c.prefix != '\0') {
+        SetTextSlot(0, c.prefix, 19, 0, 0.0f, 0);
+        const int width = GetTextSlotWidth(19);
+        ASSERT_GT(width, 0);
+        for (int i = 0; i < (width + 5) / (c.language == 1 ? 26 : 10); ++i) pad += c.language == 1 ? "\x81\x40" : " ";
+      }
+      expected = std::string(c.first) + "\\n" + pad + c.rest;
+    }
+    EXPECT_EQ(std::string(root_->CurrentLine(1).text), expected);
+  }
+  SetDataContext({});
 }
 
 TEST_F(TownTest, TheGoddessRefusesAFullTimerBeforeLookingAtGold) {
