@@ -8,6 +8,7 @@
 #include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "tests/modes/dori/root/EventTestSupport.h"
 #include "tests/modes/dori/town/TownFixture.h"
 
 namespace towntest {
@@ -83,6 +84,36 @@ TEST_F(TownTest, TheHeroWalksInFromTheLeftEdge) {
   EXPECT_EQ(town_->TownState(), CDoriTown::kMain);
   EXPECT_GE(Hero().GetNode()->x, CDoriTown::kWalkInX);
   EXPECT_LT(Hero().GetNode()->x, CDoriTown::kWalkInX + CDoriTown::kWalkInStep);
+}
+
+TEST_F(TownTest, TheHeroWalksInStepsUntilTheStreetsEnds) {
+  // {start x, the key held, how x moves (-1, 0, 1), the direction after}
+  const struct Case {
+    float x;
+    int key;
+    int moves;
+    int32_t direction;
+  } cases[] = {
+      {500.0f, CDoriTown::kKeyLeft, -1, 3},
+      {500.0f, CDoriTown::kKeyRight, 1, 1},
+      {500.0f, CDoriTown::kKeyDown, 0, 2},
+      {0.0f, CDoriTown::kKeyLeft, 0, 3},
+      {0.5f, CDoriTown::kKeyLeft, -1, 3},  // a step begun is completed
+      {CDoriTown::kStreetEnd, CDoriTown::kKeyRight, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(c.key);
+    OneObject(CDoriTown::kEntryTalk, "Talk", "Speech");
+    StandAt(c.x);
+    Hold({c.key});
+    Frame();
+    Hold({c.key}, false);
+    Frames(40);  // the step ends
+    const float moved = Hero().GetNode()->x - c.x;
+    EXPECT_EQ((moved > 0.0f) - (moved < 0.0f), c.moves) << moved;
+    EXPECT_EQ(Hero().GetDirection(), c.direction);
+  }
 }
 
 TEST_F(TownTest, OfTwoOverlappingObjectsOnlyTheFirstCounts) {
@@ -219,9 +250,13 @@ TEST_F(TownTest, APrayerWithTheExactPriceRestoresTheTimeOverTheBalanceFrames) {
 TEST_F(TownTest, GoldShortByOneWithTheTrumpRunsTheTrumpAndTheGoddessLeaves) {
   OneObject(CDoriTown::kEntryGoddess, "Goddess", "Pray");
   Hero().SetGold(kGoddessStart - 1);
+  eventtest::Provide(root_->stageScript.Table(),
+                     hgtools::UnrealTimeTableWriter().Label(CDoriTown::kTrumpLabel, eventroottest::CountRow(1)).Bytes());
+  root_->stageScript.Load("events.dat");
   StandAt(kAtAltar);
   SetRemain(12000);
   EXPECT_TRUE(town_->PrayForTime("", "Pray"));
+  EXPECT_EQ(root_->stageScript.RunningCount(), 1);
   EXPECT_EQ(Hero().GetGold(), kGoddessStart - 1);  // the trump's script takes it
   EXPECT_NE(Log(1), std::vector<std::string>{"MoneyEmpty"});
   root_->PayTrump();  // what the "DoriTrump" label's script ends with
