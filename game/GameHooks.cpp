@@ -57,6 +57,7 @@ void GameHooks::InstallSteamServiceHooks() {
   quest.clearGhostPlayback = &ClearGhostReady;
   quest.recordGhostSample = &RecordGhostSample;
   quest.addGhostEvent = &AddGhostEvent;
+  quest.requestGhostSave = &RequestGhostSave;
   quest.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> { return std::make_unique<CStatsSessionCtrl>(); };
   SetQuestServiceHooks(quest);
   // The status a scene replaces is kept in the game state's presence buffer.

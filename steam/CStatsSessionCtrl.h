@@ -39,7 +39,9 @@ class CStatsSessionCtrl : public QuestStatsSession {
   void PostResult() override;
   void StopSession();
   void RestartSession();
-  void DiscardPending();
+  void DiscardPending() override;
+  bool SessionRunning() const override { return session_ && session_->IsActive(); }
+  bool CommandsQueued() const override { return !commands_.empty(); }
 
   // Once per frame; the session update's result (true without a session).
   bool Update() override;

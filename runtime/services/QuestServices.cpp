@@ -23,6 +23,10 @@ bool AddQuestGhostEvent(int32_t timeMs, int kind, bool update) {
   return g_hooks.addGhostEvent != nullptr && g_hooks.addGhostEvent(timeMs, kind, update);
 }
 
+void RequestQuestGhostSave(uint32_t timeMs, int stage) {
+  if (g_hooks.requestGhostSave != nullptr) g_hooks.requestGhostSave(timeMs, stage);
+}
+
 std::unique_ptr<QuestStatsSession> MakeQuestStatsSession() {
   return g_hooks.makeStatsSession != nullptr ? g_hooks.makeStatsSession() : nullptr;
 }

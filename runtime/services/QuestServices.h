@@ -33,6 +33,12 @@ class QuestStatsSession {
   virtual void QueueUpload() = 0;
   // Once a frame: runs the queued passes; false while the session reports a failure.
   virtual bool Update() = 0;
+
+  // What the stage end waits on: an upload session that runs, commands still
+  // queued; and the records not yet sent, dropped when it leaves.
+  virtual bool SessionRunning() const { return false; }
+  virtual bool CommandsQueued() const { return false; }
+  virtual void DiscardPending() {}
 };
 
 // What the game wiring installs; a null member does nothing.
@@ -47,6 +53,8 @@ struct QuestServiceHooks {
   bool (*addGhostEvent)(int32_t timeMs, int kind, bool update) = nullptr;
   // Makes the quest's stats session.
   std::unique_ptr<QuestStatsSession> (*makeStatsSession)() = nullptr;
+  // Queues the finished run for storage with its time and stage.
+  void (*requestGhostSave)(uint32_t timeMs, int stage) = nullptr;
 };
 
 // Replaces every hook; QuestServiceHooks{} uninstalls them.
@@ -57,5 +65,6 @@ void ClearQuestGhostPlayback();
 // False without an installed ghost store.
 bool RecordQuestGhostSample(int32_t timeMs, int column, int row, int direction);
 bool AddQuestGhostEvent(int32_t timeMs, int kind, bool update);
+void RequestQuestGhostSave(uint32_t timeMs, int stage);
 // Null without an installed maker: the quest then keeps no stats.
 std::unique_ptr<QuestStatsSession> MakeQuestStatsSession();

@@ -1,6 +1,8 @@
 // The stage end's steps: clear mark, autosave, the stats upload behind a waiting message, then the fade and the next scene.
 #include "modes/dori/result/CDoriStats.h"
 
+#include <algorithm>
+
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -9,6 +11,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/Achievements.h"
+#include "runtime/services/QuestServices.h"
 #include "world/chars/DoriPorts.h"
 
 namespace {
@@ -21,7 +24,8 @@ constexpr int kMessageLayer = 4;
 constexpr int kStatsModes = 6;
 constexpr uint32_t kBlack = 0xFF000000u;
 // Counted at 60 frames per second.
-constexpr int kFadeFrames = 15;
+constexpr int kFadeInFrames = 15;
+constexpr int kFadeOutFrames = 16;
 
 bool LoggedOn() {
   compat::steam::ISteamUser* user = compat::steam::SteamUser();
@@ -42,10 +46,17 @@ int CDoriStats::Init(int requestInt, const char*) {
   request_ = requestInt;
   step_ = 0;
   clearedBefore_ = root_ != nullptr && root_->MarkStageCleared();
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
   leaving_ = false;
   return 0;
 }
+
+int CDoriStats::Exit() {
+  if (QuestStatsSession* stats = Stats()) stats->DiscardPending();
+  return 0;
+}
+
+QuestStatsSession* CDoriStats::Stats() const { return root_ != nullptr ? root_->StatsSession() : nullptr; }
 
 int CDoriStats::Update() {
   if (CPostSeq::FadeRunning()) return 0;
@@ -83,15 +94,22 @@ void CDoriStats::RunStep() {
         if (root_ != nullptr) root_->PostStageStats();
         UnlockAchievement(kStatsAchievement);
       }
+      if (root_ != nullptr) {
+        RequestQuestGhostSave(static_cast<uint32_t>(std::max(0.0f, root_->QuestTimer().total)), root_->CurrentStage());
+        // A retry races the same ghost again.
+        if (request_ != kRetry) root_->StopGhostPlayback();
+      }
       framesSinceCheck_ = 0;
       step_ = 7;
       break;
     case 7:
       if (LayerEmpty(kMessageLayer)) {
-        step_ = 9;
+        const QuestStatsSession* stats = Stats();
+        step_ = stats != nullptr && stats->SessionRunning() && StatsMode() ? 8 : 9;
       } else if (++framesSinceCheck_ >= kMessageCheckSeconds * CurrentGameContext().frameRate) {
-        // The upload runs in the background; the message has been read by now.
-        scenes::EmptyLayer(kMessageLayer);
+        // Checked every few seconds: once the upload commands are done the message may go.
+        const QuestStatsSession* stats = Stats();
+        if (stats == nullptr || !stats->CommandsQueued()) scenes::EmptyLayer(kMessageLayer);
         framesSinceCheck_ = 0;
       }
       break;
@@ -100,17 +118,20 @@ void CDoriStats::RunStep() {
       break;
     default:
       if (scenes::LayerHolds(kMessageLayer, kMessageBoxSceneId)) {
-        scenes::EmptyLayer(kMessageLayer);
+        const QuestStatsSession* stats = Stats();
+        if (stats == nullptr || !stats->CommandsQueued()) scenes::EmptyLayer(kMessageLayer);
         break;
       }
+      if (QuestStatsSession* stats = Stats()) stats->DiscardPending();
       leaving_ = true;
-      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
+      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeOutFrames);
       break;
   }
 }
 
 void CDoriStats::RequestNext() {
   if (request_ == kRetry) {
+    // The ghost shown again would be the ghost marker's choice; the root keeps none yet.
     scenes::RequestSubScene(kFieldSceneId, kFieldRetry, "");
     if (root_ != nullptr) {
       root_->StartStage(root_->stageRecord, 1, 0);

@@ -6,6 +6,7 @@
 #include "runtime/scene/CSeqSkeleton.h"
 
 class CDoriZemra;
+class QuestStatsSession;
 
 class CDoriStats : public CSeqSkeleton {
  public:
@@ -30,6 +31,7 @@ class CDoriStats : public CSeqSkeleton {
   static constexpr int kMessageCheckSeconds = 3;
 
   int Init(int requestInt, const char* requestText) override;
+  int Exit() override;
   int Update() override;
 
   int Step() const { return step_; }
@@ -39,6 +41,8 @@ class CDoriStats : public CSeqSkeleton {
  private:
   void RunStep();
   void RequestNext();
+  // The root's stats session while the quest keeps one, else null.
+  QuestStatsSession* Stats() const;
 
   int step_ = 0;
   CDoriZemra* root_ = nullptr;

@@ -29,6 +29,8 @@ constexpr int kSparkleEffect = 16;
 constexpr int32_t kSparklePicture = 2;
 // The town's panel and speech use text slots 0 to 16.
 constexpr int kLastTextSlot = 16;
+// How far the stick leans before it walks.
+constexpr float kStickThreshold = 200.0f;
 
 CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
@@ -279,7 +281,7 @@ bool CDoriTown::UpdateMain() {
 
 void CDoriTown::UpdateDoriWalk() {
   CCharDori* hero = Hero();
-  if (hero == nullptr) return;
+  if (hero == nullptr || root_->onlinePauseMenu != nullptr) return;
   const int frameRate = CurrentGameContext().frameRate == 50 ? 50 : 60;
   const float base = (hero->GetWalkSpeed() + 1.0f) * 60.0f / static_cast<float>(frameRate) / 0.375f;
   int32_t direction = hero->GetDirection();
@@ -292,6 +294,17 @@ void CDoriTown::UpdateDoriWalk() {
     speed = base;
   } else if (KeyHeld(kKeyDown)) {
     direction = 2;
+  } else {
+    const CWin32Input& pad = CWin32Input::Instance();
+    if (pad.GetLeftX() < -kStickThreshold) {
+      direction = 3;
+      speed = -base;
+    } else if (pad.GetLeftX() > kStickThreshold) {
+      direction = 1;
+      speed = base;
+    } else if (pad.GetLeftY() > kStickThreshold) {
+      direction = 2;
+    }
   }
   if (KeyHeld(kKeyDash) && speed != 0.0f) {
     speed *= 2.0f;

@@ -1,6 +1,8 @@
 // The town's services: entry views, buying, the inn, the goddess's prayer and time restore, and talk.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "modes/dori/ObtainDoriItem.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kPrayerEffect = 125;
 constexpr int kMessageSize = 128;
+// Talk: the text slot that measures a speaker's name, how many breaks are
+// passed over at most, and how many spaces are stripped before the speech.
+constexpr int kMeasureSlot = 19;
+constexpr int kMaxPassedBreaks = 16;
+constexpr int kMaxStrippedSpaces = 128;
 
 // A message row the string list should hold; its name stands in when it lacks it.
 const char* MessageRow(const char* name) {
@@ -47,6 +54,54 @@ float CureRatio() {
   tagCscvBallance value;
   std::memcpy(&value, row, sizeof value);
   return value.value[0];
+}
+
+// The lines after a speaker's first line are indented to stand under the
+// speech, past the speaker's name and mark.
+void PadSpeaker(char* text, size_t size) {
+  // The first break that is no trail byte of a double-byte character and does
+  // not open the text still searched; after 16 passed over, the 16th is taken.
+  const char* searched = text;
+  const char* found = nullptr;
+  for (int passed = 0; passed < kMaxPassedBreaks; ++passed) {
+    const char* next = std::strstr(searched, "\\n");
+    if (next == nullptr) break;
+    const bool opens = next == searched;
+    const auto before = opens ? uint8_t{0} : static_cast<uint8_t>(next[-1]);
+    const bool trailByte = before >= 0x81 && before <= 0x9F;
+    if ((!opens && !trailByte) || passed == kMaxPassedBreaks - 1) {
+      found = next;
+      break;
+    }
+    searched = next + 2;
+  }
+  if (found == nullptr) return;
+  const char* suffix = DataLanguageSuffix();
+  const bool japanese = suffix != nullptr && std::strcmp(suffix, "jpn") == 0;
+  const char* mark = std::strstr(text, japanese ? "\x81\x75" : ":");
+  if (mark == nullptr) return;
+  // The whole full-width mark, or the colon and the character after it.
+  const size_t prefixLength = std::min(static_cast<size_t>(mark - text) + 2, std::strlen(text));
+  char prefix[CDoriZemra::kLogTextSize] = {};
+  std::memcpy(prefix, text, std::min(prefixLength, sizeof prefix - 1));
+  SetTextSlot(0, prefix, kMeasureSlot, 0, 0.0f, 0);
+  const int width = GetTextSlotWidth(kMeasureSlot);
+  const int pads = width > 0 ? (width + 5) / (japanese ? 26 : 10) : 0;
+  const char* rest = found + 2;
+  for (int i = 0; i < kMaxStrippedSpaces && *rest != '\0'; ++i) {
+    if (*rest == ' ') {
+      ++rest;
+    } else if (std::strncmp(rest, CDoriTown::kSeparator, 2) == 0) {
+      rest += 2;
+    } else {
+      break;
+    }
+  }
+  std::string padded(text, static_cast<size_t>(found - text));
+  padded += "\\n";
+  for (int i = 0; i < pads; ++i) padded += japanese ? CDoriTown::kSeparator : " ";
+  padded += rest;
+  std::snprintf(text, size, "%s", padded.c_str());
 }
 
 }  // namespace
@@ -308,6 +363,7 @@ bool CDoriTown::Talk(const char* /*label*/, const char* argument, bool firstTime
       }
     }
     joined[n] = '\0';
+    PadSpeaker(joined, sizeof joined);
     root_->AddMessage(joined, kind);
     root_->AddMessage(kSeparator, 0);
     return false;

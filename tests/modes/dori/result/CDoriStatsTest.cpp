@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "compat/steam/SteamApi.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/SceneRequests.h"
 #include "tests/modes/dori/result/ResultFixture.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 
 namespace {
 
@@ -139,6 +142,55 @@ TEST_F(CDoriStatsTest, AnOpenMessageIsClosedBeforeTheEnd) {
   EXPECT_EQ(Layer(2).requestedSceneId, CDoriStats::kCaravanSceneId);
   global_->seqManager->Update();
   EXPECT_FALSE(scenes::LayerHolds(4, CDoriStats::kMessageBoxSceneId));
+}
+
+TEST_F(CDoriStatsTest, TheWaitingMessageStaysUntilTheUploadCommandsAreDone) {
+  questtest::QuestServicesFake services;
+  compat::steam::SteamOptions options;
+  options.loggedOn = true;
+  compat::steam::UseSteamOptions(options);
+  ASSERT_TRUE(compat::steam::SteamAPI_Init());
+  Seat(Stages(), 0, 1, 0, 95000.0f);
+  questtest::QuestStatsFake& session = *services.Made();
+  session.queued = true;
+  CDoriStats stats;
+  stats.Init(CDoriStats::kCaravan, "");
+  auto step = [&] {
+    StopFade();
+    stats.Update();
+    global_->seqManager->Update();
+    if (scenes::LayerHolds(3, CDoriStats::kAutoSaveSceneId)) Layer(3).SetNextSeq(0, kEmptyScene, "");
+  };
+  // Far past the few seconds between checks, the message still waits.
+  for (int frame = 0; frame < 900; ++frame) step();
+  EXPECT_TRUE(scenes::LayerHolds(4, CDoriStats::kMessageBoxSceneId));
+  EXPECT_FALSE(stats.Leaving());
+  EXPECT_EQ(session.discards, 0);
+  session.queued = false;
+  RunToTheEnd(stats);
+  compat::steam::SteamAPI_Shutdown();
+  compat::steam::UseSteamOptions(std::nullopt);
+  EXPECT_FALSE(scenes::LayerHolds(4, CDoriStats::kMessageBoxSceneId));
+  EXPECT_EQ(Layer(2).requestedSceneId, CDoriStats::kCaravanSceneId);
+  EXPECT_EQ(session.posted, 1);
+  EXPECT_EQ(session.discards, 1) << "the unsent records go when the stage end leaves";
+  stats.Exit();
+  EXPECT_EQ(session.discards, 2);
+}
+
+TEST_F(CDoriStatsTest, TheRunIsQueuedAsAGhostUnlessTheStatsAreSkipped) {
+  for (const int32_t request : {CDoriStats::kCaravan, CDoriStats::kRetry, CDoriStats::kTitle, CDoriStats::kTitleNoStats}) {
+    SCOPED_TRACE(request);
+    questtest::QuestServicesFake services;
+    Seat(Stages(), 0, 1, 0, 95123.7f);
+    CDoriStats stats;
+    stats.Init(request, "");
+    RunToTheEnd(stats);
+    using Saves = std::vector<std::pair<uint32_t, int>>;
+    const Saves expected = request == CDoriStats::kTitleNoStats ? Saves{} : Saves{{95123u, 0}};
+    EXPECT_EQ(services.ghostSaves, expected);
+    global_->seqManager->Update();  // the title's request is carried out before the next root sits
+  }
 }
 
 TEST_F(CDoriStatsTest, RetryStartsTheStageAgainOnTheField) {

@@ -35,12 +35,18 @@ class QuestStatsFake : public QuestStatsSession {
     ++updates;
     return true;
   }
+  bool SessionRunning() const override { return running; }
+  bool CommandsQueued() const override { return queued; }
+  void DiscardPending() override { ++discards; }
 
   tagStats record;
   int posted = 0;
   int uploads = 0;
   int updates = 0;
   bool ghostFlag = false;
+  bool running = false;
+  bool queued = false;
+  int discards = 0;
 };
 
 // Installed while it lives; the sessions it makes are the root's to keep.
@@ -59,6 +65,7 @@ class QuestServicesFake {
       current_->events.push_back({timeMs, kind});
       return true;
     };
+    hooks.requestGhostSave = [](uint32_t timeMs, int stage) { current_->ghostSaves.push_back({timeMs, stage}); };
     hooks.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> {
       auto session = std::make_unique<QuestStatsFake>();
       current_->made_ = session.get();
@@ -80,6 +87,7 @@ class QuestServicesFake {
   int playbackClears = 0;
   std::vector<std::array<int32_t, 4>> samples;  // time, column, row, direction
   std::vector<std::pair<int32_t, int>> events;  // time, kind
+  std::vector<std::pair<uint32_t, int>> ghostSaves;  // time, stage
 
  private:
   static inline QuestServicesFake* current_ = nullptr;

@@ -1,10 +1,14 @@
 // The town scene: its timer stop, which object the hero stands at, the goddess, the inn, the shop, leaving and the refusals.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "tests/modes/dori/root/EventTestSupport.h"
 #include "tests/modes/dori/town/TownFixture.h"
 
 namespace towntest {
@@ -82,6 +86,36 @@ TEST_F(TownTest, TheHeroWalksInFromTheLeftEdge) {
   EXPECT_LT(Hero().GetNode()->x, CDoriTown::kWalkInX + CDoriTown::kWalkInStep);
 }
 
+TEST_F(TownTest, TheHeroWalksInStepsUntilTheStreetsEnds) {
+  // {start x, the key held, how x moves (-1, 0, 1), the direction after}
+  const struct Case {
+    float x;
+    int key;
+    int moves;
+    int32_t direction;
+  } cases[] = {
+      {500.0f, CDoriTown::kKeyLeft, -1, 3},
+      {500.0f, CDoriTown::kKeyRight, 1, 1},
+      {500.0f, CDoriTown::kKeyDown, 0, 2},
+      {0.0f, CDoriTown::kKeyLeft, 0, 3},
+      {0.5f, CDoriTown::kKeyLeft, -1, 3},  // a step begun is completed
+      {CDoriTown::kStreetEnd, CDoriTown::kKeyRight, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(c.key);
+    OneObject(CDoriTown::kEntryTalk, "Talk", "Speech");
+    StandAt(c.x);
+    Hold({c.key});
+    Frame();
+    Hold({c.key}, false);
+    Frames(40);  // the step ends
+    const float moved = Hero().GetNode()->x - c.x;
+    EXPECT_EQ((moved > 0.0f) - (moved < 0.0f), c.moves) << moved;
+    EXPECT_EQ(Hero().GetDirection(), c.direction);
+  }
+}
+
 TEST_F(TownTest, OfTwoOverlappingObjectsOnlyTheFirstCounts) {
   TownTableWriter town;
   town.Setting("");
@@ -140,6 +174,49 @@ TEST_F(TownTest, TalkingAgainToTheSameEntryIsNoLongerTheFirstTime) {
   EXPECT_STREQ(root_->CurrentLine(1).text, "Hello\\nthere");
 }
 
+TEST_F(TownTest, ASpeakersLaterLinesStandUnderTheSpeech) {
+  // {speech, the first line as logged, the speaker's prefix ("" when no pad), the rest}
+  const struct Case {
+    int language;
+    const char* speech;
+    const char* first;
+    const char* prefix;
+    const char* rest;
+  } cases[] = {
+      {0, "Bob: Hi\n  there", "Bob: Hi", "Bob: ", "there"},
+      {0, "No mark\nhere", "No mark", "", "here"},
+      {0, "Bob: one line", nullptr, "", ""},
+      // A break that opens the text is passed over, and so is one whose
+      // backslash is the second byte of a double-byte character.
+      {0, "\nBob: x\ny", "\\nBob: x", "\\nBob: ", "y"},
+      {0, "A\x83\\nB: c\nd", "A\x83\\nB: c", "A\x83\\nB: ", "d"},
+      {0, "Bob: Hi\n\x81\x40\x81\x40 there", "Bob: Hi", "Bob: ", "there"},
+      {1, "Bob\x81\x75Hi\x81\x76\n\x81\x40there", "Bob\x81\x75Hi\x81\x76", "Bob\x81\x75", "there"},
+      {1, "Bob: Hi\nthere", "Bob: Hi", "", "there"},  // the colon is no mark in Japanese
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speech);
+    SetDataContext({.languageIndex = [&] { return std::optional<int>(c.language); }});
+    SettingTexts({{"Speech", c.speech}});
+    OneObject(CDoriTown::kEntryTalk, "Talk", "Speech");
+    StandAt(kAtAltar);
+    Use(0);
+    std::string expected = c.speech;
+    if (c.first != nullptr) {
+      std::string pad;
+      if (*c.prefix != '\0') {
+        SetTextSlot(0, c.prefix, 19, 0, 0.0f, 0);
+        const int width = GetTextSlotWidth(19);
+        ASSERT_GT(width, 0);
+        for (int i = 0; i < (width + 5) / (c.language == 1 ? 26 : 10); ++i) pad += c.language == 1 ? "\x81\x40" : " ";
+      }
+      expected = std::string(c.first) + "\\n" + pad + c.rest;
+    }
+    EXPECT_EQ(std::string(root_->CurrentLine(1).text), expected);
+  }
+  SetDataContext({});
+}
+
 TEST_F(TownTest, TheGoddessRefusesAFullTimerBeforeLookingAtGold) {
   OneObject(CDoriTown::kEntryGoddess, "Goddess", "Pray");
   Hero().SetGold(0);
@@ -173,9 +250,13 @@ TEST_F(TownTest, APrayerWithTheExactPriceRestoresTheTimeOverTheBalanceFrames) {
 TEST_F(TownTest, GoldShortByOneWithTheTrumpRunsTheTrumpAndTheGoddessLeaves) {
   OneObject(CDoriTown::kEntryGoddess, "Goddess", "Pray");
   Hero().SetGold(kGoddessStart - 1);
+  eventtest::Provide(root_->stageScript.Table(),
+                     hgtools::UnrealTimeTableWriter().Label(CDoriTown::kTrumpLabel, eventroottest::CountRow(1)).Bytes());
+  root_->stageScript.Load("events.dat");
   StandAt(kAtAltar);
   SetRemain(12000);
   EXPECT_TRUE(town_->PrayForTime("", "Pray"));
+  EXPECT_EQ(root_->stageScript.RunningCount(), 1);
   EXPECT_EQ(Hero().GetGold(), kGoddessStart - 1);  // the trump's script takes it
   EXPECT_NE(Log(1), std::vector<std::string>{"MoneyEmpty"});
   root_->PayTrump();  // what the "DoriTrump" label's script ends with
