@@ -200,9 +200,11 @@ TEST_F(HeroQuestStageLoop, TownPrayerClearStaffRollResultAndCaravanLeadIntoTheNe
   ASSERT_TRUE(RunPressing([&] { return SceneOn(2) != CDoriZemra::kResultSceneId && SceneOn(2) != 0; }, 3000, 20))
       << "decide on the result moves on";
 
-  // The stats save by themselves, then the caravan: decide until its leave entry takes the hero on.
+  // The stats save by themselves, then the caravan: decide (its leave entry's
+  // key too) every other frame on the way along its street until it takes the hero on.
   ASSERT_TRUE(RunPressing([&] { return SceneOn(2) == CDoriZemra::kCaravanSceneId; }, 3000, 0));
-  ASSERT_TRUE(RunPressing([&] { return SceneOn(2) == kDoriFieldSceneId; }, 3000, 20, {compat::input::kVkRight}))
+  EXPECT_EQ(game_.Layers()[2].requestInt, CDoriStats::kCaravanFirstClear);
+  ASSERT_TRUE(RunPressing([&] { return SceneOn(2) == kDoriFieldSceneId; }, 3000, 2, {compat::input::kVkRight}))
       << "the caravan's leave entry leads to the next stage's field";
   game_.Frames(2);
 
@@ -221,6 +223,8 @@ TEST_F(HeroQuestStageLoop, TownPrayerClearStaffRollResultAndCaravanLeadIntoTheNe
   EXPECT_EQ(Root().CurrentStage(), 1);
   EXPECT_EQ(Hero().GetNode()->x, 5.0f * kTile) << "on stage 1's start tile (5, 4)";
   EXPECT_EQ(Hero().GetNode()->y, 4.0f * kTile);
+  EXPECT_EQ(Hero().GetGold(), kStartGold) << "the next stage starts from a stage's gold";
+  EXPECT_EQ(Hero().GetHeldItem(0), nullptr) << "and with empty pockets";
   EXPECT_EQ(Scenes(3), std::vector<int>{AutoSaveFile::kSceneId}) << "the stats' autosave, the only overlay";
 
   // What the autosave stored: stage 0 cleared with its best time, stage 1 opened.
