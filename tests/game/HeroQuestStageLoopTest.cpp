@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "compat/input/VirtualKeys.h"
@@ -21,14 +21,14 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/util/cMovableNode.h"
+#include "steam/AutoSaveFile.h"
 #include "tests/support/DoriPlaceholderScenes.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneBindings.h"
 #include "tests/support/SceneRecorder.h"
 #include "tests/support/StoredPicture.h"
-#include "runtime/util/cMovableNode.h"
-#include "steam/AutoSaveFile.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
@@ -180,8 +180,10 @@ TEST_F(HeroQuestStageLoop, TownPrayerClearStaffRollResultAndCaravanLeadIntoTheNe
   ASSERT_TRUE(game_.RunUntil([&] { return Town() == nullptr && SceneOn(2) == kDoriFieldSceneId; }, 120));
   EXPECT_EQ(game_.Layers()[2].requestInt, CDoriTown::kFieldFromTown);
 
-  // A rest of two seconds, then from the town tile (10, 4) three right and
-  // five down to the clear tile (13, 9).
+  // A rest of two seconds (so the clear time is a real one), then from the
+  // town tile (10, 4) three right and five down to the clear tile (13, 9).
+  // The hero's node stands on the tile it is stepping to, and the step
+  // started with the key still down completes: keys go up one tile early.
   game_.Frames(120);
   ASSERT_TRUE(RunPressing([&] { return Hero().GetNode()->x >= 12.0f * kTile; }, 1200, 30, {compat::input::kVkRight}));
   ASSERT_TRUE(RunPressing([&] { return Hero().GetNode()->y >= 8.0f * kTile; }, 1200, 30, {compat::input::kVkDown}));
