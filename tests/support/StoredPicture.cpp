@@ -1,4 +1,4 @@
-// Stored pictures of the picture tests.
+// Stored pictures and byte files of the golden tests.
 #include "tests/support/StoredPicture.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,23 @@ void ExpectNearStoredPicture(const compat::image::Image& picture, const char* fi
   EXPECT_GT(inked, minimumInked) << "the picture is drawn";
   EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
   EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";
+}
+
+void ExpectStoredBytes(const std::vector<uint8_t>& bytes, const char* file) {
+  const std::filesystem::path golden = SourcePath(file);
+  if (std::getenv(kUpdateGoldenVariable) != nullptr) {
+    std::ofstream out(golden, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << golden;
+    GTEST_SKIP() << "stored " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateGoldenVariable << " to make it)";
+  const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), expected.size()) << golden;
+  const auto differ = std::mismatch(bytes.begin(), bytes.end(), expected.begin());
+  EXPECT_TRUE(differ.first == bytes.end()) << "first difference from " << golden << " at byte "
+                                           << (differ.first - bytes.begin());
 }
 
 }  // namespace hgtest

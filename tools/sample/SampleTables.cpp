@@ -32,10 +32,11 @@ struct BalanceValues {
 };
 
 // Rows by index; the hero reads them by position (row 0's first value is the
-// encounter interval), and one by name.
+// encounter interval), and one by name. The first prayer costs less than a
+// stage's starting gold minus the herb, so a herb and a prayer both fit.
 constexpr BalanceValues kHeroBalance[] = {
     {"EncounterSteps", {3, 0, 0, 0}},   {"Reserved01", {}},
-    {"GoddessPrice", {100, 100, 0, 0}}, {"SkyScrollMs", {10000, 0, 0, 0}},
+    {"GoddessPrice", {50, 100, 0, 0}}, {"SkyScrollMs", {10000, 0, 0, 0}},
     {"TimeRestoreFrames", {60, 0, 0, 0}}, {"BaseMAXHP", {100, 0, 0, 0}},
     {"BaseATK", {12, 0, 0, 0}},         {"BaseDEF", {8, 0, 0, 0}},
     {"BaseWEIGHT", {10, 0, 0, 0}},      {"BaseSPEED", {10, 0, 0, 0}},
