@@ -10,44 +10,17 @@
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/InGameFixture.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
 
 namespace {
 
-constexpr int kDecideVk = 'C';
-
-class ResultInGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-    game_ = std::make_unique<hgtest::HeadlessGame>(
-        hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
-    ASSERT_TRUE(game_->Start());
-  }
-  void TearDown() override {
-    game_->Input().SetKey(kDecideVk, false);
-    game_.reset();
-    compat::SetOverlappedMode(compat::OverlappedMode::Worker);
-  }
-  CSeqManager& Layer(int n) { return game_->State()->seqManager->Layer(n); }
-  template <class Done>
-  bool RunUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      game_->Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
-
-  std::unique_ptr<hgtest::HeadlessGame> game_;
-};
+class ResultInGame : public hgtest::InGameFixture {};
 
 TEST_F(ResultInGame, AFastFirstClearIsBookedAndDecideLeadsToTheCaravan) {
-  Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
-  CDoriZemra* root = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) != nullptr; }, 600));
+  CDoriZemra* root = RequestHeroRoot();
+  ASSERT_NE(root, nullptr);
   game_->Frames(2);
   root->stageRecord = BareMapSetting(0);
   root->stageRecord.nextStageA = 1;
