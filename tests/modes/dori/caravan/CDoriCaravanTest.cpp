@@ -11,6 +11,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/util/cMovableNode.h"
@@ -214,6 +215,25 @@ TEST_F(CaravanTest, UnloadingThrowsEachObjectUpAndLandsItWhereItStands) {
   // The overlay clears by trunc(255 / 120) a frame.
   EXPECT_LT(caravan.overlayAlpha, 255);
   EXPECT_EQ((255 - caravan.overlayAlpha) % 2, 0);
+}
+
+TEST_F(CaravanTest, GoodsStillOnTheWagonAreNotDrawn) {
+  Seat();
+  CDoriCaravan& caravan = Start(1);
+  const CDoriTown::TownObject& goods = caravan.Object(1);
+  auto drawnAtItsDepth = [&] {
+    global_->drawMgr->Flush();
+    caravan.Draw();
+    int count = 0;
+    for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
+      count += global_->drawMgr->OrderedPacket(i).depth == goods.z ? 1 : 0;
+    }
+    global_->drawMgr->Flush();
+    return count;
+  };
+  EXPECT_EQ(drawnAtItsDepth(), 0);
+  Tap(CDoriCaravan::kSkipKey);
+  EXPECT_GT(drawnAtItsDepth(), 0);
 }
 
 TEST_F(CaravanTest, SkipKeyFinishesTheArrivalFromEitherPhase) {
