@@ -12,56 +12,12 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/InGameFixture.h"
 #include "world/chars/DoriPorts.h"
 
 namespace {
 
-constexpr int kDecideVk = 'C';
-
-class StaffrollInGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-    game_ = std::make_unique<hgtest::HeadlessGame>(
-        hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
-    ASSERT_TRUE(game_->Start());
-  }
-  void TearDown() override {
-    game_->Input().SetKey(kDecideVk, false);
-    game_.reset();
-    compat::SetOverlappedMode(compat::OverlappedMode::Worker);
-  }
-  CSeqManager& Layer(int n) { return game_->State()->seqManager->Layer(n); }
-  template <class Scene>
-  Scene* SceneOn(int layer) {
-    return dynamic_cast<Scene*>(game_->State()->seqManager->SceneOf(layer));
-  }
-  template <class Done>
-  bool RunUntil(Done done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      game_->Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
-  // The hero root on layer 1, run until it plays (the title and its boot give way).
-  void StartHeroRoot() {
-    Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
-    ASSERT_TRUE(RunUntil([&] {
-      auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
-      return root != nullptr && root->State().questState == CDoriZemra::kQuestPlay;
-    }));
-  }
-  void PressDecide() {
-    game_->Input().SetKey(kDecideVk, true);
-    game_->Frame();
-    game_->Input().SetKey(kDecideVk, false);
-    game_->Frame();
-  }
-
-  std::unique_ptr<hgtest::HeadlessGame> game_;
-};
+class StaffrollInGame : public hgtest::InGameFixture {};
 
 // An extra hero mode's quest ends on its logo, with no records, at the result scene.
 TEST_F(StaffrollInGame, TheRollOfAnExtraModeShowsItsLogoAndMovesOnToTheResult) {

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   GlobalCscv().Assign(hgtools::ContainerWriter().Add("Epilogue", "", std::span(data, size)).Bytes());
   g_root->stageRecord = BareMapSetting(data[0] % 3);
+  g_root->nextStageChosen = (data[0] >> 2) % 3 - 1;
   std::memcpy(g_root->stageRecord.caravanTown, "cara00", 7);
 
   auto caravan = std::make_unique<CDoriCaravan>();
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     caravan->Draw();
   }
   caravan->FinishEpilogue();
-  caravan->LeaveTown("NEXT_STAGE");
+  caravan->LeaveTown("Depart", "NEXT_STAGE");
   caravan->GoNextStage();
   caravan->Exit();
   return 0;

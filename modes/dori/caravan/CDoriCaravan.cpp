@@ -1,4 +1,4 @@
-// The caravan scene: its start over the stage's caravan town, the arrival phases, the leave entry and the way on.
+// The caravan scene: the stage's caravan town set up as a town, the arrival phases over it, the leave entry and the way on.
 #include "modes/dori/caravan/CDoriCaravan.h"
 
 #include <cmath>
@@ -11,12 +11,14 @@
 #include "modes/dori/root/TimeColor.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
+#include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/LoadingScreen.h"
+#include "runtime/ui/system/OperateExpl.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
 
@@ -26,9 +28,9 @@ constexpr uint32_t kFadeBlack = 0xFF000000u;
 constexpr int kOverlayLayer = 2;
 constexpr float kOverlayDepth = 4000.0f;
 constexpr float kTextDepth = 4100.0f;
-constexpr float kWagonPictureSlot = CDoriZemra::kTownWagonSlot;
-
-CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
+// The classic look's tall sheet stands lower on the street; picture 73 sits apart from its row.
+constexpr int32_t kTallSheet = 40;
+constexpr int32_t kOffsetPicture = 73;
 
 // Pressed this frame; the input reads every key as up while it is blocked or the console is open.
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
@@ -39,32 +41,20 @@ void StartFade(int type, int frames) {
   CPostSeq::SetFade(kFadeBlack, type, CPostSeq::Current(), frames - 1);
 }
 
-bool EventFlagSet(int32_t flag) {
-  const Global* global = Global::Existing();
-  if (global == nullptr || global->eventFlags == nullptr) return false;
-  // Flags outside the flag set are never set.
-  if (flag < 0 || flag >= FlagSet::kFlags) return false;
-  return global->eventFlags->Test(flag);
-}
-
 }  // namespace
 
-CDoriCaravan::CDoriCaravan() { root = FindRoot(); }
+CDoriCaravan::CDoriCaravan() {
+  scroll_ = kStartScroll;
+  if (CCharDori* hero = Hero()) hero->sceneId = kSceneId;
+}
 
 CDoriCaravan::~CDoriCaravan() {
   epilogue.Release();
-  if (restoreEquipment != 0 && root != nullptr) root->LoadEquipment();
+  if (restoreEquipment != 0 && root_ != nullptr) root_->LoadEquipment();
 }
 
-const tagCscvTownTable* CDoriCaravan::Row(int32_t index) const {
-  if (root == nullptr || index < 0) return nullptr;
-  CCscvTable* town = root->TownTable(0);
-  if (town == nullptr || town->GetRecordSize() != tagCscvTownTable::kRecordSize) return nullptr;
-  return reinterpret_cast<const tagCscvTownTable*>(town->GetData(static_cast<uint32_t>(index)));
-}
-
-bool CDoriCaravan::SetUpStreet(const char* townName) {
-  CCscvTable* town = root->TownTable(0);
+bool CDoriCaravan::LoadStreet(const char* townName) {
+  CCscvTable* town = root_->TownTable(0);
   if (!town->LoadChecked(townName, tagCscvTownTable::kRecordSize, tagCscvTownTable::kStructTag)) {
     compat::LogLine("caravan: the town table \"%s\" is missing", townName);
     return false;
@@ -74,30 +64,7 @@ bool CDoriCaravan::SetUpStreet(const char* townName) {
     auto* row = reinterpret_cast<tagCscvTownTable*>(town->GetData(i));
     row->savedKind = row->kind;
   }
-  root->PreloadTowns(town);
-
-  objectCount = 0;
-  wagon = -1;
-  for (uint32_t i = 0; i < rows && objectCount < kMaxObjects; ++i) {
-    const tagCscvTownTable* row = Row(static_cast<int32_t>(i));
-    if (row->kind == 0) continue;  // setting rows stand nowhere
-    StreetObject& object = objects[objectCount];
-    object = StreetObject{};
-    object.row = static_cast<int32_t>(i);
-    object.kind = row->kind;
-    object.picture = row->picture;
-    object.x = static_cast<float>(row->x) / kLayoutScale;
-    object.y = kStreetY;
-    object.z = static_cast<float>(objectCount);
-    if (row->kind == kWagonKind) {
-      object.shown = 1;
-      if (wagon < 0) wagon = objectCount;
-    } else if (row->picture == 73) {
-      object.y += 12.0f;
-    }
-    object.landingY = object.y;
-    ++objectCount;
-  }
+  root_->PreloadTowns(town);
   if (rows > static_cast<uint32_t>(kMaxObjects)) {
     compat::LogLine("caravan: the town \"%s\" has %u rows; the street keeps %d objects", townName, rows, kMaxObjects);
   }
@@ -106,10 +73,10 @@ bool CDoriCaravan::SetUpStreet(const char* townName) {
 
 void CDoriCaravan::ChooseNextStage() {
   nextStageFilled = 0;
-  const Global* global = Global::Existing();
-  const int32_t next = root->NextStage(global != nullptr ? global->eventFlags : nullptr);
+  // The result chose the next stage while the stage's flags were still its own.
+  const int32_t next = root_->nextStageChosen;
   if (next < 0) return;
-  const CCscvTable* list = &root->StageTable();
+  const CCscvTable* list = &root_->StageTable();
   const uint32_t count = MapSettingCount(list);
   for (uint32_t i = 0; i < count; ++i) {
     const tagCscvMapSetting* record = MapSettingAt(list, i);
@@ -121,26 +88,50 @@ void CDoriCaravan::ChooseNextStage() {
   compat::LogLine("caravan: the stage list lacks stage %d; the caravan leads to the world map", static_cast<int>(next));
 }
 
+void CDoriCaravan::PrepareObjects() {
+  wagon = -1;
+  const bool classic = DataClassicLook();
+  for (int i = 0; i < objectCount_; ++i) {
+    TownObject& object = objects_[i];
+    if (object.row->kind == kWagonRow) {
+      object.shown = 1;
+      if (wagon < 0) wagon = i;
+    } else {
+      object.shown = 0;
+      if (!classic) {
+        if (object.row->picture == kOffsetPicture) object.y += 12.0f;
+      } else {
+        if ((object.textureId & 0x3FFF) == kTallSheet) object.y += 64.0f;
+        if (object.row->picture == kOffsetPicture) object.y -= 12.0f;
+      }
+    }
+    landingY_[i] = object.y;
+    landingX_[i] = object.x;
+  }
+  markersShown_ = 0;
+}
+
 int CDoriCaravan::Init(int requestInt, const char* /*requestText*/) {
-  if (root == nullptr) return 0;
-  root->PrepareWindows();
-  root->State().control = 0;
-  for (int i = 0; i < CDoriZemra::kTownSlots; ++i) root->TownTable(i)->Release();
-  stageNumber = root->CurrentStage();
+  if (root_ == nullptr) return 0;
+  root_->PrepareWindows();
+  root_->State().control = 0;
+  for (int i = 0; i < CDoriZemra::kTownSlots; ++i) root_->TownTable(i)->Release();
+  stageNumber = root_->CurrentStage();
   ChooseNextStage();
 
-  char townName[sizeof root->stageRecord.caravanTown + 1] = {};
-  std::memcpy(townName, root->stageRecord.caravanTown, sizeof root->stageRecord.caravanTown);
+  char townName[sizeof root_->stageRecord.caravanTown + 1] = {};
+  std::memcpy(townName, root_->stageRecord.caravanTown, sizeof root_->stageRecord.caravanTown);
   // A stage without a caravan town (or whose town is missing) goes on at once,
   // to the world map: an empty destination.
-  if (townName[0] == '\0' || !SetUpStreet(townName)) {
+  if (townName[0] == '\0' || !LoadStreet(townName) || CDoriTown::Init(-1, "") != 0) {
     noCaravan = 1;
-    LeaveTown("");
+    LeaveTown("", "");
     return 0;
   }
-
   epilogue.LoadChecked(tagEpilogueMess::kFileName, tagEpilogueMess::kRecordSize, tagEpilogueMess::kStructTag);
-  root->ClearMessageWindow();
+  root_->ClearMessageWindow();
+  bandShown_ = 0;
+  PrepareObjects();
 
   phase = kArrive;
   if ((requestInt & 0xFFFF) == 0) {
@@ -156,10 +147,11 @@ int CDoriCaravan::Init(int requestInt, const char* /*requestText*/) {
   if (phase != kTown) {
     counter = 0;
     limit = kArriveFrames;
-    scrollSpeed = -streetScroll / static_cast<float>(kArriveFrames);
+    scrollSpeed = -scroll_ / static_cast<float>(kArriveFrames);
     overlayAlpha = 255;
   }
   SelectEpilogue();
+  guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
   leaving = 0;
   return 0;
 }
@@ -172,7 +164,7 @@ void CDoriCaravan::SelectEpilogue() {
   for (uint32_t i = 0; i < rows; ++i) {
     const auto* row = reinterpret_cast<const tagEpilogueMess*>(epilogue.GetData(i));
     if (row->stage != stageNumber) continue;
-    if (row->flag != tagEpilogueMess::kAlways && !EventFlagSet(row->flag)) continue;
+    if (row->flag != tagEpilogueMess::kAlways && !EventFlagOn(row->flag)) continue;
     for (const auto& line : row->lines) {
       // A line filling its field has no end of its own; it is cut at the field.
       const size_t length = strnlen(line, sizeof line);
@@ -186,12 +178,16 @@ void CDoriCaravan::SelectEpilogue() {
 }
 
 int CDoriCaravan::Update() {
-  if (root == nullptr) return 0;
+  if (root_ == nullptr) return 0;
   if (noCaravan != 0) {
     // No town was set up: the way on is chosen at once.
     if (leaveResult == kStaying) GoNextStage();
     return 0;
   }
+  return CDoriTown::Update();
+}
+
+bool CDoriCaravan::UpdateMain() {
   switch (phase) {
     case kArrive: PhaseArrive(); break;
     case kUnload: PhaseUnload(); break;
@@ -199,22 +195,29 @@ int CDoriCaravan::Update() {
     default: PhaseTown(); break;
   }
   if (phase != kTown && Pressed(kSkipKey)) phase = kSkip;
-  return 0;
+  return false;
+}
+
+void CDoriCaravan::SetWagonCell(TownObject& object, int32_t cellsOn) {
+  object.cell = PictureCell(object.row->picture + cellsOn, kWagonRow);
 }
 
 bool CDoriCaravan::PhaseArrive() {
-  root->State().hud = 0;
+  root_->State().hud = 0;
+  panelShown_ = 0;
   ++counter;
   if (counter < limit) {
     const float target = (kScreenHeight - static_cast<float>(lineCount) * kLineHeight) * 0.5f + 16.0f;
     textY -= (kScreenHeight - target) / static_cast<float>(kArriveFrames);
-    streetScroll += scrollSpeed;
-    for (int i = 0; i < objectCount; ++i) {
-      if (objects[i].kind == kWagonKind && objects[i].shown != 0) objects[i].cell = (counter % 30) / 15 + 1;
+    scroll_ += scrollSpeed;
+    for (int i = 0; i < objectCount_; ++i) {
+      if (objects_[i].row->kind == kWagonRow && objects_[i].shown != 0) SetWagonCell(objects_[i], (counter % 30) / 15 + 1);
     }
   } else {
-    streetScroll = 0.0f;
-    for (int i = 0; i < objectCount; ++i) objects[i].cell = 0;
+    scroll_ = 0.0f;
+    for (int i = 0; i < objectCount_; ++i) {
+      if (objects_[i].row->kind == kWagonRow) SetWagonCell(objects_[i], 0);
+    }
   }
   if (counter >= limit && Pressed(kDecideKey)) {
     PlayDecideSE();
@@ -228,34 +231,34 @@ bool CDoriCaravan::PhaseArrive() {
 
 bool CDoriCaravan::PhaseUnload() {
   if (counter >= limit) {
-    for (; unloadIndex < objectCount; ++unloadIndex) {
-      StreetObject& object = objects[unloadIndex];
-      if (object.shown != 0 || static_cast<int>(unloadIndex) == wagon) continue;
+    for (; unloadIndex < objectCount_; ++unloadIndex) {
+      TownObject& object = objects_[unloadIndex];
+      if (object.shown != 0 || unloadIndex == wagon) continue;
       object.shown = 1;
       object.y -= 2.6666667f;
       object.z = WagonZ() - 10.0f;
-      object.vx = 0.0f;
-      object.vy = -kLaunchSpeed;
+      object.velocityX = 0.0f;
+      object.velocityY = -kLaunchSpeed;
       ++unloadIndex;
       counter = 0;
       break;
     }
   }
   const float gravity = GetBounceWallOffset() / 1.5f;
-  for (int i = 0; i < objectCount; ++i) {
-    StreetObject& object = objects[i];
-    if (object.shown == 0 || i == wagon || object.y == object.landingY) continue;
-    if (object.vy > 0.0f) object.z = WagonZ() + 10.0f;
-    object.vy += gravity;
-    if (object.vy > 0.0f && object.y + object.vy >= object.landingY) {
-      object.y = object.landingY;
-      object.vx = object.vy = 0.0f;
+  for (int i = 0; i < objectCount_; ++i) {
+    TownObject& object = objects_[i];
+    if (object.shown == 0 || i == wagon || object.y == landingY_[i]) continue;
+    if (object.velocityY > 0.0f) object.z = WagonZ() + 10.0f;
+    object.velocityY += gravity;
+    if (object.velocityY > 0.0f && object.y + object.velocityY >= landingY_[i]) {
+      object.y = landingY_[i];
+      object.velocityX = object.velocityY = 0.0f;
     }
-    const tagCscvTownTable* row = Row(object.row);
-    const float rowX = row != nullptr ? static_cast<float>(row->x) / kLayoutScale : object.x;
-    object.vx = (rowX - object.x) / kDriftFrames;
-    object.x += object.vx;
-    object.y += object.vy;
+    // Objects drift back to where the town stood them, a sixtieth of the way each frame.
+    object.velocityX = (landingX_[i] - object.x) / kDriftFrames;
+    object.x += object.velocityX;
+    object.y += object.velocityY;
+    object.z += object.velocityZ;
   }
   const int step = limit > 0 ? -255 / (limit * 4) : -255;
   overlayAlpha = overlayAlpha + step < 0 ? 0 : overlayAlpha + step;
@@ -271,47 +274,38 @@ bool CDoriCaravan::PhaseSkip() {
 
 void CDoriCaravan::FinishEpilogue() {
   for (int slot = 0; slot < lineCount; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
-  for (int i = 0; i < objectCount; ++i) {
-    StreetObject& object = objects[i];
+  for (int i = 0; i < objectCount_; ++i) {
+    TownObject& object = objects_[i];
     object.shown = 1;
-    object.cell = 0;
-    object.vx = object.vy = 0.0f;
-    object.y = object.landingY;
-    if (const tagCscvTownTable* row = Row(object.row)) object.x = static_cast<float>(row->x) / kLayoutScale;
+    if (object.row->kind == kWagonRow) SetWagonCell(object, 0);
+    object.velocityX = object.velocityY = object.velocityZ = 0.0f;
+    object.x = landingX_[i];
+    object.y = landingY_[i];
     if (i != wagon) object.z = WagonZ() + 10.0f;
   }
-  streetScroll = 0.0f;
-  root->State().control = 1;
-  root->State().hud = 1;
-  root->SetQuestFlags(CDoriZemra::kPauseAllowed, true);
+  scroll_ = 0.0f;
+  bandShown_ = 0;
+  markersShown_ = 1;
+  panelShown_ = 1;
+  root_->State().control = 1;
+  root_->State().hud = 1;
+  root_->SetQuestFlags(CDoriZemra::kPauseAllowed, true);
   counter = 0;
   phase = kTown;
 }
 
 bool CDoriCaravan::PhaseTown() {
-  if (leaving != 0) {
-    if (leaveResult == kStaying && !CPostSeq::FadeRunning()) GoNextStage();
+  if (leaving == 0) {
+    UpdateTouch();
+    UpdateDoriWalk();
     return false;
   }
-  // The street's walk and touches arrive with the town scene; until then the
-  // decide key takes the caravan's first leave entry.
-  if (!Pressed(kDecideKey)) return false;
-  for (int i = 0; i < objectCount; ++i) {
-    const tagCscvTownTable* row = Row(objects[i].row);
-    if (row == nullptr) continue;
-    for (const auto& entry : row->entries) {
-      if (entry.kind != kLeaveEntry) continue;
-      char argument[sizeof entry.argument + 1] = {};
-      std::memcpy(argument, entry.argument, sizeof entry.argument);
-      LeaveTown(argument);
-      return false;
-    }
-  }
+  if (leaveResult == kStaying && !CPostSeq::FadeRunning()) GoNextStage();
   return false;
 }
 
-bool CDoriCaravan::LeaveTown(const char* text) {
-  std::snprintf(destination, sizeof destination, "%s", text != nullptr ? text : "");
+bool CDoriCaravan::LeaveTown(const char* /*label*/, const char* argument) {
+  std::snprintf(destination, sizeof destination, "%s", argument != nullptr ? argument : "");
   if (noCaravan == 0) StartFade(CPostSeq::kFadeOut, kLeaveFadeFrames);
   leaving = 1;
   return false;
@@ -331,9 +325,8 @@ void CDoriCaravan::GoNextStage() {
 }
 
 int CDoriCaravan::PostUpdate() {
-  if (root == nullptr) return 0;
-  if (CCharDori* hero = root->State().ownHero) {
-    hero->SetColor(GetTimeColor(CGameTimer::Round10(root->QuestTimer().shownRemaining), kTimeColorPale));
+  if (CCharDori* hero = Hero()) {
+    hero->SetColor(GetTimeColor(CGameTimer::Round10(root_->QuestTimer().shownRemaining), kTimeColorPale));
   }
   return 0;
 }
@@ -350,23 +343,13 @@ void CDoriCaravan::DrawLines(uint32_t colour) const {
   }
 }
 
-void CDoriCaravan::DrawObjects() const {
-  for (int i = 0; i < objectCount; ++i) {
-    const StreetObject& object = objects[i];
-    if (object.shown == 0) continue;
-    const float cell = static_cast<float>(object.picture + object.cell);
-    DrawSprite(kOverlayLayer, static_cast<int32_t>(kWagonPictureSlot), object.x + streetScroll, object.y, object.z, 0.0f,
-               0.0f, 64.0f, 64.0f, cell * 64.0f, 0.0f, 64.0f, 64.0f, 0xFFFFFFFFu, 0);
-  }
-}
-
 int CDoriCaravan::Draw() {
-  if (root == nullptr || noCaravan != 0) return 0;
-  DrawObjects();
-  root->DrawHud();
+  if (root_ == nullptr || noCaravan != 0) return 0;
+  CDoriTown::Draw();
   if (phase == kArrive) {
     DrawOverlay(overlayAlpha);
     DrawLines(0xFFFFFFFFu);
+    if (counter >= limit && guide_ != nullptr) guide_->Activate();
   } else if (phase == kUnload) {
     const auto alpha = static_cast<int32_t>(std::lround(overlayAlpha * 0.5));
     DrawOverlay(alpha);
@@ -377,13 +360,15 @@ int CDoriCaravan::Draw() {
 }
 
 int CDoriCaravan::Exit() {
-  if (root == nullptr) return 0;
-  if (leaveResult == kNextStage && nextStageFilled != 0) root->StartStage(nextStageRecord, 1, 0);
+  if (root_ == nullptr) return 0;
+  if (leaveResult == kNextStage && nextStageFilled != 0) root_->StartStage(nextStageRecord, 1, 0);
   ReleaseDrawTex(kOverlayOwner);
-  root->QuestTimer().running = 0;
-  root->stageScript.Clear();
+  const int result = CDoriTown::Exit();
+  root_->QuestTimer().running = 0;
+  root_->stageScript.Clear();
   CDoriZemra::ReleaseDoriTextures();
-  root->ReloadTables();
+  root_->ReloadTables();
   if (CPostSeq* fade = CPostSeq::Current()) CPostSeq::SetFade(0, CPostSeq::kFadeNone, fade, 0);
-  return 0;
+  guide_.reset();
+  return result;
 }

@@ -2,16 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "modes/dori/caravan/EpilogueRecord.h"
+#include "modes/dori/town/CDoriTown.h"
 #include "runtime/data/CCscvTable.h"
-#include "runtime/scene/CSeqSkeleton.h"
 #include "runtime/tables/MapSetting.h"
 
-class CDoriZemra;
-struct tagCscvTownTable;
+class OperateExpl;
 
-class CDoriCaravan : public CSeqSkeleton {
+class CDoriCaravan : public CDoriTown {
  public:
   static constexpr int kSceneId = 38;
   // The arrival's steps; a request with a zero low word goes straight to the town.
@@ -23,9 +23,9 @@ class CDoriCaravan : public CSeqSkeleton {
   static constexpr int kSkipKey = 11;
   static constexpr int kArriveFrames = 300;
   static constexpr int kUnloadFrames = 30;
-  static constexpr int kMaxObjects = 48;
-  static constexpr int kWagonKind = 4;
-  static constexpr int kLeaveEntry = 5;
+  static constexpr int kMaxObjects = CDoriTown::kMaxObjects;
+  static constexpr int kWagonKind = CDoriTown::kWagonRow;
+  static constexpr int kLeaveEntry = CDoriTown::kEntryLeave;
   static constexpr int kDestinationSize = 256;
   static constexpr float kStartScroll = -500.0f;
   static constexpr float kScreenHeight = 720.0f;
@@ -36,37 +36,29 @@ class CDoriCaravan : public CSeqSkeleton {
   static constexpr int kQuickFadeFrames = 11;
   static constexpr int kArriveFadeFrames = 91;
   static constexpr int kLeaveFadeFrames = 16;
-  // Where the street objects stand and how fast a thrown one rises.
-  static constexpr float kStreetY = 420.0f;
+  // How fast a thrown object rises.
   static constexpr float kLayoutScale = 0.375f;
   static constexpr float kLaunchSpeed = 15.0f / kLayoutScale;
   static constexpr float kDriftFrames = 60.0f;
-
-  // One object along the street: a non-setting row of the town table.
-  struct StreetObject {
-    int32_t row = -1;  // index in the town table
-    int32_t kind = 0;
-    int32_t picture = 0;
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    float vx = 0.0f, vy = 0.0f;
-    float landingY = 0.0f;
-    uint8_t shown = 0;
-    int32_t cell = 0;  // cells on from the object's own (the wagons' wheels)
-  };
+  static constexpr int kGuideKind = 25;
+  static constexpr float kGuideDepth = 5000.0f;
 
   CDoriCaravan();
   ~CDoriCaravan() override;
 
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
+  // The town's frame; without a caravan town the way on is chosen at once.
   int Update() override;
   int PostUpdate() override;
   int Draw() override;
 
+  // The town's state 4: the phase's step, then the skip key.
+  bool UpdateMain() override;
   // The leave entry: the destination kept, the fade-out started, the leaving flag set.
-  bool LeaveTown(const char* destination);
+  bool LeaveTown(const char* label, const char* argument) override;
   // Empties layers 3 and 4 and asks layer 2 for the next stage's field or the stage select.
-  void GoNextStage();
+  virtual void GoNextStage();
   // The first row of the caravan's stage whose flag is -1 or set: its
   // non-empty lines in order. No row: no lines.
   void SelectEpilogue();
@@ -78,8 +70,12 @@ class CDoriCaravan : public CSeqSkeleton {
   bool PhaseSkip();
   bool PhaseTown();
 
+  // Where an object comes to rest after its throw.
+  float LandingY(int object) const { return landingY_[object]; }
+  // The first wagon among the street's objects, -1 when there is none.
+  int32_t Wagon() const { return wagon; }
+
   // -- The data model. --
-  CDoriZemra* root = nullptr;
   int32_t phase = kArrive;
   int32_t leaveResult = kStaying;
   int32_t stageNumber = 0;
@@ -94,23 +90,27 @@ class CDoriCaravan : public CSeqSkeleton {
   int32_t limit = kArriveFrames;
   int32_t overlayAlpha = 255;
   float scrollSpeed = 0.0f;
-  float streetScroll = kStartScroll;
   float textY = kScreenHeight;
   int32_t lineCount = 0;
   char lines[tagEpilogueMess::kLines][tagEpilogueMess::kLineSize] = {};
-  StreetObject objects[kMaxObjects];
-  int32_t objectCount = 0;
-  int32_t wagon = -1;  // index in objects
+  int32_t wagon = -1;  // index among the town's objects
   uint8_t leaving = 0;
   char destination[kDestinationSize] = {};
 
  private:
-  // Finds the caravan's town, copies its objects and picks the next stage's record.
-  bool SetUpStreet(const char* townName);
+  // Loads the stage's caravan town into the root's first town slot.
+  bool LoadStreet(const char* townName);
+  // Shows the wagons and hides the goods until they are unloaded.
+  void PrepareObjects();
+  // The next stage the result chose, found in the stage list.
   void ChooseNextStage();
-  float WagonZ() const { return wagon >= 0 ? objects[wagon].z : 0.0f; }
-  const tagCscvTownTable* Row(int32_t index) const;
+  float WagonZ() const { return wagon >= 0 ? objects_[wagon].z : 0.0f; }
+  // A wagon's wheels: its own cell, or one of the next two while it rolls.
+  void SetWagonCell(TownObject& object, int32_t cellsOn);
   void DrawOverlay(int32_t alpha) const;
   void DrawLines(uint32_t colour) const;
-  void DrawObjects() const;
+
+  float landingY_[kMaxObjects] = {};
+  float landingX_[kMaxObjects] = {};
+  std::unique_ptr<OperateExpl> guide_;
 };

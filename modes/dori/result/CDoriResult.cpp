@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
@@ -207,8 +209,9 @@ bool CDoriResult::BookBest(StageBest& best, int32_t level, int32_t gold, int32_t
 }
 
 CDoriResult::CDoriResult() {
-  root_ = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
-  if (root_ != nullptr) Book();
+  if (root_ == nullptr) return;
+  if (CCharDori* hero = Hero()) hero->sceneId = kSceneId;
+  Book();
 }
 
 CDoriResult::~CDoriResult() {
@@ -229,6 +232,8 @@ void CDoriResult::Book() {
   const int32_t level = hero != nullptr ? hero->level : 0;
   const int32_t gold = hero != nullptr ? hero->GetGold() : 0;
   const int32_t stage = root_->CurrentStage();
+  // Chosen once, while the stage's flags are still its own: the caravan starts this stage.
+  root_->nextStageChosen = RouteTaken() ? root_->stageRecord.nextStageB : root_->stageRecord.nextStageA;
   if (stage >= 0 && stage <= kLastStage) {
     StageBest& best = save.bestRecords[save.hard_mode != 0 ? 1 : 0][stage];
     newRecord_ = BookBest(best, level, gold, ClearTimeMs(root_->QuestTimer().total));
@@ -245,15 +250,19 @@ void CDoriResult::Book() {
   CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
 }
 
+bool CDoriResult::RouteTaken() const {
+  const Global* global = Global::Existing();
+  const int32_t flag = root_->stageRecord.routeFlag;
+  return global != nullptr && global->eventFlags != nullptr && flag >= 0 && flag < kFlagCount &&
+         global->eventFlags->Test(flag);
+}
+
 void CDoriResult::BookRoute(int32_t stage) {
   Global* global = Global::Existing();
   SaveData& save = global->Progress();
   StageRecord& record = save.stages[stage];
-  const tagCscvMapSetting& setting = root_->stageRecord;
-  const bool second = setting.routeFlag != -1 && global->eventFlags != nullptr && setting.routeFlag >= 0 &&
-                      setting.routeFlag < kFlagCount && global->eventFlags->Test(setting.routeFlag);
-  record.routes |= second ? 2 : 1;
-  const int32_t next = second ? setting.nextStageB : setting.nextStageA;
+  const int32_t next = root_->nextStageChosen;
+  record.routes |= RouteTaken() ? 2 : 1;
   const auto rows = static_cast<int32_t>(root_->StageTable().GetNum());
   if (next >= 0 && next <= kLastStage && next < rows) {
     save.stages[next].equipmentMarker = -1;
@@ -320,9 +329,37 @@ uint8_t CDoriResult::CollectionMark(const FlagSet& owned, const FlagSet& mask) {
 
 int CDoriResult::Init(int, const char*) {
   guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
-  if (root_ != nullptr) ComputeScore();
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
+  if (root_ != nullptr) {
+    LoadBackdrop();
+    ComputeScore();
+  }
   leaveMode_ = kWaiting;
   return 0;
+}
+
+void CDoriResult::LoadBackdrop() {
+  backdropCode_ = 0;
+  char name[sizeof root_->stageRecord.caravanTown + 1] = {};
+  std::memcpy(name, root_->stageRecord.caravanTown, sizeof root_->stageRecord.caravanTown);
+  CCscvTable* table = root_->TownTable(0);
+  if (name[0] != '\0' && table != nullptr) {
+    table->Release();
+    if (table->LoadChecked(name, tagCscvTownTable::kRecordSize, tagCscvTownTable::kStructTag)) {
+      town_ = table;
+      townIndex_ = 0;
+      const uint32_t rows = table->GetNum();
+      for (uint32_t i = 0; i < rows; ++i) {
+        auto* row = reinterpret_cast<tagCscvTownTable*>(table->GetData(i));
+        row->savedKind = row->kind;
+        if (row->kind == kSettingRow && RowCounts(*row)) backdropCode_ = row->picture;
+      }
+    } else {
+      compat::LogLine("result: the caravan town \"%s\" is missing; the backdrop stays plain", name);
+    }
+  }
+  SetupBackLayer(backdropCode_);
+  SetupFrontLayer(backdropCode_);
 }
 
 void CDoriResult::ComputeScore() {
@@ -456,9 +493,7 @@ void CDoriResult::CheckAchievements() {
 
   const int32_t stage = root_->CurrentStage();
   CCharDori* hero = OwnHero(root_);
-  const tagCscvMapSetting& setting = root_->stageRecord;
-  const bool routeTaken = setting.routeFlag >= 0 && setting.routeFlag < kFlagCount && global->eventFlags != nullptr &&
-                          global->eventFlags->Test(setting.routeFlag);
+  const bool routeTaken = RouteTaken();
   auto holds = [&](int part, int32_t item) {
     const DoriPart* record = hero != nullptr ? hero->GetEquipRecord(part) : nullptr;
     return record != nullptr && record->item == item;
@@ -589,8 +624,7 @@ void CDoriResult::Leave(int32_t mode) {
 }
 
 void CDoriResult::Finish() {
-  Global* global = Global::Existing();
-  const int32_t next = root_ != nullptr ? root_->NextStage(global != nullptr ? global->eventFlags : nullptr) : -1;
+  const int32_t next = root_ != nullptr ? root_->nextStageChosen : -1;
   if (next == kEndOfCourse) {
     UnlockAchievement(kEndAchievement);
     scenes::RequestSubScene(kTotalResultSceneId, 0, "");
@@ -609,6 +643,7 @@ void CDoriResult::Retry() {
 
 int CDoriResult::Exit() {
   exited_ = true;
+  CDoriTown::Exit();
   Global* global = Global::Existing();
   if (global == nullptr) return 0;
   SaveData& save = global->Progress();
@@ -664,10 +699,12 @@ void CDoriResult::DrawClassic() const {
   DrawTextSlot(kConditionSlot + 1, 336.0f, 586.0f, kTextDepth, 1.0f, kYellow);
 }
 
-void CDoriResult::DrawNewLook() const {
+void CDoriResult::DrawNewLook() {
   const bool badges = equipmentBadge_ != 0 || routeBadge_ != 0 || itemBadge_ != 0;
   const float boxHeight = badges ? kBoxHeightWithBadges : kBoxHeight;
+  DrawBackLayers();
   DrawRect(kEffectLayer, 0.0f, 0.0f, 1280.0f, 460.0f, 99.0f, DrawPacket::kScreenSpriteCopy, kBandColour);
+  DrawGround();
   if (const Global* global = Global::Existing(); global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(kBoxWindowStyle, kBoxLeft, 36.0f, kWindowDepth, kPanelWidth, boxHeight,
                                      kBoxColour);

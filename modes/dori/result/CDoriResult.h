@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "modes/dori/DoriResultList.h"
-#include "runtime/scene/CSeqSkeleton.h"
+#include "modes/dori/town/CDoriTown.h"
 
 class CCscvTable;
 class OperateExpl;
-class CDoriZemra;
 struct FlagSet;
 struct StageBest;
 
-class CDoriResult : public CSeqSkeleton {
+// Built like a town for its backdrop; it runs none of the town's walking, objects or entries.
+class CDoriResult : public CDoriTown {
  public:
   static constexpr int kSceneId = 37;
   static constexpr int kStatsSceneId = 46;
@@ -45,8 +45,12 @@ class CDoriResult : public CSeqSkeleton {
 
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
+  // The town's online broadcast and after-update do not run here.
+  int PreUpdate() override { return 0; }
   int Update() override;
+  int PostUpdate() override { return 0; }
   int Draw() override;
+  int PostDraw() override { return 0; }
   // Leaves towards the stage end (or the total result after the last stage).
   void Finish();
 
@@ -77,6 +81,8 @@ class CDoriResult : public CSeqSkeleton {
   // The fast-clear stamp's alpha while it bounces.
   static int StampAlpha(int32_t phase, float scale);
 
+  // The picture code of the caravan town's backdrop: the last counting setting row's.
+  int32_t BackdropCode() const { return backdropCode_; }
   const Grading& Graded() const { return grading_; }
   const tagCscvResultList& Row() const { return row_; }
   bool NewRecord() const { return newRecord_; }
@@ -96,6 +102,10 @@ class CDoriResult : public CSeqSkeleton {
 
  private:
   void Book();
+  // Whether the cleared stage's route flag is set: its next stage is then B, else A.
+  bool RouteTaken() const;
+  // The caravan town of the stage as the backdrop: its back and front layers.
+  void LoadBackdrop();
   void BookRoute(int32_t stage);
   void BookCollections(int32_t stage);
   void ShareItemFlags(int32_t stage);
@@ -106,12 +116,12 @@ class CDoriResult : public CSeqSkeleton {
   void SetTexts();
   static void Sprite(int32_t texture, float x, float y, float depth, float size, float srcX, float srcY);
   void DrawClassic() const;
-  void DrawNewLook() const;
+  void DrawNewLook();
   void Leave(int32_t mode);
   void Retry();
 
-  CDoriZemra* root_ = nullptr;
   std::unique_ptr<OperateExpl> guide_;
+  int32_t backdropCode_ = 0;
   tagCscvResultList row_{};
   Grading grading_;
   bool newRecord_ = false;

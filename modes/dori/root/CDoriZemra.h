@@ -290,6 +290,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   uint8_t questCleared = 0;
   int32_t lowTimeWarning = 0;
   int32_t goddessGoldGiven = 0;
+  // The next stage the stage result chose (-1 none); the caravan starts this one.
+  int32_t nextStageChosen = -1;
   CAnimePool imagePool;
   int32_t pictureColourSteps[kEventPictures][4] = {};  // alpha, red, green, blue
   const char* selectAnswers[2] = {};

@@ -132,6 +132,8 @@ class CDoriTown : public CSeqSkeleton {
     float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
     float velocityX = 0.0f, velocityY = 0.0f, velocityZ = 0.0f;
     bool highlighted = false;
+    // Hidden objects are not drawn (the caravan unloads them one by one).
+    uint8_t shown = 1;
   };
 
   // What the panel shows of one entry of the object at hand.
@@ -216,6 +218,7 @@ class CDoriTown : public CSeqSkeleton {
   void SetTownState(int32_t state) { state_ = state; }
   int TownIndex() const { return townIndex_; }
   int ObjectCount() const { return objectCount_; }
+  float StreetScroll() const { return scroll_; }
   const TownObject& Object(int i) const { return objects_[i]; }
   int CurrentObject() const { return currentObject_; }
   const TownEntryView& View(int i) const { return views_[i & 1]; }

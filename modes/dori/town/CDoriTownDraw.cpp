@@ -75,7 +75,7 @@ void CDoriTown::DrawObjects() {
   const uint32_t colour = GetTimeColor(ShownRemain(*root_), 1);
   for (int i = 0; i < objectCount_; ++i) {
     const TownObject& object = objects_[i];
-    if (object.row->picture < 0 || !RowCounts(*object.row)) continue;
+    if (!object.shown || object.row->picture < 0 || !RowCounts(*object.row)) continue;
     const float x = object.x + object.offsetX + scroll_ / kLayoutScale;
     const float y = object.y + object.offsetY;
     const int32_t texture = object.highlighted ? object.highlightId : object.textureId;

@@ -11,8 +11,11 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/util/cMovableNode.h"
+#include "world/chars/CCharDori.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/EpilogueWriter.h"
 #include "tools/writers/MapSettingWriter.h"
@@ -66,12 +69,16 @@ class CaravanTest : public roottest::RootFixture {
     root_->ReloadTables();
     root_->stageRecord = BareMapSetting(0);
     root_->stageRecord.nextStageA = 1;
+    root_->nextStageChosen = 1;
     std::snprintf(root_->stageRecord.caravanTown, sizeof root_->stageRecord.caravanTown, "%s", caravanTown);
     return *root_;
   }
+  // The caravan started with the request and run until the hero has walked
+  // in, so that the next frame is the arrival's first.
   CDoriCaravan& Start(int request) {
     caravan_ = std::make_unique<CDoriCaravan>();
     caravan_->Init(request, "");
+    for (int i = 0; i < 100 && caravan_->noCaravan == 0 && caravan_->TownState() < CDoriTown::kStartMain; ++i) Frame();
     return *caravan_;
   }
   static void Hold(int key, bool down = true) { compat::input::Scripted().SetKey(KeyTable()[key].key, down); }
@@ -95,8 +102,20 @@ class CaravanTest : public roottest::RootFixture {
   static void EndFade() {
     if (CPostSeq* fade = CPostSeq::Current()) fade->fadeType = CPostSeq::kFadeNone;
   }
+  // Stands the hero at the object with the leave entry.
+  void StandAtLeave() {
+    for (int i = 0; i < caravan_->ObjectCount(); ++i) {
+      const CDoriTown::TownObject& object = caravan_->Object(i);
+      if (object.row->entries[1].kind != CDoriCaravan::kLeaveEntry) continue;
+      cMovableNode* node = root_->State().ownHero->GetNode();
+      node->SetPos(static_cast<float>(object.left + object.right) / 2.0f - CDoriTown::kHeroCentre, node->y);
+      Frame();
+      return;
+    }
+  }
   // Takes the leave entry and waits out its fade-out.
   void Leave() {
+    StandAtLeave();
     Tap(CDoriCaravan::kDecideKey);
     Frames(3);
     EXPECT_EQ(Layer(2).requestedSceneId, 0) << "the scene waits for the fade";
@@ -112,12 +131,12 @@ TEST_F(CaravanTest, ArrivalStartsOnTheStreetWithTheWagonAloneShown) {
   Seat();
   CDoriCaravan& caravan = Start(1);
   EXPECT_EQ(caravan.phase, CDoriCaravan::kArrive);
-  ASSERT_EQ(caravan.objectCount, 3);
+  ASSERT_EQ(caravan.ObjectCount(), 3);
   EXPECT_EQ(caravan.wagon, 0);
-  EXPECT_EQ(caravan.objects[0].shown, 1);
-  EXPECT_EQ(caravan.objects[1].shown, 0);
-  EXPECT_EQ(caravan.objects[2].shown, 0);
-  EXPECT_FLOAT_EQ(caravan.streetScroll, -500.0f);
+  EXPECT_EQ(caravan.Object(0).shown, 1);
+  EXPECT_EQ(caravan.Object(1).shown, 0);
+  EXPECT_EQ(caravan.Object(2).shown, 0);
+  EXPECT_FLOAT_EQ(caravan.StreetScroll(), -500.0f);
   EXPECT_NEAR(caravan.scrollSpeed, 500.0f / 300.0f, 1e-5f);
   EXPECT_EQ(root_->State().control, 0);
   // Empty lines are skipped.
@@ -137,7 +156,7 @@ TEST_F(CaravanTest, DecideIsIgnoredForTheFirst299FramesAndTakenFromThe300th) {
   EXPECT_EQ(caravan.counter, 298);
   Tap(CDoriCaravan::kDecideKey);  // frames 299 and 300: pressed on frame 299
   EXPECT_EQ(caravan.phase, CDoriCaravan::kArrive);
-  EXPECT_FLOAT_EQ(caravan.streetScroll, 0.0f);
+  EXPECT_FLOAT_EQ(caravan.StreetScroll(), 0.0f);
   Hold(CDoriCaravan::kDecideKey);
   Frame();  // frame 301, past the limit
   EXPECT_EQ(caravan.phase, CDoriCaravan::kUnload);
@@ -153,10 +172,10 @@ TEST_F(CaravanTest, EightLinesComeToRestNearTheCentreAndTheStreetStopsAtZero) {
   ASSERT_EQ(caravan.lineCount, 8);
   Frames(299);
   EXPECT_NEAR(caravan.textY, 122.0f, 0.01f);
-  EXPECT_NEAR(caravan.streetScroll, -500.0f / 300.0f, 0.01f);
+  EXPECT_NEAR(caravan.StreetScroll(), -500.0f / 300.0f, 0.01f);
   Frame();
   EXPECT_NEAR(caravan.textY, 122.0f, 0.01f);
-  EXPECT_FLOAT_EQ(caravan.streetScroll, 0.0f);
+  EXPECT_FLOAT_EQ(caravan.StreetScroll(), 0.0f);
 }
 
 TEST_F(CaravanTest, UnloadingThrowsEachObjectUpAndLandsItWhereItStands) {
@@ -168,34 +187,53 @@ TEST_F(CaravanTest, UnloadingThrowsEachObjectUpAndLandsItWhereItStands) {
   ASSERT_EQ(caravan.phase, CDoriCaravan::kUnload);
   Frames(CDoriCaravan::kUnloadFrames);
   // The counter reached the limit: the first goods jump straight up.
-  const CDoriCaravan::StreetObject& goods = caravan.objects[1];
+  const CDoriTown::TownObject& goods = caravan.Object(1);
   EXPECT_EQ(goods.shown, 1);
-  EXPECT_FLOAT_EQ(goods.vy, -CDoriCaravan::kLaunchSpeed + 2.0f);
-  EXPECT_EQ(caravan.objects[2].shown, 0);
+  EXPECT_FLOAT_EQ(goods.velocityY, -CDoriCaravan::kLaunchSpeed + 2.0f);
+  EXPECT_EQ(caravan.Object(2).shown, 0);
   float highest = goods.y;
   int frames = 0;
-  while (goods.y != goods.landingY && frames < 100) {
+  while (goods.y != caravan.LandingY(1) && frames < 100) {
     Frame();
     highest = std::min(highest, goods.y);
     ++frames;
   }
   EXPECT_LT(frames, 100);
-  EXPECT_LT(highest, goods.landingY - 300.0f);
-  EXPECT_EQ(goods.vy, 0.0f);
-  EXPECT_GT(goods.z, caravan.objects[0].z) << "falls in front of the wagon";
+  EXPECT_LT(highest, caravan.LandingY(1) - 300.0f);
+  EXPECT_EQ(goods.velocityY, 0.0f);
+  EXPECT_GT(goods.z, caravan.Object(0).z) << "falls in front of the wagon";
   frames = 0;
   while (caravan.phase != CDoriCaravan::kTown && frames < 400) {
     Frame();
     ++frames;
   }
   EXPECT_EQ(caravan.phase, CDoriCaravan::kTown);
-  for (int i = 0; i < caravan.objectCount; ++i) {
-    EXPECT_EQ(caravan.objects[i].shown, 1) << i;
-    EXPECT_FLOAT_EQ(caravan.objects[i].y, caravan.objects[i].landingY) << i;
+  for (int i = 0; i < caravan.ObjectCount(); ++i) {
+    EXPECT_EQ(caravan.Object(i).shown, 1) << i;
+    EXPECT_FLOAT_EQ(caravan.Object(i).y, caravan.LandingY(i)) << i;
   }
   // The overlay clears by trunc(255 / 120) a frame.
   EXPECT_LT(caravan.overlayAlpha, 255);
   EXPECT_EQ((255 - caravan.overlayAlpha) % 2, 0);
+}
+
+TEST_F(CaravanTest, GoodsStillOnTheWagonAreNotDrawn) {
+  Seat();
+  CDoriCaravan& caravan = Start(1);
+  const CDoriTown::TownObject& goods = caravan.Object(1);
+  auto drawnAtItsDepth = [&] {
+    global_->drawMgr->Flush();
+    caravan.Draw();
+    int count = 0;
+    for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
+      count += global_->drawMgr->OrderedPacket(i).depth == goods.z ? 1 : 0;
+    }
+    global_->drawMgr->Flush();
+    return count;
+  };
+  EXPECT_EQ(drawnAtItsDepth(), 0);
+  Tap(CDoriCaravan::kSkipKey);
+  EXPECT_GT(drawnAtItsDepth(), 0);
 }
 
 TEST_F(CaravanTest, SkipKeyFinishesTheArrivalFromEitherPhase) {
@@ -208,11 +246,11 @@ TEST_F(CaravanTest, SkipKeyFinishesTheArrivalFromEitherPhase) {
     Tap(CDoriCaravan::kSkipKey);
     Frame();
     EXPECT_EQ(caravan.phase, CDoriCaravan::kTown);
-    for (int i = 0; i < caravan.objectCount; ++i) {
-      EXPECT_EQ(caravan.objects[i].shown, 1);
-      EXPECT_FLOAT_EQ(caravan.objects[i].y, caravan.objects[i].landingY);
+    for (int i = 0; i < caravan.ObjectCount(); ++i) {
+      EXPECT_EQ(caravan.Object(i).shown, 1);
+      EXPECT_FLOAT_EQ(caravan.Object(i).y, caravan.LandingY(i));
     }
-    EXPECT_FLOAT_EQ(caravan.streetScroll, 0.0f);
+    EXPECT_FLOAT_EQ(caravan.StreetScroll(), 0.0f);
     EXPECT_EQ(root_->State().control, 1);
     EXPECT_EQ(root_->State().hud, 1);
     EXPECT_TRUE(root_->QuestFlagOn(CDoriZemra::kPauseAllowed));
@@ -249,7 +287,7 @@ TEST_F(CaravanTest, LeaveLeadsToTheNextFieldOnlyForNextStageOfAListedStage) {
   for (const DestinationCase& c : cases) {
     SCOPED_TRACE(std::string(c.destination) + " -> " + std::to_string(c.nextStage));
     Seat(Town(c.destination), {}, Stages(c.nextStage));
-    root_->stageRecord.nextStageA = c.nextStage;
+    root_->nextStageChosen = c.nextStage;
     CDoriCaravan& caravan = Start(0);
     Leave();
     EXPECT_EQ(caravan.leaving, 1);
@@ -272,6 +310,30 @@ TEST_F(CaravanTest, LeavingForTheNextStageStartsItsRecordOnExit) {
   EXPECT_STREQ(root_->stageRecord.name, "second");
 }
 
+TEST_F(CaravanTest, TheStageStartedIsTheOneTheResultChoseNotTheRouteOfTheMoment) {
+  Seat();
+  // The stage's own next stage changed after the result booked its choice.
+  root_->stageRecord.nextStageA = 7;
+  root_->nextStageChosen = 1;
+  CDoriCaravan& caravan = Start(0);
+  Leave();
+  ASSERT_EQ(caravan.leaveResult, CDoriCaravan::kNextStage);
+  caravan.Exit();
+  EXPECT_EQ(root_->CurrentStage(), 1);
+}
+
+TEST_F(CaravanTest, TheStreetIsTheTownsObjectsAndTheHeroWalksItOnceArrived) {
+  Seat();
+  CDoriCaravan& caravan = Start(0);
+  EXPECT_EQ(caravan.TownIndex(), 0);
+  EXPECT_STREQ(root_->TownTable(0)->GetName(), "cara00");
+  const float start = root_->State().ownHero->GetX();
+  Hold(CDoriTown::kKeyRight);
+  Frames(10);
+  Hold(CDoriTown::kKeyRight, false);
+  EXPECT_GT(root_->State().ownHero->GetX(), start);
+}
+
 TEST_F(CaravanTest, LeavingForTheWorldMapStartsNoStage) {
   Seat(Town("WORLD"));
   CDoriCaravan& caravan = Start(0);
@@ -286,7 +348,7 @@ TEST_F(CaravanTest, AStageWithoutACaravanTownGoesOnToTheWorldMap) {
     Seat(Town(), {}, Stages(), town);
     CDoriCaravan& caravan = Start(1);
     EXPECT_EQ(caravan.noCaravan, 1);
-    EXPECT_EQ(caravan.objectCount, 0);
+    EXPECT_EQ(caravan.ObjectCount(), 0);
     Frame();
     EXPECT_EQ(Layer(2).requestedSceneId, CDoriZemra::kWorldMapSceneId);
     EXPECT_STREQ(Layer(2).requestText, CDoriZemra::kWorldMapControl);
@@ -357,7 +419,7 @@ TEST_F(CaravanTest, AStreetKeepsAtMost48Objects) {
   for (int i = 0; i < 60; ++i) town.Object(kStandable, 1, i * 8);
   Seat(town.Bytes());
   CDoriCaravan& caravan = Start(1);
-  EXPECT_EQ(caravan.objectCount, CDoriCaravan::kMaxObjects);
+  EXPECT_EQ(caravan.ObjectCount(), CDoriCaravan::kMaxObjects);
   EXPECT_EQ(caravan.wagon, -1);
   Tap(CDoriCaravan::kSkipKey);
   EXPECT_EQ(caravan.phase, CDoriCaravan::kTown);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "runtime/save/SaveData.h"
+#include "runtime/data/CscvDictionary.h"
 #include "tests/modes/dori/result/ResultFixture.h"
+#include "tools/writers/TownTableWriter.h"
 
 namespace {
 
@@ -135,6 +137,49 @@ TEST_F(CDoriResultTest, TheRouteFlagChoosesNextStageB) {
   EXPECT_EQ(Save().stages[0].routes, 2);
   EXPECT_EQ(Save().stages[2].equipmentMarker, -1);
   EXPECT_EQ(Save().stages[1].equipmentMarker, 0);
+}
+
+TEST_F(CDoriResultTest, TheChoiceOfTheNextStageIsKeptForTheCaravan) {
+  for (const bool route : {false, true}) {
+    Seat(Stages(), 0, 1, 0, 95000.0f);
+    Flags().Set(300, route ? 1 : 0);
+    CDoriResult result;
+    EXPECT_EQ(root_->nextStageChosen, route ? 2 : 1) << route;
+  }
+  Flags().Set(300, 0);
+}
+
+TEST_F(CDoriResultTest, TheBackdropIsTheCaravanTownsLastCountingSetting) {
+  hgtools::TownTableWriter town;
+  town.Setting("", 3);
+  town.Object(4, 0, 60);
+  town.Setting("", 5);
+  town.Setting("", 8).requiredFlag = 150;  // never set here
+  struct Case {
+    const char* name;
+    int32_t code;
+  } cases[] = {{"cara00", 5}, {"", 0}, {"missing", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StageCscv().Assign(hgtools::ContainerWriter().Add("cara00", "", town.Bytes()).Bytes());
+    hgtools::MapSettingWriter stages = Stages();
+    Seat(stages, 0, 1, 0, 95000.0f);
+    std::snprintf(root_->stageRecord.caravanTown, sizeof root_->stageRecord.caravanTown, "%s", c.name);
+    CDoriResult result;
+    result.Init(0, "");
+    EXPECT_EQ(result.BackdropCode(), c.code);
+    const CCscvTable& loaded = *root_->TownTable(0);
+    EXPECT_EQ(loaded.IsLoaded(), c.code != 0);
+    if (loaded.IsLoaded()) {
+      EXPECT_EQ(reinterpret_cast<const tagCscvTownTable*>(loaded.GetData(1))->savedKind, 4);
+    }
+    // The result runs none of the town's walking.
+    const float x = root_->State().ownHero->GetX();
+    StopFade();
+    result.Update();
+    EXPECT_EQ(root_->State().ownHero->GetX(), x);
+    result.Exit();
+  }
 }
 
 TEST_F(CDoriResultTest, TheEndOfTheCourseKeepsTheStageItselfOpen) {

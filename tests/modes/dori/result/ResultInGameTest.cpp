@@ -4,50 +4,27 @@
 #include <memory>
 
 #include "compat/win32/FileRead.h"
+#include "modes/dori/caravan/CDoriCaravan.h"
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/support/HeadlessGame.h"
+#include "runtime/util/cMovableNode.h"
+#include "tests/support/InGameFixture.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
 
 namespace {
 
-constexpr int kDecideVk = 'C';
+constexpr int kSkipVk = 13;
 
-class ResultInGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-    game_ = std::make_unique<hgtest::HeadlessGame>(
-        hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
-    ASSERT_TRUE(game_->Start());
-  }
-  void TearDown() override {
-    game_->Input().SetKey(kDecideVk, false);
-    game_.reset();
-    compat::SetOverlappedMode(compat::OverlappedMode::Worker);
-  }
-  CSeqManager& Layer(int n) { return game_->State()->seqManager->Layer(n); }
-  template <class Done>
-  bool RunUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      game_->Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
-
-  std::unique_ptr<hgtest::HeadlessGame> game_;
-};
+class ResultInGame : public hgtest::InGameFixture {};
 
 TEST_F(ResultInGame, AFastFirstClearIsBookedAndDecideLeadsToTheCaravan) {
-  Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
-  CDoriZemra* root = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) != nullptr; }, 600));
+  CDoriZemra* root = RequestHeroRoot();
+  ASSERT_NE(root, nullptr);
   game_->Frames(2);
   root->stageRecord = BareMapSetting(0);
   root->stageRecord.nextStageA = 1;
@@ -74,6 +51,44 @@ TEST_F(ResultInGame, AFastFirstClearIsBookedAndDecideLeadsToTheCaravan) {
   ASSERT_TRUE(RunUntil([&] { return Layer(2).currentSceneId == CDoriStats::kCaravanSceneId; }, 1200));
   EXPECT_EQ(Layer(2).requestInt, CDoriStats::kCaravanFirstClear);
   EXPECT_NE(save.stages[0].normalClear, 0);
+}
+
+// The caravan after the first sample stage: its town is "cara00"; the
+// arrival is skipped, the hero walks to the stop and leaves for the second
+// stage's field.
+TEST_F(ResultInGame, TheFirstStagesCaravanLeadsToTheSecondStagesField) {
+  StartHeroRoot();
+  CDoriZemra* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  // Stage 0 of the sample stage list, with its named tables.
+  root->StartStageById(0, 0, 0);
+  game_->Frames(2);
+  ASSERT_STREQ(root->stageRecord.caravanTown, "cara00");
+  // As the result leaves it after a first clear of stage 0.
+  root->nextStageChosen = 1;
+  Layer(2).SetNextSeq(CDoriStats::kCaravanFirstClear, CDoriStats::kCaravanSceneId, "");
+  ASSERT_TRUE(RunUntil([&] { return Layer(2).currentSceneId == CDoriStats::kCaravanSceneId; }, 10));
+  auto* caravan = SceneOn<CDoriCaravan>(2);
+  ASSERT_NE(caravan, nullptr);
+  EXPECT_STREQ(root->TownTable(0)->GetName(), "cara00");
+  ASSERT_GT(caravan->ObjectCount(), 1);
+  // The arrival plays; the skip key (Enter) ends it once the hero has walked in.
+  ASSERT_TRUE(RunUntil([&] { return caravan->TownState() == CDoriTown::kMain; }, 200));
+  EXPECT_EQ(caravan->phase, CDoriCaravan::kArrive);
+  game_->Input().SetKey(kSkipVk, true);
+  game_->Frame();
+  game_->Input().SetKey(kSkipVk, false);
+  ASSERT_TRUE(RunUntil([&] { return caravan->phase == CDoriCaravan::kTown; }, 5));
+
+  const CDoriTown::TownObject& stop = caravan->Object(1);
+  cMovableNode* node = root->State().ownHero->GetNode();
+  node->SetPos(static_cast<float>(stop.left + stop.right) / 2.0f - CDoriTown::kHeroCentre, node->y);
+  game_->Frame();
+  PressDecide();
+  EXPECT_EQ(caravan->leaving, 1);
+  EXPECT_STREQ(caravan->destination, CDoriCaravan::kNextStageDestination);
+  ASSERT_TRUE(RunUntil([&] { return Layer(2).currentSceneId == kDoriFieldSceneId; }, 200));
+  EXPECT_EQ(root->CurrentStage(), 1);
 }
 
 }  // namespace
