@@ -165,7 +165,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
     float zoom = 1.0f, targetZoom = 1.0f;
     float zoomStep = 0.0f;
     float frames = 0.0f;
-    float shakeX = 0.0f, shakeY = 0.0f;
+    // The view the zoom keeps centred: half the screen once a script moves the camera.
+    float viewX = 0.0f, viewY = 0.0f;
   };
   static_assert(sizeof(CameraAnimation) == 12 * sizeof(float));
 

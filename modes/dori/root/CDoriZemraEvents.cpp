@@ -203,8 +203,7 @@ void CDoriZemra::StepCamera() {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   graphics->SetCameraOffset(camera.x, camera.y);
-  // The target pair is the camera's second pair: the centre the zoom keeps.
-  graphics->SetZoom(camera.targetX, camera.targetY, camera.zoom);
+  graphics->SetZoom(camera.viewX, camera.viewY, camera.zoom);
 }
 
 void CDoriZemra::RemovePendingId(int32_t number) {

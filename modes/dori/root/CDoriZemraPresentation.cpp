@@ -61,6 +61,9 @@ constexpr int kScreenHeight = 720;
 // The scripted camera keeps its target this far from the view's corner.
 constexpr float kCameraOffsetX = 608.0f;
 constexpr float kCameraOffsetY = 328.0f;
+// A scripted camera zooms about the middle of the screen.
+constexpr float kScriptedViewX = 640.0f;
+constexpr float kScriptedViewY = 360.0f;
 // The ghost run's event for a start moved on the first extra stage.
 constexpr int kStartMovedGhostEvent = 30;
 
@@ -644,6 +647,8 @@ bool CDoriZemra::CmdCamera(const DoriEventCommand& command) {
   }
   camera.targetX = corner.x;
   camera.targetY = corner.y;
+  camera.viewX = kScriptedViewX;
+  camera.viewY = kScriptedViewY;
   if (cameraOverride[0] == 0) {
     if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->GetCameraOffset(camera.x, camera.y);
     cameraOverride[0] = 1;

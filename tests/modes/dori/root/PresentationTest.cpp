@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
@@ -154,6 +155,28 @@ TEST_F(PresentationTest, MovesStepTowardTheTargetAndAZeroDurationNeverDivides) {
   EXPECT_EQ(root_->pictureMoveFrames[5], 0);
   EXPECT_EQ(picture->Position().x, root_->pictureTargets[5][0]);
   EXPECT_EQ(picture->Position().y, root_->pictureTargets[5][1]);
+}
+
+TEST_F(PresentationTest, AScriptedCameraStepsToItsTargetAndZoomsAboutTheMiddleOfTheScreen) {
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  ASSERT_NE(graphics, nullptr);
+  graphics->SetCameraOffset(0.0f, 0.0f);
+  Run(8, DoriEventCommand::kOn, "", "20_10", "2", "0");  // a zero duration takes one frame
+  EXPECT_EQ(root_->cameraOverride[0], 1);
+  EXPECT_EQ(root_->camera.frames, 1.0f);
+  root_->StepCamera();
+  float x = 0.0f, y = 0.0f, centreX = 0.0f, centreY = 0.0f, zoom = 0.0f;
+  graphics->GetCameraOffset(x, y);
+  graphics->GetZoom(centreX, centreY, zoom);
+  EXPECT_EQ(x, root_->camera.targetX);
+  EXPECT_EQ(y, root_->camera.targetY);
+  EXPECT_EQ(zoom, 2.0f);
+  EXPECT_EQ(centreX, 640.0f);
+  EXPECT_EQ(centreY, 360.0f);
+
+  Run(8, DoriEventCommand::kOff);
+  EXPECT_EQ(root_->cameraOverride[0], 0);
+  EXPECT_EQ(root_->camera.viewX, 0.0f);
 }
 
 TEST_F(PresentationTest, StageMusicPlaysOnlyForTheExactWord) {
