@@ -143,6 +143,11 @@ inline constexpr int kSampleDungeonGroundSlot = 32;
 inline constexpr int kSampleDungeonTerrains = 4;
 void AddSampleBattleBackgroundRows(TableWriter& list);
 void BuildSampleDoriBackgrounds(SampleTree& tree);
+// The towns' pictures: the street sheets of slots 38 to 47 (cells named
+// "x_y"), the front pictures of slot 34, the item icons of slot 62 and the
+// news marker of slot 65, with their rows of the hero mode's texture list.
+void AddSampleTownPictureRows(TableWriter& list);
+void BuildSampleDoriTownPictures(SampleTree& tree);
 // The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.
 void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint);
 // The player part packs' rows of the hero's and the other modes' texture lists.
