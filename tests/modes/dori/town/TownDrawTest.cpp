@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "runtime/data/DataContext.h"
+#include "runtime/progress/FlagSet.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/draw/CDrawMgr.h"
+#include "tests/modes/dori/battle/DrawProbe.h"
 #include "tests/modes/dori/town/TownFixture.h"
+#include "tools/writers/ScratchGameFolder.h"
 
 namespace towntest {
 namespace {
@@ -57,6 +60,8 @@ TEST(TownFrontPictureTest, FourCodesToASlotFromSlot34) {
 
 class TownDrawTest : public TownFixture {
  protected:
+  hgtools::ScratchGameFolder folder_;
+
   // The packets entered since the last call, and the manager emptied.
   std::vector<DrawPacket> Drawn() {
     std::vector<DrawPacket> packets;
@@ -86,6 +91,43 @@ TEST_F(TownDrawTest, TheLastCountedSettingRowChoosesTheLayers) {
   EXPECT_EQ(started.LastSettingCode(), 6);
   EXPECT_EQ(started.BackPicture(), DataClassicLook() ? 0 : 6);
   EXPECT_FLOAT_EQ(started.FrontHeight(), DataClassicLook() ? 344.0f : 480.0f);
+}
+
+TEST_F(TownDrawTest, OnlyTheChosenBackAndFrontPicturesStayBuilt) {
+  ASSERT_FALSE(DataClassicLook());
+  battletest::LoadSheet(graphics_, folder_, 21, {"0", "64", "256", "320"});
+  battletest::LoadSheet(graphics_, folder_, 34, {"0", "64", "128", "192"});
+  battletest::LoadSheet(graphics_, folder_, 35, {"0"});
+  ASSERT_GE(graphics_.BuildCatByName(21, "0"), 0);
+  ASSERT_GE(graphics_.BuildCatByName(35, "0"), 0);
+  TownTableWriter town;
+  town.Setting("", 1);  // sky index 0: back picture 4, front picture "64" of slot 34
+  town.Object(1, 0, 120, 64);
+  SetTown(town);
+  root_->skyIndex = 0;
+  CDoriTown& started = Start();
+  EXPECT_EQ(started.BackPicture(), 4);
+  EXPECT_EQ(started.BackTexture(), MakeSubTextureId(21, 2));
+  EXPECT_EQ(started.FrontTexture(), MakeSubTextureId(34, 1));
+  EXPECT_TRUE(battletest::IsBuilt(graphics_, 21, "256"));
+  EXPECT_FALSE(battletest::IsBuilt(graphics_, 21, "0"));
+  EXPECT_TRUE(battletest::IsBuilt(graphics_, 34, "64"));
+  EXPECT_FALSE(battletest::IsBuilt(graphics_, 35, "0"));
+  // Both are drawn, tinted alike.
+  Drawn();
+  started.DrawBackLayers();
+  int back = 0;
+  int front = 0;
+  for (const DrawPacket& packet : Drawn()) {
+    back += packet.textureId == started.BackTexture() ? 1 : 0;
+    if (packet.textureId == started.FrontTexture()) {
+      ++front;
+      EXPECT_FLOAT_EQ(packet.width, 1280.0f);
+      EXPECT_FLOAT_EQ(packet.height, 480.0f);
+    }
+  }
+  EXPECT_GE(back, 1);
+  EXPECT_EQ(front, 1);
 }
 
 TEST_F(TownDrawTest, OnlyPropPicturesCastAShadowAndOnlyInTheNewLook) {
@@ -129,6 +171,29 @@ TEST_F(TownDrawTest, AnObjectWhoseFlagFailsIsNotDrawn) {
   Drawn();
   started.DrawObjects();
   EXPECT_TRUE(Drawn().empty());
+}
+
+TEST_F(TownDrawTest, NewsMarkersFollowTheirRowsFlags) {
+  TownTableWriter town;
+  town.Setting("");
+  town.Object(1, 0, 60, 64);
+  town.Object(CDoriTown::kNewsRow, 1, 200, 64).requiredFlag = 300;
+  SetTown(town);
+  CDoriTown& started = Start();
+  EXPECT_EQ(started.Object(0).markerSlot, -1);
+  ASSERT_GE(started.Object(1).markerSlot, 0);
+  CAnimeSlot* marker = started.AnimePool().Find("unit_01");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker, started.AnimePool().Slot(started.Object(1).markerSlot));
+  ASSERT_NE(marker->Drawable(), nullptr);
+  EXPECT_EQ(marker->Drawable()->packet.textureId, 65);
+  for (const bool flagSet : {false, true, false}) {
+    SCOPED_TRACE(flagSet);
+    global_->eventFlags->Set(300, flagSet ? 1 : 0);
+    started.DrawObjects();
+    Drawn();
+    EXPECT_EQ((marker->GetFlags() & CAnimeSlot::kHidden) != 0, !flagSet);
+  }
 }
 
 TEST_F(TownDrawTest, TheEntryPanelHidesForPauseStatusWindowAndAStoppedTimer) {
