@@ -54,6 +54,7 @@ class BusyTownPlay {
     // The hero mode's pictures, as its loading scene queues them.
     CToviInitializer queue;
     CToviInitializer::EntryTexList(Global::Existing()->texLists[kHeroTexList], queue);
+    CToviInitializer::EntryFixedTextures(queue);
     while (queue.Process(CToviInitializer::kCapacity, 0) > 0) {
     }
 

@@ -1,4 +1,4 @@
-// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34, the item icons of slot 62, the news marker of slot 65, and their texture list rows.
+// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34 (a fixed background pack), and the sheets' texture list rows.
 #include <cstdint>
 #include <string>
 
@@ -19,9 +19,8 @@ constexpr const char* kFolder = "yushaTex/town";
 constexpr int kLargeSheet = 38;
 constexpr int kSmallSheets[] = {40, 42, 44};
 constexpr int kWagonSheet = 46;
-constexpr int kFrontSlot = 34;
-constexpr int kItemIconSlot = 62;
-constexpr int kMarkerSlot = 65;
+// Slot 34's front pictures come with the loading scene's fixed packs.
+constexpr const char* kFrontPack = "yushaTex/beltbg/machibg01.bin";
 constexpr uint32_t kHighlight = 0x00404040u;
 
 std::string SheetFile(int slot) { return "town" + std::to_string(slot) + ".bin"; }
@@ -67,25 +66,6 @@ ContainerWriter StreetSheet(int slot, uint32_t tint) {
   return sheet;
 }
 
-// Item icons, 64 square and 16 to a row.
-std::vector<uint8_t> ItemIcons(uint32_t tint) {
-  ImageWriter sheet(1024, 128, 0x00000000u);
-  for (int i = 0; i < 32; ++i) {
-    sheet.Fill(i % 16 * 64 + 8, i / 16 * 64 + 8, 48, 48, (0xFF40A0C0u + static_cast<uint32_t>(i) * 0x00080400u) ^ tint);
-  }
-  return sheet.Png();
-}
-
-// The news marker: two frames of an exclamation mark side by side.
-std::vector<uint8_t> Marker(uint32_t tint) {
-  ImageWriter sheet(64, 32, 0x00000000u);
-  for (int frame = 0; frame < 2; ++frame) {
-    sheet.Fill(frame * 32 + 12, 2 + frame * 2, 8, 18, 0xFFF0D020u ^ tint);
-    sheet.Fill(frame * 32 + 12, 24, 8, 6, 0xFFF0D020u ^ tint);
-  }
-  return sheet.Png();
-}
-
 TEX_LIST Row(int slot, bool packed, const std::string& file) {
   TEX_LIST row{};
   row.slotAndFlags = static_cast<int32_t>(static_cast<uint32_t>(slot) | (packed ? TEX_LIST::kPackedBit : 0u));
@@ -101,9 +81,6 @@ void AddSampleTownPictureRows(TableWriter& list) {
     list.AddRecord(Row(slot, true, SheetFile(slot)));
     list.AddRecord(Row(slot + 1, true, SheetFile(slot + 1)));
   }
-  list.AddRecord(Row(kFrontSlot, true, SheetFile(kFrontSlot)));
-  list.AddRecord(Row(kItemIconSlot, false, "itemicons.png"));
-  list.AddRecord(Row(kMarkerSlot, false, "townnews.png"));
 }
 
 void BuildSampleDoriTownPictures(SampleTree& tree) {
@@ -120,9 +97,8 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
     // Setting codes 0 to 3: the front pictures "0", "64", "128" and "192".
     ContainerWriter front;
     for (int n = 0; n < 4; ++n) front.Add(std::to_string(n * 64), "png", FrontPicture(n, look.tint));
-    tree.AddFile(root + SheetFile(kFrontSlot), front.Bytes());
-    tree.AddFile(root + "itemicons.png", ItemIcons(look.tint));
-    tree.AddFile(root + "townnews.png", Marker(look.tint));
+    // The first of the shared background packs the loading scene always queues.
+    tree.AddFile(std::string("res/") + look.folder + "/" + kFrontPack, front.Bytes());
   }
 }
 
