@@ -152,6 +152,8 @@ std::vector<uint8_t> CommonAnimations() {
   table.Add("UI_Flash", {cell(4, 0, 4, kNext), cell(5, 0, 4, kNext), cell(6, 0, 4, tagAnimationTable::kEnd, 1)});
   // Pops up and stays on its last frame.
   table.Add("UI_Pop", {cell(0, 1, 3, kNext), cell(1, 1, 3, kNext), cell(2, 1, 1, tagAnimationTable::kStop)});
+  // The town's news marker bobbing over its board: two 32-pixel frames of texture 65.
+  table.Add("TownNews", {cell(0, 0, 15, kNext), cell(1, 0, 15, tagAnimationTable::kLoop)});
   AddSampleGalleryAnimations(table);
   return table.Bytes();
 }

@@ -189,6 +189,7 @@ void BuildSampleTextures(SampleTree& tree) {
     if (std::string_view(list) == "DoriTexList.dat") {
       AddSampleCharacterSheetRows(mode);
       AddSampleBattleBackgroundRows(mode);
+      AddSampleTownPictureRows(mode);
       AddSampleModelNameRows(mode);
     }
     AddSamplePlayerPartRows(mode);

@@ -22,6 +22,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleEffects,
     &BuildSampleCharacters,
     &BuildSampleDoriBackgrounds,
+    &BuildSampleDoriTownPictures,
     &BuildSampleUnits,
     &BuildSampleItems,
     &BuildSamplePlayerParts,

@@ -143,6 +143,11 @@ inline constexpr int kSampleDungeonGroundSlot = 32;
 inline constexpr int kSampleDungeonTerrains = 4;
 void AddSampleBattleBackgroundRows(TableWriter& list);
 void BuildSampleDoriBackgrounds(SampleTree& tree);
+// The towns' pictures: the street sheets of slots 38 to 47 (cells named
+// "x_y") with their rows of the hero mode's texture list, and the front
+// pictures of slot 34 in the first fixed background pack.
+void AddSampleTownPictureRows(TableWriter& list);
+void BuildSampleDoriTownPictures(SampleTree& tree);
 // The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.
 void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint);
 // The player part packs' rows of the hero's and the other modes' texture lists.

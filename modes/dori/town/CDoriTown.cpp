@@ -115,6 +115,9 @@ int CDoriTown::Init(int requestInt, const char* /*requestText*/) {
   root_->viewOffset[1] = !DataClassicLook() && !compact_ ? -48.0f : -92.0f;
   root_->viewOffset[2] = 0.0f;
   MakeObjects();
+  const int32_t settingCode = LastSettingCode();
+  SetupBackLayer(settingCode);
+  SetupFrontLayer(settingCode);
   refresh_ = 0;
   currentObject_ = -1;
   ClearViews();

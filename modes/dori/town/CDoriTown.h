@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "modes/dori/root/DoriRootRecords.h"
+#include "runtime/anim/CAnimePool.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "world/chars/CCharDori.h"
 
@@ -122,6 +125,8 @@ class CDoriTown : public CSeqSkeleton {
     TownPictureCell cell;
     int32_t textureId = 0;
     int32_t highlightId = 0;
+    // The part of the texture drawn: the whole sub-texture, or the cell of a sheet without sub-textures.
+    float cellU = 0.0f, cellV = 0.0f, cellW = 0.0f, cellH = 0.0f;
     float sourceWidth = 0.0f, sourceHeight = 0.0f;
     int32_t left = 0;
     int32_t right = 0;
@@ -134,6 +139,7 @@ class CDoriTown : public CSeqSkeleton {
     bool highlighted = false;
     // Hidden objects are not drawn (the caravan unloads them one by one).
     uint8_t shown = 1;
+    int32_t markerSlot = -1;  // the news marker's animation slot
   };
 
   // What the panel shows of one entry of the object at hand.
@@ -194,7 +200,30 @@ class CDoriTown : public CSeqSkeleton {
   virtual void DrawObjects();
   virtual void DrawGround();
   virtual void DrawEntryPanel(float x, float y);
+  virtual void DrawEntryPanelNew(float x, float y);
+  virtual void DrawEntryPanelClassic(float x, float y);
   virtual void DrawBand(float x, float y);
+  // Whether the entry panel is drawn this frame: shown, the timer on, no pause,
+  // status window, online menu or event in the way.
+  bool EntryPanelShown() const;
+  // A sign and the digits of value from texture 64; the width taken (36 for one digit, 54 for more).
+  static int DrawPanelNumber(int32_t value, float x, float y, bool enabled);
+  // One 32-square attribute icon of texture 64; the width taken.
+  static int DrawPanelIcon(int icon, float x, float y, bool enabled);
+  // The back picture: the sky index, or in the new look a setting code's own when the index is 0.
+  static int32_t BackPictureOf(int32_t skyIndex, int32_t code, bool classicLayout);
+  // The texture slot of a setting code's front picture and its name; -1 for
+  // codes that name no front slot.
+  static int FrontSlotOf(int32_t code, char* name, int nameSize);
+  // The picture's texture id in its sheet (or the next slot's highlight sheet).
+  static int32_t TownPictureId(const TownPictureCell& cell, bool highlight);
+  // The code of the last setting row that counts, 0 when none does.
+  int32_t LastSettingCode() const;
+  int32_t BackPicture() const { return backPicture_; }
+  int32_t BackTexture() const { return backTexture_; }
+  int32_t FrontTexture() const { return frontTexture_; }
+  float FrontHeight() const { return frontHeight_; }
+  CAnimePool& AnimePool() { return animePool_; }
 
   // ==== Time restore ====
   virtual bool StartTimeRestore();
@@ -272,4 +301,17 @@ class CDoriTown : public CSeqSkeleton {
   int32_t lastGroup_ = -1;
   bool refused_ = false;
   bool saveFailed_ = false;
+
+  // ==== Drawing state ====
+  static constexpr int kAnimeSlots = 32;
+  // Makes the news marker of object i and its animation.
+  void MakeMarker(int i);
+  int32_t backPicture_ = 0;
+  int32_t backTexture_ = -1;
+  int32_t frontTexture_ = -1;
+  float frontHeight_ = 480.0f;
+  bool helpTextSet_ = false;
+  // The pool's slots point at the markers: the pool is declared after them so it goes first.
+  std::unique_ptr<CDrawTex> markers_[kMaxObjects];
+  CAnimePool animePool_{kAnimeSlots};
 };

@@ -6,6 +6,7 @@
 #include "modes/dori/root/TimeColor.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/util/cMovableNode.h"
 #include "world/effect/EffectPool.h"
@@ -16,12 +17,13 @@ constexpr float kLayoutScale = 0.375f;
 constexpr float kScreenWidth = 1280.0f;
 constexpr int kLayer = 0;
 constexpr int kBandLayer = 4;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kFaded = 0x80FFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kShadow = 0x2F000000u;
 constexpr int kDustEffect = 5;
 constexpr int kGroundTexture = 64;
+// The sky lies behind the front picture, both behind every object.
+constexpr float kBackDepth = -200.0f;
+constexpr float kFrontDepth = -150.0f;
 
 int32_t ShownRemain(CDoriZemra& root) { return CGameTimer::Round10(root.QuestTimer().shownRemaining); }
 
@@ -33,41 +35,49 @@ int CDoriTown::Draw() {
   DrawObjects();
   DrawGround();
   root_->DrawRemainTime();
-  if (state_ < kStartLogView) DrawEntryPanel(0.0f, 40.0f);
+  if (state_ < kStartLogView || state_ > kEndLogView) DrawEntryPanel(0.0f, 40.0f);
   DrawBand(0.0f, ClassicLayout() ? 128.0f : 180.0f);
+  animePool_.Update();
   CCharDori* hero = Hero();
   if (dustRequest_ && hero != nullptr && hero->GetNode()->IsMoving()) {
     EffectEntry(3, 3, hero->GetX() + 32.0f, hero->GetY() + 32.0f, 0.0f, kDustEffect, 3, 1.0f, 0.0f);
     dustRequest_ = 0;
   }
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->FlushQuads();
   root_->DrawHud();
   return 0;
 }
 
 void CDoriTown::DrawBackLayers() {
-  CWin32Graphics* graphics = CWin32Graphics::Instance();
-  if (graphics == nullptr) return;
-  const sky::Picture picture = sky::PictureOf(*root_);
+  // The result draws the backdrop even before a quest root is there to time it.
+  if (root_ == nullptr) return;
   const uint32_t colour = GetTimeColor(ShownRemain(*root_), 0);
+  compat::d3d9::SurfaceDesc desc{};
+  const bool found = backTexture_ >= 0 && GetTextureDesc(backTexture_, &desc) && desc.width > 0;
   float width = 640.0f;
   float height = 172.0f;
-  if (picture.found && picture.width > 0) {
-    width = static_cast<float>(picture.width);
-    height = picture.height > 384 && !compact_ ? 460.0f : 344.0f;
+  if (found) {
+    width = static_cast<float>(desc.width);
+    height = desc.height > 384 && !compact_ ? 460.0f : 344.0f;
   }
   const float tileHeight = height * kScreenWidth / width;
   const float bottom = ClassicLayout() ? 344.0f : 460.0f;
-  if (!picture.found) return;
-  // The picture's bottom-left pixel fills whatever the tiles leave under them.
-  if (bottom - tileHeight > 0.0f) {
-    DrawSprite(kLayer, picture.textureId, 0.0f, tileHeight, 0.5f, 0.0f, 0.0f, kScreenWidth, bottom - tileHeight, 0.0f,
-               height - 1.0f, 1.0f, 1.0f, colour, 0);
+  if (found) {
+    // The picture's bottom-left pixel fills whatever the tiles leave under them.
+    if (bottom - tileHeight > 0.0f) {
+      DrawSprite(kLayer, backTexture_, 0.0f, tileHeight, kBackDepth, 0.0f, 0.0f, kScreenWidth, bottom - tileHeight,
+                 0.0f, height - 1.0f, 1.0f, 1.0f, colour, 0);
+    }
+    const sky::Band band = sky::BandAt(ShownRemain(*root_), sky::PeriodMs(), width, kScreenWidth, kScreenWidth);
+    float x = band.firstX;
+    for (int tile = 0; tile < band.tiles; ++tile, x += kScreenWidth) {
+      DrawSprite(kLayer, backTexture_, x, 0.0f, kBackDepth, 0.0f, 0.0f, kScreenWidth, tileHeight, 0.0f, 0.0f, width,
+                 height, colour, 0);
+    }
   }
-  const sky::Band band = sky::BandAt(ShownRemain(*root_), sky::PeriodMs(), width, kScreenWidth, kScreenWidth);
-  float x = band.firstX;
-  for (int tile = 0; tile < band.tiles; ++tile, x += kScreenWidth) {
-    DrawSprite(kLayer, picture.textureId, x, 0.0f, 0.5f, 0.0f, 0.0f, kScreenWidth, tileHeight, 0.0f, 0.0f, width,
-               height, colour, 0);
+  if (frontTexture_ >= 0 && GetTextureDesc(frontTexture_, &desc)) {
+    DrawSprite(kLayer, frontTexture_, 0.0f, 0.0f, kFrontDepth, 0.0f, 0.0f, kScreenWidth, frontHeight_, 0.0f, 0.0f,
+               static_cast<float>(desc.width), static_cast<float>(desc.height), colour, 0);
   }
 }
 
@@ -75,22 +85,25 @@ void CDoriTown::DrawObjects() {
   const uint32_t colour = GetTimeColor(ShownRemain(*root_), 1);
   for (int i = 0; i < objectCount_; ++i) {
     const TownObject& object = objects_[i];
-    if (!object.shown || object.row->picture < 0 || !RowCounts(*object.row)) continue;
+    CAnimeSlot* marker = object.markerSlot >= 0 ? animePool_.Slot(object.markerSlot) : nullptr;
+    const bool counts = RowCounts(*object.row);
+    if (marker != nullptr) {
+      const uint32_t flags = marker->GetFlags() & ~CAnimeSlot::kHidden;
+      marker->SetFlags(counts && markersShown_ ? flags : flags | CAnimeSlot::kHidden);
+    }
+    if (!object.shown || object.row->picture < 0 || !counts) continue;
     const float x = object.x + object.offsetX + scroll_ / kLayoutScale;
     const float y = object.y + object.offsetY;
     const int32_t texture = object.highlighted ? object.highlightId : object.textureId;
-    const TownPictureCell& cell = object.cell;
     if (!ClassicLayout() && object.prop) {
       // A flattened copy at the baseline.
       const float lift = object.row->picture == 73 ? 10.0f : 0.0f;
       const float shadowHeight = object.sourceHeight * kLayoutScale;
       DrawSprite(kLayer, texture, x, object.y + object.sourceHeight - shadowHeight - lift, object.z - 0.5f, 0.0f, 0.0f,
-                 object.sourceWidth, shadowHeight, static_cast<float>(cell.sourceX), static_cast<float>(cell.sourceY),
-                 static_cast<float>(cell.width), static_cast<float>(cell.height), kShadow, 0);
+                 object.sourceWidth, shadowHeight, object.cellU, object.cellV, object.cellW, object.cellH, kShadow, 0);
     }
-    DrawSprite(kLayer, texture, x, y, object.z, 0.0f, 0.0f, object.sourceWidth, object.sourceHeight,
-               static_cast<float>(cell.sourceX), static_cast<float>(cell.sourceY), static_cast<float>(cell.width),
-               static_cast<float>(cell.height), colour, 0);
+    DrawSprite(kLayer, texture, x, y, object.z, 0.0f, 0.0f, object.sourceWidth, object.sourceHeight, object.cellU,
+               object.cellV, object.cellW, object.cellH, colour, 0);
   }
 }
 
@@ -105,33 +118,6 @@ void CDoriTown::DrawGround() {
     for (int tile = 0; tile < 21; ++tile) {
       DrawSprite(kLayer, kGroundTexture, static_cast<float>(tile * 64), static_cast<float>(row * 64 + 256), -100.0f,
                  0.0f, 0.0f, 64.0f, 64.0f, 0.0f, 384.0f, 32.0f, 32.0f, colour, 0);
-    }
-  }
-}
-
-void CDoriTown::DrawEntryPanel(float x, float y) {
-  if (!panelShown_ || !root_->QuestFlagOn(CDoriZemra::kQuestTimerOn) || root_->onlinePauseMenu != nullptr) return;
-  const int32_t quest = root_->State().questState;
-  if ((quest >= CDoriZemra::kQuestPauseOpen && quest <= CDoriZemra::kQuestPauseClose) ||
-      (quest >= CDoriZemra::kQuestStatusOpen && quest <= CDoriZemra::kQuestStatusClose) || root_->IsEventRunning()) {
-    return;
-  }
-  if (!refresh_) return;
-  // Each entry's label and price on its own row, faded while it cannot be afforded.
-  for (int entry = 0; entry < kEntries; ++entry) {
-    const TownEntryView& view = views_[entry];
-    if (view.kind == kEntryNone && view.label[0] == '\0') continue;
-    const uint32_t colour = view.enabled ? kWhite : kFaded;
-    const float rowY = ClassicLayout() ? (y + 32.0f * static_cast<float>(entry)) / kLayoutScale
-                                       : 590.0f + 32.0f * static_cast<float>(entry);
-    const float left = ClassicLayout() ? x / kLayoutScale + 64.0f : 700.0f;
-    DrawTextSlot(entry * 2, left, rowY, 200.0f, 1.0f, colour);
-    if (view.priceLength > 0) {
-      // Right-aligned in a field of six characters.
-      const float priceX = ClassicLayout()
-                               ? (x + static_cast<float>((6 - view.priceLength) * 16 + 216)) / kLayoutScale
-                               : left + 300.0f;
-      DrawTextSlot(entry * 2 + 1, priceX, rowY, 200.0f, 1.0f, colour);
     }
   }
 }

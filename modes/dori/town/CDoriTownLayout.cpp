@@ -1,11 +1,17 @@
 // Where the town's pictures come from and where its objects stand along the street.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
+#include "compat/Log.h"
 #include "compat/d3d9/Texture.h"
-#include "modes/dori/root/PictureGeometry.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/GraphicsFunctions.h"
+#include "runtime/Global.h"
 #include "runtime/data/DataContext.h"
+#include "runtime/services/ServiceWrappers.h"
 
 namespace {
 
@@ -13,8 +19,21 @@ constexpr float kLayoutScale = 0.375f;
 constexpr int32_t kFarthestX = 1 << 20;
 // Prop pictures are drawn from a 128-square source in the new look.
 constexpr float kPropSource = 128.0f;
-// Only the cells of the first slot (0) of the sheet carry the highlight at slot + 1.
-constexpr int kNormalSheet = 0;
+// Back pictures are the sub-textures of slot 21 named by the picture number x 64;
+// front pictures four to a slot from slot 34 on, named the same way.
+constexpr int kBackSlot = 21;
+constexpr int kFirstFrontSlot = 34;
+constexpr int kLastFrontSlot = 37;
+constexpr int kPicturesPerFrontSlot = 4;
+constexpr int64_t kNameStep = 64;
+constexpr float kFrontHeightNew = 480.0f;
+constexpr float kFrontHeightClassic = 344.0f;
+// The news markers: texture 65 and the common animation that bounces them.
+constexpr int32_t kMarkerTexture = 65;
+constexpr float kMarkerSize = 32.0f;
+constexpr int kMarkerGroup = 0;
+constexpr uint32_t kMarkerOwner = 0x10021u;
+constexpr const char* kMarkerAnime = "TownNews";
 
 // The sheet cell of 32-square pictures, eight to a row.
 CDoriTown::TownPictureCell Cell32(int slot, int i, bool prop) {
@@ -40,7 +59,8 @@ bool CDoriTown::ClassicLayout() const { return DataClassicLook() || compact_ != 
 CDoriTown::TownPictureCell CDoriTown::PictureCell(int32_t picture, int32_t rowKind) {
   // Picture numbers come from a town table: kept well inside int before the cell arithmetic.
   picture = std::clamp(picture, 0, 1 << 20);
-  if (rowKind == kWagonRow) return {46, picture * 32, 0, 32, 32, 32, false};
+  // The wagon's cells are named by the picture number itself, as the stage preload builds them.
+  if (rowKind == kWagonRow) return {46, picture, 0, 32, 32, 32, false};
   if (picture <= 11) return {38, (picture % 4) * 64, (picture / 4) * 64, 64, 64, 0, false};
   if (picture <= 75) {
     const int i = picture - 12;
@@ -105,8 +125,8 @@ void CDoriTown::PlaceObjectGeometry(TownObject* object) {
   TownPictureCell& cell = object->cell;
   cell = PictureCell(row.picture, row.kind);
   object->prop = cell.prop ? 1 : 0;
-  object->textureId = picture::GetTownPictureId(row.picture, false, row.kind == kWagonRow ? kWagonRow : kNormalSheet);
-  object->highlightId = picture::GetTownPictureId(row.picture, true, row.kind == kWagonRow ? kWagonRow : kNormalSheet);
+  object->textureId = TownPictureId(cell, false);
+  object->highlightId = TownPictureId(cell, true);
 
   const float drawnWidth = static_cast<float>(cell.width * 2);
   const float drawnHeight = static_cast<float>(cell.height * 2);
@@ -118,6 +138,12 @@ void CDoriTown::PlaceObjectGeometry(TownObject* object) {
     width = drawnWidth;
     height = drawnHeight;
   }
+  // A sub-texture is the cell itself; a sheet without them is cut at the cell.
+  const bool whole = (object->textureId & kSubTextureBit) != 0;
+  object->cellU = whole ? 0.0f : static_cast<float>(cell.sourceX);
+  object->cellV = whole ? 0.0f : static_cast<float>(cell.sourceY);
+  object->cellW = whole ? width : static_cast<float>(cell.width);
+  object->cellH = whole ? height : static_cast<float>(cell.height);
   if (!ClassicLayout()) {
     if (cell.prop) width = height = kPropSource;
   } else {
@@ -146,8 +172,108 @@ void CDoriTown::PlaceObjectGeometry(TownObject* object) {
   const float k = rowWidth / drawnWidth;
   object->left = static_cast<int32_t>(centre - width * k / 2.0f);
   object->right = static_cast<int32_t>(static_cast<float>(object->left) + width * k);
+  if (row.kind == kNewsRow) MakeMarker(static_cast<int>(object - objects_));
 }
 
-void CDoriTown::SetupBackLayer(int32_t /*code*/) {}
+void CDoriTown::MakeMarker(int i) {
+  if (i < 0 || i >= kMaxObjects) return;
+  char name[CAnimeSlot::kNameSize];
+  std::snprintf(name, sizeof name, "unit_%02d", i);
+  // A town started again takes its markers anew.
+  for (int slot = 0; slot < animePool_.Count(); ++slot) {
+    if (animePool_.GetFlags(slot) != 0 && std::strcmp(animePool_.Slot(slot)->Name(), name) == 0) animePool_.Free(slot);
+  }
+  markers_[i].reset(CreateDrawTexEx(kMarkerGroup, kMarkerOwner, kMarkerTexture));
+  CDrawTex* marker = markers_[i].get();
+  if (marker == nullptr) return;
+  const TownObject& object = objects_[i];
+  const float centre = object.x + object.sourceWidth / 2.0f;
+  const float baseline = object.y + object.sourceHeight;
+  const float y = ClassicLayout() ? 160.0f - object.sourceHeight / 16.0f : baseline - object.sourceHeight / 2.0f - 64.0f;
+  marker->packet.SetDest({0.0f, 0.0f, kMarkerSize, kMarkerSize});
+  marker->SetSrcRect(0.0f, 0.0f, kMarkerSize, kMarkerSize);
+  marker->SetPosVec({centre - 16.0f, y, object.z - 10.0f});
+  const Global* global = Global::Existing();
+  CAnimeSlot* slot = nullptr;
+  objects_[i].markerSlot = animePool_.AddAndGet(global != nullptr ? global->commonAnim : nullptr, marker, name, &slot);
+  if (slot == nullptr) return;
+  slot->SetAnime(kMarkerAnime);
+  slot->SetFlags(slot->GetFlags() | CAnimeSlot::kDrawn | CAnimeSlot::kPlaying);
+}
 
-void CDoriTown::SetupFrontLayer(int32_t /*code*/) {}
+int32_t CDoriTown::TownPictureId(const TownPictureCell& cell, bool highlight) {
+  const int slot = cell.slot + (highlight ? 1 : 0);
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr || GetCatCount(slot) == 0) return slot;
+  char name[32];
+  std::snprintf(name, sizeof name, "%d_%d", cell.sourceX, cell.sourceY);
+  int index = 0;
+  if (graphics->FindCatEntry(slot, name, &index) == nullptr) index = 0;
+  return MakeSubTextureId(slot, index);
+}
+
+int32_t CDoriTown::LastSettingCode() const {
+  int32_t code = 0;
+  if (town_ == nullptr) return code;
+  const uint32_t rows = town_->GetNum();
+  for (uint32_t i = 0; i < rows; ++i) {
+    const auto* row = reinterpret_cast<const tagCscvTownTable*>(town_->GetData(i));
+    if (row->kind == kSettingRow && RowCounts(*row)) code = row->picture;
+  }
+  return code;
+}
+
+int32_t CDoriTown::BackPictureOf(int32_t skyIndex, int32_t code, bool classicLayout) {
+  if (classicLayout || skyIndex != 0) return skyIndex;
+  switch (code) {
+    case 1: return 4;
+    case 4: return 5;
+    case 6: return 6;
+    default: return 0;
+  }
+}
+
+int CDoriTown::FrontSlotOf(int32_t code, char* name, int nameSize) {
+  // Codes past the last front slot would name the town's own sheets: no front picture.
+  if (code < 0 || code > (kLastFrontSlot - kFirstFrontSlot + 1) * kPicturesPerFrontSlot - 1) return -1;
+  if (name != nullptr && nameSize > 0) {
+    std::snprintf(name, static_cast<size_t>(nameSize), "%lld",
+                  static_cast<long long>(code % kPicturesPerFrontSlot * kNameStep));
+  }
+  return kFirstFrontSlot + code / kPicturesPerFrontSlot;
+}
+
+void CDoriTown::SetupBackLayer(int32_t code) {
+  backPicture_ = BackPictureOf(root_ != nullptr ? root_->skyIndex : 0, code, ClassicLayout());
+  backTexture_ = -1;
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(backPicture_ * kNameStep));
+  int index = 0;
+  if (graphics->FindCatEntry(kBackSlot, name, &index) == nullptr) index = 0;
+  backTexture_ = MakeSubTextureId(kBackSlot, index);
+  if (TextureExists(backTexture_)) return;
+  // Only one back picture is kept built.
+  const int count = GetCatCount(kBackSlot);
+  if (count == 0) return;
+  for (int i = 0; i < count; ++i) graphics->ForceReleaseCatAt(kBackSlot, i);
+  graphics->BuildCatAt(kBackSlot, index);
+}
+
+void CDoriTown::SetupFrontLayer(int32_t code) {
+  frontHeight_ = ClassicLayout() ? kFrontHeightClassic : kFrontHeightNew;
+  frontTexture_ = -1;
+  char name[32];
+  const int slot = FrontSlotOf(code, name, sizeof name);
+  if (slot < 0) {
+    compat::LogLine("town: setting code %d names no front picture", code);
+    return;
+  }
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr) return;
+  BuildOnlyCat(slot, name);
+  int index = 0;
+  if (graphics->FindCatEntry(slot, name, &index) == nullptr) index = 0;
+  frontTexture_ = MakeSubTextureId(slot, index);
+}

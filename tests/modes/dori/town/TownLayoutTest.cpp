@@ -23,7 +23,7 @@ TEST(TownPictureCellTest, PictureNumbersNameTheirSheetCells) {
       {76 + 32, 1, {40, 0, 128, 32, 32, 32, false}},   // does not
       {140, 3, {42, 0, 0, 32, 32, 32, true}},
       {204 + 9, 1, {44, 32, 32, 32, 32, 32, true}},
-      {3, 4, {46, 96, 0, 32, 32, 32, false}},           // the wagon's sheet
+      {3, 4, {46, 3, 0, 32, 32, 32, false}},            // the wagon: cells named by the picture
       {-5, 1, {38, 0, 0, 64, 64, 0, false}},
   };
   for (const Case& c : cases) {

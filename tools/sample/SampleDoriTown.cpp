@@ -1,0 +1,105 @@
+// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34 (a fixed background pack), and the sheets' texture list rows.
+#include <cstdint>
+#include <string>
+
+#include "runtime/tables/TableRecords.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/TextField.h"
+
+namespace hgtools {
+namespace {
+
+constexpr const char* kFolder = "yushaTex/town";
+// The street sheets: 64-square pictures 0-11 in slot 38, 32-square ones eight
+// to a row in slots 40, 42 and 44, the wagon in 46; the next slot of each holds
+// the highlighted copies under the same names.
+constexpr int kLargeSheet = 38;
+constexpr int kSmallSheets[] = {40, 42, 44};
+constexpr int kWagonSheet = 46;
+// Slot 34's front pictures come with the loading scene's fixed packs.
+constexpr const char* kFrontPack = "yushaTex/beltbg/machibg01.bin";
+constexpr uint32_t kHighlight = 0x00404040u;
+
+std::string SheetFile(int slot) { return "town" + std::to_string(slot) + ".bin"; }
+
+// A house, stall or prop: a body and a roof whose colour tells the cells apart.
+std::vector<uint8_t> StreetPicture(uint32_t size, int n, uint32_t tint) {
+  const auto s = static_cast<int32_t>(size);
+  const uint32_t body = (0xFF806040u + static_cast<uint32_t>(n) * 0x00081018u) ^ tint;
+  ImageWriter picture(size, size, 0x00000000u);
+  picture.Fill(s / 8, s / 3, s * 3 / 4, s - s / 3, body);
+  picture.Fill(0, s / 8, s, s / 4, (0xFFA03020u + static_cast<uint32_t>(n) * 0x00100800u) ^ tint);
+  picture.Fill(s * 3 / 8, s * 2 / 3, s / 4, s / 3, 0xFF302010u ^ tint);
+  return picture.Png();
+}
+
+// Roofs and trees along the top and bottom of the street, clear between.
+std::vector<uint8_t> FrontPicture(int n, uint32_t tint) {
+  constexpr uint32_t kWidth = 1280;
+  constexpr uint32_t kHeight = 480;
+  ImageWriter picture(kWidth, kHeight, 0x00000000u);
+  const uint32_t leaves = (0xFF205020u + static_cast<uint32_t>(n) * 0x00100010u) ^ tint;
+  for (int32_t x = 0; x < static_cast<int32_t>(kWidth); x += 160) {
+    picture.Fill(x + 20 * n, 0, 96, 48, leaves);
+    picture.Fill(x + 60, static_cast<int32_t>(kHeight) - 40, 120, 40, leaves ^ 0x00101010u);
+  }
+  return picture.Png();
+}
+
+ContainerWriter StreetSheet(int slot, uint32_t tint) {
+  ContainerWriter sheet;
+  if (slot == kLargeSheet) {
+    for (int i = 0; i < 12; ++i) {
+      sheet.Add(std::to_string(i % 4 * 64) + "_" + std::to_string(i / 4 * 64), "png", StreetPicture(128, i, tint));
+    }
+  } else if (slot == kWagonSheet) {
+    for (int c = 0; c < 3; ++c) sheet.Add("0_" + std::to_string(c), "png", StreetPicture(64, c, tint));
+  } else {
+    for (int i = 0; i < 16; ++i) {
+      sheet.Add(std::to_string(i % 8 * 32) + "_" + std::to_string(i / 8 * 32), "png",
+                StreetPicture(64, i + slot, tint));
+    }
+  }
+  return sheet;
+}
+
+TEX_LIST Row(int slot, bool packed, const std::string& file) {
+  TEX_LIST row{};
+  row.slotAndFlags = static_cast<int32_t>(static_cast<uint32_t>(slot) | (packed ? TEX_LIST::kPackedBit : 0u));
+  SetText(row.folder, std::string("res/texture/") + kFolder);
+  SetText(row.file, file);
+  return row;
+}
+
+}  // namespace
+
+void AddSampleTownPictureRows(TableWriter& list) {
+  for (int slot : {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2], kWagonSheet}) {
+    list.AddRecord(Row(slot, true, SheetFile(slot)));
+    list.AddRecord(Row(slot + 1, true, SheetFile(slot + 1)));
+  }
+}
+
+void BuildSampleDoriTownPictures(SampleTree& tree) {
+  struct Look {
+    const char* folder;
+    uint32_t tint;
+  };
+  for (const Look& look : {Look{"texture", 0x000000u}, Look{"classic", 0x00303030u}}) {
+    const std::string root = std::string("res/") + look.folder + "/" + kFolder + "/";
+    for (int slot : {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2], kWagonSheet}) {
+      tree.AddFile(root + SheetFile(slot), StreetSheet(slot, look.tint).Bytes());
+      tree.AddFile(root + SheetFile(slot + 1), StreetSheet(slot, look.tint ^ kHighlight).Bytes());
+    }
+    // Setting codes 0 to 3: the front pictures "0", "64", "128" and "192".
+    ContainerWriter front;
+    for (int n = 0; n < 4; ++n) front.Add(std::to_string(n * 64), "png", FrontPicture(n, look.tint));
+    // The first of the shared background packs the loading scene always queues.
+    tree.AddFile(std::string("res/") + look.folder + "/" + kFrontPack, front.Bytes());
+  }
+}
+
+}  // namespace hgtools
