@@ -404,7 +404,7 @@ void CDoriResult::ComputeScore() {
   save.resultTimeAdded += Whole(root_->QuestTimer().total);
   if (newRecord_) EffectEntry(0, kEffectLayer, 640.0f, 170.66667f, 400.0f, kNewRecordEffect, 0, 0.0f, 0.0f);
   global->PlayBgm("BGM_DORI_RESULT");
-  if (!global->IsNetPlay()) CheckAchievements();
+  CheckAchievements();
   SetBadges();
 }
 
