@@ -17,6 +17,7 @@
 #include "tools/writers/TableWriter.h"
 #include "tests/modes/dori/result/ResultFixture.h"
 #include "tools/writers/TownTableWriter.h"
+#include "world/draw/CDrawDori.h"
 
 namespace {
 
@@ -502,7 +503,14 @@ TEST_F(CDoriResultDrawTest, BothLooksDrawAfterTheirTexts) {
     CDoriResult result;
     result.Init(0, "");
     result.Update();
+    CDrawDori* drawer = root_->State().ownHero->GetDrawDori();
+    ASSERT_NE(drawer, nullptr);
+    drawer->direction = 0;
+    drawer->frame = 2;
     EXPECT_EQ(result.Draw(), 0);
+    EXPECT_EQ(drawer->direction, 2) << "the portrait faces the player";
+    EXPECT_EQ(drawer->frame, 0) << "standing";
+    EXPECT_EQ(drawer->battleMode, 0);
   }
   SetLookFlag(false);
 }
