@@ -414,6 +414,24 @@ TEST_F(CaravanTest, EpilogueRowIsTheFirstOfTheStageWhoseFlagHolds) {
   }
 }
 
+TEST_F(CaravanTest, EpilogueRowIsChosenAgainOnEachShownFrameOfTheArrival) {
+  hgtools::EpilogueWriter rows;
+  rows.Add(0, 150, {"flagged", "twice"});
+  rows.Add(0, tagEpilogueMess::kAlways, {"plain"});
+  Seat(Town(), rows.Bytes());
+  CDoriCaravan& caravan = Start(1);
+  ASSERT_EQ(caravan.lineCount, 1);
+  global_->eventFlags->Set(150, 1);
+  Frame();
+  caravan.Draw();
+  ASSERT_EQ(caravan.lineCount, 2);
+  EXPECT_STREQ(caravan.lines[0], "flagged");
+  Tap(CDoriCaravan::kSkipKey);
+  global_->eventFlags->Set(150, 0);
+  caravan.Draw();
+  EXPECT_EQ(caravan.lineCount, 2) << "the town keeps the lines it had";
+}
+
 TEST_F(CaravanTest, EpilogueWithoutARowOrOfAnotherRecordSizeShowsNoLines) {
   hgtools::EpilogueWriter rows;
   rows.Add(5, tagEpilogueMess::kAlways, {"elsewhere"});
