@@ -346,6 +346,8 @@ void CDoriCaravan::DrawLines(uint32_t colour) const {
 int CDoriCaravan::Draw() {
   if (root_ == nullptr || noCaravan != 0) return 0;
   CDoriTown::Draw();
+  // Chosen again each shown frame: a flag set meanwhile picks its row, and the lines own their slots again.
+  if (phase == kArrive || phase == kUnload) SelectEpilogue();
   if (phase == kArrive) {
     DrawOverlay(overlayAlpha);
     DrawLines(0xFFFFFFFFu);

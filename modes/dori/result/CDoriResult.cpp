@@ -82,6 +82,7 @@ constexpr float kGradeStampDepth = 2000.0f;
 constexpr int kGuideKind = 26;
 constexpr float kGuideDepth = 5000.0f;
 constexpr float kFigureDepth = 200.0f;
+constexpr int kFacingViewer = 2;
 constexpr int kBadgePlain = 1;
 constexpr int kBadgeComplete = 2;
 // Achievement limits: every stage within 30.00 s, stage 4's route within 27 s.
@@ -404,7 +405,7 @@ void CDoriResult::ComputeScore() {
   save.resultTimeAdded += Whole(root_->QuestTimer().total);
   if (newRecord_) EffectEntry(0, kEffectLayer, 640.0f, 170.66667f, 400.0f, kNewRecordEffect, 0, 0.0f, 0.0f);
   global->PlayBgm("BGM_DORI_RESULT");
-  if (!global->IsNetPlay()) CheckAchievements();
+  CheckAchievements();
   SetBadges();
 }
 
@@ -667,6 +668,8 @@ int CDoriResult::Draw() {
   }
   if (CCharDori* hero = OwnHero(root_)) {
     if (CDrawDori* drawer = hero->GetDrawDori()) {
+      // The portrait faces the player whichever way the hero last walked.
+      drawer->direction = kFacingViewer;
       drawer->SetPose(0, 0, 0);
       drawer->DrawFigure(kEffectLayer, kEffectLayer, classic ? 304.0f : 608.0f, classic ? 346.0f : 300.0f,
                          kFigureDepth, 2.0f, kWhite);

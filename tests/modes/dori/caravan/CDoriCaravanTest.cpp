@@ -11,6 +11,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
+#include "runtime/GameContext.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CPostSeq.h"
@@ -266,6 +267,30 @@ TEST_F(CaravanTest, ARequestWithAZeroLowWordOpensTheTownAtOnce) {
   EXPECT_EQ(Start(1).restoreEquipment, 0);
 }
 
+// Fades are authored at 60 frames per second: at 50 the quick entry, the
+// arrival and the leave fade last 9, 75 and 13 frames.
+TEST_F(CaravanTest, FadeLengthsFollowTheFrameRate) {
+  struct Case {
+    int frameRate;
+    int request;
+    int enterFrames;
+    int leaveFrames;
+  } cases[] = {{60, 0, 11, 16}, {60, 1, 91, 16}, {50, 0, 9, 13}, {50, 1, 75, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frameRate) + " fps, request " + std::to_string(c.request));
+    CurrentGameContext().frameRate = c.frameRate;
+    Seat();
+    caravan_ = std::make_unique<CDoriCaravan>();
+    caravan_->Init(c.request, "");
+    ASSERT_NE(CPostSeq::Current(), nullptr);
+    EXPECT_EQ(CPostSeq::Current()->fadeLength, c.enterFrames);
+    caravan_->LeaveTown("Depart", CDoriCaravan::kNextStageDestination);
+    EXPECT_EQ(CPostSeq::Current()->fadeLength, c.leaveFrames);
+    caravan_.reset();
+  }
+  CurrentGameContext().frameRate = 60;
+}
+
 struct DestinationCase {
   const char* destination;
   int32_t nextStage;  // the next stage of stage 0
@@ -387,6 +412,24 @@ TEST_F(CaravanTest, EpilogueRowIsTheFirstOfTheStageWhoseFlagHolds) {
     EXPECT_STREQ(caravan.lines[0], c.expected);
     caravan_.reset();
   }
+}
+
+TEST_F(CaravanTest, EpilogueRowIsChosenAgainOnEachShownFrameOfTheArrival) {
+  hgtools::EpilogueWriter rows;
+  rows.Add(0, 150, {"flagged", "twice"});
+  rows.Add(0, tagEpilogueMess::kAlways, {"plain"});
+  Seat(Town(), rows.Bytes());
+  CDoriCaravan& caravan = Start(1);
+  ASSERT_EQ(caravan.lineCount, 1);
+  global_->eventFlags->Set(150, 1);
+  Frame();
+  caravan.Draw();
+  ASSERT_EQ(caravan.lineCount, 2);
+  EXPECT_STREQ(caravan.lines[0], "flagged");
+  Tap(CDoriCaravan::kSkipKey);
+  global_->eventFlags->Set(150, 0);
+  caravan.Draw();
+  EXPECT_EQ(caravan.lineCount, 2) << "the town keeps the lines it had";
 }
 
 TEST_F(CaravanTest, EpilogueWithoutARowOrOfAnotherRecordSizeShowsNoLines) {

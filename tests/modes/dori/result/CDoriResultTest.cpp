@@ -8,10 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "compat/input/ScriptedInput.h"
+#include "platform/input/CWin32Input.h"
+#include "platform/input/KeyTable.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/data/CscvDictionary.h"
+#include "runtime/tables/TableRecords.h"
+#include "tools/writers/TableWriter.h"
 #include "tests/modes/dori/result/ResultFixture.h"
 #include "tools/writers/TownTableWriter.h"
+#include "world/draw/CDrawDori.h"
 
 namespace {
 
@@ -318,6 +324,81 @@ TEST_F(CDoriResultTest, ExtraModesUnlockOnExit) {
   global_->gameMode = 0;
 }
 
+// The keys while waiting: decide goes on, key 7 retries, both only once the
+// fade-in has ended and while no message box is up; the scene leaves after its fade-out.
+TEST_F(CDoriResultTest, DecideGoesOnAndKeySevenRetriesOnlyWhenFreeToListen) {
+  struct Case {
+    const char* name;
+    int key;
+    bool fadeInDone;
+    bool messageBox;
+    int scene;  // 0: nothing requested
+    int integer;
+  } cases[] = {
+      {"decide", CDoriResult::kDecideKey, true, false, CDoriResult::kStatsSceneId, 0},
+      {"retry", CDoriResult::kRetryKey, true, false, CDoriResult::kStatsSceneId, CDoriResult::kRetry},
+      {"decide during the fade-in", CDoriResult::kDecideKey, false, false, 0, 0},
+      {"decide under the message box", CDoriResult::kDecideKey, true, true, 0, 0},
+      {"retry under the message box", CDoriResult::kRetryKey, true, true, 0, 0},
+  };
+  auto hold = [](int key, bool down) { compat::input::Scripted().SetKey(KeyTable()[key].key, down); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Seat(Stages(), 0, 1, 50, 95000.0f);
+    Save().cappedTotal = 0;
+    Layer(2).requestedSceneId = 0;
+    Layer(4).currentSceneId = c.messageBox ? 108 : 0;
+    CDoriResult result;
+    result.Init(0, "");
+    if (c.fadeInDone) StopFade();
+    hold(c.key, true);
+    CWin32Input::Instance().Update();
+    result.Update();
+    hold(c.key, false);
+    CWin32Input::Instance().Update();
+    const bool leaving = c.scene != 0;
+    EXPECT_EQ(result.LeaveModeNow() != CDoriResult::kWaiting, leaving);
+    EXPECT_EQ(Layer(2).requestedSceneId, 0) << "nothing is asked for while the fade-out runs";
+    StopFade();
+    result.Update();
+    EXPECT_EQ(Layer(2).requestedSceneId, c.scene);
+    if (leaving) {
+      EXPECT_EQ(Layer(2).requestInt, c.integer);
+      EXPECT_EQ(Save().cappedTotal, 50u) << "going on and retrying both count the gold";
+    }
+    Layer(4).currentSceneId = 0;
+  }
+}
+
+// Prayers are counted from the price's rise over the start price in steps;
+// a zero or negative step counts none rather than dividing by it.
+TEST_F(CDoriResultTest, PrayersCountPriceStepsAndAZeroStepNeverDivides) {
+  struct Case {
+    float start, step;
+    int32_t price;
+    int32_t prayers;
+  } cases[] = {{100.0f, 50.0f, 100, 0}, {100.0f, 50.0f, 250, 3}, {100.0f, 50.0f, 270, 3},
+               {100.0f, 0.0f, 250, 0},  {100.0f, -5.0f, 250, 0}, {300.0f, 50.0f, 250, 0}};
+  for (const Case& c : cases) {
+    std::vector<tagCscvBallance> rows(3);
+    rows[2].value[0] = c.start;
+    rows[2].value[1] = c.step;
+    hgtools::TableWriter writer(sizeof(tagCscvBallance));
+    for (const tagCscvBallance& row : rows) writer.AddRecord(row);
+    delete global_->doriBalance;
+    global_->doriBalance = new CCscvTable();
+    global_->doriBalance->Storage().Assign(hgtools::ContainerWriter().Add("doriBallance", "", writer.Bytes()).Bytes());
+    ASSERT_TRUE(global_->doriBalance->LoadChecked("doriBallance.dat", sizeof(tagCscvBallance), "tagCscvBallance"));
+    CDoriZemra& root = Seat(Stages(), 0, 1, 0, 95000.0f);
+    root.goddessPrice = c.price;
+    root.goddessGoldGiven = 40;
+    CDoriResult result;
+    result.Init(0, "");
+    EXPECT_EQ(result.Prayers(), c.prayers) << c.start << " " << c.step << " " << c.price;
+    EXPECT_EQ(result.GoldGiven(), 40) << "the gold given is the tracked sum, whatever the prices";
+  }
+}
+
 TEST_F(CDoriResultTest, NoRootBooksNothing) {
   CDoriResult result;
   result.Init(0, "");
@@ -422,7 +503,14 @@ TEST_F(CDoriResultDrawTest, BothLooksDrawAfterTheirTexts) {
     CDoriResult result;
     result.Init(0, "");
     result.Update();
+    CDrawDori* drawer = root_->State().ownHero->GetDrawDori();
+    ASSERT_NE(drawer, nullptr);
+    drawer->direction = 0;
+    drawer->frame = 2;
     EXPECT_EQ(result.Draw(), 0);
+    EXPECT_EQ(drawer->direction, 2) << "the portrait faces the player";
+    EXPECT_EQ(drawer->frame, 0) << "standing";
+    EXPECT_EQ(drawer->battleMode, 0);
   }
   SetLookFlag(false);
 }
@@ -502,6 +590,20 @@ TEST_F(CDoriResultAchievementsTest, MarksCountOncePerStage) {
   CDoriResult again;
   again.Init(0, "");
   EXPECT_EQ(root_->progressCounts[CDoriZemra::kMarkBit1Stages], 5) << "the stage had its mark";
+}
+
+TEST_F(CDoriResultAchievementsTest, AClearInAnOnlineSessionCountsItsMarksToo) {
+  CDoriZemra& root = Seat(Map(), 0, 1, 0, 95000.0f);
+  global_->netPlay = 1;
+  root.progressCounts[CDoriZemra::kBossHits] = 1;
+  root.progressCounts[CDoriZemra::kMarkBit1Stages] = 4;
+  {
+    CDoriResult result;
+    result.Init(0, "");
+  }
+  global_->netPlay = 0;
+  EXPECT_NE(Save().stages[0].markWord & 2, 0);
+  EXPECT_TRUE(Unlocked(30));
 }
 
 TEST_F(CDoriResultAchievementsTest, BadgesShowCollectionsAndRoutes) {
