@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compat/win32/FileRead.h"
+#include "frontend/CPreTitle.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/load/CToviInitializerASync.h"
@@ -226,6 +227,10 @@ class LoadSceneInGame : public ::testing::Test {
   // Runs the loading scene on layer 2 until it has asked for its target.
   void RunLoadScene(int sceneId) {
     ASSERT_TRUE(game_.Start());
+    // A player reaches a mode only from the title's menus, after the title's
+    // own load: both loads share the data pack slots, and the title's end
+    // would also take layer 2 over from the loading scene.
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.Layers()[2].currentSceneId == CPreTitle::kSceneId; }, 600));
     game_.State()->seqManager->Layer(2).SetNextSeq(0, sceneId, "");
     game_.Frame();
     ASSERT_EQ(game_.Layers()[2].currentSceneId, sceneId);
@@ -251,6 +256,8 @@ TEST_F(LoadSceneInGame, TheHeroSceneMakesTheHeroDataResidentWithItsPackedModels)
   // The model sheets came from their packs; the second set's part was left out.
   for (int slot : {10, 11, 12, 13}) EXPECT_FALSE(graphics.Slot(slot).entries.empty()) << slot;
   EXPECT_EQ(graphics.GetTexture(14), nullptr);
+  // The town's item icons and news marker are plain pictures beside the packs.
+  for (int slot : {62, 65}) EXPECT_NE(graphics.GetTexture(slot), nullptr) << slot;
   EXPECT_EQ(game_.LogCount("head02"), 0u);
   EXPECT_EQ(game_.LogCount("sougen"), 0u);
 }

@@ -327,8 +327,9 @@ std::vector<uint8_t> MonsterTeams() {
 }
 
 // A town that stops the timer: the goddess and a herb shop at one stand, the
-// inn and the way out at the other.
-std::vector<uint8_t> Town() {
+// inn and the way out at the other. The second stage's town also has a news
+// board past the others, with its bobbing marker.
+std::vector<uint8_t> Town(const SampleStage& stage) {
   constexpr int32_t kStandable = 1;
   constexpr int32_t kShop = 1;
   constexpr int32_t kInn = 3;
@@ -352,6 +353,10 @@ std::vector<uint8_t> Town() {
   TownTableRow& board = town.Object(kStandable, 3, 390);
   TownTableWriter::SetEntry(board, 0, kSave, "Save");
   TownTableWriter::SetEntry(board, 1, kLog, "Log");
+  if (stage.id == 1) {
+    constexpr int32_t kNews = 3;
+    TownTableWriter::SetEntry(town.Object(kNews, 3, 480), 0, kTalk, "Talk", "TownTalk");
+  }
   return town.Bytes();
 }
 
@@ -375,7 +380,7 @@ std::vector<uint8_t> StageDictionary(const SampleStage& stage) {
   dictionary.Add(TableName(stage, "evl"), "", EventList(stage));
   dictionary.Add(TableName(stage, "enc"), "", Encounters());
   dictionary.Add(TableName(stage, "mon"), "", MonsterTeams());
-  dictionary.Add(stage.town, "", Town());
+  dictionary.Add(stage.town, "", Town(stage));
   dictionary.Add(stage.caravan, "", CaravanTown());
   return dictionary.Bytes();
 }

@@ -1,6 +1,7 @@
-// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34 (a fixed background pack), and the sheets' texture list rows.
+// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34 (a fixed background pack), the item icons and news marker, and the texture list rows.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleTree.h"
@@ -22,6 +23,12 @@ constexpr int kWagonSheet = 46;
 // Slot 34's front pictures come with the loading scene's fixed packs.
 constexpr const char* kFrontPack = "yushaTex/beltbg/machibg01.bin";
 constexpr uint32_t kHighlight = 0x00404040u;
+// Plain pictures beside the sheets: the entry panel's item icons, 64-square
+// cells sixteen to a row by item id, and the news marker's two 32-pixel frames.
+constexpr int kItemIconSlot = 62;
+constexpr int kNewsMarkerSlot = 65;
+constexpr const char* kItemIconFile = "itemicon.png";
+constexpr const char* kNewsMarkerFile = "townnews.png";
 
 std::string SheetFile(int slot) { return "town" + std::to_string(slot) + ".bin"; }
 
@@ -47,6 +54,31 @@ std::vector<uint8_t> FrontPicture(int n, uint32_t tint) {
     picture.Fill(x + 60, static_cast<int32_t>(kHeight) - 40, 120, 40, leaves ^ 0x00101010u);
   }
   return picture.Png();
+}
+
+// Every icon cell framed and coloured by its id, so a wrong cell shows.
+std::vector<uint8_t> ItemIcons(uint32_t tint) {
+  constexpr int32_t kCell = 64;
+  ImageWriter sheet(16 * kCell, 16 * kCell, 0x00000000u);
+  for (int id = 0; id < 256; ++id) {
+    const int32_t left = id % 16 * kCell;
+    const int32_t top = id / 16 * kCell;
+    sheet.Fill(left + 4, top + 4, kCell - 8, kCell - 8, 0xFFF0F0F0u ^ tint);
+    sheet.Fill(left + 8, top + 8, kCell - 16, kCell - 16, (0xFF402010u + static_cast<uint32_t>(id) * 0x00050307u) ^ tint);
+  }
+  return sheet.Png();
+}
+
+// An exclamation mark in two frames, the second one raised.
+std::vector<uint8_t> NewsMarker(uint32_t tint) {
+  ImageWriter marker(64, 32, 0x00000000u);
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    const int32_t left = frame * 32;
+    const int32_t top = 6 - frame * 4;
+    marker.Fill(left + 12, top, 8, 16, 0xFFF0D020u ^ tint);
+    marker.Fill(left + 12, top + 20, 8, 4, 0xFFF0D020u ^ tint);
+  }
+  return marker.Png();
 }
 
 ContainerWriter StreetSheet(int slot, uint32_t tint) {
@@ -81,6 +113,8 @@ void AddSampleTownPictureRows(TableWriter& list) {
     list.AddRecord(Row(slot, true, SheetFile(slot)));
     list.AddRecord(Row(slot + 1, true, SheetFile(slot + 1)));
   }
+  list.AddRecord(Row(kItemIconSlot, false, kItemIconFile));
+  list.AddRecord(Row(kNewsMarkerSlot, false, kNewsMarkerFile));
 }
 
 void BuildSampleDoriTownPictures(SampleTree& tree) {
@@ -94,6 +128,8 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
       tree.AddFile(root + SheetFile(slot), StreetSheet(slot, look.tint).Bytes());
       tree.AddFile(root + SheetFile(slot + 1), StreetSheet(slot, look.tint ^ kHighlight).Bytes());
     }
+    tree.AddFile(root + kItemIconFile, ItemIcons(look.tint));
+    tree.AddFile(root + kNewsMarkerFile, NewsMarker(look.tint));
     // Setting codes 0 to 3: the front pictures "0", "64", "128" and "192".
     ContainerWriter front;
     for (int n = 0; n < 4; ++n) front.Add(std::to_string(n * 64), "png", FrontPicture(n, look.tint));

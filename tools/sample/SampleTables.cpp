@@ -153,7 +153,11 @@ std::vector<uint8_t> CommonAnimations() {
   // Pops up and stays on its last frame.
   table.Add("UI_Pop", {cell(0, 1, 3, kNext), cell(1, 1, 3, kNext), cell(2, 1, 1, tagAnimationTable::kStop)});
   // The town's news marker bobbing over its board: two 32-pixel frames of texture 65.
-  table.Add("TownNews", {cell(0, 0, 15, kNext), cell(1, 0, 15, tagAnimationTable::kLoop)});
+  auto marker = [](int frame, int32_t type) {
+    return AnimationFrame{.u = static_cast<float>(frame * 32), .v = 0.0f, .w = 32, .h = 32, .hold = 15, .type = type,
+                          .event = -1};
+  };
+  table.Add("TownNews", {marker(0, kNext), marker(1, tagAnimationTable::kLoop)});
   AddSampleGalleryAnimations(table);
   return table.Bytes();
 }
