@@ -76,14 +76,11 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {}));
 
-  int frame = 0;
   const auto timeUp = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && root->State().questState >= CDoriZemra::kQuestTimeUp;
   };
-  ASSERT_TRUE(game.RunUntil(timeUp, 4000)) << "the 30-second stage ran out";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, timeUp, 4000, 30)) << "the 30-second stage ran out";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.QuestTimer().GetRemain(), 0);
   EXPECT_EQ(root.stageRecord.id, 0);
@@ -117,14 +114,11 @@ TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
   hgtest::HeadlessGame game(options);
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {}));
-  int frame = 0;
   const auto started = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && root->State().questState >= CDoriZemra::kQuestPlay && !root->loadedObjects.empty();
   };
-  ASSERT_TRUE(game.RunUntil(started, 2000)) << "the world map started stage 0";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, started, 2000, 30)) << "the world map started stage 0";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.loadedObjects, (std::vector<int32_t>{1, 2})) << "the slime and the bat of the monster teams";
   EXPECT_FALSE(root.loadedPatterns.empty());
@@ -153,15 +147,8 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
 
   // Decide now and then for the opening talk, down held from the start: the
   // hero leaves the path below the start tile and counts its steps in zone 0.
-  int frame = 0;
-  const auto battleStarted = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
-    game.Input().SetKey(compat::input::kVkDown, true);
-    return battle() != nullptr;
-  };
-  ASSERT_TRUE(game.RunUntil(battleStarted, 3000)) << "the third step in zone 0 meets the encounter";
-  game.Input().SetKey('C', false);
-  game.Input().SetKey(compat::input::kVkDown, false);
+  ASSERT_TRUE(RunPressing(game, [&] { return battle() != nullptr; }, 3000, 30, {compat::input::kVkDown}))
+      << "the third step in zone 0 meets the encounter";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.State().fieldY, 7 * 64.0f) << "three steps below the start tile (4, 4)";
 
@@ -211,14 +198,9 @@ TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheFi
   auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
 
   // The town tile lies six tiles right of the start tile.
-  int frame = 0;
-  const auto inTown = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
-    game.Input().SetKey(compat::input::kVkRight, true);
-    return town() != nullptr;
-  };
-  ASSERT_TRUE(game.RunUntil(inTown, 3000)) << "the field's town tile requests the town";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}))
+      << "the field's town tile requests the town";
+  game.Input().SetKey(compat::input::kVkRight, true);  // still walking right, into the street
   game.Frames(30);
   ASSERT_NE(town(), nullptr);
   EXPECT_EQ(town()->ObjectCount(), 4);
@@ -261,15 +243,12 @@ TEST_F(HeroQuestFlow, TheStageClearShowsItsEventPictureThenEndsTheQuest) {
   hgtest::HeadlessGame game(options);
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
-  int frame = 0;
   const auto fieldQuiet = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && game.State()->seqManager->SceneOf(2) != nullptr &&
            scenes::LayerHolds(2, kDoriFieldSceneId) && !root->IsEventRunning();
   };
-  ASSERT_TRUE(game.RunUntil(fieldQuiet, 3000)) << "the field runs with the opening talk over";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, fieldQuiet, 3000, 30)) << "the field runs with the opening talk over";
   CDoriZemra& root = *Root();
   const int slot = CDoriZemra::kFirstEventPictureSlot + root.eventPictureSlot;
   CWin32Graphics* graphics = CWin32Graphics::Instance();

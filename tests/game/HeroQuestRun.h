@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,17 +51,30 @@ class HeroQuestRunTest : public ::testing::Test {
     return options;
   }
 
+  // The decide key of the default layout; in a town it is also the second entry's.
+  static constexpr int kDecide = 'C';
+
+  // Runs frames with decide pressed every period frames (never at 0) and the
+  // held keys down, until done holds; all those keys up afterwards.
+  static bool RunPressing(hgtest::HeadlessGame& game, const std::function<bool()>& done, int maxFrames, int period,
+                          const std::vector<int>& held = {}) {
+    int frame = 0;
+    const bool reached = game.RunUntil(
+        [&] {
+          if (done()) return true;
+          game.Input().SetKey(kDecide, period > 0 && ++frame % period == 0);
+          for (int key : held) game.Input().SetKey(key, true);
+          return false;
+        },
+        maxFrames);
+    game.Input().SetKey(kDecide, false);
+    for (int key : held) game.Input().SetKey(key, false);
+    return reached;
+  }
+
   // The title loads the cloud save once decide is pressed now and then.
   static bool LoadCloudSave(hgtest::HeadlessGame& game) {
-    int frame = 0;
-    const bool loaded = game.RunUntil(
-        [&] {
-          game.Input().SetKey('C', ++frame % 20 == 0);
-          return game.SaveBlock()->doriPlayed != 0;
-        },
-        3000);
-    game.Input().SetKey('C', false);
-    return loaded;
+    return RunPressing(game, [&] { return game.SaveBlock()->doriPlayed != 0; }, 3000, 20);
   }
 
   // The hero mode's root takes layer 1, with the stand-ins of the scenes it

@@ -36,8 +36,6 @@ namespace {
 
 constexpr const char* kCloudFile = "QDVSAVEDATA";
 constexpr int kTile = 64;
-// The decide key of the default layout; in a town it is also the second entry's.
-constexpr int kDecide = 'C';
 // The sample's prices: the herb, the goddess's first prayer and the gold a stage starts with.
 constexpr int32_t kHerbPrice = 10;
 constexpr int32_t kPrayerPrice = 50;
@@ -50,22 +48,8 @@ class HeroQuestStageLoop : public heroquestrun::HeroQuestRunTest {
     game_.Shutdown();
   }
 
-  // Runs frames with decide pressed every period frames and the held keys
-  // down, until done holds; all keys up afterwards.
-  bool RunPressing(const std::function<bool()>& done, int maxFrames, int period,
-                   std::vector<int> held = {}) {
-    int frame = 0;
-    const bool reached = game_.RunUntil(
-        [&] {
-          if (done()) return true;
-          game_.Input().SetKey(kDecide, period > 0 && ++frame % period == 0);
-          for (int key : held) game_.Input().SetKey(key, true);
-          return false;
-        },
-        maxFrames);
-    game_.Input().SetKey(kDecide, false);
-    for (int key : held) game_.Input().SetKey(key, false);
-    return reached;
+  bool RunPressing(const std::function<bool()>& done, int maxFrames, int period, const std::vector<int>& held = {}) {
+    return HeroQuestRunTest::RunPressing(game_, done, maxFrames, period, held);
   }
 
   std::vector<int> Scenes(int layer) const { return ScenesAsked(*recorder_, layer); }
