@@ -108,10 +108,7 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
 // the sample's slime and bat, and the action patterns they take.
 TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
   // A device that builds textures, so the sheets' cells can be built.
-  hgtest::HeadlessOptions options = Options();
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::None;
-  hgtest::HeadlessGame game(options);
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::None));
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {}));
   const auto started = [&] {
@@ -136,10 +133,7 @@ TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
 // path meet the sample's encounter, the battle is fought to its end by the
 // hero walking on, and the field takes the hero back after the win.
 TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
-  hgtest::HeadlessOptions options = Options();
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::OpenGL;
-  hgtest::HeadlessGame game(options);
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
   compat::srand(1);
@@ -237,10 +231,7 @@ namespace {
 
 TEST_F(HeroQuestFlow, TheStageClearShowsItsEventPictureThenEndsTheQuest) {
   // The picture is read from the sample's event folder into a real texture slot.
-  hgtest::HeadlessOptions options = Options();
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::OpenGL;
-  hgtest::HeadlessGame game(options);
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
   const auto fieldQuiet = [&] {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "compat/d3d9/RenderBackend.h"
 #include "compat/win32/FileRead.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/FrontEndValues.h"
@@ -48,6 +49,13 @@ class HeroQuestRunTest : public ::testing::Test {
     hgtest::HeadlessOptions options;
     options.pixels = false;
     if (returning) options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+    return options;
+  }
+  // A returning player's run drawn on the renderer, textures built.
+  static hgtest::HeadlessOptions DrawnOptions(compat::d3d9::RendererKind renderer) {
+    hgtest::HeadlessOptions options = Options();
+    options.pixels = true;
+    options.renderer = renderer;
     return options;
   }
 
