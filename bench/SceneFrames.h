@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bench/AllocationCount.h"
+#include "game/Game.h"
 
 namespace bench {
 
@@ -24,6 +25,16 @@ void MeasureFrames(benchmark::State& state, Play& play, const char* shareName, c
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / frames;
   state.counters[shareName] = std::chrono::duration<double, std::micro>(own).count() / frames;
+}
+
+// One frame of a scene benchmark: the scene's own work, its time added to
+// `own`, then the game's frame (designs, text device, draw list, sound).
+template <class Work>
+void TimedFrame(std::chrono::nanoseconds& own, Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  own += std::chrono::steady_clock::now() - start;
+  game::RunFrame();
 }
 
 }  // namespace bench

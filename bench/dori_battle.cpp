@@ -90,11 +90,10 @@ class BusyBattle {
       if (actor.x < kLeftLimit || actor.x > kRightLimit) actor.x = 640.0f;
     }
     root_->QuestTimer().SetRemain(20000);
-    const auto start = std::chrono::steady_clock::now();
-    battle_->Update();
-    battle_->Draw();
-    battleTime += std::chrono::steady_clock::now() - start;
-    game::RunFrame();
+    bench::TimedFrame(battleTime, [&] {
+      battle_->Update();
+      battle_->Draw();
+    });
   }
 
  private:

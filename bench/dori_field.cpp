@@ -44,14 +44,13 @@ class FieldPlay {
 
   // One field frame as the scene manager runs it, then the game's frame.
   void Frame(std::chrono::nanoseconds& fieldTime) {
-    const auto start = std::chrono::steady_clock::now();
-    root_->QuestTimer().Advance(1, false);
-    field_->PreUpdate();
-    field_->Update();
-    field_->PostUpdate();
-    field_->Draw();
-    fieldTime += std::chrono::steady_clock::now() - start;
-    game::RunFrame();
+    bench::TimedFrame(fieldTime, [&] {
+      root_->QuestTimer().Advance(1, false);
+      field_->PreUpdate();
+      field_->Update();
+      field_->PostUpdate();
+      field_->Draw();
+    });
   }
 
  private:

@@ -47,22 +47,21 @@ class QuestPlay {
   // window and draw, then the game's frame (designs, text device, draw list,
   // sound). The quest's own share of it is added to questTime.
   void Frame(std::chrono::nanoseconds& questTime) {
-    const auto start = std::chrono::steady_clock::now();
-    CGameTimer& timer = root_->QuestTimer();
-    if (timer.GetRemain() <= timer.limit - kRestoreAfterMs) {
-      timer.SetRemain(timer.limit);
-      root_->stageTimeTable.Rewind();
-      root_->commonTimeTable.Rewind();
-      root_->StartEventLabel("DeadDori");
-    }
-    timer.Advance(1, false);
-    root_->RunEventTables();
-    root_->AddMessage(kLines[++line_ & 1], kShowAndLog);
-    root_->UpdateMessageWindow();
-    root_->Draw();
-    root_->PostDraw();
-    questTime += std::chrono::steady_clock::now() - start;
-    game::RunFrame();
+    bench::TimedFrame(questTime, [&] {
+      CGameTimer& timer = root_->QuestTimer();
+      if (timer.GetRemain() <= timer.limit - kRestoreAfterMs) {
+        timer.SetRemain(timer.limit);
+        root_->stageTimeTable.Rewind();
+        root_->commonTimeTable.Rewind();
+        root_->StartEventLabel("DeadDori");
+      }
+      timer.Advance(1, false);
+      root_->RunEventTables();
+      root_->AddMessage(kLines[++line_ & 1], kShowAndLog);
+      root_->UpdateMessageWindow();
+      root_->Draw();
+      root_->PostDraw();
+    });
   }
 
  private:

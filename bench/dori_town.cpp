@@ -91,11 +91,10 @@ class BusyTownPlay {
   // One town frame and its draw, then the game's frame (draw list, sound).
   void Frame(std::chrono::nanoseconds& townTime) {
     root_->QuestTimer().SetRemain(20000);
-    const auto start = std::chrono::steady_clock::now();
-    town_->Update();
-    town_->Draw();
-    townTime += std::chrono::steady_clock::now() - start;
-    game::RunFrame();
+    bench::TimedFrame(townTime, [&] {
+      town_->Update();
+      town_->Draw();
+    });
   }
 
  private:

@@ -23,6 +23,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/ui/design/CUITex.h"
+#include "tests/game/HeroQuestRun.h"
 #include "tests/support/DoriPlaceholderScenes.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -32,66 +33,11 @@
 
 namespace {
 
-// The naming scene, until it is built: it only has to be there.
-class NamingStandIn : public CSeqSkeleton {};
-
-class HeroQuestFlow : public ::testing::Test {
+class HeroQuestFlow : public heroquestrun::HeroQuestRunTest {
  protected:
-  HeroQuestFlow() : previousReads_(compat::GetOverlappedMode()) {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-  }
-  ~HeroQuestFlow() override {
-    g_loadedMode = kLoadedNone;
-    g_modeDataLoadedOnce = false;
-    hgtest::ForgetSceneBindings();
-    compat::SetOverlappedMode(previousReads_);
-  }
-
-  static hgtest::HeadlessOptions Options(bool returning) {
-    hgtest::HeadlessOptions options;
-    options.pixels = false;
-    if (returning) options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
-    return options;
-  }
-
-  // The title loads the cloud save once decide is pressed now and then.
-  static bool LoadCloudSave(hgtest::HeadlessGame& game) {
-    int frame = 0;
-    const bool loaded = game.RunUntil(
-        [&] {
-          game.Input().SetKey('C', ++frame % 20 == 0);
-          return game.SaveBlock()->doriPlayed != 0;
-        },
-        3000);
-    game.Input().SetKey('C', false);
-    return loaded;
-  }
-
-  // The hero mode's root takes layer 1, with the stand-ins of the scenes it
-  // leads to; with the real field only the world map is a stand-in.
-  static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode, bool realField = false) {
-    if (realField) {
-      hgtest::RegisterPlaceholderWorldMap();
-    } else {
-      hgtest::RegisterDoriPlaceholderScenes();
-    }
-    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
-    game.State()->gameMode = gameMode;
-    game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
-  }
-
   // The scenes layer 2 was asked for, in order.
-  static std::vector<int> SubScenes(const hgtest::SceneRecorder& recorder) {
-    std::vector<int> ids;
-    for (const hgtest::SceneCreation& creation : recorder.Creations()) {
-      if (creation.layer == 2 && creation.sceneId != kSceneEmpty) ids.push_back(creation.sceneId);
-    }
-    return ids;
-  }
-
-  static CDoriZemra* Root() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
-
-  compat::OverlappedMode previousReads_;
+  static std::vector<int> SubScenes(const hgtest::SceneRecorder& recorder) { return ScenesAsked(recorder, 2); }
+  static CDoriZemra* Root() { return FindRoot(); }
 };
 
 TEST_F(HeroQuestFlow, TheQuestLoadsThenOpensTheNamingTheMapOrTheFieldBySaveAndMode) {
@@ -110,12 +56,8 @@ TEST_F(HeroQuestFlow, TheQuestLoadsThenOpensTheNamingTheMapOrTheFieldBySaveAndMo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hgtest::HeadlessGame game(Options(c.returning));
-    ASSERT_TRUE(game.Start());
-    if (c.returning) {
-      ASSERT_TRUE(LoadCloudSave(game));
-    }
-    auto recorder = std::make_unique<hgtest::SceneRecorder>(*game.State()->seqManager);
-    EnterHeroMode(game, c.gameMode);
+    std::unique_ptr<hgtest::SceneRecorder> recorder;
+    ASSERT_TRUE(StartQuest(game, recorder, {.loadSave = c.returning, .gameMode = c.gameMode}));
     ASSERT_TRUE(game.RunUntil([&] { return SubScenes(*recorder).size() >= c.scenes.size(); }, 600));
     game.Frames(2);
     EXPECT_EQ(SubScenes(*recorder), c.scenes);
@@ -123,28 +65,22 @@ TEST_F(HeroQuestFlow, TheQuestLoadsThenOpensTheNamingTheMapOrTheFieldBySaveAndMo
     EXPECT_GE(Root()->State().questState, CDoriZemra::kQuestPlay);
     recorder.reset();
     game.Shutdown();
-    g_loadedMode = kLoadedNone;
-    g_modeDataLoadedOnce = false;
+    ForgetLoadedMode();
   }
 }
 
 // A returning player's stage 0, played with nothing pressed but decide for
 // the talks: the 0-ms row runs, the time is up, the white fade and the game over.
 TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
-  hgtest::HeadlessGame game(Options(true));
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(LoadCloudSave(game));
-  hgtest::SceneRecorder recorder(*game.State()->seqManager);
-  EnterHeroMode(game, Global::kModeHero);
+  hgtest::HeadlessGame game(Options());
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {}));
 
-  int frame = 0;
   const auto timeUp = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && root->State().questState >= CDoriZemra::kQuestTimeUp;
   };
-  ASSERT_TRUE(game.RunUntil(timeUp, 4000)) << "the 30-second stage ran out";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, timeUp, 4000, 30)) << "the 30-second stage ran out";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.QuestTimer().GetRemain(), 0);
   EXPECT_EQ(root.stageRecord.id, 0);
@@ -157,14 +93,14 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
 
   int fadeFrames = 0;
   const auto gameOverAsked = [&] {
-    const std::vector<int> scenes = SubScenes(recorder);
+    const std::vector<int> scenes = SubScenes(*recorder);
     return !scenes.empty() && scenes.back() == CDoriZemra::kGameOverSceneId;
   };
   while (!gameOverAsked() && fadeFrames < 300 && game.Frame()) ++fadeFrames;
   EXPECT_TRUE(gameOverAsked());
   EXPECT_GE(fadeFrames, 121) << "the game over waits for the whole white fade";
   EXPECT_LE(fadeFrames, 124);
-  EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
+  EXPECT_EQ(SubScenes(*recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, CDoriZemra::kGameOverSceneId}));
 }
 
@@ -172,21 +108,14 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
 // the sample's slime and bat, and the action patterns they take.
 TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
   // A device that builds textures, so the sheets' cells can be built.
-  hgtest::HeadlessOptions options = Options(true);
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::None;
-  hgtest::HeadlessGame game(options);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(LoadCloudSave(game));
-  EnterHeroMode(game, Global::kModeHero);
-  int frame = 0;
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::None));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {}));
   const auto started = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && root->State().questState >= CDoriZemra::kQuestPlay && !root->loadedObjects.empty();
   };
-  ASSERT_TRUE(game.RunUntil(started, 2000)) << "the world map started stage 0";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, started, 2000, 30)) << "the world map started stage 0";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.loadedObjects, (std::vector<int32_t>{1, 2})) << "the slime and the bat of the monster teams";
   EXPECT_FALSE(root.loadedPatterns.empty());
@@ -204,28 +133,16 @@ TEST_F(HeroQuestFlow, AStageStartLoadsItsMonstersPicturesAheadOfPlay) {
 // path meet the sample's encounter, the battle is fought to its end by the
 // hero walking on, and the field takes the hero back after the win.
 TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
-  hgtest::HeadlessOptions options = Options(true);
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::OpenGL;
-  hgtest::HeadlessGame game(options);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(LoadCloudSave(game));
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
   compat::srand(1);
-  hgtest::SceneRecorder recorder(*game.State()->seqManager);
-  EnterHeroMode(game, Global::kModeHero, true);
   auto battle = [&] { return dynamic_cast<CDoriBattle*>(game.State()->seqManager->SceneOf(2)); };
 
   // Decide now and then for the opening talk, down held from the start: the
   // hero leaves the path below the start tile and counts its steps in zone 0.
-  int frame = 0;
-  const auto battleStarted = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
-    game.Input().SetKey(compat::input::kVkDown, true);
-    return battle() != nullptr;
-  };
-  ASSERT_TRUE(game.RunUntil(battleStarted, 3000)) << "the third step in zone 0 meets the encounter";
-  game.Input().SetKey('C', false);
-  game.Input().SetKey(compat::input::kVkDown, false);
+  ASSERT_TRUE(RunPressing(game, [&] { return battle() != nullptr; }, 3000, 30, {compat::input::kVkDown}))
+      << "the third step in zone 0 meets the encounter";
   CDoriZemra& root = *Root();
   EXPECT_EQ(root.State().fieldY, 7 * 64.0f) << "three steps below the start tile (4, 4)";
 
@@ -250,11 +167,11 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
   int result = CDoriBattle::kUndecided;
   const auto backOnTheField = [&] {
     if (CDoriBattle* scene = battle()) result = scene->Result();
-    return SubScenes(recorder).size() >= 5;
+    return SubScenes(*recorder).size() >= 5;
   };
   ASSERT_TRUE(game.RunUntil(backOnTheField, 3000)) << "the battle ends and the field comes back";
   game.Frames(2);
-  EXPECT_EQ(SubScenes(recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
+  EXPECT_EQ(SubScenes(*recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, kDoriBattleSceneId, kDoriFieldSceneId}));
   EXPECT_EQ(result, CDoriBattle::kWon);
   const auto* field = dynamic_cast<const CDoriField*>(game.State()->seqManager->SceneOf(2));
@@ -269,22 +186,15 @@ TEST_F(HeroQuestFlow, ThreeStepsOffThePathLeadIntoABattleAndBackToTheField) {
 }
 
 TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheField) {
-  hgtest::HeadlessGame game(Options(true));
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(LoadCloudSave(game));
-  hgtest::SceneRecorder recorder(*game.State()->seqManager);
-  EnterHeroMode(game, Global::kModeHero, true);
+  hgtest::HeadlessGame game(Options());
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
   auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
 
   // The town tile lies six tiles right of the start tile.
-  int frame = 0;
-  const auto inTown = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
-    game.Input().SetKey(compat::input::kVkRight, true);
-    return town() != nullptr;
-  };
-  ASSERT_TRUE(game.RunUntil(inTown, 3000)) << "the field's town tile requests the town";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}))
+      << "the field's town tile requests the town";
+  game.Input().SetKey(compat::input::kVkRight, true);  // still walking right, into the street
   game.Frames(30);
   ASSERT_NE(town(), nullptr);
   EXPECT_EQ(town()->ObjectCount(), 4);
@@ -308,7 +218,7 @@ TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheFi
   game.Input().SetKey(KeyTable()[CDoriTown::kEntryKeys[1]].key, false);
   game.Frames(2);
   // The town gives way to the field (a new field then finds the hero on the town tile).
-  const std::vector<int> scenes = SubScenes(recorder);
+  const std::vector<int> scenes = SubScenes(*recorder);
   const std::vector<int> opening = {CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId, kDoriFieldSceneId,
                                     CDoriZemra::kTownSceneId, kDoriFieldSceneId};
   ASSERT_GE(scenes.size(), opening.size());
@@ -321,22 +231,15 @@ namespace {
 
 TEST_F(HeroQuestFlow, TheStageClearShowsItsEventPictureThenEndsTheQuest) {
   // The picture is read from the sample's event folder into a real texture slot.
-  hgtest::HeadlessOptions options = Options(true);
-  options.pixels = true;
-  options.renderer = compat::d3d9::RendererKind::OpenGL;
-  hgtest::HeadlessGame game(options);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(LoadCloudSave(game));
-  EnterHeroMode(game, Global::kModeHero, true);
-  int frame = 0;
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
   const auto fieldQuiet = [&] {
-    game.Input().SetKey('C', ++frame % 30 == 0);
     CDoriZemra* root = Root();
     return root != nullptr && game.State()->seqManager->SceneOf(2) != nullptr &&
            scenes::LayerHolds(2, kDoriFieldSceneId) && !root->IsEventRunning();
   };
-  ASSERT_TRUE(game.RunUntil(fieldQuiet, 3000)) << "the field runs with the opening talk over";
-  game.Input().SetKey('C', false);
+  ASSERT_TRUE(RunPressing(game, fieldQuiet, 3000, 30)) << "the field runs with the opening talk over";
   CDoriZemra& root = *Root();
   const int slot = CDoriZemra::kFirstEventPictureSlot + root.eventPictureSlot;
   CWin32Graphics* graphics = CWin32Graphics::Instance();

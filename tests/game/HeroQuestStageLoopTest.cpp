@@ -23,6 +23,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
 #include "steam/AutoSaveFile.h"
+#include "tests/game/HeroQuestRun.h"
 #include "tests/support/DoriPlaceholderScenes.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -35,87 +36,29 @@ namespace {
 
 constexpr const char* kCloudFile = "QDVSAVEDATA";
 constexpr int kTile = 64;
-// The decide key of the default layout; in a town it is also the second entry's.
-constexpr int kDecide = 'C';
 // The sample's prices: the herb, the goddess's first prayer and the gold a stage starts with.
 constexpr int32_t kHerbPrice = 10;
 constexpr int32_t kPrayerPrice = 50;
 constexpr int32_t kStartGold = 100;
 
-// The naming scene, until it is built: it only has to be there.
-class NamingStandIn : public CSeqSkeleton {};
-
-class HeroQuestStageLoop : public ::testing::Test {
+class HeroQuestStageLoop : public heroquestrun::HeroQuestRunTest {
  protected:
-  HeroQuestStageLoop() : previousReads_(compat::GetOverlappedMode()) {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
-  }
   ~HeroQuestStageLoop() override {
     recorder_.reset();
     game_.Shutdown();
-    g_loadedMode = kLoadedNone;
-    g_modeDataLoadedOnce = false;
-    hgtest::ForgetSceneBindings();
-    compat::SetOverlappedMode(previousReads_);
   }
 
-  static hgtest::HeadlessOptions Options() {
-    hgtest::HeadlessOptions options;
-    options.pixels = false;
-    options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
-    return options;
+  bool RunPressing(const std::function<bool()>& done, int maxFrames, int period, const std::vector<int>& held = {}) {
+    return HeroQuestRunTest::RunPressing(game_, done, maxFrames, period, held);
   }
 
-  // Decide now and then until the title has loaded the cloud save, then the
-  // hero root on layer 1 with the real field; the world map is a stand-in.
-  void EnterHeroQuest() {
-    int frame = 0;
-    ASSERT_TRUE(game_.RunUntil(
-        [&] {
-          game_.Input().SetKey(kDecide, ++frame % 20 == 0);
-          return game_.SaveBlock()->doriPlayed != 0;
-        },
-        3000));
-    game_.Input().SetKey(kDecide, false);
-    recorder_ = std::make_unique<hgtest::SceneRecorder>(*game_.State()->seqManager);
-    hgtest::RegisterPlaceholderWorldMap();
-    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
-    game_.State()->gameMode = Global::kModeHero;
-    game_.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
-  }
-
-  // Runs frames with decide pressed every period frames and the held keys
-  // down, until done holds; all keys up afterwards.
-  bool RunPressing(const std::function<bool()>& done, int maxFrames, int period,
-                   std::vector<int> held = {}) {
-    int frame = 0;
-    const bool reached = game_.RunUntil(
-        [&] {
-          if (done()) return true;
-          game_.Input().SetKey(kDecide, period > 0 && ++frame % period == 0);
-          for (int key : held) game_.Input().SetKey(key, true);
-          return false;
-        },
-        maxFrames);
-    game_.Input().SetKey(kDecide, false);
-    for (int key : held) game_.Input().SetKey(key, false);
-    return reached;
-  }
-
-  // The scenes a layer was asked for, in order.
-  std::vector<int> Scenes(int layer) const {
-    std::vector<int> ids;
-    for (const hgtest::SceneCreation& creation : recorder_->Creations()) {
-      if (creation.layer == layer && creation.sceneId != kSceneEmpty) ids.push_back(creation.sceneId);
-    }
-    return ids;
-  }
+  std::vector<int> Scenes(int layer) const { return ScenesAsked(*recorder_, layer); }
   int SceneOn(int layer) const {
     const CSeqSkeleton* scene = game_.State()->seqManager->SceneOf(layer);
     return scene != nullptr ? game_.Layers()[layer].currentSceneId : 0;
   }
 
-  static CDoriZemra& Root() { return *dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
+  static CDoriZemra& Root() { return *FindRoot(); }
   static CCharDori& Hero() { return *Root().State().ownHero; }
   CDoriTown* Town() const { return dynamic_cast<CDoriTown*>(game_.State()->seqManager->SceneOf(2)); }
 
@@ -138,9 +81,8 @@ class HeroQuestStageLoop : public ::testing::Test {
 };
 
 TEST_F(HeroQuestStageLoop, TownPrayerClearStaffRollResultAndCaravanLeadIntoTheNextStage) {
-  ASSERT_TRUE(game_.Start());
-  EnterHeroQuest();
-  ASSERT_FALSE(HasFatalFailure());
+  // The real field; the world map is a stand-in.
+  ASSERT_TRUE(StartQuest(game_, recorder_, {.realField = true}));
 
   // Six tiles right along the path, decide now and then for the opening talk.
   ASSERT_TRUE(RunPressing([&] { return Town() != nullptr; }, 3000, 30, {compat::input::kVkRight}))

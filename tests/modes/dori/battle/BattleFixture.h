@@ -3,28 +3,21 @@
 
 #include <memory>
 
-#include "compat/input/ScriptedInput.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
-#include "platform/input/CWin32Input.h"
-#include "platform/input/KeyTable.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
 #include "tools/writers/ObjectTableWriter.h"
-#include "world/chars/CCharDori.h"
 
 namespace battletest {
 
 constexpr int32_t kSlimeId = 10;
 
-class BattleFixture : public roottest::RootFixture {
+class BattleFixture : public roottest::PlayedSceneFixture {
  protected:
   BattleFixture() {
-    compat::input::Scripted().ReleaseAllKeys();
-    compat::input::Scripted().SetActive(true);
-    CWin32Input::Instance().Reset();
     root_ = SeatRoot(kDoriBattleSceneId);
     root_->encounterInterval = 3;
     if (CCharDori* hero = root_->State().ownHero) {
@@ -46,11 +39,8 @@ class BattleFixture : public roottest::RootFixture {
     teamTable.Storage().Assign(roottest::DictionaryOf({{"teams", teams.Bytes()}}));
     EXPECT_TRUE(teamTable.Load("teams.dat"));
   }
-  ~BattleFixture() override {
-    battle_.reset();
-    compat::input::Scripted().ReleaseAllKeys();
-    CWin32Input::Instance().Reset();
-  }
+  ~BattleFixture() override { battle_.reset(); }
+  CSeqSkeleton& PlayedScene() override { return *battle_; }
 
   void SetObjects(const std::vector<OBJECT_TBL>& rows) {
     hgtools::ObjectTableWriter writer;
@@ -72,27 +62,12 @@ class BattleFixture : public roottest::RootFixture {
     battle_ = std::make_unique<CDoriBattle>();
     return *battle_;
   }
-  CCharDori& Hero() { return *root_->State().ownHero; }
-  CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }
-  // Logical keys held down (or let go) from the next input read on.
-  static void Hold(std::initializer_list<int> keys, bool down = true) {
-    for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
-  }
-  // One frame of the battle after an input read.
-  void Frame() {
-    CWin32Input::Instance().Update();
-    battle_->Update();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   int EnemiesMade() {
     int made = 0;
     for (int i = 1; i < CDoriBattle::kObjects; ++i) made += battle_->Actor(i).inUse ? 1 : 0;
     return made;
   }
 
-  CDoriZemra* root_ = nullptr;
   std::unique_ptr<CDoriBattle> battle_;
 };
 

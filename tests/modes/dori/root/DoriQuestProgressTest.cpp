@@ -6,9 +6,9 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
 #include "runtime/data/CscvDictionary.h"
-#include "runtime/services/Achievements.h"
 #include "runtime/tables/MapSetting.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 #include "tools/writers/LogCapture.h"
 #include "tools/writers/MapSettingWriter.h"
 #include "tools/writers/ResultListWriter.h"
@@ -179,13 +179,8 @@ TEST_F(QuestProgressTest, ProgressCountsSumTheMarksOfEveryStageRecord) {
   EXPECT_EQ(root_->noCureItem, 1);
 }
 
-std::vector<int> g_unlocked;
-
 TEST_F(QuestProgressTest, ItemAchievementsNeedThePairAndEveryPieceOnSale) {
-  SetAchievementUnlocker([](int id) {
-    g_unlocked.push_back(id);
-    return 0;
-  });
+  questtest::UnlockRecorder unlocks;
   struct Case {
     const char* what;
     std::vector<DoriItemRow> rows;
@@ -210,7 +205,7 @@ TEST_F(QuestProgressTest, ItemAchievementsNeedThePairAndEveryPieceOnSale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_unlocked.clear();
+    unlocks.unlocked.clear();
     global_->eventFlags->Clear();
     global_->Progress().saveFlags.Clear();
     LoadItems(c.rows);
@@ -218,10 +213,9 @@ TEST_F(QuestProgressTest, ItemAchievementsNeedThePairAndEveryPieceOnSale) {
     for (int id : c.found) (id % 2 != 0 ? global_->Progress().saveFlags : *global_->eventFlags).Set(200 + id, 1);
     global_->netPlay = c.online ? 1 : 0;
     root_->CheckItemAchievements();
-    EXPECT_EQ(g_unlocked, c.unlocked);
+    EXPECT_EQ(unlocks.unlocked, c.unlocked);
   }
   global_->netPlay = 0;
-  SetAchievementUnlocker(nullptr);
 }
 
 TEST_F(QuestProgressTest, ItemAndRouteFlagsFromDataStayInsideTheFlagSet) {

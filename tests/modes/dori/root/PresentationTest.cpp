@@ -10,7 +10,6 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
-#include "runtime/services/Achievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManager.h"
@@ -18,6 +17,7 @@
 #include "runtime/tables/TableRecords.h"
 #include "runtime/ui/design/CUITex.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
+#include "tests/modes/dori/root/QuestStatsFake.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tests/runtime/tables/TablesTestSupport.h"
 #include "tools/sample/SampleTree.h"
@@ -246,13 +246,8 @@ TEST_F(PresentationTest, FlagsAboveTheEventRangeOrOutsideTheSetAreIgnored) {
   EXPECT_FALSE(Flag(719));
 }
 
-std::vector<int> g_unlocked;
-
 TEST_F(PresentationTest, SettingAFlagUnlocksTheAchievementsItCompletes) {
-  SetAchievementUnlocker([](int id) {
-    g_unlocked.push_back(id);
-    return 0;
-  });
+  questtest::UnlockRecorder unlocks;
   struct Case {
     const char* what;
     int32_t kind;
@@ -274,11 +269,10 @@ TEST_F(PresentationTest, SettingAFlagUnlocksTheAchievementsItCompletes) {
     for (int flag = 0; flag < 200; ++flag) global_->eventFlags->Set(flag, 0);
     for (int flag : c.before) global_->eventFlags->Set(flag, 1);
     global_->Progress().doriClearCnt = c.clears;
-    g_unlocked.clear();
+    unlocks.unlocked.clear();
     Run(c.kind, 3, c.flag);
-    EXPECT_EQ(g_unlocked, c.unlocked);
+    EXPECT_EQ(unlocks.unlocked, c.unlocked);
   }
-  SetAchievementUnlocker(nullptr);
 }
 
 TEST_F(PresentationTest, TheQuestEndsClearedOrLost) {

@@ -1,4 +1,4 @@
-// A stand-in for the quest services: a stats session that keeps its record in the open and counts its uploads, and ghost-store calls counted.
+// A stand-in for the quest services: a stats session that keeps its record in the open and counts its uploads, ghost-store calls counted and achievements unlocked recorded.
 #pragma once
 
 #include <array>
@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/services/Achievements.h"
 #include "runtime/services/QuestServices.h"
 #include "steam/tagStats.h"
 
@@ -92,6 +93,30 @@ class QuestServicesFake {
  private:
   static inline QuestServicesFake* current_ = nullptr;
   QuestStatsFake* made_ = nullptr;
+};
+
+// Installed as the achievement writer while it lives: every unlock is taken
+// and kept, in order.
+class UnlockRecorder {
+ public:
+  UnlockRecorder() {
+    current_ = this;
+    SetAchievementUnlocker([](int id) {
+      current_->unlocked.push_back(id);
+      return 0;
+    });
+  }
+  ~UnlockRecorder() {
+    SetAchievementUnlocker(nullptr);
+    current_ = nullptr;
+  }
+  UnlockRecorder(const UnlockRecorder&) = delete;
+  UnlockRecorder& operator=(const UnlockRecorder&) = delete;
+
+  std::vector<int> unlocked;
+
+ private:
+  static inline UnlockRecorder* current_ = nullptr;
 };
 
 }  // namespace questtest

@@ -9,14 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "compat/input/ScriptedInput.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "platform/input/CWin32Input.h"
+#include "platform/input/KeyTable.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/CSeqSkeleton.h"
 #include "runtime/tables/TableRecords.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/TableWriter.h"
+#include "world/chars/CCharDori.h"
 
 namespace roottest {
 
@@ -80,6 +85,42 @@ class RootFixture : public doritest::DoriFixture {
   }
 
   std::unique_ptr<CDoriZemra> root_;
+};
+
+// A seated root and one scene the test plays frame by frame under scripted
+// keys; the keys start and end let go so no test leaks a held key.
+class PlayedSceneFixture : public RootFixture {
+ protected:
+  PlayedSceneFixture() {
+    compat::input::Scripted().ReleaseAllKeys();
+    compat::input::Scripted().SetActive(true);
+    CWin32Input::Instance().Reset();
+  }
+  ~PlayedSceneFixture() override {
+    compat::input::Scripted().ReleaseAllKeys();
+    CWin32Input::Instance().Reset();
+  }
+
+  // The scene Frame runs.
+  virtual CSeqSkeleton& PlayedScene() = 0;
+
+  CCharDori& Hero() { return *root_->State().ownHero; }
+  CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }
+  // Logical keys held down (or let go) from the next input read on.
+  static void Hold(std::initializer_list<int> keys, bool down = true) {
+    for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
+  }
+  // One frame of the played scene after an input read.
+  void Frame() {
+    CWin32Input::Instance().Update();
+    PlayedScene().Update();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  // The root SeatRoot made; the layers own it.
+  CDoriZemra* root_ = nullptr;
 };
 
 }  // namespace roottest

@@ -3,18 +3,14 @@
 
 #include <memory>
 
-#include "compat/input/ScriptedInput.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
-#include "platform/input/CWin32Input.h"
-#include "platform/input/KeyTable.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/TableWriter.h"
 #include "tools/writers/TownTableWriter.h"
-#include "world/chars/CCharDori.h"
 
 namespace towntest {
 
@@ -24,12 +20,9 @@ constexpr int32_t kRestoreFrames = 6;
 constexpr int kHerb = 1;
 constexpr int32_t kHerbPrice = 10;
 
-class TownFixture : public roottest::RootFixture {
+class TownFixture : public roottest::PlayedSceneFixture {
  protected:
   TownFixture() {
-    compat::input::Scripted().ReleaseAllKeys();
-    compat::input::Scripted().SetActive(true);
-    CWin32Input::Instance().Reset();
     std::vector<tagCscvBallance> balance(36, roottest::BalanceRow("", 0.0f));
     balance[2] = roottest::BalanceRow("goddess", kGoddessStart, kGoddessStep);
     balance[4] = roottest::BalanceRow("restore", kRestoreFrames);
@@ -62,9 +55,8 @@ class TownFixture : public roottest::RootFixture {
   ~TownFixture() override {
     Layer(2).scene = nullptr;
     town_.reset();
-    compat::input::Scripted().ReleaseAllKeys();
-    CWin32Input::Instance().Reset();
   }
+  CSeqSkeleton& PlayedScene() override { return *town_; }
 
   // Town table slot i named name.
   void SetTown(const hgtools::TownTableWriter& writer, int slot = 0, const char* name = "town00") {
@@ -90,18 +82,6 @@ class TownFixture : public roottest::RootFixture {
     Frame();
     return *town_;
   }
-  CCharDori& Hero() { return *root_->State().ownHero; }
-  CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }
-  static void Hold(std::initializer_list<int> keys, bool down = true) {
-    for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
-  }
-  void Frame() {
-    CWin32Input::Instance().Update();
-    town_->Update();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   // Presses the key of entry 0 or 1 for one frame.
   void Use(int entry) {
     Hold({CDoriTown::kEntryKeys[entry]});
@@ -118,7 +98,6 @@ class TownFixture : public roottest::RootFixture {
     return lines;
   }
 
-  CDoriZemra* root_ = nullptr;
   std::unique_ptr<CDoriTown> town_;
   int result_ = 0;
 };
