@@ -106,6 +106,8 @@ class GlobalFixture : public ::testing::Test {
   // Scene layers showing the given ids (the fade layer on layer 5 unless given).
   void AddLayers(std::map<int, int> shown = {}) {
     shown.try_emplace(5, kScenePost);
+    // Laying the layers again (a test seating a second root) frees the first set with its scenes.
+    delete global_->seqManager;
     global_->seqManager = new CSeqManagerMeta();
     global_->seqManager->SetFactory(&MakeTestScene);
     for (const auto& [layer, sceneId] : shown) global_->seqManager->Layer(layer).SetNextSeq(0, sceneId, "");

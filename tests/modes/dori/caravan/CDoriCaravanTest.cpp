@@ -64,6 +64,8 @@ class CaravanTest : public roottest::RootFixture {
       rows.Add(0, tagEpilogueMess::kAlways, {"one", "", "two"});
       epilogue = rows.Bytes();
     }
+    // A root seated before goes first: it frees the stage's tables as it goes.
+    AddLayers();
     GlobalTables({{"Epilogue", epilogue}, {"mapsetting", stages}});
     StageTables({{"cara00", town}});
     root_ = SeatRoot(CDoriCaravan::kSceneId);
