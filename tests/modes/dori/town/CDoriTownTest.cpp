@@ -356,6 +356,19 @@ TEST_F(TownTest, ShopViewsAndPurchases) {
   EXPECT_EQ(town_->View(0).enabled, 0);
 }
 
+TEST_F(TownTest, RefusedPurchasesNameTheItemAndTakeNothingElseFromTheirTexts) {
+  OneObject(CDoriTown::kEntryShop, "Herb", "", CDoriTown::kEntryShop, "Sword");
+  Hero().SetGold(10 * kHerbPrice);
+  StandAt(kAtAltar);
+  ASSERT_TRUE(town_->BuyItem("Herb", ""));
+  // The hand holds a herb already; the sword is owned once its flag is set.
+  EXPECT_FALSE(town_->BuyItem("Herb", ""));
+  global_->eventFlags->Set(kItemObtainedFlagBase + kSword, 1);
+  EXPECT_FALSE(town_->BuyItem("Sword", ""));
+  EXPECT_EQ(Log(2), (std::vector<std::string>{"No room for Herb %n", "Sword is yours %s"}));
+  EXPECT_EQ(Hero().GetGold(), 9 * kHerbPrice) << "only the first herb is paid for";
+}
+
 TEST_F(TownTest, LeavingRequestsTheFieldWithReasonTwo) {
   OneObject(CDoriTown::kEntryLeave, "Leave", "");
   StandAt(kAtAltar);

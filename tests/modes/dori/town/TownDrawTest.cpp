@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "modes/dori/root/SkyBand.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
 #include "platform/graphics/LookFlag.h"
@@ -113,12 +115,15 @@ TEST_F(TownDrawTest, OnlyTheChosenBackAndFrontPicturesStayBuilt) {
   EXPECT_FALSE(battletest::IsBuilt(graphics_, 21, "0"));
   EXPECT_TRUE(battletest::IsBuilt(graphics_, 34, "64"));
   EXPECT_FALSE(battletest::IsBuilt(graphics_, 35, "0"));
-  // Both are drawn, tinted alike.
+  // Both are drawn, tinted alike; the fixture's sky period (balance row 3) is
+  // 0, which stands the back picture still rather than dividing by it.
+  ASSERT_EQ(sky::PeriodMs(), 0);
   Drawn();
   started.DrawBackLayers();
   int back = 0;
   int front = 0;
   for (const DrawPacket& packet : Drawn()) {
+    EXPECT_TRUE(std::isfinite(packet.x));
     back += packet.textureId == started.BackTexture() ? 1 : 0;
     if (packet.textureId == started.FrontTexture()) {
       ++front;

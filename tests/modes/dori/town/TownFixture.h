@@ -18,6 +18,7 @@ constexpr int32_t kGoddessStart = 100;
 constexpr int32_t kGoddessStep = 50;
 constexpr int32_t kRestoreFrames = 6;
 constexpr int kHerb = 1;
+constexpr int kSword = 2;
 constexpr int32_t kHerbPrice = 10;
 
 class TownFixture : public roottest::PlayedSceneFixture {
@@ -30,6 +31,8 @@ class TownFixture : public roottest::PlayedSceneFixture {
     balance.push_back(roottest::BalanceRow("CureMoneyRatio", 5.0f));
     Balance(balance);
     SettingTexts({{"BuyItem", "Bought %s for %d"},
+                  {"Possessed", "%s is yours %s"},
+                  {"ShopPocketMax", "No room for %s %n"},
                   {"MoneyEmpty", "MoneyEmpty"},
                   {"HpIsMax", "HpIsMax"},
                   {"CureHP", "CureHP"},
@@ -43,8 +46,10 @@ class TownFixture : public roottest::PlayedSceneFixture {
     Hero().SetTrump(true);
     Hero().SetGold(0);
 
-    std::vector<DoriItemRow> items = {doritest::Item(0, 0, 0), doritest::Item(kHerb, 1, kHerbPrice, 30)};
+    std::vector<DoriItemRow> items = {doritest::Item(0, 0, 0), doritest::Item(kHerb, 1, kHerbPrice, 30),
+                                      doritest::Item(kSword, 2, kHerbPrice)};
     std::snprintf(items[kHerb].name, sizeof items[kHerb].name, "Herb");
+    std::snprintf(items[kSword].name, sizeof items[kSword].name, "Sword");
     hgtools::TableWriter writer(sizeof(DoriItemRow));
     for (const DoriItemRow& row : items) writer.AddRecord(row);
     CCscvTable& itemTable = root_->tables[CDoriZemra::kItemSlot];
