@@ -218,7 +218,9 @@ TEST_F(PresentationTest, BranchesCompareTheHerosValuesAndStartTheChosenLabel) {
     LoadScript(root_->stageScript,
                UnrealTimeTableWriter().Label("YES", eventroottest::CountRow(1)).Label("NO", eventroottest::CountRow(100)));
     root_->encounterInterval = 0;
+    root_->pageCountdown = 7;
     Run(28, c.sub, c.op, c.value, "YES", "NO");
+    EXPECT_EQ(root_->pageCountdown, 7) << "a branch leaves the page wait alone";
     root_->PumpEventScript(&root_->stageScript);
     EXPECT_EQ(root_->encounterInterval, c.counted);
   }
