@@ -84,11 +84,10 @@ constexpr int32_t kImmovableWeight = 9999;
 constexpr float kLargeSize = 2.0f;
 constexpr int kWeaponPart = kPartRightHand;
 
-int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // A damage of one side: the base plus what the attack beats the defence by.
 int32_t RawDamage(int32_t base, int32_t attack, int32_t defence) {
-  return Clamp32(int64_t{base} + std::max<int64_t>(0, int64_t{attack} - defence));
+  return ClampToInt32(int64_t{base} + std::max<int64_t>(0, int64_t{attack} - defence));
 }
 
 int32_t Critical(float multiplier, int32_t damage) { return Whole(multiplier * static_cast<float>(damage)); }
@@ -205,10 +204,10 @@ void CDoriBattle::ResolveAttack(BattleActor& a, BattleActor& b) {
   }
   const int32_t kindB = KindOf(b);
   if (kindB != kKindSilent) DamageNumber(b, hit.toB, -8.0f);
-  b.status[kStatHp] = Clamp32(int64_t{b.status[kStatHp]} - hit.toB);
+  b.status[kStatHp] = ClampToInt32(int64_t{b.status[kStatHp]} - hit.toB);
   // A hero always strikes back; a monster only while it stands.
   if (b.status[kStatHp] > 0 || !HasRow(b)) {
-    a.status[kStatHp] = Clamp32(int64_t{a.status[kStatHp]} - hit.toA);
+    a.status[kStatHp] = ClampToInt32(int64_t{a.status[kStatHp]} - hit.toA);
     hit.aHit = true;
     if (IsOwnHero(a) || KindOf(a) != kKindSilent) DamageNumber(a, hit.toA, 8.0f);
   }

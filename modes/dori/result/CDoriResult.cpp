@@ -369,11 +369,12 @@ void CDoriResult::ComputeScore() {
   goldHeld_ = hero != nullptr ? hero->GetGold() : 0;
   // The root tracks what the goddess took, trump included.
   goldGiven_ = root_->goddessGoldGiven;
-  totalGold_ = goldHeld_ + goldGiven_;
+  // Summed wide: gold from a damaged save or table must not wrap the total.
+  totalGold_ = ClampToInt32(int64_t{goldHeld_} + goldGiven_);
   if (global != nullptr) {
     const int32_t start = Whole(global->GetDoriBallanceValue1(kStartPriceRow));
     const int32_t step = Whole(global->GetDoriBallanceValue2(kStartPriceRow));
-    prayers_ = step > 0 ? std::max(0, (root_->goddessPrice - start) / step) : 0;
+    prayers_ = step > 0 ? ClampToInt32(std::max<int64_t>(0, (int64_t{root_->goddessPrice} - start) / step)) : 0;
   }
   clearMs_ = ClearTimeMs(root_->QuestTimer().total);
   fastClear_ = clearMs_ < kFastClearMs;
