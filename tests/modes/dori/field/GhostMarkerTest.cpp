@@ -245,11 +245,14 @@ TEST_F(RootGhostTest, TheStageChoiceEnablesTheMarkerAndHardModeHasNone) {
   root_->StartStageById(0, 0, 0);
   EXPECT_EQ(root_->ghostMarker->enabled, 0);
 
+  // One root at a time: they share their drawables' owner.
+  delete root_;
   global_->Progress().hard_mode = 1;
-  CDoriZemra hardRoot;
-  EXPECT_EQ(hardRoot.ghostMarker, nullptr);
-  hardRoot.OnEventFlagSet(199);
-  hardRoot.StepGhostPlayback();
+  root_ = new eventroottest::RecordingRoot();
+  EXPECT_EQ(root_->ghostMarker, nullptr);
+  root_->OnEventFlagSet(199);
+  root_->StepGhostPlayback();
+  root_->StopGhostPlayback();
 }
 
 }  // namespace
