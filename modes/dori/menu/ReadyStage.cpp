@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr int kStartText = 255;
-constexpr int kStatusText = 256;
-constexpr int kGhostText = 243;
-constexpr int kGhostOnText = 118;
-constexpr int kGhostOffText = 119;
-constexpr int kBackText = 180;
-constexpr const char* kMark = "\x81\x84";  // "＞"
 constexpr int kMessageLayer = 4;
 // Width beside the widest row, and beside the ghost race's label for its on/off text.
 constexpr int32_t kRowMargin = 64;

@@ -91,6 +91,14 @@ class ReadyStage : public SlideInfoBase {
   int32_t stageNumber = 0;
 
  protected:
+  // The rows' texts in the language text table, and the cursor glyph "＞".
+  static constexpr int kStartText = 255;
+  static constexpr int kStatusText = 256;
+  static constexpr int kGhostText = 243;
+  static constexpr int kGhostOnText = 118;
+  static constexpr int kGhostOffText = 119;
+  static constexpr int kBackText = 180;
+  static constexpr const char* kMark = "\x81\x84";
   // The height of the panel with and without the ghost row.
   static constexpr int32_t kHeightWithGhost = 176;
   static constexpr int32_t kHeightWithoutGhost = 128;

@@ -4,17 +4,6 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/TextTable.h"
 
-namespace {
-
-constexpr int kStartText = 255;
-constexpr int kGhostText = 243;
-constexpr int kGhostOnText = 118;
-constexpr int kGhostOffText = 119;
-constexpr int kBackText = 180;
-constexpr const char* kMark = "\x81\x84";  // "＞"
-
-}  // namespace
-
 void ReadyStageOther::Open(int32_t course) {
   ReadyStage::Open(!HardMode(), course);
   height -= kHeightCut;

@@ -3,57 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "compat/input/ScriptedInput.h"
 #include "runtime/save/SaveData.h"
-#include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/runtime/services/ServicesTestSupport.h"
-#include "tests/support/GhostRaceStandIn.h"
+#include "tests/modes/dori/menu/ReadyPanelFixture.h"
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
-
 using hgtest::GhostRaceStandIn;
+using namespace readytest;
 
-class ReadyPanelTest : public servicestest::GlobalFixture {
+class ReadyPanelTest : public ReadyPanelFixture<ReadyStageOther> {
  protected:
-  ReadyPanelTest() {
-    AddDrawing();
-    AddLayers();
-    CWin32Input::Instance().ResetKeyLayout();
-    CWin32Input::Instance().Reset();
-  }
-  ~ReadyPanelTest() override {
-    compat::input::Scripted().ReleaseAllKeys();
-    CWin32Input::Instance().Update();
-  }
-
-  int Frame(int heldKey = 0) {
-    compat::input::ScriptedInput& keys = compat::input::Scripted();
-    keys.ReleaseAllKeys();
-    if (heldKey != 0) keys.SetKey(heldKey, true);
-    CWin32Input::Instance().Update();
-    standIn_.Pump();
-    const int result = panel_.Update();
-    global_->seqManager->Update();
-    return result;
-  }
-  int Press(int key) {
-    const int result = Frame(key);
-    return result != ReadyStageOther::kRunning ? result : Frame();
-  }
-  // Opens the panel and lets it come to rest.
   void OpenAtRest(int stage) {
     panel_.Open(stage);
-    for (int i = 0; i <= ReadyStageOther::kFrameCount; ++i) ASSERT_EQ(Frame(), ReadyStageOther::kRunning);
-    ASSERT_EQ(panel_.slideState, ReadyStageOther::kOpen);
+    Rest();
   }
-
-  GhostRaceStandIn standIn_;
-  ReadyStageOther panel_;
 };
 
 TEST_F(ReadyPanelTest, NormalModeOffersTheGhostRaceSwitchedOnAndHardModeSwitchedOff) {
@@ -83,9 +46,9 @@ TEST_F(ReadyPanelTest, KeysCountOnlyOnceThePanelIsAtRest) {
 }
 
 TEST_F(ReadyPanelTest, StartingAnswersAfterTheFadeWithTheGhostRaceAsSwitched) {
-  const auto handle = standIn_.ShareGhost(GhostRaceStandIn::kFriend, 59, hgtools::MakeWalkingRun(30, 1));
-  standIn_.WriteBoard(59, {{GhostRaceStandIn::kFriend, 90000, handle}});
-  ASSERT_TRUE(standIn_.Start());
+  const auto handle = standIn_->ShareGhost(GhostRaceStandIn::kFriend, 59, hgtools::MakeWalkingRun(30, 1));
+  standIn_->WriteBoard(59, {{GhostRaceStandIn::kFriend, 90000, handle}});
+  ASSERT_TRUE(standIn_->Start());
   for (bool switchOff : {false, true}) {
     SCOPED_TRACE(switchOff);
     OpenAtRest(59);

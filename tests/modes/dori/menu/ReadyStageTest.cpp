@@ -3,57 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "compat/input/ScriptedInput.h"
 #include "runtime/save/SaveData.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
-#include "tests/runtime/services/ServicesTestSupport.h"
-#include "tests/support/GhostRaceStandIn.h"
+#include "tests/modes/dori/menu/ReadyPanelFixture.h"
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
 constexpr int kStage = 5;
 constexpr int kMessageLayer = 4;
 
 using hgtest::GhostRaceStandIn;
+using namespace readytest;
 
-class ReadyStageTest : public servicestest::GlobalFixture {
+class ReadyStageTest : public ReadyPanelFixture<ReadyStage> {
  protected:
-  ReadyStageTest() {
-    AddDrawing();
-    AddLayers();
-    CWin32Input::Instance().ResetKeyLayout();
-    CWin32Input::Instance().Reset();
-  }
-  ~ReadyStageTest() override {
-    compat::input::Scripted().ReleaseAllKeys();
-    CWin32Input::Instance().Update();
-  }
-
-  // One frame as the world map runs the panel: keys, the Steam side, the
-  // panel, then the scene layers take this frame's requests.
-  int Frame(int heldKey = 0) {
-    compat::input::ScriptedInput& keys = compat::input::Scripted();
-    keys.ReleaseAllKeys();
-    if (heldKey != 0) keys.SetKey(heldKey, true);
-    CWin32Input::Instance().Update();
-    standIn_->Pump();
-    const int result = panel_.Update();
-    global_->seqManager->Update();
-    return result;
-  }
-  int Press(int key) {
-    const int result = Frame(key);
-    return result != ReadyStage::kRunning ? result : Frame();
-  }
   void OpenAtRest(bool wanted) {
     panel_.Open(wanted, kStage);
-    for (int i = 0; i <= ReadyStage::kFrameCount; ++i) ASSERT_EQ(Frame(), ReadyStage::kRunning);
-    ASSERT_EQ(panel_.slideState, ReadyStage::kOpen);
+    Rest();
   }
   // The message the box on layer 4 shows; 0 without the box.
   int Message() {
@@ -81,8 +47,6 @@ class ReadyStageTest : public servicestest::GlobalFixture {
     return Frame();
   }
 
-  std::unique_ptr<GhostRaceStandIn> standIn_ = std::make_unique<GhostRaceStandIn>();
-  ReadyStage panel_;
 };
 
 TEST_F(ReadyStageTest, OpeningRestsOnTheNinthUpdateAndTakesNoKeysBefore) {
