@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "runtime/draw/CDrawMgr.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/GhostRaceServices.h"
 #include "steam/LiveStrageData.h"
@@ -253,6 +254,38 @@ TEST_F(RootGhostTest, TheStageChoiceEnablesTheMarkerAndHardModeHasNone) {
   root_->OnEventFlagSet(199);
   root_->StepGhostPlayback();
   root_->StopGhostPlayback();
+}
+
+TEST_F(RootGhostTest, TheFieldShowsOneDarkFigureTwoWhileItFadesAndNoneFromTheRunsEnd) {
+  hgtools::GhostRun run;
+  run.samples.assign(10, ghostfile::PackSample(5, 5, 2));
+  run.samples.push_back(ghostfile::PackSample(6, 5, 1));
+  run_.Load(run);
+  GhostMarker& marker = *root_->ghostMarker;
+  marker.enabled = 1;
+  root_->OnEventFlagSet(199);
+  CDrawMgr& draws = *global_->drawMgr;
+  // The figures drawn now, and the alpha of the first.
+  auto drawn = [&](int32_t t, uint32_t* firstAlpha) {
+    root_->QuestTimer().total = static_cast<float>(t);
+    root_->StepGhostPlayback();
+    draws.Flush();
+    marker.Draw(root_->State().ownHero);
+    if (firstAlpha != nullptr && draws.PacketCount() > 0) *firstAlpha = draws.OrderedPacket(0).colour[0] >> 24;
+    return draws.PacketCount();
+  };
+  uint32_t alpha = 0;
+  EXPECT_EQ(drawn(100, &alpha), 1);
+  EXPECT_EQ(alpha, static_cast<uint32_t>(GhostMarker::kFullAlpha));
+  EXPECT_EQ(draws.OrderedPacket(0).colour[0] & 0xFFFFFFu, 0x010101u) << "a dark silhouette";
+  EXPECT_EQ(drawn(3000, nullptr), 2) << "fading out of one tile and into the next";
+  // Over a battle on the field the ghost is not drawn.
+  global_->seqManager->Layer(3).currentSceneId = kDoriBattleSceneId;
+  EXPECT_EQ(drawn(3016, nullptr), 0);
+  global_->seqManager->Layer(3).currentSceneId = 0;
+  EXPECT_EQ(drawn(480000, nullptr), 0);
+  marker.running = 0;
+  EXPECT_EQ(drawn(100, nullptr), 0);
 }
 
 }  // namespace
