@@ -12,6 +12,7 @@
 #include "compat/input/VirtualKeys.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/field/CDoriField.h"
+#include "modes/dori/gameover/CDoriGameOver.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/input/KeyTable.h"
@@ -102,6 +103,41 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
   EXPECT_LE(fadeFrames, 124);
   EXPECT_EQ(SubScenes(*recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, CDoriZemra::kGameOverSceneId}));
+}
+
+// The same run on to the game over of the sample packs, whose retry starts
+// the stage again in the field with the restart entry and a reset quest.
+TEST_F(HeroQuestFlow, TheGameOverAfterTimeUpRetriesTheStageInTheField) {
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::None));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {}));
+  const auto gameOver = [&]() -> CDoriGameOver* {
+    CSeqManager& layer = game.State()->seqManager->Layer(2);
+    return layer.currentSceneId == CDoriGameOver::kSceneId ? dynamic_cast<CDoriGameOver*>(layer.scene) : nullptr;
+  };
+  ASSERT_TRUE(RunPressing(game, [&] { return gameOver() != nullptr; }, 4500, 30)) << "time-up leads to the game over";
+  ASSERT_NE(CWin32Graphics::Instance(), nullptr);
+  const CWin32Graphics& graphics = *CWin32Graphics::Instance();
+  EXPECT_NE(std::string(graphics.Slot(CDoriGameOver::kPictureSlot).name).find("y_gameover"), std::string::npos)
+      << "the hero quest's pack";
+  EXPECT_EQ(std::string(graphics.Slot(CDoriZemra::kFirstEventPictureSlot).name).find("gameover"), std::string::npos)
+      << "the event pictures' slot is left alone";
+
+  ASSERT_TRUE(game.RunUntil([&] { return gameOver()->CurrentStep() == CDoriGameOver::kMenu; }, 60));
+  EXPECT_EQ(gameOver()->Cursor(), 0);
+  const auto retried = [&] {
+    const std::vector<int> scenes = SubScenes(*recorder);
+    return scenes.size() >= 2 && scenes[scenes.size() - 2] == CDoriGameOver::kSceneId && scenes.back() == kDoriFieldSceneId;
+  };
+  ASSERT_TRUE(RunPressing(game, retried, 120, 5)) << "decide on the first row retries";
+  game.Frames(2);
+  auto* field = dynamic_cast<hgtest::PlaceholderField*>(game.State()->seqManager->Layer(2).scene);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->reason, CDoriGameOver::kFieldRetry);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestPlaying);
+  EXPECT_EQ(Root()->QuestTimer().running, 1) << "the stage runs again";
+  EXPECT_GT(Root()->QuestTimer().GetRemain(), 0) << "on a full timer";
+  EXPECT_EQ(graphics.Slot(CDoriGameOver::kPictureSlot).name[0], '\0') << "the game over let its picture go";
 }
 
 // Starting a stage loads the pictures of its monster teams ahead of play:
