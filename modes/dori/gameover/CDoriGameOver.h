@@ -15,9 +15,10 @@ class CDoriGameOver : public CSeqSkeleton {
   static constexpr int32_t kRetry = -1;
   static constexpr int32_t kToTitle = 8;
   static constexpr int32_t kToWorldMap = 30;
-  // Not the event pictures' slots 79 to 82: the root keeps those loaded
-  // while this scene runs above the stage it ended.
-  static constexpr int kPictureSlot = 93;
+  // A slot no other part loads: the root keeps its event pictures (79 to 82)
+  // loaded while this scene runs above the stage it ended, the mode's fixed
+  // and common textures hold 83 to 101, and the captions 74 to 77.
+  static constexpr int kPictureSlot = 72;
   static constexpr int kFirstRowSlot = 35;
   static constexpr int kSecondRowSlot = 36;
   static constexpr int kMarkSlot = 37;
