@@ -10,6 +10,7 @@
 #include "compat/win32/FileRead.h"
 #include "compat/win32/Random.h"
 #include "compat/input/VirtualKeys.h"
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/gameover/CDoriGameOver.h"
@@ -259,6 +260,49 @@ TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheFi
                                     CDoriZemra::kTownSceneId, kDoriFieldSceneId};
   ASSERT_GE(scenes.size(), opening.size());
   EXPECT_EQ(std::vector<int>(scenes.begin(), scenes.begin() + 5), opening) << testing::PrintToString(scenes);
+}
+
+// The sample town's townsfolk offer the status window as their second entry:
+// it stops the town, takes the window's keys and gives the town back on cancel.
+TEST_F(HeroQuestFlow, TheSampleTownsStatusEntryOpensTheStatusWindowUntilCancel) {
+  hgtest::HeadlessGame game(Options());
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
+  auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+  ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}));
+  ASSERT_TRUE(game.RunUntil([&] {
+    game.Input().SetKey(compat::input::kVkRight, true);
+    return town() != nullptr && town()->View(1).kind == CDoriTown::kEntryStatus;
+  }, 900)) << "the townsfolk stand on the street";
+  game.Input().SetKey(compat::input::kVkRight, false);
+  game.Frames(2);
+  ASSERT_EQ(town()->View(1).kind, CDoriTown::kEntryStatus);
+
+  const auto press = [&](int key) {
+    game.Input().SetKey(key, true);
+    game.Frames(1);
+    game.Input().SetKey(key, false);
+    game.Frames(2);
+  };
+  press(KeyTable()[CDoriTown::kEntryKeys[1]].key);
+  CCharDori* hero = Root()->State().ownHero;
+  auto* window = dynamic_cast<CDoriStatusWindow*>(hero->statusWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestStatus);
+  EXPECT_EQ(window->CurrentState(), CDoriStatusWindow::kChoosingPart);
+  EXPECT_EQ(window->ListItem(kPartBody, window->Cursor(kPartBody)), hero->GetEquipRecord(kPartBody)->item)
+      << "the worn clothes of the returning player are offered and chosen";
+  press(KeyTable()[CDoriTown::kEntryKeys[1]].key);
+  EXPECT_EQ(window->CurrentState(), CDoriStatusWindow::kChoosingItem) << "the window, not the town, took decide";
+
+  constexpr int kCancel = 'X';
+  press(kCancel);
+  press(kCancel);
+  game.Frames(2);
+  EXPECT_EQ(hero->statusWindow, nullptr);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestPlaying);
+  ASSERT_NE(town(), nullptr) << "the town goes on";
+  EXPECT_EQ(town()->TownState(), CDoriTown::kMain);
 }
 
 }  // namespace
