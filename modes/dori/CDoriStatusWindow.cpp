@@ -8,6 +8,7 @@
 #include <new>
 
 #include "modes/dori/DoriItemIcon.h"
+#include "modes/dori/menu/SlideInfoBase.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -25,7 +26,11 @@
 
 namespace {
 
-enum Key : int { kUpKey = 0, kDownKey = 1, kLeftKey = 2, kRightKey = 3 };
+enum Key : int { kLeftKey = 2, kRightKey = 3 };
+
+// Left and right repeat as the menus' up and down do: 21 frames after the
+// press, then every 6, without restarting the key's count.
+bool CursorKey(int key) { return CWin32Input::Instance().GetButton(key, false, true) < kKeyReleased; }
 
 // The part grid: column 1 holds head, body and foot; the hands sit beside the body.
 constexpr int kGrid[CDoriStatusWindow::kGridSize][CDoriStatusWindow::kGridSize] = {
@@ -207,7 +212,7 @@ bool CDoriStatusWindow::Update() {
 }
 
 void CDoriStatusWindow::UpdatePartSelect() {
-  const CGeneralWindow::Keys keys = CGeneralWindow::ReadKeys();
+  const SlideInfoBase::MenuKeys keys = SlideInfoBase::ReadMenuKeys();
   if (keys.cancel) {
     PlaySE(CSoundMgr::kCancel);
     state_ = kClosing;
@@ -220,9 +225,9 @@ void CDoriStatusWindow::UpdatePartSelect() {
     state_ = kChoosingItem;
     return;
   }
-  if (CGeneralWindow::Repeated(kLeftKey)) {
+  if (CursorKey(kLeftKey)) {
     MoveOnGrid(-1, 0);
-  } else if (CGeneralWindow::Repeated(kRightKey)) {
+  } else if (CursorKey(kRightKey)) {
     MoveOnGrid(1, 0);
   } else if (keys.up) {
     MoveOnGrid(0, -1);
@@ -246,7 +251,7 @@ void CDoriStatusWindow::MoveOnGrid(int columnStep, int rowStep) {
 }
 
 void CDoriStatusWindow::UpdateItemSelect() {
-  const CGeneralWindow::Keys keys = CGeneralWindow::ReadKeys();
+  const SlideInfoBase::MenuKeys keys = SlideInfoBase::ReadMenuKeys();
   int32_t& cursor = cursors_[part_];
   if (keys.cancel) {
     PlaySE(CSoundMgr::kCancel);
@@ -260,7 +265,7 @@ void CDoriStatusWindow::UpdateItemSelect() {
       hero_->SetEquip(part_, item);
       hero_->CalcStatus();
     }
-  } else if (CGeneralWindow::Repeated(kLeftKey)) {
+  } else if (CursorKey(kLeftKey)) {
     if (cursor <= 0 || ListItem(part_, cursor - 1) < 0) {
       PlaySE(CSoundMgr::kNotAllowed);
     } else {
@@ -268,7 +273,7 @@ void CDoriStatusWindow::UpdateItemSelect() {
       PlaySE(CSoundMgr::kCursor);
       --cursor;
     }
-  } else if (CGeneralWindow::Repeated(kRightKey)) {
+  } else if (CursorKey(kRightKey)) {
     if (cursor + 1 >= kListSize || ListItem(part_, cursor + 1) < 0) {
       PlaySE(CSoundMgr::kNotAllowed);
     } else {

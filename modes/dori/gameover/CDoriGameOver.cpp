@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "modes/dori/menu/SlideInfoBase.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
-#include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
@@ -29,9 +29,6 @@ constexpr int kSubLayer = 2;
 constexpr int kOverlayLayer = 3;
 constexpr int kMessageLayer = 4;
 constexpr int kDrawLayer = 0;
-constexpr int kDecideKey = 5;
-constexpr int kUpKey = 0;
-constexpr int kDownKey = 1;
 constexpr int kRows = 2;
 constexpr int kWindowMargin = 128;
 constexpr float kScreenWidth = 1280.0f;
@@ -44,7 +41,6 @@ constexpr float kRowStep = 48.0f;
 constexpr float kMarkIndent = 16.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kNotChosen = 0xFF7F7F7Fu;
 
 int32_t GameMode() {
   const Global* global = Global::Existing();
@@ -104,14 +100,9 @@ int CDoriGameOver::Update() {
       if (!CPostSeq::FadeRunning()) step_ = kMenu;
       break;
     case kMenu: {
-      if (CGeneralWindow::Repeated(kUpKey)) {
-        cursor_ = cursor_ <= 0 ? kRows - 1 : cursor_ - 1;
-        PlaySE(CSoundMgr::kCursor);
-      } else if (CGeneralWindow::Repeated(kDownKey)) {
-        cursor_ = cursor_ >= kRows - 1 ? 0 : cursor_ + 1;
-        PlaySE(CSoundMgr::kCursor);
-      }
-      if (CWin32Input::Instance().GetKeyState(kDecideKey) == kKeyPressed) {
+      const SlideInfoBase::MenuKeys keys = SlideInfoBase::ReadMenuKeys();
+      SlideInfoBase::MoveCursor(&cursor_, kRows, keys);
+      if (keys.decide) {
         if (cursor_ == 0) action_ = kRetry;
         PlaySE(CSoundMgr::kDecide);
         scenes::FadeToBlack(kFadeFrames);
@@ -175,7 +166,7 @@ int CDoriGameOver::Draw() {
   for (int row = 0; row < kRows; ++row) {
     const int slot = row == 0 ? kFirstRowSlot : kSecondRowSlot;
     const float y = kFirstRowY + kRowStep * static_cast<float>(row);
-    DrawTextSlot(slot, CGeneralWindow::CentredTextX(slot), y, 4.0f, 1.0f, row == cursor_ ? kWhite : kNotChosen);
+    DrawTextSlot(slot, CGeneralWindow::CentredTextX(slot), y, 4.0f, 1.0f, SlideInfoBase::PanelRowColour(row == cursor_));
     if (row == cursor_) DrawTextSlot(kMarkSlot, left + kMarkIndent, y, 4.0f, 1.0f, kWhite);
   }
   return 0;

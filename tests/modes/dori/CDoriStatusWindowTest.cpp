@@ -121,6 +121,20 @@ TEST_F(StatusWindowTest, ThePartGridWrapsAndRefusesItsEmptyCorners) {
   EXPECT_EQ(CDoriStatusWindow::PartAt(-1, 0), CDoriStatusWindow::kNoPart);
 }
 
+TEST_F(StatusWindowTest, AHeldSideKeyRepeatsAsTheMenusCursorKeysDo) {
+  Open();
+  compat::input::Scripted().SetKey(KeyTable()[kRight].key, true);
+  std::vector<int> moves;
+  int column = window_.Column();
+  for (int frame = 0; frame < 34; ++frame) {
+    CWin32Input::Instance().Update();
+    window_.Update();
+    if (window_.Column() != column) moves.push_back(frame);
+    column = window_.Column();
+  }
+  EXPECT_EQ(moves, (std::vector<int>{0, 21, 27, 33}));
+}
+
 TEST_F(StatusWindowTest, TheCarouselMovesWithinTheListAndDecideEquipsAndRecomputes) {
   Open();
   Press(kDecide);
