@@ -116,9 +116,12 @@ TEST_F(HeroQuestFlow, TheGameOverAfterTimeUpRetriesTheStageInTheField) {
     CSeqManager& layer = game.State()->seqManager->Layer(2);
     return layer.currentSceneId == CDoriGameOver::kSceneId ? dynamic_cast<CDoriGameOver*>(layer.scene) : nullptr;
   };
-  ASSERT_TRUE(RunPressing(game, [&] { return gameOver() != nullptr; }, 4500, 30)) << "time-up leads to the game over";
+  const auto timeUp = [&] { return Root() != nullptr && Root()->State().questState >= CDoriZemra::kQuestTimeUp; };
+  ASSERT_TRUE(RunPressing(game, timeUp, 4000, 30));
   ASSERT_NE(CWin32Graphics::Instance(), nullptr);
   const CWin32Graphics& graphics = *CWin32Graphics::Instance();
+  EXPECT_EQ(graphics.Slot(CDoriGameOver::kPictureSlot).name[0], '\0') << "no other part holds the picture's slot";
+  ASSERT_TRUE(game.RunUntil([&] { return gameOver() != nullptr; }, 300)) << "time-up leads to the game over";
   EXPECT_NE(std::string(graphics.Slot(CDoriGameOver::kPictureSlot).name).find("y_gameover"), std::string::npos)
       << "the hero quest's pack";
   EXPECT_EQ(std::string(graphics.Slot(CDoriZemra::kFirstEventPictureSlot).name).find("gameover"), std::string::npos)
