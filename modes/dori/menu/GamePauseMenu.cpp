@@ -33,7 +33,7 @@ constexpr int32_t kBaseHeightNew = 450;
 constexpr int32_t kBaseWidthClassic = 334;
 constexpr int32_t kBaseHeightClassic = 418;
 constexpr float kCursorIndentNew = 26.0f;
-// The text slots of the rows (0 up) and the highest one a menu of seven uses, with room.
+// The rows take text slots from 0 up; the menu clears 0 to 8 when it goes.
 constexpr int kLastRowSlot = 8;
 
 int RowText(int32_t action) {
