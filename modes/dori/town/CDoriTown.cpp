@@ -7,6 +7,7 @@
 
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
+#include "modes/dori/menu/GamePauseLog.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
@@ -188,6 +189,7 @@ void CDoriTown::ClearTextSlots() {
 int CDoriTown::Exit() {
   if (root_ == nullptr) return 0;
   ClearTextSlots();
+  logPage_.reset();
   if (FindRoot() == root_) {
     root_->viewOffset[0] = root_->viewOffset[1] = root_->viewOffset[2] = 0.0f;
     if (CCharDori* hero = Hero()) hero->hitFlash = 0;
@@ -467,9 +469,6 @@ bool CDoriTown::OpenStatus(const char* /*label*/, const char* /*argument*/) {
   return false;
 }
 
-// The log page comes with the quest's menus; until then this entry does
-// nothing but run its event.
-bool CDoriTown::OpenLog(const char* /*label*/, const char* /*argument*/) { return false; }
 
 bool CDoriTown::SaveGame(const char* /*label*/, const char* /*argument*/) {
   Global* global = Global::Existing();

@@ -412,8 +412,8 @@ TEST_F(TownTest, TheStatusEntryOpensTheHerosWindowForTheFirstStagesMarks) {
   SetDoriStatusWindowFactory(nullptr);
 }
 
-TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEventAndTheLogDoesNothing) {
-  for (int32_t kind : {0, int32_t{CDoriTown::kEntryLog}, 12}) {
+TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEvent) {
+  for (int32_t kind : {0, 12}) {
     SCOPED_TRACE(kind);
     OneObject(kind, "X", "");
     StandAt(kAtAltar);
