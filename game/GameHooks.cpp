@@ -3,6 +3,7 @@
 
 #include "devtools/CWin32DebugSystem.h"
 #include "frontend/FrontendSceneClasses.h"
+#include "frontend/OptionSyntMenu.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
@@ -10,11 +11,13 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/Achievements.h"
 #include "runtime/services/EmbeddedAutoSave.h"
+#include "runtime/services/EmbeddedScenes.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
 #include "steam/AutoSaveFile.h"
+#include "steam/CLeaderboards.h"
 #include "steam/CMultiModeStatsSession.h"
 #include "steam/CStatsSessionCtrl.h"
 #include "steam/CSteamAchieveWrite.h"
@@ -22,6 +25,17 @@
 #include "steam/RichPresenceStatus.h"
 #include "steam/SteamSceneClasses.h"
 #include "world/chars/CCharDori.h"
+
+namespace {
+
+// The hero mode's menus run the options and the leaderboards inside themselves.
+std::unique_ptr<CSeqMimicry> MakeEmbeddedMenuScene(int sceneId) {
+  if (sceneId == OptionSyntMenu::kSceneId) return std::make_unique<OptionSyntMenu>(1);
+  if (sceneId == CLeaderboards::kSceneId) return std::make_unique<CLeaderboards>(true);
+  return nullptr;
+}
+
+}  // namespace
 
 GameHooks::GameHooks() = default;
 
@@ -47,6 +61,7 @@ void GameHooks::InitGame() {
 void GameHooks::InstallSteamServiceHooks() {
   Global::SetStatsSessionFactory(&MakeVersusStatsSession);
   SetEmbeddedAutoSaveFactory([]() -> std::unique_ptr<CSeqMimicry> { return AutoSaveFile::AutoSaveFileSub(); });
+  SetEmbeddedSceneFactory(&MakeEmbeddedMenuScene);
   SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
   CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {
