@@ -3,6 +3,7 @@
 
 #include "devtools/CWin32DebugSystem.h"
 #include "frontend/FrontendSceneClasses.h"
+#include "frontend/OptionSyntMenu.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
@@ -10,11 +11,13 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/Achievements.h"
 #include "runtime/services/EmbeddedAutoSave.h"
+#include "runtime/services/EmbeddedMenuPages.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/text/TextTable.h"
 #include "steam/AutoSaveFile.h"
+#include "steam/CLeaderboards.h"
 #include "steam/CMultiModeStatsSession.h"
 #include "steam/CStatsSessionCtrl.h"
 #include "steam/CSteamAchieveWrite.h"
@@ -47,6 +50,10 @@ void GameHooks::InitGame() {
 void GameHooks::InstallSteamServiceHooks() {
   Global::SetStatsSessionFactory(&MakeVersusStatsSession);
   SetEmbeddedAutoSaveFactory([]() -> std::unique_ptr<CSeqMimicry> { return AutoSaveFile::AutoSaveFileSub(); });
+  SetEmbeddedMenuPageFactory([](EmbeddedMenuPage page) -> std::unique_ptr<CSeqMimicry> {
+    if (page == EmbeddedMenuPage::kOptions) return std::make_unique<OptionSyntMenu>(1);
+    return std::make_unique<CLeaderboards>(page == EmbeddedMenuPage::kLeaderboards);
+  });
   SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
   CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {
