@@ -6,6 +6,7 @@
 #include "modes/dori/battle/CDoriDungeon.h"
 #include "modes/dori/caravan/CDoriCaravan.h"
 #include "modes/dori/field/CDoriField.h"
+#include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -24,6 +25,7 @@ CSeqSkeleton* MakeDoriCaravan() { return new CDoriCaravan(); }
 CSeqSkeleton* MakeDoriTown() { return new CDoriTown(); }
 CSeqSkeleton* MakeDoriResult() { return new CDoriResult(); }
 CSeqSkeleton* MakeDoriStats() { return new CDoriStats(); }
+CSeqSkeleton* MakeDoriWorldMap() { return new CDoriNewStageSelect(); }
 
 }  // namespace
 
@@ -36,5 +38,6 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(CDoriTown::kSceneId, &MakeDoriTown);
   RegisterSceneClass(CDoriResult::kSceneId, &MakeDoriResult);
   RegisterSceneClass(CDoriStats::kSceneId, &MakeDoriStats);
+  RegisterSceneClass(CDoriNewStageSelect::kSceneId, &MakeDoriWorldMap);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -36,6 +36,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSteam,
     &BuildSampleGallery,
     &BuildSampleSaves,
+    &BuildSampleWorldMap,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -122,6 +122,12 @@ inline constexpr const char* kSampleReturningSave = "Returning.sav";
 std::vector<uint8_t> SampleNewGameSave();
 std::vector<uint8_t> SampleReturningSave();
 void BuildSampleSaves(SampleTree& tree);
+// The world map's picture and the stages' places on it: every stage a map
+// position, stages 0 to 2 routes ("r_1", "l_0|r_2", "l_1").
+inline constexpr const char* kSampleWorldMapPicture = "res/texture/commonTex/worldmaps/yushaZemra_worldmap.bmp";
+void SetSampleMapPlace(tagCscvMapSetting& record);
+std::vector<uint8_t> SampleWorldMapPicture();
+void BuildSampleWorldMap(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);
