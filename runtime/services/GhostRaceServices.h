@@ -27,8 +27,9 @@ struct GhostRaceHooks {
   std::unique_ptr<FriendsBoard> (*makeFriendsBoard)() = nullptr;
   // Whether the ghost store exists.
   bool (*storeExists)() = nullptr;
-  // The time the ghost race measures against.
+  // The time a finished run must beat to be kept (the player's own best).
   void (*setReferenceTime)(int32_t ms) = nullptr;
+  // The ghost to download: its owner's name, its file and its clear time.
   void (*setGhostSource)(const char* ownerName, compat::steam::UGCHandle_t handle, int32_t referenceTime) = nullptr;
   void (*setDefaultGhostTime)() = nullptr;
   void (*resetGhostBuffers)() = nullptr;

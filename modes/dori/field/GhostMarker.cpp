@@ -191,8 +191,9 @@ int32_t GhostMarker::PollEvent(int32_t t) {
 
 int32_t GhostMarker::GetCountdown(int32_t t) const {
   if (present == 0 || finished != 0 || running == 0) return 0;
-  // Wide: a finish time near the top of int must not wrap when rounded up.
-  return static_cast<int32_t>((static_cast<int64_t>(finishTime) - t + 999) / 1000);
+  // Wide: a finish time near the top of int must not wrap when rounded up;
+  // past the finish it reads 0, never a negative count.
+  return static_cast<int32_t>(std::max<int64_t>(0, (static_cast<int64_t>(finishTime) - t + 999) / 1000));
 }
 
 void GhostMarker::Draw(CCharDori* ownHero) const {

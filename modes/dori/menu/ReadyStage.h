@@ -40,11 +40,10 @@ class ReadyStage : public SlideInfoBase {
   static constexpr int kFourthSlot = 11;
   static constexpr int kGhostStateSlot = 17;
   static constexpr int kMarkSlot = 18;
-  static constexpr int32_t kDepth = 4000;
-  static constexpr int32_t kRowStep = 48;
+  static constexpr float kDepth = 4000.0f;
   static constexpr int kFadeFrames = 15;
   static constexpr uint32_t kFadeColour = 0xFF000000u;
-  // The time the ghost race measures against when no board says otherwise.
+  // The time a run must beat, and the ghost's clear time, when no board says otherwise.
   static constexpr int32_t kDefaultReferenceMs = 420000;
   // Messages of the message box on layer 4.
   static constexpr int kMessageBoxSceneId = 108;
@@ -55,8 +54,6 @@ class ReadyStage : public SlideInfoBase {
 
   ReadyStage();
   ~ReadyStage() override;
-  ReadyStage(const ReadyStage&) = delete;
-  ReadyStage& operator=(const ReadyStage&) = delete;
 
   // Opens the panel for the stage's board; the ghost race is offered and on
   // when wanted and the save is not in hard mode.
@@ -107,9 +104,12 @@ class ReadyStage : public SlideInfoBase {
   // The ghost download's step of this frame.
   void UpdateGhostDownload();
   void StartFade();
-  // The ghost row's text, then the rows at rest from the window's top edge.
-  void DrawRows() const;
-  void DrawWindow() const;
+  // The window, then at rest the rows from its top edge, 48 apart.
+  void DrawPanel();
   // The text slot of a row.
-  int SlotOf(Row row) const;
+  virtual int SlotOf(Row row) const;
+  // The save block's hard difficulty, which has no ghost race.
+  static bool HardMode();
+  // The ghost download's message in the message box on layer 4.
+  static void ShowMessage(int message);
 };
