@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/map/WorldMapRoutes.h"
 #include "modes/dori/menu/ReadyStage.h"
 #include "modes/dori/menu/StageBaseInfo.h"
@@ -14,6 +15,7 @@
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/MapSettingWriter.h"
 #include "tools/writers/ResultListWriter.h"
+#include "world/chars/CCharDori.h"
 
 namespace {
 
@@ -129,6 +131,27 @@ TEST_F(WorldMapTest, DecideOpensTheReadyPanelAndStartingRequestsTheFieldWithTheS
   EXPECT_EQ(Layer(2).requestInt, 0);
   EXPECT_EQ(root_->CurrentStage(), 1) << "the cursor stage started";
   EXPECT_FALSE(map.StartWithGhost());
+}
+
+TEST_F(WorldMapTest, TheReadyPanelsStatusRowOpensTheHerosWindowAndTheMapWaitsForItToClose) {
+  SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
+  CDoriNewStageSelect& map = Start();
+  Frame();
+  Tap(kDecide);
+  Frames(10);
+  Tap(kDown);
+  Frame();
+  ASSERT_EQ(map.Ready()->RowAt(map.Ready()->cursor), ReadyStage::kStatusRow);
+  Tap(kDecide);
+  for (int i = 0; i < 20 && map.Panel() != CDoriNewStageSelect::kStatusWindow; ++i) Frame();
+  ASSERT_EQ(map.Panel(), CDoriNewStageSelect::kStatusWindow);
+  EXPECT_NE(Hero().statusWindow, nullptr);
+  Frames(5);
+  EXPECT_EQ(map.Mode(), CDoriNewStageSelect::kPanel) << "while the window is open";
+  Hero().CloseStatusWindow();
+  Frame();
+  EXPECT_EQ(map.Mode(), CDoriNewStageSelect::kMapControl);
+  SetDoriStatusWindowFactory(nullptr);
 }
 
 TEST_F(WorldMapTest, SaveInTheSystemMenuAsksForTheSaveDialogInLayerThree) {
