@@ -9,6 +9,7 @@
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/telop/CTelop.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
@@ -36,5 +37,6 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(CDoriTown::kSceneId, &MakeDoriTown);
   RegisterSceneClass(CDoriResult::kSceneId, &MakeDoriResult);
   RegisterSceneClass(CDoriStats::kSceneId, &MakeDoriStats);
+  RegisterSceneClass<CTelop>(CTelop::kSceneId);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }
