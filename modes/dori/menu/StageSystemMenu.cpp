@@ -5,13 +5,13 @@
 
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/menu/BackMainMenu.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqMimicry.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
-#include "runtime/services/EmbeddedMenuPages.h"
+#include "runtime/services/EmbeddedScenes.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -56,6 +56,7 @@ StageSystemMenu::StageSystemMenu() {
 StageSystemMenu::~StageSystemMenu() {
   for (int slot = kFirstRowSlot; slot <= kLastOwnSlot; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
   SetTextSlot(0, "", kCursorSlot, 0, 0.0f, 0);
+  question_.reset();
   if (child_ != nullptr) child_->Exit();
   child_.reset();
   guide_.reset();
@@ -90,8 +91,6 @@ void StageSystemMenu::BeginClose() {
   BeginClosing();
 }
 
-bool StageSystemMenu::QuestionOpen() const { return false; }
-
 void StageSystemMenu::Decide() {
   switch (EntryAt(cursor_)) {
     case kClose:
@@ -100,7 +99,7 @@ void StageSystemMenu::Decide() {
       break;
     case kOptions:
       PlaySE(CSoundMgr::kDecide);
-      child_ = MakeEmbeddedMenuPage(EmbeddedMenuPage::kOptions);
+      child_ = MakeEmbeddedScene(kOptionsSceneId);
       if (child_ == nullptr) break;
       child_->Init(0, "");
       slideState = kOptionsRunning;
@@ -108,7 +107,7 @@ void StageSystemMenu::Decide() {
     case kLeaderboards:
       PlaySE(CSoundMgr::kDecide);
       if (SteamLoggedOn()) {
-        child_ = MakeEmbeddedMenuPage(EmbeddedMenuPage::kLeaderboards);
+        child_ = MakeEmbeddedScene(kLeaderboardSceneId);
         if (child_ == nullptr) break;
         child_->Init(stage_, "");
         slideState = kLeaderboardsRunning;
@@ -121,12 +120,14 @@ void StageSystemMenu::Decide() {
     case kSave:
       PlaySE(CSoundMgr::kDecide);
       if (scenes::LayerHolds(1, kSceneDoriZemra) && scenes::LayerHolds(2, kWorldMapSceneId)) {
-        if (auto* root = dynamic_cast<CDoriZemra*>(scenes::Layers()->SceneOf(1))) root->SaveEquipment();
+        if (auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) root->SaveEquipment();
       }
       scenes::EmptyLayer(kMessageLayer);
       scenes::RequestScene(kPageLayer, kSaveSceneId, 0);
       break;
     case kBackToTitle:
+      question_ = std::make_unique<BackMainMenu>();
+      question_->Open();
       PlaySE(CSoundMgr::kDecide);
       break;
     default:
@@ -169,6 +170,10 @@ bool StageSystemMenu::Update() {
 
 void StageSystemMenu::UpdateAtRest() {
   if (CheckReturn()) return;
+  if (question_ != nullptr) {
+    if (question_->Update()) return;
+    question_.reset();
+  }
   const MenuKeys keys = ReadMenuKeys();
   MoveCursor(&cursor_, entryCount_, keys);
   if (keys.decide) {
@@ -224,4 +229,5 @@ void StageSystemMenu::Draw() {
     SetTexts();
     DrawRows(kFirstRowSlot, kCentreX);
   }
+  if (question_ != nullptr) question_->Draw();
 }

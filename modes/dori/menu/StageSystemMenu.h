@@ -8,6 +8,7 @@
 
 class CSeqMimicry;
 class OperateExpl;
+class SelectYesNoMenu;
 
 // The world map makes it once, opens it with the stage under its cursor,
 // updates it until Update reports false (closed) and opens it again later.
@@ -31,6 +32,7 @@ class StageSystemMenu : public SlideInfoBase {
   // Scenes it asks for.
   static constexpr int kWorldMapSceneId = 31;
   static constexpr int kLeaderboardSceneId = 80;
+  static constexpr int kOptionsSceneId = 90;
   static constexpr int kSaveSceneId = 96;
   static constexpr int kLoggedOnNoticeSceneId = 105;
   static constexpr int kLoggedOnNoticeKind = 2;
@@ -65,7 +67,8 @@ class StageSystemMenu : public SlideInfoBase {
   bool NoticePending() const { return noticePending_; }
   const CSeqMimicry* Child() const { return child_.get(); }
   const OperateExpl* Guide() const { return guide_.get(); }
-  bool QuestionOpen() const;
+  bool QuestionOpen() const { return question_ != nullptr; }
+  const SelectYesNoMenu* Question() const { return question_.get(); }
 
  protected:
   // Music back, pause flag cleared, the closing animation started.
@@ -79,6 +82,7 @@ class StageSystemMenu : public SlideInfoBase {
   int32_t entries_[kMaxEntries] = {};
   int32_t entryCount_ = 0;
   int32_t stage_ = 0;
+  std::unique_ptr<SelectYesNoMenu> question_;
   std::unique_ptr<CSeqMimicry> child_;
   std::unique_ptr<OperateExpl> guide_;
 

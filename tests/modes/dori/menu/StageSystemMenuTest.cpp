@@ -9,7 +9,7 @@
 #include "compat/input/ScriptedInput.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/scene/CSeqMimicry.h"
-#include "runtime/services/EmbeddedMenuPages.h"
+#include "runtime/services/EmbeddedScenes.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
@@ -46,11 +46,11 @@ class StageSystemMenuTest : public servicestest::GlobalFixture {
   ~StageSystemMenuTest() override {
     compat::input::Scripted().ReleaseAllKeys();
     CWin32Input::Instance().Update();
-    SetEmbeddedMenuPageFactory(nullptr);
+    SetEmbeddedSceneFactory(nullptr);
   }
   static void InstallFakePages(int result) {
     FakePage::result = result;
-    SetEmbeddedMenuPageFactory([](EmbeddedMenuPage) -> std::unique_ptr<CSeqMimicry> {
+    SetEmbeddedSceneFactory([](int) -> std::unique_ptr<CSeqMimicry> {
       ++FakePage::made;
       return std::make_unique<FakePage>();
     });
@@ -179,6 +179,22 @@ TEST_F(StageSystemMenuTest, LeaderboardsWhileLoggedOffShowTheNoticeOnce) {
   EXPECT_FALSE(menu.NoticePending());
   EXPECT_EQ(Layer(3).requestedSceneId, 0);
   EXPECT_EQ(menu.slideState, SlideInfoBase::kOpen);
+}
+
+TEST_F(StageSystemMenuTest, BackToTheTitleAsksFirstAndTheQuestionHasTheKeys) {
+  StageSystemMenu menu;
+  OpenAtRest(menu);
+  MoveTo(menu, StageSystemMenu::kBackToTitle);
+  Frame(menu, {kDecideKey});
+  ASSERT_TRUE(menu.QuestionOpen());
+  for (int update = 0; update < 9; ++update) Frame(menu);
+  Frame(menu, {kCancelKey});
+  EXPECT_EQ(menu.slideState, SlideInfoBase::kOpen);
+  for (int update = 0; update < 9 && menu.QuestionOpen(); ++update) Frame(menu);
+  EXPECT_FALSE(menu.QuestionOpen());
+  EXPECT_EQ(menu.Cursor(), 4);
+  EXPECT_EQ(menu.slideState, SlideInfoBase::kOpen);
+  EXPECT_EQ(Layer(1).requestedSceneId, 0);
 }
 
 TEST_F(StageSystemMenuTest, WithoutAPageFactoryOptionsLeaveTheMenuAtRest) {
