@@ -171,8 +171,8 @@ TEST_F(StageSystemMenuTest, LeaderboardsWhileLoggedOffShowTheNoticeOnce) {
   MoveTo(menu, StageSystemMenu::kLeaderboards);
   Frame(menu, {kDecideKey});
   EXPECT_EQ(FakePage::made, 0);
-  EXPECT_EQ(Layer(3).requestedSceneId, StageSystemMenu::kLoggedOnNoticeSceneId);
-  EXPECT_EQ(Layer(3).requestInt, StageSystemMenu::kLoggedOnNoticeKind);
+  EXPECT_EQ(Layer(3).requestedSceneId, MenuChildScene::kLoggedOnNoticeScene);
+  EXPECT_EQ(Layer(3).requestInt, MenuChildScene::kLoggedOnNoticeReason);
   EXPECT_TRUE(menu.NoticePending());
   Layer(3).requestedSceneId = 0;
   Frame(menu);
