@@ -11,7 +11,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/Achievements.h"
 #include "runtime/services/EmbeddedAutoSave.h"
-#include "runtime/services/EmbeddedMenuPages.h"
+#include "runtime/services/EmbeddedScenes.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
@@ -25,6 +25,17 @@
 #include "steam/RichPresenceStatus.h"
 #include "steam/SteamSceneClasses.h"
 #include "world/chars/CCharDori.h"
+
+namespace {
+
+// The hero mode's menus run the options and the leaderboards inside themselves.
+std::unique_ptr<CSeqMimicry> MakeEmbeddedMenuScene(int sceneId) {
+  if (sceneId == OptionSyntMenu::kSceneId) return std::make_unique<OptionSyntMenu>(1);
+  if (sceneId == CLeaderboards::kSceneId) return std::make_unique<CLeaderboards>(true);
+  return nullptr;
+}
+
+}  // namespace
 
 GameHooks::GameHooks() = default;
 
@@ -50,10 +61,7 @@ void GameHooks::InitGame() {
 void GameHooks::InstallSteamServiceHooks() {
   Global::SetStatsSessionFactory(&MakeVersusStatsSession);
   SetEmbeddedAutoSaveFactory([]() -> std::unique_ptr<CSeqMimicry> { return AutoSaveFile::AutoSaveFileSub(); });
-  SetEmbeddedMenuPageFactory([](EmbeddedMenuPage page) -> std::unique_ptr<CSeqMimicry> {
-    if (page == EmbeddedMenuPage::kOptions) return std::make_unique<OptionSyntMenu>(1);
-    return std::make_unique<CLeaderboards>(page == EmbeddedMenuPage::kLeaderboards);
-  });
+  SetEmbeddedSceneFactory(&MakeEmbeddedMenuScene);
   SetAchievementUnlocker(&CSteamAchieveWrite::UnlockThroughWriter);
   CCharDori::SetAchievementHook([](int id) { UnlockAchievement(id); });
   SetPendingAchievementsClear([] {

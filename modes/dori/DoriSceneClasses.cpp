@@ -10,6 +10,7 @@
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/telop/CTelop.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
@@ -39,5 +40,6 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(CDoriResult::kSceneId, &MakeDoriResult);
   RegisterSceneClass(CDoriStats::kSceneId, &MakeDoriStats);
   RegisterSceneClass(CDoriNewStageSelect::kSceneId, &MakeDoriWorldMap);
+  RegisterSceneClass<CTelop>(CTelop::kSceneId);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -70,6 +70,11 @@ void BuildSampleStaffroll(SampleTree& tree);
 // The caravan's epilogue table "Epilogue.dat" (stage 0: one flagged row, then three lines with an empty one).
 void BuildSampleDoriCaravan(SampleTree& tree);
 std::vector<uint8_t> SampleEpilogue();
+// The caption table the first stage's old key plays over the field, and its picture in the event folder.
+inline constexpr const char* kSampleTelopTable = "Telop_OldKey.dat";
+inline constexpr const char* kSampleTelopPicture = "telop_key.png";
+void BuildSampleDoriTelop(SampleTree& tree);
+std::vector<uint8_t> SampleTelop();
 // The staff roll's control and roll designs as one design table.
 std::vector<uint8_t> SampleStaffrollDesigns();
 // The hero quest's shared designs (message windows, event pictures, page

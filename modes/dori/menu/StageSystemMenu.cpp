@@ -3,15 +3,11 @@
 
 #include <algorithm>
 
-#include "compat/steam/ISteamUser.h"
-#include "compat/steam/SteamApi.h"
+#include "modes/dori/menu/BackMainMenu.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
-#include "runtime/scene/CSeqManagerMeta.h"
-#include "runtime/scene/CSeqMimicry.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
-#include "runtime/services/EmbeddedMenuPages.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -38,11 +34,6 @@ constexpr int kOptionsLeft = 1;
 constexpr int kMessageLayer = 4;
 constexpr int kPageLayer = 3;
 
-bool SteamLoggedOn() {
-  compat::steam::ISteamUser* user = compat::steam::SteamUser();
-  return user != nullptr && user->BLoggedOn();
-}
-
 }  // namespace
 
 StageSystemMenu::StageSystemMenu() {
@@ -56,8 +47,8 @@ StageSystemMenu::StageSystemMenu() {
 StageSystemMenu::~StageSystemMenu() {
   for (int slot = kFirstRowSlot; slot <= kLastOwnSlot; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
   SetTextSlot(0, "", kCursorSlot, 0, 0.0f, 0);
-  if (child_ != nullptr) child_->Exit();
-  child_.reset();
+  question_.reset();
+  child_.Close();
   guide_.reset();
   if (Global* global = Global::Existing()) global->SetBgmPause(1);
 }
@@ -90,8 +81,6 @@ void StageSystemMenu::BeginClose() {
   BeginClosing();
 }
 
-bool StageSystemMenu::QuestionOpen() const { return false; }
-
 void StageSystemMenu::Decide() {
   switch (EntryAt(cursor_)) {
     case kClose:
@@ -100,33 +89,27 @@ void StageSystemMenu::Decide() {
       break;
     case kOptions:
       PlaySE(CSoundMgr::kDecide);
-      child_ = MakeEmbeddedMenuPage(EmbeddedMenuPage::kOptions);
-      if (child_ == nullptr) break;
-      child_->Init(0, "");
-      slideState = kOptionsRunning;
+      if (child_.Open(MenuChildScene::kOptionsScene, 0)) slideState = kOptionsRunning;
       break;
     case kLeaderboards:
       PlaySE(CSoundMgr::kDecide);
-      if (SteamLoggedOn()) {
-        child_ = MakeEmbeddedMenuPage(EmbeddedMenuPage::kLeaderboards);
-        if (child_ == nullptr) break;
-        child_->Init(stage_, "");
+      if (!MenuChildScene::SteamLoggedOn()) {
+        MenuChildScene::RequestLoggedOnNotice(&noticePending_);
+      } else if (child_.Open(MenuChildScene::kLeaderboardScene, stage_)) {
         slideState = kLeaderboardsRunning;
-      } else {
-        scenes::EmptyLayer(kMessageLayer);
-        scenes::RequestScene(kPageLayer, kLoggedOnNoticeSceneId, kLoggedOnNoticeKind);
-        noticePending_ = true;
       }
       break;
     case kSave:
       PlaySE(CSoundMgr::kDecide);
       if (scenes::LayerHolds(1, kSceneDoriZemra) && scenes::LayerHolds(2, kWorldMapSceneId)) {
-        if (auto* root = dynamic_cast<CDoriZemra*>(scenes::Layers()->SceneOf(1))) root->SaveEquipment();
+        if (auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) root->SaveEquipment();
       }
       scenes::EmptyLayer(kMessageLayer);
       scenes::RequestScene(kPageLayer, kSaveSceneId, 0);
       break;
     case kBackToTitle:
+      question_ = std::make_unique<BackMainMenu>();
+      question_->Open();
       PlaySE(CSoundMgr::kDecide);
       break;
     default:
@@ -136,16 +119,7 @@ void StageSystemMenu::Decide() {
 
 bool StageSystemMenu::CheckReturn() {
   if (OverlayShowing()) return true;
-  if (EntryAt(cursor_) != kLeaderboards || !noticePending_) return false;
-  noticePending_ = false;
-  if (!SteamLoggedOn()) return false;
-  scenes::EmptyLayer(kMessageLayer);
-  scenes::RequestScene(kPageLayer, kLeaderboardSceneId, stage_);
-  return true;
-}
-
-void StageSystemMenu::RunChildPostUpdate() {
-  if (child_ != nullptr) child_->PostUpdate();
+  return MenuChildScene::ReopenAfterNotice(&noticePending_, EntryAt(cursor_) == kLeaderboards, stage_);
 }
 
 bool StageSystemMenu::Update() {
@@ -169,6 +143,10 @@ bool StageSystemMenu::Update() {
 
 void StageSystemMenu::UpdateAtRest() {
   if (CheckReturn()) return;
+  if (question_ != nullptr) {
+    if (question_->Update()) return;
+    question_.reset();
+  }
   const MenuKeys keys = ReadMenuKeys();
   MoveCursor(&cursor_, entryCount_, keys);
   if (keys.decide) {
@@ -180,16 +158,10 @@ void StageSystemMenu::UpdateAtRest() {
 }
 
 void StageSystemMenu::UpdateChild() {
-  if (child_ == nullptr) {
-    slideState = kOpen;
-    return;
-  }
-  const int result = child_->Update();
-  if (slideState == kLeaderboardsRunning) RunChildPostUpdate();
-  if (!child_->IsFinished()) return;
+  // The leaderboard browser also runs its logged-off watch (its PostUpdate).
+  int result = 0;
+  if (!child_.Step(slideState == kLeaderboardsRunning, &result)) return;
   const bool leftOptions = slideState == kOptionsRunning && result == kOptionsLeft;
-  child_->Exit();
-  child_.reset();
   slideState = kOpen;
   if (leftOptions) BeginClose();
 }
@@ -211,7 +183,7 @@ void StageSystemMenu::DrawRows(int firstSlot, float centreX) const {
 void StageSystemMenu::Draw() {
   DrawBackdrop();
   if (guide_ != nullptr) guide_->Activate();
-  if (child_ != nullptr) child_->Draw();
+  child_.Draw();
   const int32_t w = DrawnWidth();
   const int32_t h = DrawnHeight();
   CSystemUI* ui = Global::Existing() != nullptr ? Global::GetInstance()->systemUI : nullptr;
@@ -224,4 +196,5 @@ void StageSystemMenu::Draw() {
     SetTexts();
     DrawRows(kFirstRowSlot, kCentreX);
   }
+  if (question_ != nullptr) question_->Draw();
 }

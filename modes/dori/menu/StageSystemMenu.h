@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "modes/dori/menu/MenuChildScene.h"
 #include "modes/dori/menu/SlideInfoBase.h"
 
-class CSeqMimicry;
 class OperateExpl;
+class SelectYesNoMenu;
 
 // The world map makes it once, opens it with the stage under its cursor,
 // updates it until Update reports false (closed) and opens it again later.
@@ -30,10 +31,7 @@ class StageSystemMenu : public SlideInfoBase {
   static constexpr uint32_t kWindowColour = 0xE5FFFFFFu;
   // Scenes it asks for.
   static constexpr int kWorldMapSceneId = 31;
-  static constexpr int kLeaderboardSceneId = 80;
   static constexpr int kSaveSceneId = 96;
-  static constexpr int kLoggedOnNoticeSceneId = 105;
-  static constexpr int kLoggedOnNoticeKind = 2;
 
   StageSystemMenu();
   // Clears its text slots, deletes its children and guide, and gives the
@@ -55,7 +53,6 @@ class StageSystemMenu : public SlideInfoBase {
   virtual void Open(int32_t stage);
   // False once the menu has finished closing.
   virtual bool Update();
-  virtual void RunChildPostUpdate();
   virtual void Draw();
 
   int32_t Cursor() const { return cursor_; }
@@ -63,9 +60,10 @@ class StageSystemMenu : public SlideInfoBase {
   int32_t EntryAt(int32_t row) const { return row >= 0 && row < entryCount_ ? entries_[row] : -1; }
   int32_t Stage() const { return stage_; }
   bool NoticePending() const { return noticePending_; }
-  const CSeqMimicry* Child() const { return child_.get(); }
+  const CSeqMimicry* Child() const { return child_.Scene(); }
   const OperateExpl* Guide() const { return guide_.get(); }
-  bool QuestionOpen() const;
+  bool QuestionOpen() const { return question_ != nullptr; }
+  const SelectYesNoMenu* Question() const { return question_.get(); }
 
  protected:
   // Music back, pause flag cleared, the closing animation started.
@@ -79,7 +77,8 @@ class StageSystemMenu : public SlideInfoBase {
   int32_t entries_[kMaxEntries] = {};
   int32_t entryCount_ = 0;
   int32_t stage_ = 0;
-  std::unique_ptr<CSeqMimicry> child_;
+  std::unique_ptr<SelectYesNoMenu> question_;
+  MenuChildScene child_;
   std::unique_ptr<OperateExpl> guide_;
 
  private:

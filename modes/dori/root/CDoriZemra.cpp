@@ -88,6 +88,8 @@ CDoriZemra::CDoriZemra() {
 
 CDoriZemra::~CDoriZemra() {
   LogLine(ruk::kTrace, "dtor()");
+  // The menu's equipment page points at the own hero.
+  DeletePauseMenu();
   shownPictureCount = 0;
   for (const char* design : kSharedDesigns) SetUIWindowLock(design, 0);
   CloseAllUIWindows();

@@ -520,11 +520,19 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // While paused over the field, the stick moves the view over the map.
   void LookOverMap();
 
-  // The in-game pause menu arrives with the in-game menus; until then no
-  // menu is made and a pause closes at once.
-  bool MakePauseMenu() { return false; }
-  bool StepPauseMenu() { return true; }
-  void DeletePauseMenu() {}
+  // The pause menu: made (other-mode flag in game modes 1 to 5) and opened
+  // for the stage; true when made.
+  bool MakePauseMenu();
+  // One update of the menu, then the action a yes asked for; true once the
+  // menu has closed or the action has run (the pause then closes).
+  bool StepPauseMenu();
+  void DeletePauseMenu();
+  // What a yes in the pause menu asks of the root. Both delete the pause
+  // menu with its question, so the root does them once the menu's update
+  // has returned, never from inside it.
+  enum class PauseAction { kNone, kRetryStage, kLeaveForWorldMap };
+  void DeferPauseAction(PauseAction action) { pauseAction_ = action; }
+  PauseAction DeferredPauseAction() const { return pauseAction_; }
   // The ghost marker's frame at the quest's play time, its due event starting
   // "Ghost_Log_%02d"; nothing without a ready marker.
   void StepGhostPlayback();
@@ -779,4 +787,5 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   CGameTimer questTimer_;
   int statusRefreshes_ = 0;
   bool entryOption_ = false;
+  PauseAction pauseAction_ = PauseAction::kNone;
 };

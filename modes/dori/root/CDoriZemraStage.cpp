@@ -350,6 +350,7 @@ void CDoriZemra::ResetQuest() {
   noEscape = 0;
   RunEventActions(-1);
   if (QuestStatsSession* stats = OfflineStats()) stats->ResetKeepStage();
+  DeletePauseMenu();
 }
 
 void CDoriZemra::ResetStage() {

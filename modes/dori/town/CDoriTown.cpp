@@ -7,6 +7,7 @@
 
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
+#include "modes/dori/menu/GamePauseLog.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
@@ -187,6 +188,7 @@ void CDoriTown::ClearTextSlots() {
 int CDoriTown::Exit() {
   if (root_ == nullptr) return 0;
   ClearTextSlots();
+  logPage_.reset();
   if (FindRoot() == root_) {
     root_->viewOffset[0] = root_->viewOffset[1] = root_->viewOffset[2] = 0.0f;
     if (CCharDori* hero = Hero()) hero->hitFlash = 0;
@@ -463,7 +465,6 @@ bool CDoriTown::LeaveTown(const char* /*label*/, const char* /*argument*/) {
 // The status window and the log page come with the quest's menus; until
 // then these entries do nothing but run their events.
 bool CDoriTown::OpenStatus(const char* /*label*/, const char* /*argument*/) { return false; }
-bool CDoriTown::OpenLog(const char* /*label*/, const char* /*argument*/) { return false; }
 
 bool CDoriTown::SaveGame(const char* /*label*/, const char* /*argument*/) {
   Global* global = Global::Existing();

@@ -13,6 +13,7 @@
 
 class CCscvTable;
 class CDoriZemra;
+class GamePauseLog;
 
 class CDoriTown : public CSeqSkeleton {
  public:
@@ -171,9 +172,10 @@ class CDoriTown : public CSeqSkeleton {
   virtual bool StartMain();
   virtual bool UpdateMain();
   virtual bool UpdateLeave() { return false; }
+  // The log view: the page made by the log entry runs until it closes.
   virtual bool StartLogView() { return true; }
-  virtual bool UpdateLogView() { return true; }
-  virtual bool EndLogView() { return true; }
+  virtual bool UpdateLogView();
+  virtual bool EndLogView();
   virtual void UpdateDoriWalk();
   virtual void UpdateTouch();
   virtual bool UpdateShopList(int object, int heroCentre, bool active);
@@ -314,4 +316,10 @@ class CDoriTown : public CSeqSkeleton {
   // The pool's slots point at the markers: the pool is declared after them so it goes first.
   std::unique_ptr<CDrawTex> markers_[kMaxObjects];
   CAnimePool animePool_{kAnimeSlots};
+
+  // ==== Log view ====
+  std::unique_ptr<GamePauseLog> logPage_;
+
+ public:
+  const GamePauseLog* LogPage() const { return logPage_.get(); }
 };

@@ -1,10 +1,13 @@
 // The town's frame on screen: the sky behind the street, the objects, the ground, the entry panel and the band.
 #include <cmath>
 
+#include "modes/dori/menu/GamePauseLog.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/SkyBand.h"
 #include "modes/dori/root/TimeColor.h"
 #include "modes/dori/town/CDoriTown.h"
+
+#include "modes/dori/menu/GamePauseLog.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -45,6 +48,7 @@ int CDoriTown::Draw() {
   }
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->FlushQuads();
   root_->DrawHud();
+  if (logPage_) logPage_->Draw();
   return 0;
 }
 

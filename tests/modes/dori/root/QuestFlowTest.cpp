@@ -8,6 +8,8 @@
 
 #include "compat/input/ScriptedInput.h"
 #include "modes/dori/DoriSceneClasses.h"
+#include "modes/dori/menu/GamePauseMenu.h"
+#include "modes/dori/menu/SelectYesNoMenu.h"
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
 #include "runtime/GameContext.h"
@@ -28,6 +30,10 @@
 namespace {
 
 constexpr int kItemKey = 4;
+constexpr int kDownKey = 1;
+constexpr int kUpKey = 0;
+constexpr int kDecideKey = 5;
+constexpr int kCancelKey = 6;
 constexpr int kPauseKey = 11;
 constexpr const char* kSeparator = "\x81\x40";
 
@@ -139,6 +145,25 @@ class QuestFlowTest : public doritest::DoriFixture {
     State().questState = CDoriZemra::kQuestPlaying;
   }
   bool UpdateBit(int layer) { return (Layer(layer).enableBits & kSeqUpdate) != 0; }
+  // Frames until the pause menu rests (its ninth update), or false after 20.
+  bool MenuAtRest() {
+    for (int frame = 0; frame < 20 && root_->pauseMenu != nullptr; ++frame) {
+      if (root_->pauseMenu->slideState == SlideInfoBase::kOpen && root_->pauseMenu->Question() == nullptr) return true;
+      if (root_->pauseMenu->Question() != nullptr &&
+          root_->pauseMenu->Question()->slideState == SlideInfoBase::kOpen) {
+        return true;
+      }
+      NextFrame();
+    }
+    return false;
+  }
+  // Cancel at rest, then frames until the pause has closed.
+  void CloseMenuByCancel() {
+    ASSERT_TRUE(MenuAtRest());
+    FrameWithKey(kCancelKey);
+    for (int frame = 0; frame < 20 && State().questState != CDoriZemra::kQuestPlay; ++frame) NextFrame();
+    ASSERT_EQ(root_->pauseMenu, nullptr);
+  }
   std::string NewestLog() { return root_->LogEntry(root_->NewestLogIndex()).text; }
 
   hgtools::ScratchGameFolder folder_;
@@ -158,13 +183,15 @@ TEST_F(QuestFlowTest, StateFourPlaysAtOnceAndAPauseClosesAgainWithoutAMenu) {
   EXPECT_TRUE(UpdateBit(2)) << "the menu comes only with the next frame";
   EXPECT_TRUE(g_hostEffects.empty());
 
-  // No pause menu exists yet: opened, stepped and closed in one frame.
+  // Over the caravan no pause menu is made: opened, stepped and closed in one frame.
+  Show(2, CDoriZemra::kCaravanSceneId);
   NextFrame();
+  EXPECT_EQ(root_->pauseMenu, nullptr);
   EXPECT_EQ(State().questState, CDoriZemra::kQuestPlay);
   EXPECT_EQ(g_hostEffects, (std::vector<bool>{false, true})) << "effects froze and thawed";
   EXPECT_FALSE(UpdateBit(2));
   EXPECT_FALSE(UpdateBit(3));
-  EXPECT_EQ(root_->logScroll, root_->NewestLogIndex() - 5);
+  EXPECT_EQ(root_->logScroll, 0) << "without a menu the log is not scrolled";
   // The sub-scenes run again from the next frame, as the play step does.
   NextFrame();
   EXPECT_TRUE(UpdateBit(2));
@@ -178,10 +205,113 @@ TEST_F(QuestFlowTest, APauseInABattleOverTheFieldLeavesTheFieldStopped) {
   Layer(2).enableBits &= ~kSeqUpdate;  // the battle froze the field
   State().questState = CDoriZemra::kQuestPauseOpen;
   NextFrame();
+  ASSERT_NE(root_->pauseMenu, nullptr);
+  CloseMenuByCancel();
   EXPECT_EQ(State().questState, CDoriZemra::kQuestPlay);
   NextFrame();
   EXPECT_FALSE(UpdateBit(2));
   EXPECT_TRUE(UpdateBit(3));
+}
+
+TEST_F(QuestFlowTest, ThePauseMenuIsMadeTheFrameAfterThePauseKeyAndClosesBackToPlay) {
+  StartPlay();
+  for (int i = 0; i < 9; ++i) root_->AddMessage(("line " + std::to_string(i)).c_str(), 1);
+  FrameWithKey(kPauseKey);
+  ASSERT_EQ(State().questState, CDoriZemra::kQuestPauseOpen);
+  EXPECT_EQ(root_->pauseMenu, nullptr);
+
+  NextFrame();
+  ASSERT_NE(root_->pauseMenu, nullptr);
+  EXPECT_EQ(State().questState, CDoriZemra::kQuestPaused);
+  EXPECT_EQ(root_->pauseMenu->frameCounter, 1) << "the menu's first update ran in the frame it was made";
+  EXPECT_EQ(root_->pauseMenu->EntryCount(), 7);
+  EXPECT_EQ(root_->logScroll, root_->NewestLogIndex() - 5) << "the log page opens on the last lines";
+  EXPECT_FALSE(UpdateBit(2));
+  for (int update = 2; update <= 8; ++update) {
+    NextFrame();
+    ASSERT_EQ(root_->pauseMenu->slideState, SlideInfoBase::kOpening) << update;
+  }
+  NextFrame();
+  EXPECT_EQ(root_->pauseMenu->slideState, SlideInfoBase::kOpen) << "at rest on its ninth update";
+
+  // The pause key closes it again; play goes on the frame after it has closed.
+  FrameWithKey(kPauseKey);
+  EXPECT_EQ(root_->pauseMenu->slideState, SlideInfoBase::kClosing);
+  for (int frame = 0; frame < 8; ++frame) NextFrame();
+  ASSERT_NE(root_->pauseMenu, nullptr);
+  NextFrame();
+  EXPECT_EQ(root_->pauseMenu, nullptr);
+  EXPECT_EQ(State().questState, CDoriZemra::kQuestPlay);
+  NextFrame();
+  EXPECT_TRUE(UpdateBit(2));
+  EXPECT_EQ(State().questState, CDoriZemra::kQuestPlaying);
+}
+
+// The pause menu's row of an action, and a yes to its question; returns once
+// the fade after the yes has ended (the root's next frame acts on it).
+class PauseAnswerTest : public QuestFlowTest {
+ protected:
+  void AnswerYes(int row) {
+    StartPlay();
+    FrameWithKey(kPauseKey);
+    NextFrame();
+    ASSERT_TRUE(MenuAtRest());
+    for (int i = 0; i < row; ++i) FrameWithKey(kDownKey);
+    ASSERT_EQ(root_->pauseMenu->cursor, row);
+    FrameWithKey(kDecideKey);
+    ASSERT_NE(root_->pauseMenu->Question(), nullptr);
+    ASSERT_TRUE(MenuAtRest());
+    FrameWithKey(kUpKey);
+    FrameWithKey(kDecideKey);
+    ASSERT_TRUE(root_->pauseMenu->Question()->confirmed);
+    EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeOut);
+    EXPECT_EQ(FadeLayer()->targetColour, 0xFF000000u);
+    NextFrame();
+    EXPECT_NE(root_->pauseMenu, nullptr) << "nothing happens while the fade runs";
+    FadeLayer()->fadeType = CPostSeq::kFadeNone;
+  }
+};
+
+TEST_F(PauseAnswerTest, RetryYesResetsTheQuestAfterTheMenuUpdateAndRestartsTheField) {
+  AnswerYes(4);
+  hero_->SetGold(777);
+  root_->questFlags = 0;
+  NextFrame();
+  EXPECT_EQ(root_->pauseMenu, nullptr) << "the reset deleted the menu once its update had returned";
+  EXPECT_EQ(hero_->GetGold(), 100) << "the quest was reset";
+  EXPECT_EQ(root_->questFlags, CDoriZemra::kQuestFlagsAtStart);
+  EXPECT_EQ(State().questState, CDoriZemra::kQuestPlay);
+  EXPECT_EQ(Layer(2).requestedSceneId, kDoriFieldSceneId);
+  EXPECT_EQ(Layer(2).requestInt, 8);
+  EXPECT_EQ(Layer(3).requestedSceneId, kSceneEmpty);
+  EXPECT_EQ(root_->DeferredPauseAction(), CDoriZemra::PauseAction::kNone);
+
+  NextFrame();
+  auto* field = dynamic_cast<hgtest::PlaceholderField*>(global_->seqManager->SceneOf(2));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->reason, 8);
+  EXPECT_TRUE(UpdateBit(2)) << "the field runs again";
+  hero_->SetGold(555);
+  NextFrame();
+  EXPECT_EQ(hero_->GetGold(), 555) << "the reset ran once";
+}
+
+TEST_F(PauseAnswerTest, WorldMapYesLeavesTheStageAfterTheMenuUpdate) {
+  AnswerYes(5);
+  NextFrame();
+  EXPECT_EQ(root_->pauseMenu, nullptr);
+  EXPECT_EQ(Layer(2).requestedSceneId, CDoriZemra::kWorldMapSceneId);
+  EXPECT_EQ(Layer(2).requestInt, 1);
+  EXPECT_STREQ(Layer(2).requestText, CDoriZemra::kWorldMapControl);
+  EXPECT_EQ(State().questState, CDoriZemra::kQuestPlay);
+}
+
+TEST_F(PauseAnswerTest, TitleYesAsksForTheTitleOnceAndTheMenuWaitsFrozen) {
+  AnswerYes(6);
+  NextFrame();
+  EXPECT_EQ(Layer(1).requestedSceneId, 10);
+  EXPECT_EQ(Layer(1).requestInt, 7);
+  EXPECT_EQ(Layer(2).requestedSceneId, kSceneEmpty);
 }
 
 TEST_F(QuestFlowTest, ThePauseKeyOpensThePauseOnlyWhereAndWhenItMay) {

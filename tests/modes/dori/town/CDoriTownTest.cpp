@@ -397,8 +397,8 @@ TEST_F(TownTest, AFailedSaveIsReportedAndLeavesNoBusyFlag) {
   EXPECT_FALSE(global_->IsSaveJobBusy());
 }
 
-TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEventAndStatusAndLogDoNothing) {
-  for (int32_t kind : {0, int32_t{CDoriTown::kEntryStatus}, int32_t{CDoriTown::kEntryLog}, 12}) {
+TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEventAndStatusDoesNothing) {
+  for (int32_t kind : {0, int32_t{CDoriTown::kEntryStatus}, 12}) {
     SCOPED_TRACE(kind);
     OneObject(kind, "X", "");
     StandAt(kAtAltar);
