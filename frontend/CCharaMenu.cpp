@@ -5,7 +5,7 @@
 
 #include "frontend/CTitleControl.h"
 #include "frontend/TitleMenuParts.h"
-#include "modes/dori/ReadyStageOther.h"
+#include "modes/dori/menu/ReadyStageOther.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"

@@ -75,6 +75,7 @@ void GameHooks::InstallSteamServiceHooks() {
   quest.requestGhostSave = &RequestGhostSave;
   quest.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> { return std::make_unique<CStatsSessionCtrl>(); };
   SetQuestServiceHooks(quest);
+  InstallGhostRaceHooks();
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);

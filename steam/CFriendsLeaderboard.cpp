@@ -41,3 +41,7 @@ bool CFriendsLeaderboard::Update() { return download_ == nullptr || !download_->
 const CFriendsLeaderboard::LeaderboardEntry_t* CFriendsLeaderboard::GetMyEntry() const {
   return download_ != nullptr ? download_->GetMyEntry(0) : nullptr;
 }
+
+const CFriendsLeaderboard::LeaderboardEntry_t* CFriendsLeaderboard::GetFirstEntry() const {
+  return download_ != nullptr ? download_->GetEntry(0, 0) : nullptr;
+}

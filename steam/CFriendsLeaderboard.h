@@ -4,26 +4,28 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/services/GhostRaceServices.h"
 #include "steam/CLeadeboardsDownloadData.h"
 
 // Empty (nothing held) -> requested (Update false while busy) -> ready. A new
 // request always drops the previous download and its rows first.
-class CFriendsLeaderboard {
+class CFriendsLeaderboard : public FriendsBoard {
  public:
-  using LeaderboardEntry_t = compat::steam::LeaderboardEntry_t;
 
   CFriendsLeaderboard() = default;
   CFriendsLeaderboard(const CFriendsLeaderboard&) = delete;
   CFriendsLeaderboard& operator=(const CFriendsLeaderboard&) = delete;
-  virtual ~CFriendsLeaderboard() = default;
+  ~CFriendsLeaderboard() override = default;
 
   // Drops the held download, then, when the user is logged on, makes the one
   // the board id asks for (MakeDownload). False when logged off: nothing is held.
-  bool Request(int32_t boardId, bool hard);
+  bool Request(int32_t boardId, bool hard) override;
   // True when nothing is held or the held download is not busy.
-  bool Update();
+  bool Update() override;
   // The local user's row of board 0, or null.
-  const LeaderboardEntry_t* GetMyEntry() const;
+  const LeaderboardEntry_t* GetMyEntry() const override;
+  // The first row of board 0, or null.
+  const LeaderboardEntry_t* GetFirstEntry() const override;
 
   // The held download, null when none; owners check before reading rows.
   CLeadeboardsDownloadData* Download() const { return download_.get(); }

@@ -7,7 +7,9 @@
 #include "compat/Clock.h"
 #include "compat/Log.h"
 #include "compat/steam/SteamApi.h"
+#include "runtime/services/GhostRaceServices.h"
 #include "runtime/util/GhostRecord.h"
+#include "steam/CFriendsLeaderboard.h"
 #include "steam/HardDifficulty.h"
 
 namespace steam = compat::steam;
@@ -537,3 +539,23 @@ void ClearGhostReady() {
 }
 
 const char* GetGhostOwnerName() { return g_instance != nullptr ? g_instance->OwnerName() : nullptr; }
+
+bool GhostDownloadFailed() { return g_instance != nullptr && g_instance->LoadFailed(); }
+
+void InstallGhostRaceHooks() {
+  GhostRaceHooks hooks;
+  hooks.makeFriendsBoard = []() -> std::unique_ptr<FriendsBoard> { return std::make_unique<CFriendsLeaderboard>(); };
+  hooks.storeExists = [] { return g_instance != nullptr; };
+  // The time a run must beat is the store's personal best; the source's time is the ghost's own.
+  hooks.setReferenceTime = [](int32_t ms) { SetGhostBestTime(static_cast<uint32_t>(ms)); };
+  hooks.setGhostSource = &SetGhostSource;
+  hooks.setDefaultGhostTime = &SetDefaultGhostTime;
+  hooks.resetGhostBuffers = &ResetGhostBuffers;
+  hooks.requestGhostDownload = &RequestGhostDownload;
+  hooks.isGhostQueueEmpty = &IsGhostQueueEmpty;
+  hooks.ghostLoadFailed = &GhostDownloadFailed;
+  hooks.getGhostSample = &GetGhostSample;
+  hooks.getGhostEventDue = &GetGhostEventDue;
+  hooks.findGhostEvent = &FindGhostEvent;
+  SetGhostRaceHooks(hooks);
+}

@@ -184,4 +184,8 @@ bool GetGhostSample(int32_t timeMs, int* column, int* row, int* direction);
 bool GetGhostEventDue(int32_t timeMs, int* kind);
 bool FindGhostEvent(int kind, int32_t* timeMs);
 void ClearGhostReady();
+// Whether the last ghost download ended without a run; false without the store.
+bool GhostDownloadFailed();
+// The ghost race's calls of the hero mode, answered by this store and the friends boards.
+void InstallGhostRaceHooks();
 const char* GetGhostOwnerName();

@@ -7,9 +7,11 @@
 #include "modes/dori/caravan/CDoriCaravan.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/gameover/CDoriGameOver.h"
+#include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/telop/CTelop.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "runtime/scene/SceneFactory.h"
 #include "world/chars/DoriPorts.h"
@@ -26,6 +28,7 @@ CSeqSkeleton* MakeDoriTown() { return new CDoriTown(); }
 CSeqSkeleton* MakeDoriResult() { return new CDoriResult(); }
 CSeqSkeleton* MakeDoriStats() { return new CDoriStats(); }
 CSeqSkeleton* MakeDoriGameOver() { return new CDoriGameOver(); }
+CSeqSkeleton* MakeDoriWorldMap() { return new CDoriNewStageSelect(); }
 
 }  // namespace
 
@@ -39,5 +42,7 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(CDoriResult::kSceneId, &MakeDoriResult);
   RegisterSceneClass(CDoriStats::kSceneId, &MakeDoriStats);
   RegisterSceneClass(CDoriGameOver::kSceneId, &MakeDoriGameOver);
+  RegisterSceneClass(CDoriNewStageSelect::kSceneId, &MakeDoriWorldMap);
+  RegisterSceneClass<CTelop>(CTelop::kSceneId);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "modes/dori/ReadyStageOther.h"
+#include "modes/dori/menu/ReadyStageOther.h"
+#include "tests/support/GhostRaceStandIn.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/save/SaveData.h"
 #include "tests/frontend/MenuTestSupport.h"
@@ -183,6 +184,10 @@ TEST_F(ModeSelectTest, NormalPlayAfterAClearOpensThePanelForTheRowsStage) {
 }
 
 TEST_F(ModeSelectTest, BackingOutOfThePanelChoosesAgainAndStartingGoesInTheSameFrame) {
+  hgtest::GhostRaceStandIn standIn;
+  const auto handle = standIn.ShareGhost(hgtest::GhostRaceStandIn::kFriend, 58, hgtools::MakeWalkingRun(30, 1));
+  standIn.WriteBoard(58, {{hgtest::GhostRaceStandIn::kFriend, 90000, handle}});
+  ASSERT_TRUE(standIn.Start());
   Save().doriClearCnt = 1;
   Save().satanClearCnt = 1;
   EnterChoosing();
@@ -198,6 +203,11 @@ TEST_F(ModeSelectTest, BackingOutOfThePanelChoosesAgainAndStartingGoesInTheSameF
   Press(kDecideKey);
   Frames(12);
   EXPECT_EQ(Press(kDecideKey), CSoundMgr::kDecide);  // start, with the ghost race on
+  // The friend's ghost comes down before the fade starts.
+  for (int i = 0; i < 30 && !Menu().readyPanel->Started(); ++i) {
+    standIn.Pump();
+    Frame();
+  }
   Frames(3);
   EXPECT_EQ(Requested(1), 0);
   EndFade();

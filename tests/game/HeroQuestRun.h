@@ -85,14 +85,10 @@ class HeroQuestRunTest : public ::testing::Test {
     return RunPressing(game, [&] { return game.SaveBlock()->doriPlayed != 0; }, 3000, 20);
   }
 
-  // The hero mode's root takes layer 1, with the stand-ins of the scenes it
-  // leads to; with the real field only the world map is a stand-in.
+  // The hero mode's root takes layer 1 over the real world map, and the
+  // real field or its stand-in.
   static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode, bool realField) {
-    if (realField) {
-      hgtest::RegisterPlaceholderWorldMap();
-    } else {
-      hgtest::RegisterDoriPlaceholderScenes();
-    }
+    if (!realField) hgtest::RegisterDoriPlaceholderScenes();
     RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
     game.State()->gameMode = gameMode;
     game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");

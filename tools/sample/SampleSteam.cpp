@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "compat/steam/SharedFile.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/AccountsFileWriter.h"
 #include "tools/writers/GhostFileWriter.h"
@@ -12,8 +11,6 @@
 namespace hgtools {
 namespace {
 
-using compat::steam::SharedFile;
-using compat::steam::UGCHandle_t;
 
 // Account 1 plays; 2-8 are its friends; 101-118 are other players. Every
 // filled board holds 25 rows: the seven friends and eighteen others, none of
@@ -58,12 +55,15 @@ std::vector<uint32_t> RankOrder() {
   return order;
 }
 
-// 8,192 bytes with slot 0's valid bit set: a ghost run of stage 0 that stands still.
-// A short walk with a few events in stage 0's slot, so the ghost moves.
-std::vector<uint8_t> SampleGhostFile() {
-  hgtools::GhostFileWriter writer;
-  writer.SetRun(0, hgtools::MakeWalkingRun(40, 3));
-  return writer.Bytes();
+// A walk of stage 0 with the recorded player's finish at its last sample, so
+// the ghost walks the whole run and the countdown runs to its end.
+GhostFileWriter SampleGhostFile() {
+  constexpr int kSamples = 40;
+  GhostRun run = MakeWalkingRun(kSamples, 0);
+  run.events.push_back(ghostfile::PackEvent(1, static_cast<uint32_t>(kSamples * 300)));
+  GhostFileWriter writer;
+  writer.SetRun(0, run);
+  return writer;
 }
 
 }  // namespace
@@ -84,12 +84,8 @@ void BuildSampleSteam(SampleTree& tree) {
   }
   tree.AddFile(root + "/" + accounts.RelativePath(), accounts.Bytes());
 
-  SharedFile ghost;
-  ghost.ownerAccount = kGhostOwner;
-  ghost.fileName = "ghost0";
-  ghost.handle = SharedFile::HandleFor(ghost.ownerAccount, ghost.fileName);
-  ghost.content = SampleGhostFile();
-  tree.AddFile(SharedFile::PathIn(root, ghost.handle).generic_string(), ghost.FileBytes());
+  const SharedGhost ghost = ShareGhostFile(kGhostOwner, 0, SampleGhostFile());
+  tree.AddFile(root + "/" + ghost.relativePath, ghost.bytes);
 
   const std::vector<uint32_t> order = RankOrder();
   for (const BoardScores& scores : kBoards) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compat/steam/SharedFile.h"
+
 namespace hgtools {
 
 GhostFileWriter::GhostFileWriter() : bytes_(ghostfile::kFileSize, 0) {}
@@ -43,6 +45,22 @@ GhostRun MakeWalkingRun(int samples, int events) {
     run.events.push_back(ghostfile::PackEvent(1 + i % ghostfile::kMaxKind, static_cast<uint32_t>(1000 * (i + 1))));
   }
   return run;
+}
+
+SharedGhost ShareGhostFile(uint32_t ownerAccount, int stage, const GhostFileWriter& file) {
+  compat::steam::SharedFile shared;
+  shared.ownerAccount = ownerAccount;
+  char name[16];
+  ghostfile::FileName(stage, name, sizeof name);
+  shared.fileName = name;
+  shared.handle = compat::steam::SharedFile::HandleFor(ownerAccount, shared.fileName);
+  shared.content.assign(file.Bytes().begin(), file.Bytes().end());
+  SharedGhost ghost;
+  ghost.handle = shared.handle;
+  ghost.relativePath = compat::steam::SharedFile::PathIn("", shared.handle).generic_string();
+  const std::vector<unsigned char> bytes = shared.FileBytes();
+  ghost.bytes.assign(bytes.begin(), bytes.end());
+  return ghost;
 }
 
 }  // namespace hgtools

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "compat/steam/SteamTypes.h"
 #include "steam/GhostFile.h"
 
 namespace hgtools {
@@ -35,5 +37,15 @@ class GhostFileWriter {
 
 // A run of `samples` samples walking right along a row with `events` events of kinds 1, 2, 3...
 GhostRun MakeWalkingRun(int samples, int events);
+
+// A ghost file as an account has shared it in the Steam stand-in's store:
+// the shared-file record friends download by its handle.
+struct SharedGhost {
+  compat::steam::UGCHandle_t handle = compat::steam::k_UGCHandleInvalid;
+  std::string relativePath;  // below the storage root
+  std::vector<uint8_t> bytes;
+};
+// The stage's file ("ghostN") of the writer's bytes, shared by the owner.
+SharedGhost ShareGhostFile(uint32_t ownerAccount, int stage, const GhostFileWriter& file);
 
 }  // namespace hgtools

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "compat/Log.h"
+#include "modes/dori/field/GhostMarker.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/EncounterRecords.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/draw/CDrawTex.h"
@@ -25,6 +27,8 @@ int32_t AddReward(int32_t sum, int32_t reward) {
 constexpr int kSideIndex = kStatSide;
 // Object rows of this category are bosses: the camera and the drawing follow the last one placed.
 constexpr int32_t kBossCategory = 2;
+// The evil lord's stage's boss whose frames the ghost runs with.
+constexpr int32_t kEvilLordGhostBoss = 654;
 // How fast an actor out of HP is thrown away.
 constexpr float kThrowSpeed = 40.0f;
 
@@ -86,6 +90,18 @@ bool CDoriBattle::MakeObject(BattleActor& actor, int team, const DoriMonsterEntr
   actor.status[kSideIndex] = team;
   owned_[IndexOf(&actor)] = true;
   return true;
+}
+
+void CDoriBattle::ShowBossToGhost(const BattleActor& actor, const OBJECT_TBL& row) {
+  if (root_ == nullptr || root_->ghostMarker == nullptr) return;
+  // The evil lord's stage has one boss the ghost runs with; elsewhere every boss.
+  const bool boss = root_->CurrentStage() == CDoriZemra::kEvilLordStage ? row.id == kEvilLordGhostBoss
+                                                                         : row.category == kBossCategory;
+  auto* character = dynamic_cast<CGeneralChar*>(actor.character);
+  if (!boss || character == nullptr) return;
+  int32_t count = 0;
+  const int32_t* frames = character->GetFrameList(&count);
+  root_->ghostMarker->SetDungeonImages(frames, count);
 }
 
 void CDoriBattle::PlaceActor(DoriBattleObject* object) {
@@ -189,6 +205,7 @@ BattleActor* CDoriBattle::SpawnEnemy(DoriBattleObject* slot, int place, int team
   }
   BattleActor& actor = objects_[index];
   if (!MakeObject(actor, team, entry)) return nullptr;
+  ShowBossToGhost(actor, entry->row);
   actor.state = kActorWalking;
   actor.speed = static_cast<float>(actor.status[kStatSpeed]) * tuning_.speedFactor / kAuthoredScale * 60.0f /
                 tuning_.frameRate;

@@ -120,6 +120,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   // An enemy (team 2) or an ally object from an object row at formation place
   // `place`; its rewards count towards the sums when it is an enemy.
   BattleActor* SpawnEnemy(DoriBattleObject* slot, int place, int team, const DoriMonsterEntry* entry);
+  // A boss's frames become the ghost marker's dungeon pictures.
+  void ShowBossToGhost(const BattleActor& actor, const OBJECT_TBL& row);
   // The hero's actor in the hero's record and list entry 0, at its team's edge.
   void SpawnDori(int team, CCharDori* hero);
   // Companion i of the root in a pool slot, appended to the actor list.

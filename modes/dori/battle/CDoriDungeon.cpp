@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "modes/dori/root/SkyBand.h"
@@ -105,6 +106,8 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
   }
   CDoriBattle::Init(team | (terrain << 16), label);
   if (root_ == nullptr) return 0;
+  // The recorded player's plate shows the dungeon's own ground.
+  if (root_->ghostMarker != nullptr) root_->ghostMarker->SetLook(terrain_);
 
   // The dungeon's own zooms replace the open battle's.
   const Global* global = Global::Existing();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "modes/dori/ObtainDoriItem.h"
+#include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CEventReserver.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -78,6 +79,8 @@ CDoriZemra::CDoriZemra() {
   // The online session's members and the offline stats session join through
   // the quest services; offline, with no session, the root plays alone.
   state_.online = global != nullptr && global->IsNetPlay();
+  // The ghost race is an offline race on normal difficulty.
+  if (!state_.online && (global == nullptr || global->Progress().hard_mode == 0)) ghostMarker = new GhostMarker();
   CreateCompanions();
   MarkStandingSaveFlags();
   stagesReached = CountStagesReached();
@@ -97,6 +100,8 @@ CDoriZemra::~CDoriZemra() {
   delete eventReserver;
   eventReserver = nullptr;
   DeleteHeroes();
+  delete ghostMarker;
+  ghostMarker = nullptr;
   if (Global* global = Global::Existing()) global->ClearBounceWall();
   imagePool.Release();
   ReleaseAllCats();

@@ -302,7 +302,7 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   CDrawTex* heroPortrait = nullptr;
   FlagSet stageItems;  // bit 200 + item id: an item the stage offers
   int32_t tutorialSelector = 0;
-  GhostMarker* ghostMarker = nullptr;            // owned; stays null until the marker comes
+  GhostMarker* ghostMarker = nullptr;            // owned; offline on normal difficulty only
   GamePauseMenu* pauseMenu = nullptr;            // owned while open
   GameMultiPauseMenu* onlinePauseMenu = nullptr;  // owned while open
   std::unique_ptr<OperateExpl> buttonGuide;      // online only
@@ -533,10 +533,15 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   enum class PauseAction { kNone, kRetryStage, kLeaveForWorldMap };
   void DeferPauseAction(PauseAction action) { pauseAction_ = action; }
   PauseAction DeferredPauseAction() const { return pauseAction_; }
-  // The ghost replay arrives with the ghost marker; until then the root has
-  // no marker to step or stop.
-  void StepGhostPlayback() {}
-  void StopGhostPlayback() {}
+  // The ghost marker's frame at the quest's play time, its due event starting
+  // "Ghost_Log_%02d"; nothing without a ready marker.
+  void StepGhostPlayback();
+  // The game over and the quest's end: the marker waits for the next start.
+  void StopGhostPlayback();
+  // The stage's start flag: the marker back at the run's start, playing.
+  void StartGhostPlayback();
+  // The play time the marker and the HUD read, in whole ms.
+  int32_t GhostPlayTime() const;
 
   // ==== Event script and the root's event commands ====
   // Whenever an event row sets a flag: the quest's end stops the ghost run.

@@ -1,15 +1,22 @@
 // The quest root's own draw: heroes, event pictures, caption, notices and the skip hint.
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/root/CDoriZemra.h"
+
+#include <cstdio>
+
+#include "modes/dori/field/GhostMarker.h"
+#include "modes/dori/town/CDoriTown.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/text/TextTable.h"
 #include "runtime/ui/system/LoadingScreen.h"
 #include "world/chars/CCharDori.h"
 #include "world/map/CTileFlash.h"
@@ -19,6 +26,14 @@ namespace {
 constexpr int kCaptionSceneId = 78;
 constexpr float kLayoutScale = 0.375f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The ghost race's countdown: its label and the seconds, right-aligned.
+constexpr int kGhostNoticeText = 242;
+constexpr int kGhostNoticeSlot = 19;
+constexpr int kGhostNoticeSize = 128;
+constexpr float kGhostNoticeRight = 1216.0f;
+constexpr float kGhostNoticeY = 560.0f;
+constexpr float kGhostNoticeTownY = 428.0f;
+constexpr float kGhostNoticeCompactTownY = 310.0f;
 constexpr int kJapanese = 1;
 constexpr const char* kResumeNoticeJapanese =
     "\x82\xBF\x82\xE3\x82\xA4\x82\xBE\x82\xF1\x81\x40\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
@@ -44,6 +59,7 @@ int CDoriZemra::Draw() {
   }
   imagePool.Update();
   if (state_.tileFlash != nullptr) state_.tileFlash->Draw();
+  if (ghostMarker != nullptr) ghostMarker->Draw(state_.ownHero);
   DrawGhostNotice();
 
   if (captionCountdown >= 0) {
@@ -92,5 +108,22 @@ void CDoriZemra::DrawGhostNotice() {
   const CPostSeq* fade = CPostSeq::Current();
   if ((fade != nullptr && fade->fadeType != CPostSeq::kFadeNone) || IsEventRunning()) return;
   SetWideTextDrawing(true);
-  // The ghost marker's notice comes with the marker; none is made yet.
+  const int32_t state = state_.questState;
+  if (ghostMarker == nullptr || ghostMarker->ready == 0 || questCleared != 0) return;
+  if (state >= kQuestPauseOpen && state <= kQuestPauseClose) return;
+  const int32_t seconds = ghostMarker->GetCountdown(GhostPlayTime());
+  if (seconds <= 0) return;
+  // The label is data: it is copied, never used as a format.
+  char notice[kGhostNoticeSize];
+  std::snprintf(notice, sizeof notice, "%s %d", GetTextById(kGhostNoticeText), seconds);
+  SetTextSlot(0, notice, kGhostNoticeSlot, 0, 0.0f, 0);
+  float y = kGhostNoticeY;
+  const CSeqManagerMeta* layers = scenes::Layers();
+  const bool inTown = scenes::LayerHolds(2, kTownSceneId) && !BattleOnOverlay();
+  if (inTown && layers != nullptr) {
+    const auto* town = dynamic_cast<const CDoriTown*>(layers->SceneOf(2));
+    y = town != nullptr && !town->ClassicLayout() ? kGhostNoticeTownY : kGhostNoticeCompactTownY;
+  }
+  DrawTextSlot(kGhostNoticeSlot, kGhostNoticeRight - static_cast<float>(GetTextSlotWidth(kGhostNoticeSlot)), y, 100.0f,
+               1.0f, kWhite);
 }

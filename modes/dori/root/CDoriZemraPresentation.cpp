@@ -345,7 +345,8 @@ void CDoriZemra::OnEventFlagSet(int32_t flag) {
   const int32_t questEnd = global != nullptr && global->gameMode == kGameMode5 ? kQuestEndFlagMode5 : kQuestEndFlag;
   if (flag == questEnd) {
     if (QuestStatsSession* stats = OfflineStats()) stats->QueueUpload();
-    StopGhostPlayback();
+    // The same flag starts the stage's play: the ghost sets off with it.
+    StartGhostPlayback();
   }
   // Flags that mark a stage's milestones in the ghost run.
   struct Milestone {

@@ -3,6 +3,7 @@
 
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
+#include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/QuestFlagNumbers.h"
 #include "runtime/FrontEndValues.h"
@@ -172,8 +173,11 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   if (CTextureBank* bank = CTextureBank::Instance()) bank->StepLoad();
   if (global != nullptr) global->StopBgm();
 
-  // The ghost marker takes the option when it comes; the option is kept meanwhile.
   entryOption_ = ghostShown != 0;
+  if (ghostMarker != nullptr) {
+    ghostMarker->enabled = entryOption_ ? 1 : 0;
+    ghostMarker->running = 0;
+  }
 
   if (global != nullptr && !global->IsNetPlay()) {
     SetPresenceRow(kPresenceQuest, stageRecord.number + 1);
@@ -289,6 +293,7 @@ void CDoriZemra::ResetQuest() {
   state_.currentMap = 0;
   timer.Reset();
   ResetQuestGhostRun();
+  if (ghostMarker != nullptr) ghostMarker->running = 0;
   state_.fieldX = state_.fieldY = 0.0f;
   timerAutoStart = 1;
   questFlags = kQuestFlagsAtStart;
@@ -414,5 +419,6 @@ void CDoriZemra::ReturnToWorldMap() {
   if (QuestStatsSession* stats = OfflineStats()) stats->QueueUpload();
   ReleaseDoriTextures();
   ClearQuestGhostPlayback();
+  if (ghostMarker != nullptr) ghostMarker->running = 0;
   state_.questState = kQuestPlay;
 }

@@ -52,7 +52,7 @@ TEST_F(RootLifetimeTest, ConstructionGivesTheQuestItsHeroScriptsAndStartingValue
   EXPECT_FALSE(state.online);
   EXPECT_EQ(root.buttonGuide, nullptr);
   EXPECT_EQ(root.totalTimeTable, nullptr);
-  EXPECT_EQ(root.ghostMarker, nullptr);
+  EXPECT_NE(root.ghostMarker, nullptr);  // offline on normal difficulty
   EXPECT_EQ(root.skipAllowed, 1);
   EXPECT_EQ(root.timerAutoStart, 1);
   EXPECT_EQ(root.captionCountdown, -1);

@@ -1,11 +1,13 @@
-// The mode select's stage-ready panel: its rows in normal and hard mode, input only at rest, the ghost race switch, starting after the fade and backing out.
-#include "modes/dori/ReadyStageOther.h"
+// The mode select's stage-ready panel: its three rows in normal and hard mode, input only at rest, the ghost race switch, starting after the fade and backing out.
+#include "modes/dori/menu/ReadyStageOther.h"
 
 #include <gtest/gtest.h>
 
 #include "compat/input/ScriptedInput.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
+#include "tests/support/GhostRaceStandIn.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ constexpr int kUpKey = 38;
 constexpr int kDownKey = 40;
 constexpr int kDecideKey = 'C';
 constexpr int kCancelKey = 'X';
+
+using hgtest::GhostRaceStandIn;
 
 class ReadyPanelTest : public servicestest::GlobalFixture {
  protected:
@@ -32,7 +36,10 @@ class ReadyPanelTest : public servicestest::GlobalFixture {
     keys.ReleaseAllKeys();
     if (heldKey != 0) keys.SetKey(heldKey, true);
     CWin32Input::Instance().Update();
-    return panel_.Update();
+    standIn_.Pump();
+    const int result = panel_.Update();
+    global_->seqManager->Update();
+    return result;
   }
   int Press(int key) {
     const int result = Frame(key);
@@ -41,40 +48,44 @@ class ReadyPanelTest : public servicestest::GlobalFixture {
   // Opens the panel and lets it come to rest.
   void OpenAtRest(int stage) {
     panel_.Open(stage);
-    for (int i = 0; i < ReadyStageOther::kGrowFrames; ++i) ASSERT_EQ(Frame(), ReadyStageOther::kRunning);
-    ASSERT_TRUE(panel_.IsOpen());
+    for (int i = 0; i <= ReadyStageOther::kFrameCount; ++i) ASSERT_EQ(Frame(), ReadyStageOther::kRunning);
+    ASSERT_EQ(panel_.slideState, ReadyStageOther::kOpen);
   }
 
+  GhostRaceStandIn standIn_;
   ReadyStageOther panel_;
 };
 
-TEST_F(ReadyPanelTest, NormalModeOffersTheGhostRaceSwitchedOnAndHardModeLeavesItOut) {
+TEST_F(ReadyPanelTest, NormalModeOffersTheGhostRaceSwitchedOnAndHardModeSwitchedOff) {
   panel_.Open(58);
   EXPECT_EQ(panel_.Stage(), 58);
   EXPECT_TRUE(panel_.GhostShown());
   EXPECT_TRUE(panel_.GhostOn());
   EXPECT_EQ(panel_.Rows(), 3);
-  EXPECT_EQ(panel_.fullHeight, 128.0f);
+  EXPECT_EQ(panel_.height, 128);
 
   global_->Progress().hard_mode = 1;
   panel_.Open(100);
-  EXPECT_FALSE(panel_.GhostShown());
   EXPECT_FALSE(panel_.GhostOn());
-  EXPECT_EQ(panel_.Rows(), 2);
-  EXPECT_EQ(panel_.fullHeight, 80.0f);
-  EXPECT_EQ(panel_.RowAt(1), ReadyStageOther::kBackRow);
+  EXPECT_EQ(panel_.Rows(), 3);
+  EXPECT_EQ(panel_.height, 80);
+  EXPECT_EQ(panel_.RowAt(1), ReadyStageOther::kGhostRow);
+  EXPECT_EQ(panel_.RowAt(2), ReadyStageOther::kBackRow);
 }
 
 TEST_F(ReadyPanelTest, KeysCountOnlyOnceThePanelIsAtRest) {
   panel_.Open(58);
-  for (int i = 0; i < ReadyStageOther::kGrowFrames; ++i) Frame(i % 2 == 0 ? kCancelKey : kDownKey);
-  EXPECT_TRUE(panel_.IsOpen());
+  for (int i = 0; i <= ReadyStageOther::kFrameCount; ++i) Frame(i % 2 == 0 ? kCancelKey : kDownKey);
+  EXPECT_EQ(panel_.slideState, ReadyStageOther::kOpen);
   EXPECT_EQ(panel_.cursor, 0);
   EXPECT_EQ(Press(kUpKey), ReadyStageOther::kRunning);
   EXPECT_EQ(panel_.cursor, 2);
 }
 
 TEST_F(ReadyPanelTest, StartingAnswersAfterTheFadeWithTheGhostRaceAsSwitched) {
+  const auto handle = standIn_.ShareGhost(GhostRaceStandIn::kFriend, 59, hgtools::MakeWalkingRun(30, 1));
+  standIn_.WriteBoard(59, {{GhostRaceStandIn::kFriend, 90000, handle}});
+  ASSERT_TRUE(standIn_.Start());
   for (bool switchOff : {false, true}) {
     SCOPED_TRACE(switchOff);
     OpenAtRest(59);
@@ -85,6 +96,7 @@ TEST_F(ReadyPanelTest, StartingAnswersAfterTheFadeWithTheGhostRaceAsSwitched) {
       Press(kUpKey);
     }
     EXPECT_EQ(Press(kDecideKey), ReadyStageOther::kRunning);
+    for (int i = 0; i < 20 && !panel_.Started(); ++i) EXPECT_EQ(Frame(), ReadyStageOther::kRunning);
     EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeOut);
     EXPECT_EQ(Frame(), ReadyStageOther::kRunning);
     FadeLayer()->fadeType = CPostSeq::kFadeNone;
