@@ -9,6 +9,8 @@
 #include "modes/dori/menu/BackMainMenu.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/save/SaveData.h"
+#include "tests/modes/dori/root/RootFixture.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
@@ -144,6 +146,26 @@ TEST_F(SelectYesNoMenuTest, BackToTheTitleEmptiesTheQuestLayersAndAsksForTheTitl
   EXPECT_EQ(layers.Layer(1).requestedSceneId, BackMainMenu::kTitleScene);
   EXPECT_EQ(layers.Layer(1).requestInt, BackMainMenu::kTitleReason);
   for (int layer = 2; layer <= 4; ++layer) EXPECT_EQ(layers.Layer(layer).requestedSceneId, kSceneEmpty) << layer;
+}
+
+class BackMainMenuRootTest : public roottest::RootFixture {};
+
+TEST_F(BackMainMenuRootTest, OnTheWorldMapYesStoresTheEquipmentFirstAndInTheQuestItDoesNot) {
+  struct Case {
+    int subScene;
+    int32_t stored;
+  };
+  for (const Case c : {Case{CDoriZemra::kWorldMapSceneId, 5}, Case{kDoriFieldSceneId, -1}}) {
+    CDoriZemra* root = SeatRoot(c.subScene);
+    global_->Progress().savedEquipment[0] = -1;
+    root->State().ownHero->GetEquipRecord(0)->item = 5;
+    BackMainMenu question;
+    question.Open();
+    question.Confirm();
+    EXPECT_EQ(global_->Progress().savedEquipment[0], c.stored) << c.subScene;
+    EXPECT_TRUE(question.confirmed);
+    EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeOut);
+  }
 }
 
 }  // namespace

@@ -247,6 +247,20 @@ TEST_F(QuestFlowTest, ThePauseMenuIsMadeTheFrameAfterThePauseKeyAndClosesBackToP
   EXPECT_EQ(State().questState, CDoriZemra::kQuestPlaying);
 }
 
+TEST_F(QuestFlowTest, TheFixedStageModesPauseWithoutTheWorldMapRow) {
+  for (int mode : {1, 5}) {
+    global_->gameMode = mode;
+    StartPlay();
+    FrameWithKey(kPauseKey);
+    NextFrame();
+    ASSERT_NE(root_->pauseMenu, nullptr);
+    EXPECT_TRUE(root_->pauseMenu->OtherMode());
+    EXPECT_EQ(root_->pauseMenu->EntryCount(), 6);
+    CloseMenuByCancel();
+  }
+  global_->gameMode = 0;
+}
+
 // The pause menu's row of an action, and a yes to its question; returns once
 // the fade after the yes has ended (the root's next frame acts on it).
 class PauseAnswerTest : public QuestFlowTest {
