@@ -205,6 +205,34 @@ TEST_F(CTelopTest, PicturesTakeOnlyTheCaptionSlotsAndGiveThemBack) {
   EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), liveDrawables);
 }
 
+// Pictures stand centred on the screen in either layout, in the layout's units.
+TEST_F(CTelopTest, APictureIsDrawnCentredOnceItScrollsIntoView) {
+  hgtools::TelopWriter rows;
+  rows.Picture("p.png", 0, 0, 64, 32, 2.0f, 2.0f);
+  Tables(rows);
+  struct Case {
+    bool classic;
+    float x;
+    float unit;
+  };
+  for (const Case& c : {Case{false, (480.0f - 128.0f) / 2.0f / 0.375f, 0.375f}, Case{true, (480.0f - 128.0f) / 2.0f, 1.0f}}) {
+    SetClassicLook(c.classic);
+    global_->SetGameMode(c.classic ? Global::kModeKnight : Global::kModeHero);
+    CTelop telop;
+    telop.Init(3, "Cap\n99\n1");
+    ASSERT_NE(telop.PictureOf(0), nullptr);
+    const DrawPacket& packet = telop.PictureOf(0)->packet;
+    EXPECT_FLOAT_EQ(packet.width, 128.0f / c.unit);
+    telop.Draw();
+    EXPECT_EQ(packet.x, 0.0f) << "below the screen at the start";
+    for (int frame = 0; frame < 40; ++frame) telop.Update();
+    telop.Draw();
+    EXPECT_FLOAT_EQ(packet.x, c.x);
+    EXPECT_FLOAT_EQ(packet.y, telop.ScrollY() / c.unit);
+    telop.Exit();
+  }
+}
+
 TEST_F(CTelopTest, ARequestItCannotReadEndsTheSceneOnItsFirstUpdate) {
   Tables(Lines(2));
   hgtools::LogCapture log;
