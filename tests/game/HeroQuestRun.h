@@ -23,9 +23,6 @@
 
 namespace heroquestrun {
 
-// The naming scene, until it is built: it only has to be there.
-class NamingStandIn : public CSeqSkeleton {};
-
 // Reads run synchronously so a run's frames are the same each time; the mode
 // data and the scene bindings a run leaves behind are forgotten afterwards.
 class HeroQuestRunTest : public ::testing::Test {
@@ -93,7 +90,6 @@ class HeroQuestRunTest : public ::testing::Test {
     } else {
       hgtest::RegisterDoriPlaceholderScenes();
     }
-    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
     game.State()->gameMode = gameMode;
     game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   }

@@ -119,8 +119,10 @@ void SampleStageStart(int32_t stageId, int* x, int* y);
 inline constexpr const char* kSampleSaveFolder = "saves";
 inline constexpr const char* kSampleNewGameSave = "NewGame.sav";
 inline constexpr const char* kSampleReturningSave = "Returning.sav";
+inline constexpr const char* kSampleClearedSave = "Cleared.sav";
 std::vector<uint8_t> SampleNewGameSave();
 std::vector<uint8_t> SampleReturningSave();
+std::vector<uint8_t> SampleClearedSave();
 void BuildSampleSaves(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
