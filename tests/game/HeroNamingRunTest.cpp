@@ -1,4 +1,4 @@
-// A new player's first hero quest on the sample data: the naming keyboard, the autosave and stage 0's field.
+// Hero quest runs on the sample data: a new player's naming, autosave and stage 0; the stage list and the total result on a save with three stages cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "compat/input/VirtualKeys.h"
+#include "modes/dori/ending/CDoriTotalResult.h"
 #include "modes/dori/naming/CDoriNaming.h"
+#include "modes/dori/naming/CDoriStageSelect.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
@@ -60,6 +62,44 @@ TEST_F(HeroNamingRun, ANewPlayerNamesTheHeroSavesAndEntersStageZero) {
   ASSERT_NE(FindRoot(), nullptr);
   EXPECT_EQ(FindRoot()->CurrentStage(), 0);
   EXPECT_TRUE(FindRoot()->QuestFlagOn(CDoriZemra::kPauseAllowed)) << "the pause comes back with the field";
+}
+
+// A player with the first three stages cleared: the stage list starts the
+// third stage, and the total result grades the run from the saved grades
+// with the sample's total row.
+TEST_F(HeroNamingRun, TheStageListAndTheTotalResultOnAClearedSave) {
+  hgtest::HeadlessOptions options = Options(false);
+  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Cleared);
+  hgtest::HeadlessGame game(options);
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {}));
+  ASSERT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, kDoriFieldSceneId); }, 1200));
+
+  const auto settled = [&](int sceneId) {
+    return [&game, sceneId] { return scenes::LayerHolds(2, sceneId) && !CPostSeq::FadeRunning(); };
+  };
+  scenes::RequestSubScene(CDoriStageSelect::kSceneId);
+  ASSERT_TRUE(game.RunUntil(settled(CDoriStageSelect::kSceneId), 120));
+  Tap(game, compat::input::kVkDown);
+  Tap(game, compat::input::kVkDown);
+  Tap(game, 'C');
+  ASSERT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, kDoriFieldSceneId); }, 120));
+  ASSERT_NE(FindRoot(), nullptr);
+  EXPECT_EQ(FindRoot()->CurrentStage(), 2);
+  EXPECT_EQ(game.SaveBlock()->worldMapCursor, 2);
+
+  scenes::RequestSubScene(CDoriTotalResult::kSceneId);
+  ASSERT_TRUE(game.RunUntil(settled(CDoriTotalResult::kSceneId), 240));
+  const auto* total = dynamic_cast<CDoriTotalResult*>(game.State()->seqManager->Layer(2).scene);
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->Grade(), 1) << "grades 3, 2 and 4 over 61 stages";
+  EXPECT_STREQ(total->Title(), "Traveller");
+  EXPECT_EQ(game.SaveBlock()->bestTotalGrade[0], 1);
+  EXPECT_EQ(game.SaveBlock()->stages[2].normalClear, -1);
+  const int completions = game.SaveBlock()->doriClearCnt;
+  Tap(game, 'C');
+  EXPECT_EQ(game.SaveBlock()->doriClearCnt, completions + 1);
+  EXPECT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, CDoriTotalResult::kStatsSceneId); }, 120));
 }
 
 }  // namespace
