@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for a bounded time
-# on its seed corpus. FUZZ_SECONDS (default 20) and FUZZ_RUNS (default 200000)
-# bound each target.
+# on its seed corpus, as many at once as there are cores. FUZZ_SECONDS
+# (default 20) and FUZZ_RUNS (default 200000) bound each target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,14 +17,33 @@ done
 echo "=== fuzz: build"
 bash "$root/scripts/build.sh" fuzz "${targets[@]}"
 build="$root/build/fuzz"
-for fuzzer in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+logs="$build/fuzz-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# One target: its seeds, then the bounded run; the log keeps the last lines.
+run_one() {
+  local fuzzer=$1 name corpus
   name=$(basename "$fuzzer")
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   # Each fuzz target writes its own seeds when asked (see tests/fuzz).
   HOURGLASS_WRITE_SEEDS="$corpus" "$fuzzer" -runs=0 >/dev/null 2>&1 || true
-  echo "=== fuzz: $name"
-  "$fuzzer" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-20}" \
-    -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  if "$fuzzer" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-20}" \
+    -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$logs/$name.log" 2>&1; then
+    echo "=== fuzz: $name"
+    tail -n 3 "$logs/$name.log"
+  else
+    echo "=== fuzz: $name FAILED"
+    tail -n 60 "$logs/$name.log"
+    return 1
+  fi
+}
+export -f run_one
+export build logs
+
+fuzzers=()
+for fuzzer in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] && fuzzers+=("$fuzzer")
 done
+printf '%s\n' "${fuzzers[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {}

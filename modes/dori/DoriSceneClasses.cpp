@@ -10,6 +10,7 @@
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/naming/CDoriNaming.h"
 #include "modes/dori/naming/CDoriStageSelect.h"
+#include "modes/dori/gameover/CDoriGameOver.h"
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/result/CDoriStats.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -32,6 +33,7 @@ CSeqSkeleton* MakeDoriNaming() { return new CDoriNaming(); }
 CSeqSkeleton* MakeDoriStageSelect() { return new CDoriStageSelect(); }
 CSeqSkeleton* MakeDoriEnding() { return new CDoriEnding(); }
 CSeqSkeleton* MakeDoriTotalResult() { return new CDoriTotalResult(); }
+CSeqSkeleton* MakeDoriGameOver() { return new CDoriGameOver(); }
 
 }  // namespace
 
@@ -48,5 +50,6 @@ void RegisterDoriSceneClasses() {
   RegisterSceneClass(CDoriStageSelect::kSceneId, &MakeDoriStageSelect);
   RegisterSceneClass(CDoriEnding::kSceneId, &MakeDoriEnding);
   RegisterSceneClass(CDoriTotalResult::kSceneId, &MakeDoriTotalResult);
+  RegisterSceneClass(CDoriGameOver::kSceneId, &MakeDoriGameOver);
   SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
 }

@@ -10,8 +10,10 @@
 #include "compat/win32/FileRead.h"
 #include "compat/win32/Random.h"
 #include "compat/input/VirtualKeys.h"
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/field/CDoriField.h"
+#include "modes/dori/gameover/CDoriGameOver.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/input/KeyTable.h"
@@ -102,6 +104,44 @@ TEST_F(HeroQuestFlow, AReturningPlayersStageRunsOutOfTimeIntoTheGameOver) {
   EXPECT_LE(fadeFrames, 124);
   EXPECT_EQ(SubScenes(*recorder), (std::vector<int>{CDoriZemra::kLoadSceneId, CDoriZemra::kWorldMapSceneId,
                                                    kDoriFieldSceneId, CDoriZemra::kGameOverSceneId}));
+}
+
+// The same run on to the game over of the sample packs, whose retry starts
+// the stage again in the field with the restart entry and a reset quest.
+TEST_F(HeroQuestFlow, TheGameOverAfterTimeUpRetriesTheStageInTheField) {
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::None));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {}));
+  const auto gameOver = [&]() -> CDoriGameOver* {
+    CSeqManager& layer = game.State()->seqManager->Layer(2);
+    return layer.currentSceneId == CDoriGameOver::kSceneId ? dynamic_cast<CDoriGameOver*>(layer.scene) : nullptr;
+  };
+  const auto timeUp = [&] { return Root() != nullptr && Root()->State().questState >= CDoriZemra::kQuestTimeUp; };
+  ASSERT_TRUE(RunPressing(game, timeUp, 4000, 30));
+  ASSERT_NE(CWin32Graphics::Instance(), nullptr);
+  const CWin32Graphics& graphics = *CWin32Graphics::Instance();
+  EXPECT_EQ(graphics.Slot(CDoriGameOver::kPictureSlot).name[0], '\0') << "no other part holds the picture's slot";
+  ASSERT_TRUE(game.RunUntil([&] { return gameOver() != nullptr; }, 300)) << "time-up leads to the game over";
+  EXPECT_NE(std::string(graphics.Slot(CDoriGameOver::kPictureSlot).name).find("y_gameover"), std::string::npos)
+      << "the hero quest's pack";
+  EXPECT_EQ(std::string(graphics.Slot(CDoriZemra::kFirstEventPictureSlot).name).find("gameover"), std::string::npos)
+      << "the event pictures' slot is left alone";
+
+  ASSERT_TRUE(game.RunUntil([&] { return gameOver()->CurrentStep() == CDoriGameOver::kMenu; }, 60));
+  EXPECT_EQ(gameOver()->Cursor(), 0);
+  const auto retried = [&] {
+    const std::vector<int> scenes = SubScenes(*recorder);
+    return scenes.size() >= 2 && scenes[scenes.size() - 2] == CDoriGameOver::kSceneId && scenes.back() == kDoriFieldSceneId;
+  };
+  ASSERT_TRUE(RunPressing(game, retried, 120, 5)) << "decide on the first row retries";
+  game.Frames(2);
+  auto* field = dynamic_cast<hgtest::PlaceholderField*>(game.State()->seqManager->Layer(2).scene);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->reason, CDoriGameOver::kFieldRetry);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestPlaying);
+  EXPECT_EQ(Root()->QuestTimer().running, 1) << "the stage runs again";
+  EXPECT_GT(Root()->QuestTimer().GetRemain(), 0) << "on a full timer";
+  EXPECT_EQ(graphics.Slot(CDoriGameOver::kPictureSlot).name[0], '\0') << "the game over let its picture go";
 }
 
 // Starting a stage loads the pictures of its monster teams ahead of play:
@@ -223,6 +263,49 @@ TEST_F(HeroQuestFlow, TheTownTileOpensTheSampleTownWhoseLeaveEntryReturnsToTheFi
                                     CDoriZemra::kTownSceneId, kDoriFieldSceneId};
   ASSERT_GE(scenes.size(), opening.size());
   EXPECT_EQ(std::vector<int>(scenes.begin(), scenes.begin() + 5), opening) << testing::PrintToString(scenes);
+}
+
+// The sample town's townsfolk offer the status window as their second entry:
+// it stops the town, takes the window's keys and gives the town back on cancel.
+TEST_F(HeroQuestFlow, TheSampleTownsStatusEntryOpensTheStatusWindowUntilCancel) {
+  hgtest::HeadlessGame game(Options());
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
+  auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+  ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}));
+  ASSERT_TRUE(game.RunUntil([&] {
+    game.Input().SetKey(compat::input::kVkRight, true);
+    return town() != nullptr && town()->View(1).kind == CDoriTown::kEntryStatus;
+  }, 900)) << "the townsfolk stand on the street";
+  game.Input().SetKey(compat::input::kVkRight, false);
+  game.Frames(2);
+  ASSERT_EQ(town()->View(1).kind, CDoriTown::kEntryStatus);
+
+  const auto press = [&](int key) {
+    game.Input().SetKey(key, true);
+    game.Frames(1);
+    game.Input().SetKey(key, false);
+    game.Frames(2);
+  };
+  press(KeyTable()[CDoriTown::kEntryKeys[1]].key);
+  CCharDori* hero = Root()->State().ownHero;
+  auto* window = dynamic_cast<CDoriStatusWindow*>(hero->statusWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestStatus);
+  EXPECT_EQ(window->CurrentState(), CDoriStatusWindow::kChoosingPart);
+  EXPECT_EQ(window->ListItem(kPartBody, window->Cursor(kPartBody)), hero->GetEquipRecord(kPartBody)->item)
+      << "the worn clothes of the returning player are offered and chosen";
+  press(KeyTable()[CDoriTown::kEntryKeys[1]].key);
+  EXPECT_EQ(window->CurrentState(), CDoriStatusWindow::kChoosingItem) << "the window, not the town, took decide";
+
+  constexpr int kCancel = 'X';
+  press(kCancel);
+  press(kCancel);
+  game.Frames(2);
+  EXPECT_EQ(hero->statusWindow, nullptr);
+  EXPECT_EQ(Root()->State().questState, CDoriZemra::kQuestPlaying);
+  ASSERT_NE(town(), nullptr) << "the town goes on";
+  EXPECT_EQ(town()->TownState(), CDoriTown::kMain);
 }
 
 }  // namespace

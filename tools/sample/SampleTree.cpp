@@ -33,6 +33,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleDoriStages,
     &BuildSampleStaffroll,
     &BuildSampleDoriCaravan,
+    &BuildSampleDoriGameOver,
     &BuildSampleSteam,
     &BuildSampleGallery,
     &BuildSampleSaves,

@@ -70,6 +70,9 @@ void BuildSampleStaffroll(SampleTree& tree);
 // The caravan's epilogue table "Epilogue.dat" (stage 0: one flagged row, then three lines with an empty one).
 void BuildSampleDoriCaravan(SampleTree& tree);
 std::vector<uint8_t> SampleEpilogue();
+// The game over's picture packs of both looks under "eventTex": "y_gameover.bin"
+// (the hero quest and the extra quests) and "gameover.bin" (the guest heroes).
+void BuildSampleDoriGameOver(SampleTree& tree);
 // The staff roll's control and roll designs as one design table.
 std::vector<uint8_t> SampleStaffrollDesigns();
 // The hero quest's shared designs (message windows, event pictures, page

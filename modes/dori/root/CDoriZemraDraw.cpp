@@ -1,4 +1,5 @@
 // The quest root's own draw: heroes, event pictures, caption, notices and the skip hint.
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -52,7 +53,9 @@ int CDoriZemra::Draw() {
     SetWideTextDrawing(true);
     DrawTextSlot(kCaptionTextSlot, x, (viewOffset[1] + 226.0f) / kLayoutScale - 12.0f, 302.0f, 2.0f, 0xFFFF0000u);
   }
-  // The status window draws itself while the hero owns it (quest states 16 to 18).
+  if (hero != nullptr && state >= kQuestStatusOpen && state <= kQuestStatusClose) {
+    if (auto* window = dynamic_cast<CDoriStatusWindow*>(hero->statusWindow)) window->Draw();
+  }
 
   if (resumeCountdown > 0) {
     const bool japanese = GetConfig() != nullptr && ConfigLanguage() == kJapanese;

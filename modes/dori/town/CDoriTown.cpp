@@ -18,6 +18,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/util/cMovableNode.h"
+#include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
 
 namespace {
@@ -460,9 +461,14 @@ bool CDoriTown::LeaveTown(const char* /*label*/, const char* /*argument*/) {
   return false;
 }
 
-// The status window and the log page come with the quest's menus; until
-// then these entries do nothing but run their events.
-bool CDoriTown::OpenStatus(const char* /*label*/, const char* /*argument*/) { return false; }
+// The town's window marks items by the first stage's record.
+bool CDoriTown::OpenStatus(const char* /*label*/, const char* /*argument*/) {
+  if (CCharDori* hero = root_ != nullptr ? root_->State().ownHero : nullptr) hero->OpenStatusWindow(0);
+  return false;
+}
+
+// The log page comes with the quest's menus; until then this entry does
+// nothing but run its event.
 bool CDoriTown::OpenLog(const char* /*label*/, const char* /*argument*/) { return false; }
 
 bool CDoriTown::SaveGame(const char* /*label*/, const char* /*argument*/) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "modes/dori/DoriItemIcon.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -27,9 +28,8 @@ constexpr uint32_t kLabelDark = 0xFF282828u;
 constexpr uint32_t kShadowBlack = 0xFF000000u;
 constexpr uint32_t kHalfAlpha = 0x80000000u;
 constexpr uint32_t kOpaque = 0xFF000000u;
-// Texture 64 holds the panel's digits, icons and the goddess; 62 the item icons, 16 to a row.
+// Texture 64 holds the panel's digits, icons and the goddess.
 constexpr int32_t kSheet = 64;
-constexpr int32_t kItemIcons = 62;
 constexpr float kItemIconSize = 64.0f;
 constexpr float kGoddessU = 0.0f;
 constexpr float kGoddessV = 192.0f;
@@ -96,14 +96,7 @@ int ClassicAttributePart(int bit) {
 
 // The item's icon when its cell lies inside the item sheet.
 void DrawItemIcon(int32_t itemId, float x, float y, uint32_t colour) {
-  if (itemId < 0) return;
-  compat::d3d9::SurfaceDesc desc{};
-  if (!GetTextureDesc(kItemIcons, &desc)) return;
-  const float u = static_cast<float>(itemId % 16) * kItemIconSize;
-  const float v = static_cast<float>(itemId / 16) * kItemIconSize;
-  if (u + kItemIconSize > static_cast<float>(desc.width) || v + kItemIconSize > static_cast<float>(desc.height)) return;
-  DrawSprite(kLayer, kItemIcons, x, y, kPanelDepth, 0.0f, 0.0f, kItemIconSize, kItemIconSize, u, v, kItemIconSize,
-             kItemIconSize, colour, 0);
+  DrawDoriItemIcon(itemId, x, y, kPanelDepth, kItemIconSize, colour);
 }
 
 }  // namespace

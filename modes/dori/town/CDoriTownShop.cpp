@@ -15,6 +15,8 @@
 #include "runtime/tables/BalanceTables.h"
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/util/OneStringFormat.h"
+#include "runtime/util/WholeNumber.h"
+#include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 
@@ -38,13 +40,6 @@ const char* MessageRow(const char* name) {
 const char* MessageText(const char* name) {
   const char* text = FindSettingText(name);
   return text != nullptr ? text : name;
-}
-
-int Whole(float v) { return static_cast<int>(v); }
-
-float BalanceValue(int row, int column) {
-  const Global* global = Global::Existing();
-  return global != nullptr ? global->GetDoriBallanceValue(row, column) : 0.0f;
 }
 
 float CureRatio() {
@@ -292,7 +287,7 @@ bool CDoriTown::PrayForTime(const char* /*label*/, const char* argument) {
     hero->SetGold(gold - price);
     // Online the other players are told instead; with no session nothing answers.
     if (!online) {
-      root_->goddessPrice += Whole(BalanceValue(kGoddessRow, 2));
+      root_->goddessPrice += Whole(CCharDori::Balance(kGoddessRow, 2));
       state_ = kStartTimeRestore;
       refresh_ = 1;
     }
@@ -308,7 +303,7 @@ bool CDoriTown::PrayForTime(const char* /*label*/, const char* argument) {
 
 bool CDoriTown::StartTimeRestore() {
   CGameTimer& timer = root_->QuestTimer();
-  restoreTotal_ = Whole(BalanceValue(kRestoreFramesRow, 1));
+  restoreTotal_ = Whole(CCharDori::Balance(kRestoreFramesRow, 1));
   // A frame total below one would divide by zero: the time then comes back at once.
   if (restoreTotal_ < 1) restoreTotal_ = 1;
   restoreStep_ = (timer.limit - CGameTimer::Round10(timer.shownRemaining)) / restoreTotal_;

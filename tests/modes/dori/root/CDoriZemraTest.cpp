@@ -152,7 +152,7 @@ TEST_F(RootTest, ItemsAndStatusWindowsGoThroughTheModesRules) {
   window->Open(&hero, 4, &items_);
   EXPECT_TRUE(window->IsOpen());
   EXPECT_EQ(window->Hero(), &hero);
-  EXPECT_EQ(window->Argument(), 4);
+  EXPECT_EQ(window->Stage(), 4);
   window->Close();
   EXPECT_FALSE(window->IsOpen());
   EXPECT_EQ(window->Hero(), nullptr);

@@ -1,10 +1,12 @@
 // Tests of the quest root's draw helpers: the remaining-time tint, the shadowed parts and the root's notices.
 #include <gtest/gtest.h>
 
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/TimeColor.h"
 #include "runtime/Global.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "world/chars/CCharDori.h"
 
 namespace {
 
@@ -55,6 +57,28 @@ TEST_F(DrawTest, TheResumeNoticeLastsItsCountdownAndAnIdleScriptClearsTheSkip) {
   EXPECT_EQ(frames, CDoriZemra::kResumeFrames);
   EXPECT_EQ(root.State().skipCounter, 0);
   EXPECT_EQ(root.skipping, 0);
+}
+
+TEST_F(DrawTest, TheHerosStatusWindowIsDrawnOnlyInTheStatusStates) {
+  LoadItems({doritest::Item(0, 2, 0)});
+  CDoriZemra root;
+  CCharDoriPlayer hero(&items_, 0);
+  root.State().ownHero = &hero;
+  CDoriStatusWindow window;
+  window.Open(&hero, 0, &items_);
+  hero.statusWindow = &window;
+  const auto packetsIn = [&](int32_t state) {
+    root.State().questState = state;
+    const int before = global_->drawMgr->PacketCount();
+    root.Draw();
+    return global_->drawMgr->PacketCount() - before;
+  };
+  const int playing = packetsIn(CDoriZemra::kQuestPlaying);
+  for (int32_t state : {CDoriZemra::kQuestStatusOpen, CDoriZemra::kQuestStatus, CDoriZemra::kQuestStatusClose}) {
+    EXPECT_GT(packetsIn(state), playing) << state;
+  }
+  hero.statusWindow = nullptr;
+  root.State().ownHero = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/ObtainDoriItem.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/progress/FlagSet.h"
@@ -397,8 +398,22 @@ TEST_F(TownTest, AFailedSaveIsReportedAndLeavesNoBusyFlag) {
   EXPECT_FALSE(global_->IsSaveJobBusy());
 }
 
-TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEventAndStatusAndLogDoNothing) {
-  for (int32_t kind : {0, int32_t{CDoriTown::kEntryStatus}, int32_t{CDoriTown::kEntryLog}, 12}) {
+TEST_F(TownTest, TheStatusEntryOpensTheHerosWindowForTheFirstStagesMarks) {
+  SetDoriStatusWindowFactory(&CDoriStatusWindow::Make);
+  OneObject(CDoriTown::kEntryStatus, "Status", "");
+  StandAt(kAtAltar);
+  Use(0);
+  auto* window = dynamic_cast<CDoriStatusWindow*>(Hero().statusWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Stage(), 0);
+  EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestStatusOpen);
+  EXPECT_EQ(town_->TownState(), CDoriTown::kMain);
+  Hero().CloseStatusWindow();
+  SetDoriStatusWindowFactory(nullptr);
+}
+
+TEST_F(TownTest, AnEntryOfNoKindStillRunsItsEventAndTheLogDoesNothing) {
+  for (int32_t kind : {0, int32_t{CDoriTown::kEntryLog}, 12}) {
     SCOPED_TRACE(kind);
     OneObject(kind, "X", "");
     StandAt(kAtAltar);
