@@ -23,9 +23,6 @@
 
 namespace heroquestrun {
 
-// The naming scene, until it is built: it only has to be there.
-class NamingStandIn : public CSeqSkeleton {};
-
 // Reads run synchronously so a run's frames are the same each time; the mode
 // data and the scene bindings a run leaves behind are forgotten afterwards.
 class HeroQuestRunTest : public ::testing::Test {
@@ -89,7 +86,6 @@ class HeroQuestRunTest : public ::testing::Test {
   // real field or its stand-in.
   static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode, bool realField) {
     if (!realField) hgtest::RegisterDoriPlaceholderScenes();
-    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
     game.State()->gameMode = gameMode;
     game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   }

@@ -127,8 +127,10 @@ void SampleStageStart(int32_t stageId, int* x, int* y);
 inline constexpr const char* kSampleSaveFolder = "saves";
 inline constexpr const char* kSampleNewGameSave = "NewGame.sav";
 inline constexpr const char* kSampleReturningSave = "Returning.sav";
+inline constexpr const char* kSampleClearedSave = "Cleared.sav";
 std::vector<uint8_t> SampleNewGameSave();
 std::vector<uint8_t> SampleReturningSave();
+std::vector<uint8_t> SampleClearedSave();
 void BuildSampleSaves(SampleTree& tree);
 // The world map's picture and the stages' places on it: every stage a map
 // position, stages 0 to 2 routes ("r_1", "l_0|r_2", "l_1").
