@@ -9,6 +9,7 @@
 
 #include "compat/input/VirtualKeys.h"
 #include "modes/dori/ending/CDoriTotalResult.h"
+#include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/naming/CDoriNaming.h"
 #include "modes/dori/naming/CDoriStageSelect.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -73,7 +74,8 @@ TEST_F(HeroNamingRun, TheStageListAndTheTotalResultOnAClearedSave) {
   hgtest::HeadlessGame game(options);
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {}));
-  ASSERT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, kDoriFieldSceneId); }, 1200));
+  // A returning player lands on the world map.
+  ASSERT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, CDoriNewStageSelect::kSceneId); }, 1200));
 
   const auto settled = [&](int sceneId) {
     return [&game, sceneId] { return scenes::LayerHolds(2, sceneId) && !CPostSeq::FadeRunning(); };
