@@ -80,7 +80,7 @@ struct SaveData {
   char rankName[kNameSize] = {};           //    17
   uint8_t reserved49[1] = {};
   uint16_t doriPlayed = 0;                 //    50
-  uint8_t reserved52[4] = {};
+  int16_t bestTotalGrade[2] = {};          //    52  normal, hard: the whole run's best grade, 0-4
   int16_t doriCompletion = 0;              //    56
   int16_t bgmVolume = 0;                   //    58
   int16_t seVolume = 0;                    //    60
@@ -138,6 +138,7 @@ static_assert(offsetof(SaveData, header) == 0);
 static_assert(offsetof(SaveData, hard_mode) == 16);
 static_assert(offsetof(SaveData, rankName) == 17);
 static_assert(offsetof(SaveData, doriPlayed) == 50);
+static_assert(offsetof(SaveData, bestTotalGrade) == 52);
 static_assert(offsetof(SaveData, doriCompletion) == 56);
 static_assert(offsetof(SaveData, bgmVolume) == 58);
 static_assert(offsetof(SaveData, seVolume) == 60);

@@ -14,6 +14,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/QuestEntry.h"
 #include "tests/support/StoredPicture.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
@@ -96,6 +97,8 @@ TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPictu
   game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   game.Frame();
   ASSERT_NE(DoriQuestRoot::Find(), nullptr);
+  // A new save's root asks for the naming first; the host takes its place.
+  ASSERT_TRUE(hgtest::RunUntilQuestEntered(game));
   game.State()->seqManager->Layer(2).SetNextSeq(0, kHostSceneId, "");
   game.Frames(23);
   auto* scene = dynamic_cast<HeroWalkScene*>(game.State()->seqManager->SceneOf(2));

@@ -60,7 +60,8 @@ TEST_F(HeroQuestFlow, TheQuestLoadsThenOpensTheNamingTheMapOrTheFieldBySaveAndMo
     hgtest::HeadlessGame game(Options(c.returning));
     std::unique_ptr<hgtest::SceneRecorder> recorder;
     ASSERT_TRUE(StartQuest(game, recorder, {.loadSave = c.returning, .gameMode = c.gameMode}));
-    ASSERT_TRUE(game.RunUntil([&] { return SubScenes(*recorder).size() >= c.scenes.size(); }, 600));
+    // Decide now and then takes the world map's stage through the ready panel.
+    ASSERT_TRUE(RunPressing(game, [&] { return SubScenes(*recorder).size() >= c.scenes.size(); }, 600, 20));
     game.Frames(2);
     EXPECT_EQ(SubScenes(*recorder), c.scenes);
     ASSERT_NE(Root(), nullptr);

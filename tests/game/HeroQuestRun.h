@@ -23,9 +23,6 @@
 
 namespace heroquestrun {
 
-// The naming scene, until it is built: it only has to be there.
-class NamingStandIn : public CSeqSkeleton {};
-
 // Reads run synchronously so a run's frames are the same each time; the mode
 // data and the scene bindings a run leaves behind are forgotten afterwards.
 class HeroQuestRunTest : public ::testing::Test {
@@ -85,15 +82,10 @@ class HeroQuestRunTest : public ::testing::Test {
     return RunPressing(game, [&] { return game.SaveBlock()->doriPlayed != 0; }, 3000, 20);
   }
 
-  // The hero mode's root takes layer 1, with the stand-ins of the scenes it
-  // leads to; with the real field only the world map is a stand-in.
+  // The hero mode's root takes layer 1 over the real world map, and the
+  // real field or its stand-in.
   static void EnterHeroMode(hgtest::HeadlessGame& game, int gameMode, bool realField) {
-    if (realField) {
-      hgtest::RegisterPlaceholderWorldMap();
-    } else {
-      hgtest::RegisterDoriPlaceholderScenes();
-    }
-    RegisterSceneClass<NamingStandIn>(CDoriZemra::kNamingSceneId);
+    if (!realField) hgtest::RegisterDoriPlaceholderScenes();
     game.State()->gameMode = gameMode;
     game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   }

@@ -24,6 +24,7 @@
 #include "steam/RichPresenceStatus.h"
 #include "tests/steam/LeaderboardFixture.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/QuestEntry.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/MapSettingWriter.h"
 #include "world/chars/DoriPorts.h"
@@ -278,6 +279,8 @@ TEST_F(LeaderboardsSceneTest, InTheHeroModeTheHardBoardsComeFirstAndTheStageSele
   game_->State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   game_->Frame();
   ASSERT_NE(DoriQuestRoot::Find(), nullptr);
+  // A new save's root asks for the naming first; the stand-in takes its place.
+  ASSERT_TRUE(hgtest::RunUntilQuestEntered(*game_));
   game_->State()->seqManager->Layer(2).SetNextSeq(0, CLeaderboards::kWorldMapSceneId, "");
   game_->Frame();
   ASSERT_EQ(LayerScene(2), CLeaderboards::kWorldMapSceneId);

@@ -1,10 +1,9 @@
-// The hero mode's stand-in world map and field.
+// The hero mode's stand-in field.
 #include "tests/support/DoriPlaceholderScenes.h"
 
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
-#include "runtime/scene/SceneRequests.h"
 #include "world/chars/CCharDori.h"
 
 namespace hgtest {
@@ -18,15 +17,6 @@ bool Online() {
 }
 
 }  // namespace
-
-int PlaceholderWorldMap::Update() {
-  CDoriZemra* root = Root();
-  if (chosen_ || root == nullptr) return 0;
-  chosen_ = true;
-  root->StartStageById(kStage, 1, 0);
-  scenes::RequestSubScene(PlaceholderField::kSceneId, 0, "");
-  return 0;
-}
 
 int PlaceholderField::Init(int enterReason, const char*) {
   reason = enterReason;
@@ -56,11 +46,6 @@ int PlaceholderField::Init(int enterReason, const char*) {
   return 0;
 }
 
-void RegisterPlaceholderWorldMap() { RegisterSceneClass<PlaceholderWorldMap>(PlaceholderWorldMap::kSceneId); }
-
-void RegisterDoriPlaceholderScenes() {
-  RegisterPlaceholderWorldMap();
-  RegisterSceneClass<PlaceholderField>(PlaceholderField::kSceneId);
-}
+void RegisterDoriPlaceholderScenes() { RegisterSceneClass<PlaceholderField>(PlaceholderField::kSceneId); }
 
 }  // namespace hgtest

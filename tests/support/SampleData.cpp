@@ -100,7 +100,9 @@ const hgtools::SampleTree& SampleTreeInMemory() {
 }
 
 std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
-  const char* file = kind == SampleSaveKind::NewGame ? hgtools::kSampleNewGameSave : hgtools::kSampleReturningSave;
+  const char* file = kind == SampleSaveKind::NewGame     ? hgtools::kSampleNewGameSave
+                     : kind == SampleSaveKind::Returning ? hgtools::kSampleReturningSave
+                                                         : hgtools::kSampleClearedSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("no sample save " + path.string());

@@ -20,7 +20,7 @@ const std::filesystem::path& SampleDataFolder();
 const hgtools::SampleTree& SampleTreeInMemory();
 
 // The sample save blocks that mkres writes beside res/.
-enum class SampleSaveKind { NewGame, Returning };
+enum class SampleSaveKind { NewGame, Returning, Cleared };
 // Its bytes as stored in the sample folder (a sealed block of 18,128 bytes).
 std::vector<uint8_t> SampleSave(SampleSaveKind kind);
 

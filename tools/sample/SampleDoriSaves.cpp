@@ -1,4 +1,4 @@
-// Sample save blocks beside res/: a new game's and a returning hero player's, both sealed as the cloud stores them.
+// Sample save blocks beside res/: a new game's, a returning hero player's and one with the first three stages cleared, all sealed as the cloud stores them.
 #include <cstdint>
 #include <vector>
 
@@ -48,9 +48,36 @@ std::vector<uint8_t> SampleReturningSave() {
   });
 }
 
+std::vector<uint8_t> SampleClearedSave() {
+  return SealedSaveBlock([](SaveData& block) {
+    FillSettings(block);
+    block.doriPlayed = 1;
+    SetText(block.doriName, "Hero");
+    // Stages 0-2 cleared on normal along their first routes, with mixed
+    // grades and times; their clears opened stages 1-3, and the map's cursor
+    // rests on the last one played.
+    const int16_t grades[3] = {3, 2, 4};
+    for (int stage = 0; stage < 3; ++stage) {
+      StageRecord& record = block.stages[stage];
+      record.equipmentMarker = -1;
+      record.routes = 1;
+      record.normalClear = -1;
+      record.bestGrade[0] = grades[stage];
+      StageBest& best = block.bestRecords[0][stage];
+      best.set = 1;
+      best.bestLevel = static_cast<uint8_t>(2 + stage);
+      best.bestGold = 150 + 50 * stage;
+      best.bestTime = 4500 + 1000 * stage;
+    }
+    block.stages[3].equipmentMarker = -1;
+    block.worldMapCursor = 2;
+  });
+}
+
 void BuildSampleSaves(SampleTree& tree) {
   tree.AddFile(std::string(kSampleSaveFolder) + "/" + kSampleNewGameSave, SampleNewGameSave());
   tree.AddFile(std::string(kSampleSaveFolder) + "/" + kSampleReturningSave, SampleReturningSave());
+  tree.AddFile(std::string(kSampleSaveFolder) + "/" + kSampleClearedSave, SampleClearedSave());
 }
 
 }  // namespace hgtools

@@ -30,6 +30,7 @@ constexpr int32_t kCmdQuestControl = 22;
 constexpr int32_t kQuestTrumpPayment = 0;
 constexpr int32_t kCmdPicture = 7;
 constexpr int32_t kCmdQuestEnd = 25;
+constexpr int32_t kCmdCaption = 32;
 constexpr int32_t kCmdEventFlag = 4;
 constexpr int32_t kFlagOn = 3;
 constexpr int32_t kQuestClear = 0;
@@ -241,7 +242,13 @@ std::vector<uint8_t> StageScript(const SampleStage& stage) {
   script.Label("TOWN_VISITED", Message("TownVisited"));
   script.Label("CLEAR", ClearPictureRow());
   script.Row(Command(kCmdQuestEnd, kQuestClear));
-  if (stage.id == 0) script.Label("OLD_KEY", Message("OldKeyLabel"));
+  if (stage.id == 0) {
+    script.Label("OLD_KEY", Message("OldKeyLabel"));
+    // The old key's caption rolls over the field for five seconds.
+    ScriptRow caption = Command(kCmdCaption, 0);
+    caption.texts = {kSampleTelopTable, "299", "True", ""};
+    script.Row(caption);
+  }
   return script.Bytes();
 }
 

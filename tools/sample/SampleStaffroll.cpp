@@ -1,4 +1,4 @@
-// Sample staff roll: its control and roll designs, the staff table "S01_Staffroll.dat" and the stage result list "DoriResultList.dat".
+// Sample staff roll: its control and roll designs, the staff table "S01_Staffroll.dat" and the stage result list "DoriResultList.dat" with the total result's row.
 #include <string>
 
 #include "frontend/CStaffroll.h"
@@ -60,7 +60,7 @@ std::vector<uint8_t> StaffTable() {
 
 // The defaults row, then the first stage and the stages whose quests end in
 // the staff roll: the evil-lord, princess and knight stages and the two extra
-// modes' courses.
+// modes' courses; last the total result's row 999.
 std::vector<uint8_t> ResultList() {
   ResultListWriter list;
   tagCscvResultList& defaults = list.Add(0, {300000, 420000, 600000, 900000, 1200000});
@@ -73,6 +73,9 @@ std::vector<uint8_t> ResultList() {
   ResultListWriter::SetCondition(first, 1, "Keep 200 gold", 3, 200);
   for (int32_t stage : {58, 59, 60}) list.Add(stage, {600000, 900000, -1, -1, -1});
   for (int32_t stage : {100, 101}) list.Add(stage, {1800000, 2400000, 3000000, -1, -1});
+  // The whole run's grade titles; its limits are the defaults'.
+  tagCscvResultList& total = list.Add(999, {-1, -1, -1, -1, -1});
+  ResultListWriter::SetGradeTitles(total, {"Living Legend", "True Hero", "Brave Soul", "Traveller", "Dreamer"});
   return list.Bytes();
 }
 

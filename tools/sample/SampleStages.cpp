@@ -29,7 +29,7 @@ std::vector<uint8_t> StageList() {
     std::snprintf(name, sizeof name, "%s %02d", kRegions[id % std::size(kRegions)], id + 1);
     tagCscvMapSetting& record = stages.Add(id, name, id);
     record.nextStageA = id + 1 < kStages ? id + 1 : tagCscvMapSetting::kNoStage;
-    std::snprintf(record.mapPosition, sizeof record.mapPosition, "%d_%d_0", 64 + (id % 10) * 96, 96 + (id / 10) * 80);
+    SetSampleMapPlace(record);
     NameSampleStageTables(record);
     int x = 4 + id % 5;
     int y = 4;

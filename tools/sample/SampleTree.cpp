@@ -34,9 +34,11 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleStaffroll,
     &BuildSampleDoriCaravan,
     &BuildSampleDoriGameOver,
+    &BuildSampleDoriTelop,
     &BuildSampleSteam,
     &BuildSampleGallery,
     &BuildSampleSaves,
+    &BuildSampleWorldMap,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -73,6 +73,11 @@ std::vector<uint8_t> SampleEpilogue();
 // The game over's picture packs of both looks under "eventTex": "y_gameover.bin"
 // (the hero quest and the extra quests) and "gameover.bin" (the guest heroes).
 void BuildSampleDoriGameOver(SampleTree& tree);
+// The caption table the first stage's old key plays over the field, and its picture in the event folder.
+inline constexpr const char* kSampleTelopTable = "Telop_OldKey.dat";
+inline constexpr const char* kSampleTelopPicture = "telop_key.png";
+void BuildSampleDoriTelop(SampleTree& tree);
+std::vector<uint8_t> SampleTelop();
 // The staff roll's control and roll designs as one design table.
 std::vector<uint8_t> SampleStaffrollDesigns();
 // The hero quest's shared designs (message windows, event pictures, page
@@ -122,9 +127,17 @@ void SampleStageStart(int32_t stageId, int* x, int* y);
 inline constexpr const char* kSampleSaveFolder = "saves";
 inline constexpr const char* kSampleNewGameSave = "NewGame.sav";
 inline constexpr const char* kSampleReturningSave = "Returning.sav";
+inline constexpr const char* kSampleClearedSave = "Cleared.sav";
 std::vector<uint8_t> SampleNewGameSave();
 std::vector<uint8_t> SampleReturningSave();
+std::vector<uint8_t> SampleClearedSave();
 void BuildSampleSaves(SampleTree& tree);
+// The world map's picture and the stages' places on it: every stage a map
+// position, stages 0 to 2 routes ("r_1", "l_0|r_2", "l_1").
+inline constexpr const char* kSampleWorldMapPicture = "res/texture/commonTex/worldmaps/yushaZemra_worldmap.bmp";
+void SetSampleMapPlace(tagCscvMapSetting& record);
+std::vector<uint8_t> SampleWorldMapPicture();
+void BuildSampleWorldMap(SampleTree& tree);
 void BuildSampleTree(SampleTree& tree);
 // The effect sheets' rows of the common texture list.
 void AddSampleEffectSheetRows(TableWriter& list);

@@ -25,7 +25,7 @@ constexpr int kIconsPerRow = 16;
 // Where the icons of parts 0 to 4 (head, body, foot, right hand, left hand) stand.
 constexpr float kIconOffsets[kWornParts] = {0.0f, 64.0f, 256.0f, 128.0f, 192.0f};
 constexpr float kFirstRowY = 360.0f;
-constexpr float kRowStep = 42.0f;
+constexpr float kStatusRowStep = 42.0f;
 constexpr float kValueRight = 320.0f;
 // The status values of the rows: attack, defence, speed, weight, hit and dodge.
 constexpr int kRowStats[GamePauseEquip::kStatusRows] = {kStatAtk, kStatDef, kStatSpeed, kStatWeight, kStatHit, kStatDodge};
@@ -99,7 +99,7 @@ void GamePauseEquip::Draw() {
     }
   }
   for (int row = 0; row < kStatusRows; ++row) {
-    const float y = kFirstRowY + kRowStep * static_cast<float>(row);
+    const float y = kFirstRowY + kStatusRowStep * static_cast<float>(row);
     SetTextSlot(0, GetTextById(kFirstLabelText + row), kLabelSlot, 0, 0.0f, 0);
     DrawTextSlot(kLabelSlot, right, y, kDepth, 1.0f, kTextColour);
     char value[16] = "";

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "compat/steam/ISteamUser.h"
-#include "compat/steam/SteamApi.h"
 #include "modes/dori/menu/BackMainMenu.h"
 #include "modes/dori/menu/BackQuestMenu.h"
 #include "modes/dori/menu/GamePauseEquip.h"
@@ -12,8 +10,6 @@
 #include "modes/dori/menu/RetrySelectMenu.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqMimicry.h"
-#include "runtime/scene/SceneRequests.h"
-#include "runtime/services/EmbeddedScenes.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/text/TextTable.h"
@@ -25,8 +21,6 @@ constexpr const char* kCursorGlyph = "\x81\x84";  // "＞"
 // The pause of the game: 0 pauses (music at volume 1), 1 resumes.
 constexpr int kPause = 0;
 constexpr int kResumeMusic = 1;
-constexpr int kOverlayLayer = 3;
-constexpr int kMessageLayer = 4;
 // The window's base size for seven rows, in the new and the classic look.
 constexpr int32_t kBaseWidthNew = 366;
 constexpr int32_t kBaseHeightNew = 450;
@@ -55,11 +49,6 @@ int RowText(int32_t action) {
   }
 }
 
-bool SteamLoggedOn() {
-  compat::steam::ISteamUser* user = compat::steam::SteamUser();
-  return user != nullptr && user->BLoggedOn();
-}
-
 void PauseGame(int mode) {
   if (Global* global = Global::Existing()) global->SetBgmPause(mode);
 }
@@ -78,8 +67,7 @@ GamePauseMenu::~GamePauseMenu() {
   for (int slot = 0; slot <= kLastRowSlot; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
   SetTextSlot(0, "", kCursorSlot, 0, 0.0f, 0);
   question_.reset();
-  if (child_) child_->Exit();
-  child_.reset();
+  child_.Close();
   log_.reset();
   equip_.reset();
   PauseGame(kResumeMusic);
@@ -132,7 +120,7 @@ int GamePauseMenu::Update() {
       return 0;
     case kOptionsRunning: {
       int result = 0;
-      if (StepChild(false, &result)) {
+      if (child_.Step(false, &result)) {
         // Leaving the options through their last row leaves the pause too.
         if (result == 1) {
           Close(false);
@@ -143,32 +131,16 @@ int GamePauseMenu::Update() {
       return 0;
     }
     case kLeaderboardsRunning:
-      if (StepChild(true, nullptr)) slideState = kOpen;
+      if (child_.Step(true, nullptr)) slideState = kOpen;
       return 0;
     default:
       return 0;
   }
 }
 
-bool GamePauseMenu::StepChild(bool postUpdate, int* lastResult) {
-  if (!child_) return true;
-  const int result = child_->Update();
-  if (postUpdate) child_->PostUpdate();
-  if (lastResult != nullptr) *lastResult = result;
-  if (!child_->IsFinished()) return false;
-  child_->Exit();
-  child_.reset();
-  return true;
-}
-
 bool GamePauseMenu::CheckReturn() {
   if (OverlayShowing()) return true;
-  if (EntryAt(cursor) != kLeaderboards || !noticePending_) return false;
-  noticePending_ = false;
-  if (!SteamLoggedOn()) return false;
-  scenes::EmptyLayer(kMessageLayer);
-  scenes::RequestScene(kOverlayLayer, kLeaderboardScene, stage_);
-  return true;
+  return MenuChildScene::ReopenAfterNotice(&noticePending_, EntryAt(cursor) == kLeaderboards, stage_);
 }
 
 void GamePauseMenu::UpdateAtRest() {
@@ -212,24 +184,14 @@ void GamePauseMenu::Decide() {
       break;
     case kOptions:
       PlaySE(CSoundMgr::kDecide);
-      child_ = MakeEmbeddedScene(kOptionsScene);
-      if (child_) {
-        child_->Init(0, "");
-        slideState = kOptionsRunning;
-      }
+      if (child_.Open(MenuChildScene::kOptionsScene, 0)) slideState = kOptionsRunning;
       break;
     case kLeaderboards:
       PlaySE(CSoundMgr::kDecide);
-      if (SteamLoggedOn()) {
-        child_ = MakeEmbeddedScene(kLeaderboardScene);
-        if (child_) {
-          child_->Init(stage_, "");
-          slideState = kLeaderboardsRunning;
-        }
-      } else {
-        scenes::EmptyLayer(kMessageLayer);
-        scenes::RequestScene(kOverlayLayer, kLoggedOnNoticeScene, kLoggedOnNoticeReason);
-        noticePending_ = true;
+      if (!MenuChildScene::SteamLoggedOn()) {
+        MenuChildScene::RequestLoggedOnNotice(&noticePending_);
+      } else if (child_.Open(MenuChildScene::kLeaderboardScene, stage_)) {
+        slideState = kLeaderboardsRunning;
       }
       break;
     case kMessageLog:
@@ -259,7 +221,7 @@ void GamePauseMenu::Draw() {
     log_->Draw();
     return;
   }
-  if (child_) child_->Draw();
+  child_.Draw();
   const int32_t drawnWidth = DrawnWidth();
   const int32_t drawnHeight = DrawnHeight();
   Global* global = Global::Existing();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "modes/dori/menu/MenuChildScene.h"
 #include "modes/dori/menu/SlideInfoBase.h"
 
 class CSeqMimicry;
@@ -30,12 +31,6 @@ class GamePauseMenu : public SlideInfoBase {
   static constexpr float kDepth = 4000.0f;
   static constexpr uint32_t kWindowColour = 0xE5FFFFFFu;
   static constexpr int kCursorSlot = 18;
-  // Scenes the leaderboard row opens: the browser, or the notice that the
-  // player is not logged on.
-  static constexpr int kLeaderboardScene = 80;
-  static constexpr int kOptionsScene = 90;
-  static constexpr int kLoggedOnNoticeScene = 105;
-  static constexpr int kLoggedOnNoticeReason = 2;
 
   // otherMode: a game mode other than the hero quest, whose menu has no way
   // back to the world map. Lowers the music and pauses the game.
@@ -58,7 +53,7 @@ class GamePauseMenu : public SlideInfoBase {
   SelectYesNoMenu* Question() const { return question_.get(); }
   GamePauseLog* LogPage() const { return log_.get(); }
   GamePauseEquip* EquipPage() const { return equip_.get(); }
-  CSeqMimicry* Child() const { return child_.get(); }
+  CSeqMimicry* Child() const { return child_.Scene(); }
 
   int32_t cursor = 0;
 
@@ -71,8 +66,6 @@ class GamePauseMenu : public SlideInfoBase {
   void UpdateAtRest();
   void Decide();
   void Close(bool playCancel);
-  // Runs the child scene a frame; true once it has finished (then deleted).
-  bool StepChild(bool postUpdate, int* lastResult);
   void OpenQuestion(std::unique_ptr<SelectYesNoMenu> question);
   void DrawRows();
 
@@ -83,7 +76,7 @@ class GamePauseMenu : public SlideInfoBase {
   int32_t stage_ = 0;
   float centreX_ = kCentreX;
   std::unique_ptr<SelectYesNoMenu> question_;
-  std::unique_ptr<CSeqMimicry> child_;
+  MenuChildScene child_;
   std::unique_ptr<GamePauseLog> log_;
   std::unique_ptr<GamePauseEquip> equip_;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/result/GradeLine.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
@@ -78,7 +79,6 @@ constexpr uint32_t kSeparatorColour = 0x4CE5E5E5u;
 constexpr int32_t kBadgeTexture = 64;
 constexpr int32_t kStampTexture = 90;
 constexpr float kStampDepth = 200.0f;
-constexpr float kGradeStampDepth = 2000.0f;
 constexpr int kGuideKind = 26;
 constexpr float kGuideDepth = 5000.0f;
 constexpr float kFigureDepth = 200.0f;
@@ -128,7 +128,6 @@ constexpr int kGradeCaptionText = 234;
 constexpr int kLineSize = 96;
 constexpr float kTextDepth = 101.0f;
 constexpr float kCaptionScale = 0.625f;
-constexpr float kGradeScale = 1.5f;
 constexpr float kBoxCentreX = 987.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
@@ -747,12 +746,7 @@ void CDoriResult::DrawNewLook() {
   DrawTextSlot(kConditionSlot + 1, kBoxCentreX, 216.0f, kTextDepth, 1.0f, grading_.met[1] ? kPlain : kUnmet);
   DrawTextSlot(kGoldCaptionSlot, 774.0f, 266.0f, kTextDepth, kCaptionScale, kPlain);
   DrawTextSlot(kGoldSlot, kBoxCentreX, 282.0f, kTextDepth, 1.0f, kGoldColour);
-  const auto titleWidth = static_cast<float>(GetTextSlotWidth(kGradeSlot));
-  const float titleX = 640.0f - (titleWidth * kGradeScale + 64.0f) / 2.0f;
-  DrawTextSlot(kGradeSlot, titleX, 572.0f, kTextDepth, kGradeScale, kWhite);
-  Sprite(kStampTexture, static_cast<float>(static_cast<int>(titleX + titleWidth * kGradeScale)), 556.0f,
-         kGradeStampDepth, 64.0f, 384.0f + static_cast<float>(grading_.gradeClass / 2) * 64.0f,
-         grading_.gradeClass == 0 ? 64.0f : 0.0f);
+  DrawGradeLine(kGradeSlot, grading_.gradeClass);
 }
 
 int CDoriResult::StampAlpha(int32_t phase, float scale) {

@@ -1,5 +1,6 @@
 // The pause menu: its rows and size, the rest on the ninth update, the held-key cursor, the music while open, the covering message box, the log page, the options child, the logged-on notice and the equipment page's slide.
 #include "modes/dori/menu/GamePauseMenu.h"
+#include "modes/dori/menu/MenuChildScene.h"
 
 #include <gtest/gtest.h>
 
@@ -230,8 +231,8 @@ TEST_F(GamePauseMenuTest, TheLeaderboardsWithoutASteamUserShowTheLoggedOnNotice)
   DecideRow(2);
   EXPECT_EQ(menu_->Child(), nullptr);
   EXPECT_TRUE(menu_->NoticePending());
-  EXPECT_EQ(global_->seqManager->Layer(3).requestedSceneId, GamePauseMenu::kLoggedOnNoticeScene);
-  EXPECT_EQ(global_->seqManager->Layer(3).requestInt, GamePauseMenu::kLoggedOnNoticeReason);
+  EXPECT_EQ(global_->seqManager->Layer(3).requestedSceneId, MenuChildScene::kLoggedOnNoticeScene);
+  EXPECT_EQ(global_->seqManager->Layer(3).requestInt, MenuChildScene::kLoggedOnNoticeReason);
   EXPECT_EQ(global_->seqManager->Layer(4).requestedSceneId, kSceneEmpty);
   Frame();
   EXPECT_FALSE(menu_->NoticePending()) << "looked at once more, still without a user";

@@ -23,7 +23,9 @@ constexpr int kSkipVk = 13;
 class ResultInGame : public hgtest::InGameFixture {};
 
 TEST_F(ResultInGame, AFastFirstClearIsBookedAndDecideLeadsToTheCaravan) {
-  CDoriZemra* root = RequestHeroRoot();
+  // After the root's entry, which asks for the naming on a new save.
+  StartHeroRoot();
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
   ASSERT_NE(root, nullptr);
   game_->Frames(2);
   root->stageRecord = BareMapSetting(0);
