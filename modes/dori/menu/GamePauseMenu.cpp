@@ -188,11 +188,7 @@ void GamePauseMenu::Decide() {
       break;
     case kLeaderboards:
       PlaySE(CSoundMgr::kDecide);
-      if (!MenuChildScene::SteamLoggedOn()) {
-        MenuChildScene::RequestLoggedOnNotice(&noticePending_);
-      } else if (child_.Open(MenuChildScene::kLeaderboardScene, stage_)) {
-        slideState = kLeaderboardsRunning;
-      }
+      if (child_.OpenLeaderboards(stage_, &noticePending_)) slideState = kLeaderboardsRunning;
       break;
     case kMessageLog:
       if (equip_) equip_->SlideOut();

@@ -24,6 +24,12 @@ bool MenuChildScene::Open(int sceneId, int integer) {
   return true;
 }
 
+bool MenuChildScene::OpenLeaderboards(int stage, bool* noticePending) {
+  if (SteamLoggedOn()) return Open(kLeaderboardScene, stage);
+  RequestLoggedOnNotice(noticePending);
+  return false;
+}
+
 bool MenuChildScene::Step(bool postUpdate, int* lastResult) {
   if (scene_ == nullptr) return true;
   const int result = scene_->Update();

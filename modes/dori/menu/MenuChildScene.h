@@ -21,6 +21,9 @@ class MenuChildScene {
   // Makes the scene in its embedded form and gives it its Init; false (and
   // nothing running) when the game has no such scene to embed.
   bool Open(int sceneId, int integer);
+  // The leaderboard row: the stage's boards when the player is logged on
+  // (true once they run), otherwise the logged-on notice.
+  bool OpenLeaderboards(int stage, bool* noticePending);
   // One frame of the child: its Update, then its PostUpdate when asked. True
   // once it has finished (it is then gone), with its last Update's result.
   bool Step(bool postUpdate, int* lastResult = nullptr);

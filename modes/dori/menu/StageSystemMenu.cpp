@@ -93,11 +93,7 @@ void StageSystemMenu::Decide() {
       break;
     case kLeaderboards:
       PlaySE(CSoundMgr::kDecide);
-      if (!MenuChildScene::SteamLoggedOn()) {
-        MenuChildScene::RequestLoggedOnNotice(&noticePending_);
-      } else if (child_.Open(MenuChildScene::kLeaderboardScene, stage_)) {
-        slideState = kLeaderboardsRunning;
-      }
+      if (child_.OpenLeaderboards(stage_, &noticePending_)) slideState = kLeaderboardsRunning;
       break;
     case kSave:
       PlaySE(CSoundMgr::kDecide);
