@@ -78,6 +78,9 @@ HRESULT Device::Present() {
     return kDeviceLost;
   }
   ++stats_.presents;
+  if (pixelsSkipped_) {
+    return kOk;
+  }
   if (overlay_->HasFrame()) {
     backend_->SetTarget(nullptr);
     overlay_->Draw(parameters_.deviceWindow, parameters_.backBufferWidth, parameters_.backBufferHeight);
@@ -125,7 +128,7 @@ HRESULT Device::Reset(PresentParameters* parameters) {
 
 HRESULT Device::Clear(uint32_t flags, Color color, float /*z*/, uint32_t /*stencil*/) {
   ++stats_.clears;
-  if (!lost_ && (flags & kClearTarget) != 0) {
+  if (!lost_ && !SkippingPixels() && (flags & kClearTarget) != 0) {
     backend_->Clear(color);
   }
   return kOk;
@@ -287,7 +290,7 @@ HRESULT Device::DrawPrimitiveUP(Primitive type, uint32_t primitiveCount, const v
   }
   ++stats_.drawCalls;
   stats_.triangles += primitiveCount;
-  if (lost_) {
+  if (lost_ || SkippingPixels()) {
     return kOk;  // a lost device swallows drawing until it is reset
   }
   const auto* in = static_cast<const ScreenVertex*>(vertices);

@@ -84,6 +84,12 @@ class Device final : public RefCounted {
   // The next Present reports the device lost, as when another program takes the screen.
   void SimulateDeviceLoss() { lost_ = true; }
   bool IsLost() const { return lost_; }
+  // Drops the back buffer's clears and triangles and the presents while set;
+  // textures and drawing into other targets (pictures made once and kept) go
+  // on as ever: a long headless run pays the rasteriser only for the frames
+  // it reads back.
+  void SkipPixels(bool skip) { pixelsSkipped_ = skip; }
+  bool PixelsSkipped() const { return pixelsSkipped_; }
   // Reads a render target (null: the back buffer) or a managed texture's level 0.
   bool ReadSurface(Surface* surface, compat::image::Image& out);
   bool CaptureBackBuffer(compat::image::Image& out) { return ReadSurface(nullptr, out); }
@@ -113,6 +119,7 @@ class Device final : public RefCounted {
   void Emit(const ScreenVertex& vertex);
   BackendTexture Handle(const Texture* texture) const;
   Texture* TargetTexture() const { return target_; }
+  bool SkippingPixels() const { return pixelsSkipped_ && target_ == backBuffer_; }
 
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<MovieOverlay> overlay_;  // draws through backend_, so goes first
@@ -124,6 +131,7 @@ class Device final : public RefCounted {
   uint32_t defaultPoolTextures_ = 0;
   bool inScene_ = false;
   bool lost_ = false;
+  bool pixelsSkipped_ = false;
 
   std::array<uint32_t, size_t(RenderState::Count)> renderStates_{};
   std::array<uint32_t, size_t(TextureStageState::Count)> stageStates_{};

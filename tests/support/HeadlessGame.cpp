@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "compat/Backend.h"
+#include "compat/d3d9/Device.h"
 #include "compat/steam/SteamApi.h"
 #include "compat/win32/HeadlessWindow.h"
 #include "compat/win32/Path.h"
@@ -123,6 +124,7 @@ bool HeadlessGame::Start() {
   options.shell.processLogger = &log_;
   options.shell.stopTimeLimit = options_.stopTimeLimit;
   running_ = game::StartUp(options);
+  if (running_ && options_.skipPixels) SkipPixels(true);
   return running_;
 }
 
@@ -192,6 +194,10 @@ const SaveData* HeadlessGame::SaveBlock() const {
 ShellDevice& HeadlessGame::Device() {
   if (options_.pixels) return pixelDevice_;
   return nullDevice_;
+}
+
+void HeadlessGame::SkipPixels(bool skip) {
+  if (compat::d3d9::Device* device = pixelDevice_.Get()) device->SkipPixels(skip);
 }
 
 bool HeadlessGame::SaveBackBufferPng(const std::string& path) const {

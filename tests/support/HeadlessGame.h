@@ -50,6 +50,8 @@ struct HeadlessOptions {
   // The renderer of the pixels; none given: HOURGLASS_RENDERER's choice.
   std::optional<compat::d3d9::RendererKind> renderer;
   compat::d3d9::Faults pixelFaults;
+  // The frames skip their pixels from the start (see SkipPixels).
+  bool skipPixels = false;
   NullDevice::Faults deviceFaults;
   uint32_t clockStart = 1000;
   uint32_t stopTimeLimit = kStopTimeLimit;
@@ -110,6 +112,11 @@ class HeadlessGame {
   // Window messages: taken one per frame, in order.
   void Post(const compat::win32::Msg& message);
   void PressAltEnter();
+  // Frames that skip their pixels still run and draw every scene, but the
+  // renderer leaves the back buffer alone (pictures drawn into other targets
+  // are still made): a long drawn run pays it only for the frames it reads
+  // back. Applies to the device of the moment.
+  void SkipPixels(bool skip);
   // Asks the window to close, as its close button does.
   void Close();
 
