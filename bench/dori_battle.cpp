@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/HeroRootSeat.h"
 #include "bench/SceneFrames.h"
 #include "bench/SampleGameRun.h"
 #include "game/Game.h"
@@ -38,11 +39,7 @@ class BusyBattle {
     if (!run_.Started()) return;
     run_.EmptySceneLayers();
 
-    auto* root = new CDoriZemra();
-    CSeqManager& rootLayer = Global::Existing()->seqManager->Layer(1);
-    rootLayer.scene = root;  // the layer deletes it with the game state
-    rootLayer.currentSceneId = kDoriRootSceneId;
-    root->Init(0, "");
+    CDoriZemra* root = bench::SeatHeroRoot();
     root->PrepareWindows();
     root->StartStageById(0, 1, 0);
     root->questFlags |= CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;

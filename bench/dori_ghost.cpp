@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "bench/SampleGameRun.h"
+#include "bench/HeroRootSeat.h"
 #include "bench/SceneFrames.h"
 #include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -34,11 +35,7 @@ class GhostPlay {
     file.SetRun(kStage, walk);
     if (!store->TakeDownloadedFile(file.Bytes(), kStage)) return;
 
-    auto* root = new CDoriZemra();
-    CSeqManager& rootLayer = Global::Existing()->seqManager->Layer(1);
-    rootLayer.scene = root;  // the layer deletes it with the game state
-    rootLayer.currentSceneId = kDoriRootSceneId;
-    root->Init(0, "");
+    CDoriZemra* root = bench::SeatHeroRoot();
     root->StartStageById(kStage, 1, 1);
     root_ = root;
     if (root->ghostMarker == nullptr) return;

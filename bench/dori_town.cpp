@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench/SampleGameRun.h"
+#include "bench/HeroRootSeat.h"
 #include "bench/SceneFrames.h"
 #include "game/Game.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -58,11 +59,7 @@ class BusyTownPlay {
     while (queue.Process(CToviInitializer::kCapacity, 0) > 0) {
     }
 
-    auto* root = new CDoriZemra();
-    CSeqManager& rootLayer = Global::Existing()->seqManager->Layer(1);
-    rootLayer.scene = root;  // the layer deletes it with the game state
-    rootLayer.currentSceneId = kDoriRootSceneId;
-    root->Init(0, "");
+    CDoriZemra* root = bench::SeatHeroRoot();
     root->PrepareWindows();
     root->StartStageById(0, 1, 0);
     root->questFlags |= CDoriZemra::kQuestTimerOn;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench/SampleGameRun.h"
+#include "bench/HeroRootSeat.h"
 #include "bench/SceneFrames.h"
 #include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -27,11 +28,7 @@ class WorldMapPlay {
   WorldMapPlay() : run_(compat::d3d9::RendererKind::None) {
     if (!run_.Started()) return;
     run_.EmptySceneLayers();
-    auto* root = new CDoriZemra();
-    CSeqManager& rootLayer = Global::Existing()->seqManager->Layer(1);
-    rootLayer.scene = root;  // the layer deletes it with the game state
-    rootLayer.currentSceneId = kDoriRootSceneId;
-    root->Init(0, "");
+    CDoriZemra* root = bench::SeatHeroRoot();
     root->PrepareWindows();
     CCscvTable& stages = root->StageTable();
     stages.Release();
