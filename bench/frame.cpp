@@ -1,9 +1,9 @@
 // Cost of one empty frame of the whole game on the sample data, and the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 
+#include "bench/AllocationCount.h"
 #include "bench/SampleGameRun.h"
 #include "compat/d3d9/Direct3D9.h"
 #include "game/Game.h"
@@ -11,42 +11,17 @@
 #include "runtime/ui/system/CGeneralSystemMenu.h"
 #include "runtime/ui/system/OperateExpl.h"
 
-// Every allocation of the process passes through these while the benchmark
-// counts: operator new reaches malloc, and so do the C libraries.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* pointer, size_t size);
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<uint64_t> g_allocations{0};
-
-void Count() {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-  Count();
-  return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-  Count();
-  return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* pointer, size_t size) {
-  Count();
-  return __libc_realloc(pointer, size);
-}
-
 namespace {
 
 constexpr int kWarmUpFrames = bench::SampleGameRun::kWarmUpFrames;
 using GameRun = bench::SampleGameRun;
+
+// The game's allocations per frame, and apart those of SDL and the driver beneath it.
+void ReportAllocations(benchmark::State& state, const benchalloc::Tally& tally) {
+  const double frames = double(state.iterations());
+  state.counters["allocs_per_frame"] = double(tally.Game()) / frames;
+  state.counters["driver_allocs_per_frame"] = double(tally.Libraries()) / frames;
+}
 
 void RunFrames(benchmark::State& state, compat::d3d9::RendererKind renderer) {
   GameRun run(renderer);
@@ -54,12 +29,9 @@ void RunFrames(benchmark::State& state, compat::d3d9::RendererKind renderer) {
     state.SkipWithError("the game did not start");
     return;
   }
-  g_allocations = 0;
-  g_counting = true;
+  const benchalloc::Tally tally;
   for (auto _ : state) benchmark::DoNotOptimize(game::RunFrame());
-  g_counting = false;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+  ReportAllocations(state, tally);
 }
 
 // The frame loop itself: the device records and draws no pixel.
@@ -88,17 +60,14 @@ void BM_UIFrame(benchmark::State& state) {
     guide.Activate();
     game::RunFrame();
   }
-  g_allocations = 0;
-  g_counting = true;
+  const benchalloc::Tally tally;
   for (auto _ : state) {
     menu.Update();
     menu.Draw();
     guide.Activate();
     benchmark::DoNotOptimize(game::RunFrame());
   }
-  g_counting = false;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+  ReportAllocations(state, tally);
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 

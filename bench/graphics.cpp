@@ -3,66 +3,21 @@
 
 #include <SDL2/SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "compat/Backend.h"
 #include "compat/d3d9/Direct3D9.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
-
-// Heap allocations while a frame is drawn. The game and the stand-in are C++
-// and allocate through operator new; SDL and the OpenGL driver are C and call
-// malloc straight, so malloc calls not made by operator new are the driver's.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* pointer, size_t size);
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<uint64_t> g_mallocs{0};
-std::atomic<uint64_t> g_news{0};
-
-void CountMalloc() {
-  if (g_counting.load(std::memory_order_relaxed)) g_mallocs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void* CountedNew(size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-  CountMalloc();
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-  CountMalloc();
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size) {
-  CountMalloc();
-  return __libc_realloc(pointer, size);
-}
-void* operator new(size_t size) { return CountedNew(size); }
-void* operator new[](size_t size) { return CountedNew(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -84,6 +39,12 @@ struct Sheet {
   int width, height;
   uint32_t fill, inner;
 };
+
+hgtools::ImageWriter SheetImage(const Sheet& sheet) {
+  hgtools::ImageWriter image(uint32_t(sheet.width), uint32_t(sheet.height), sheet.fill);
+  image.Fill(4, 4, uint32_t(sheet.width - 8), uint32_t(sheet.height - 8), sheet.inner);
+  return image;
+}
 
 // A frame to draw: the textures it uses (slots 0..n-1) and its quads in drawing order.
 struct Script {
@@ -159,7 +120,8 @@ class SdlReference {
       return;
     }
     for (const Sheet& sheet : script.sheets) {
-      const std::vector<uint32_t> pixels = SheetPixels(sheet);
+      const hgtools::ImageWriter image = SheetImage(sheet);
+      const std::vector<uint32_t>& pixels = image.Picture().pixels;
       SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                                sheet.width, sheet.height);
       SDL_UpdateTexture(texture, nullptr, pixels.data(), sheet.width * 4);
@@ -181,13 +143,6 @@ class SdlReference {
   }
 
   bool Ready() const { return target_ != nullptr; }
-
-  static std::vector<uint32_t> SheetPixels(const Sheet& sheet) {
-    return hgtools::ImageWriter(uint32_t(sheet.width), uint32_t(sheet.height), sheet.fill)
-        .Fill(4, 4, uint32_t(sheet.width - 8), uint32_t(sheet.height - 8), sheet.inner)
-        .Picture()
-        .pixels;
-  }
 
   // Into a target the size of the screen, copied to the window, presented,
   // then one pixel read back so that the rasterising is inside the timing.
@@ -291,9 +246,7 @@ class StandIn {
     for (size_t i = 0; i < script.sheets.size(); ++i) {
       const Sheet& sheet = script.sheets[i];
       const std::string path = "res/texture/sheet" + std::to_string(i) + ".png";
-      folder_.Write(path, hgtools::ImageWriter(uint32_t(sheet.width), uint32_t(sheet.height), sheet.fill)
-                              .Fill(4, 4, uint32_t(sheet.width - 8), uint32_t(sheet.height - 8), sheet.inner)
-                              .Png());
+      folder_.Write(path, SheetImage(sheet).Png());
       graphics_->CreateTex(int(i), path.c_str());
     }
   }
@@ -352,13 +305,14 @@ void DrawScript(benchmark::State& state, RendererKind kind, const Script& script
   }
   double standInMs = 0;
   double referenceMs = 0;
-  g_mallocs = 0;
-  g_news = 0;
+  long game = 0;
+  long libraries = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    g_counting = true;
+    const benchalloc::Tally tally;
     standIn.Frame();
-    g_counting = false;
+    game += tally.Game();
+    libraries += tally.Libraries();
     const Clock::time_point drawn = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
     standInMs += Milliseconds(drawn - start);
@@ -370,8 +324,8 @@ void DrawScript(benchmark::State& state, RendererKind kind, const Script& script
   }
   const double frames = double(state.iterations());
   state.counters["fps"] = frames / (standInMs / 1000);
-  state.counters["project_allocs_per_frame"] = double(g_news) / frames;
-  state.counters["driver_allocs_per_frame"] = double(g_mallocs - g_news) / frames;
+  state.counters["allocs_per_frame"] = double(game) / frames;
+  state.counters["driver_allocs_per_frame"] = double(libraries) / frames;
   if (reference) {
     state.counters["sdl_ms"] = referenceMs / frames;
     state.counters["ratio_to_sdl"] = standInMs / referenceMs;

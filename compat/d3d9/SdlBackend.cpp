@@ -4,9 +4,14 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <optional>
 
 #include "compat/Backend.h"
 #include "compat/Log.h"
+#include "compat/d3d9/BlitRect.h"
 
 namespace compat::d3d9 {
 namespace {
@@ -53,6 +58,18 @@ int FindRenderDriver(const char* name) {
   return -1;
 }
 
+// Mesa's rasteriser allocates and frees blocks of hundreds of kilobytes on
+// every flush. With the C library's moving thresholds those land alternately
+// in fresh mappings and at the top of the heap, which is given back and taken
+// again each time: a frame then spends most of its time in page faults. Fixed
+// thresholds keep such blocks in the heap and the heap's top where it is.
+void KeepLargeBlocks() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
 // The OpenGL driver (Mesa when headless) is loaded once and kept for the
 // whole process: devices come and go (resets, tests, benchmarks) without
 // reloading it each time, and it is never unloaded while its memory is in use.
@@ -67,6 +84,7 @@ bool KeepOpenGLLoaded() {
   if (!kept && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     if (SDL_GL_LoadLibrary(nullptr) == 0) {
       kept = true;
+      KeepLargeBlocks();
     } else {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -95,6 +113,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
     return nullptr;
   }
   backend->ownsVideo_ = true;
+  backend->onScreen_ = window != nullptr;
   auto* sdlWindow = static_cast<SDL_Window*>(window);
   if (sdlWindow == nullptr) {
     backend->ownWindow_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(width),
@@ -127,6 +146,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOpenGL(void* window, uint32_t widt
 std::unique_ptr<SdlBackend> SdlBackend::CreateSoftware(void* window, uint32_t width, uint32_t height) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   if (window != nullptr) {
+    backend->onScreen_ = true;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     backend->renderer_ =
         SDL_CreateRenderer(static_cast<SDL_Window*>(window), FindRenderDriver("software"), SDL_RENDERER_TARGETTEXTURE);
@@ -284,6 +304,9 @@ void SdlBackend::DrawTriangles(BackendTexture texture, const BlendState& blend, 
                                int vertexCount, const int* indices, int indexCount) {
   BindTarget(target_);
   auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+  if (kind_ == RendererKind::Software && Blit(sdlTexture, blend, vertices, vertexCount, indices, indexCount)) {
+    return;
+  }
   if (!batchIndices_.empty() && (sdlTexture != batchTexture_ || !(blend == batchBlend_))) {
     Flush();
   }
@@ -299,6 +322,39 @@ void SdlBackend::DrawTriangles(BackendTexture texture, const BlendState& blend, 
   }
 }
 
+// The software renderer rasterises triangles pixel by pixel through its
+// slowest path, but blits rectangles with its fast blitters: a quad drawn
+// texel for texel on whole pixels (sprites, tiles, text, fills) goes as a
+// blit, in order with the triangles queued before it.
+bool SdlBackend::Blit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) {
+  int width = 0;
+  int height = 0;
+  if (texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) {
+    return false;
+  }
+  const std::optional<BlitRect> rect = MatchBlitRect(vertices, vertexCount, indices, indexCount, width, height);
+  if (!rect) {
+    return false;
+  }
+  Flush();
+  const auto mode = SDL_BlendMode(ToSdlBlendMode(blend));
+  const SDL_Color color = ToSdlColor(rect->color);
+  const SDL_Rect destination{rect->x, rect->y, rect->width, rect->height};
+  if (texture == nullptr) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &destination);
+    return true;
+  }
+  const SDL_Rect source{rect->sourceX, rect->sourceY, rect->width, rect->height};
+  SDL_SetTextureBlendMode(texture, mode);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopy(renderer_, texture, &source, &destination);
+  return true;
+}
+
 void SdlBackend::Flush() {
   if (batchIndices_.empty()) {
     batchVertices_.clear();
@@ -307,6 +363,9 @@ void SdlBackend::Flush() {
   const auto mode = SDL_BlendMode(ToSdlBlendMode(batchBlend_));
   if (batchTexture_ != nullptr) {
     SDL_SetTextureBlendMode(batchTexture_, mode);
+    // Triangles carry their colour in their vertices, not in a blit's modulation.
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
   }
@@ -343,10 +402,16 @@ void SdlBackend::Finish() {
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
+// The copy covers the whole window and replaces what was there, so the
+// window needs no clearing first. A hidden window or a memory surface is
+// seen by nobody: the back buffer itself is the picture read back, and
+// presenting ends the frame's batch without a copy.
 void SdlBackend::Present() {
+  if (!onScreen_) {
+    Flush();
+    return;
+  }
   BindTarget(nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, backBuffer_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   BindTarget(target_);

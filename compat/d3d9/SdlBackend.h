@@ -45,9 +45,13 @@ class SdlBackend final : public RenderBackend {
   bool Finish(RendererKind kind, uint32_t width, uint32_t height);
   void BindTarget(SDL_Texture* target);
   int ToSdlBlendMode(const BlendState& blend) const;
+  // Draws a quad that is a plain rectangle as a blit; false when it is not one.
+  bool Blit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices, int vertexCount,
+            const int* indices, int indexCount);
 
   RendererKind kind_ = RendererKind::None;
   bool ownsVideo_ = false;
+  bool onScreen_ = false;            // drawing into a window the caller shows
   SDL_Window* ownWindow_ = nullptr;  // made here when the caller gave none
   SDL_Surface* surface_ = nullptr;   // memory surface of the headless software renderer
   SDL_Renderer* renderer_ = nullptr;

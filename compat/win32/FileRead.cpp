@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,8 +36,10 @@ struct Worker {
   std::mutex lock;
   std::condition_variable work;
   std::condition_variable done;
-  std::deque<JobPtr> queue;
-  std::deque<JobPtr> held;
+  // Vectors, not deques: a deque frees and takes a block every few dozen
+  // reads, and a streamed song reads every few frames.
+  std::vector<JobPtr> queue;
+  std::vector<JobPtr> held;
   bool started = false;
 
   static Worker& Get() {
@@ -64,7 +65,7 @@ struct Worker {
         std::unique_lock guard(lock);
         work.wait(guard, [this] { return !queue.empty(); });
         job = std::move(queue.front());
-        queue.pop_front();
+        queue.erase(queue.begin());
         if (job->dropped) {
           continue;
         }
@@ -101,7 +102,7 @@ OverlappedMode GetOverlappedMode() { return g_mode.load(); }
 
 int CompleteHeldReads() {
   Worker& worker = Worker::Get();
-  std::deque<JobPtr> jobs;
+  std::vector<JobPtr> jobs;
   {
     std::lock_guard guard(worker.lock);
     jobs.swap(worker.held);
@@ -143,7 +144,16 @@ ReadStatus OverlappedRead::Start(const File& file, uint64_t offset, void* buffer
     transferred_ = got < 0 ? 0 : static_cast<uint32_t>(got);
     return status_;
   }
-  job_ = std::make_shared<Job>();
+  // A finished job is taken again with its staging copy: streaming reads
+  // come every few frames and need no fresh allocation each time.
+  if (spare_) {
+    job_ = std::move(spare_);
+    job_->dropped = false;
+    job_->finished = false;
+    job_->result = 0;
+  } else {
+    job_ = std::make_shared<Job>();
+  }
   job_->file = file;
   job_->offset = offset;
   job_->length = length;
@@ -170,7 +180,8 @@ void OverlappedRead::Deliver() {
     }
     status_ = ReadStatus::Complete;
   }
-  job_.reset();
+  // The worker is done with it (finished is set), so it can serve the next read.
+  spare_ = std::move(job_);
 }
 
 ReadStatus OverlappedRead::Poll() {

@@ -67,6 +67,7 @@ class OverlappedRead {
   void Deliver();
 
   std::shared_ptr<Job> job_;
+  std::shared_ptr<Job> spare_;  // the last finished job, kept for the next read
   void* buffer_ = nullptr;
   ReadStatus status_ = ReadStatus::Idle;
   uint32_t transferred_ = 0;

@@ -45,6 +45,13 @@ void ExpectNearStoredPicture(const compat::image::Image& picture, const char* fi
     if (worst > 48) ++differing;
     if ((picture.pixels[i] & 0x00FFFFFFu) != 0) ++inked;
   }
+  // Kept in the test report, so that a change of rasteriser shows how far it moved the picture.
+  long changed = 0;
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    if ((picture.pixels[i] ^ expected.pixels[i]) & 0x00FFFFFFu) ++changed;
+  }
+  ::testing::Test::RecordProperty("pixels_changed", int(changed));
+  ::testing::Test::RecordProperty("pixels_far", int(differing));
   EXPECT_GT(inked, minimumInked) << "the picture is drawn";
   EXPECT_LE(differing, long(picture.pixels.size() / 500)) << "pixels far from the stored picture";
   EXPECT_LE(double(total) / double(picture.pixels.size() * 3), 1.0) << "mean difference per channel";

@@ -79,6 +79,27 @@ TEST_P(DeviceDrawing, ModulatesTheTextureByTheVertexColour) {
   texture->Release();
 }
 
+TEST_P(DeviceDrawing, PlainRectanglesAndTrianglesDrawInTheOrderAsked) {
+  // Some quads may be blitted and others rasterised; whichever way, a later
+  // quad lands over an earlier one.
+  Texture* texture = MakeTexture(device(), hgtools::ImageWriter(8, 8, 0xFF0000FF).Picture());
+  device()->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+  device()->SetTexture(0, texture);
+  DrawRect(device(), 0, 0, 16, 16, 0xFFFFFFFF, 0, 0, 1, 1);  // scaled: blue
+  device()->SetTexture(0, nullptr);
+  DrawRect(device(), 4, 4, 8, 8, 0xFFFF0000);               // a plain fill: red
+  device()->SetTexture(0, texture);
+  DrawRect(device(), 8.5f, 8.5f, 8, 8, 0xFF00FF00, 0, 0, 1, 1);  // off whole pixels, tinted green: black
+  DrawRect(device(), 8, 4, 8, 8, 0xFFFFFFFF, 0.01f / 8, 0.01f / 8, 1, 1);  // texel for texel, over both: blue
+  device()->SetTexture(0, nullptr);
+  EXPECT_TRUE(NearColor(PixelAt(device(), 2, 2), 0x0000FF));
+  EXPECT_TRUE(NearColor(PixelAt(device(), 5, 5), 0xFF0000));
+  EXPECT_TRUE(NearColor(PixelAt(device(), 14, 14), 0x000000));
+  EXPECT_TRUE(NearColor(PixelAt(device(), 9, 5), 0x0000FF));
+  EXPECT_TRUE(NearColor(PixelAt(device(), 10, 10), 0x0000FF));
+  texture->Release();
+}
+
 TEST_P(DeviceDrawing, SamplesTexelsOneToOneWithTheNearEdgeBias) {
   // Four columns of four texels: red, green, blue, white.
   hgtools::ImageWriter columns(16, 4);
