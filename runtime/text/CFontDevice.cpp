@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "compat/Log.h"
 #include "compat/image/ImageCodec.h"
 #include "compat/win32/ShiftJis.h"
 #include "platform/graphics/CWin32Font.h"
@@ -116,9 +117,9 @@ void CFontDevice::ClearSlot(TextSlot& slot) {
 
 void CFontDevice::Reset() {
   const bool classic = DataClassicLook();
-  BuildAllCats(kGlyphSlot);
   pages_.clear();
   tileWidths_.clear();
+  tileStates_.clear();
   const auto builtIn = glyphs::BuiltInWidths();
   const int tiles = GetCatCount(kGlyphSlot);
   CWin32Graphics* graphics = CWin32Graphics::Instance();
@@ -137,8 +138,26 @@ void CFontDevice::Reset() {
       widths[i] = fromTable ? builtIn[size_t(tile) * widths.size() + i] : GlyphWidth{0, cell};
     }
   }
+  tileStates_.assign(tileWidths_.size(), kTileNotBuilt);
   for (int i = 0; i < kSlots; ++i) ClearSlot(slots_[i]);
   FindNumberGlyphs();
+}
+
+// A glyph tile becomes a texture when a text first needs it: most texts use
+// a few of the pages, and decoding them all made the start slow. Layout runs
+// only when a slot's text changes, so drawing never pays for this.
+void CFontDevice::UseTile(int tile) {
+  if (tile < 0 || size_t(tile) >= tileStates_.size() || tileStates_[size_t(tile)] != kTileNotBuilt) return;
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr || graphics->Device() == nullptr) return;  // nothing can be made yet
+  if (graphics->GetTexture(GlyphTileId(tile)) != nullptr || graphics->BuildCatAt(kGlyphSlot, tile) == tile) {
+    tileStates_[size_t(tile)] = kTileBuilt;
+    return;
+  }
+  // Reported once; its glyphs draw as nothing, as an empty tile would.
+  tileStates_[size_t(tile)] = kTileBroken;
+  compat::LogLine("text: glyph tile %d (\"%s\") cannot be made a texture", tile,
+                  graphics->GetCatEntry(kGlyphSlot, tile).name);
 }
 
 void CFontDevice::FindNumberGlyphs() {
@@ -387,6 +406,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
     // A character the pages lack shows as the missing-glyph picture, in magenta.
     const float side = cellTexels * glyphs::kPlaceholderCells;
     cell.textureId = GlyphTileId(glyphs::kPlaceholderTile);
+    UseTile(glyphs::kPlaceholderTile);
     cell.srcU = cell.srcV = 0.0f;
     cell.srcW = cell.srcH = side;
     cell.colour = kPlaceholderColour;
@@ -398,6 +418,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
   int tile = -1;
   if (pages_.empty()) {
     cell.textureId = GlyphTileId(0);
+    UseTile(0);
     cell.srcU = float(place.column) * cellTexels;
     cell.srcV = float(place.row) * cellTexels;
   } else {
@@ -407,6 +428,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
     cell.srcV = float(place.tileRow) * cellTexels;
   }
   cell.srcW = cell.srcH = cellTexels;
+  if (tile >= 0) UseTile(tile);
 
   const bool proportional = metrics.halfAdvance == 0.0f && !tileWidths_.empty();
   GlyphWidth width{};
