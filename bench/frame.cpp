@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/system/CGeneralSystemMenu.h"
+#include "runtime/ui/system/CNameEntry.h"
 #include "runtime/ui/system/OperateExpl.h"
 
 // Every allocation of the process passes through these while the benchmark
@@ -101,5 +102,35 @@ void BM_UIFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
+
+// The naming screen's keyboard in the large layout, with its button guide,
+// over an otherwise empty frame.
+void BM_NameEntryFrame(benchmark::State& state) {
+  GameRun run(compat::d3d9::RendererKind::None);
+  if (!run.Started()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  run.EmptySceneLayers();
+  CNameEntry keyboard(false);
+  keyboard.Init(nullptr, "");
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    keyboard.Update();
+    keyboard.Draw();
+    game::RunFrame();
+  }
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) {
+    keyboard.Update();
+    keyboard.Draw();
+    benchmark::DoNotOptimize(game::RunFrame());
+  }
+  g_counting = false;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+  keyboard.Release();
+}
+BENCHMARK(BM_NameEntryFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -655,6 +655,11 @@ void CFontDevice::SetSlotAdvance(int slot, float advance) {
   for (int i = 0; i < cells.glyphCount; ++i) ReplaceCellAdvance(i, cells, advance);
 }
 
+void CFontDevice::SetCellAdvanceAt(int slot, int i, float advance) {
+  if (!ValidSlot(slot) || i < 0 || i >= slots_[slot].glyphCount) return;
+  SetCellAdvance(slots_[slot], i, advance);
+}
+
 const TextSlot& CFontDevice::Slot(int slot) const { return slots_[ValidSlot(slot) ? slot : 0]; }
 
 int CFontDevice::TextWidth(int slot) const { return ValidSlot(slot) ? slots_[slot].widestLine : 0; }

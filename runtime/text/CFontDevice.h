@@ -100,6 +100,9 @@ class CFontDevice {
   // Every cell of a laid-out slot takes the same advance (a fixed-pitch name
   // line); a slot number outside the device changes nothing.
   void SetSlotAdvance(int slot, float advance);
+  // Cell i of a laid-out slot takes the advance (a row of keys spaced to
+  // their places); a slot or cell outside the laid-out text changes nothing.
+  void SetCellAdvanceAt(int slot, int i, float advance);
 
   // Read-backs.
   const TextSlot& Slot(int slot) const;
