@@ -101,12 +101,19 @@ CFontDevice::~CFontDevice() {
   }
 }
 
+// Cells past a slot's glyph count are always empty, so clearing (and laying
+// out anew) touches only the cells its last text used: a short text set in
+// turn with others costs a few cells, not all 256.
+void CFontDevice::ClearCells(TextSlot& slot) {
+  std::fill_n(slot.cells, std::clamp(slot.glyphCount, 0, int(TextSlot::kCells)), GlyphCell{});
+  slot.glyphCount = 0;
+}
+
 void CFontDevice::ClearSlot(TextSlot& slot) {
-  for (GlyphCell& cell : slot.cells) cell = GlyphCell{};
+  ClearCells(slot);
   slot.hash = 0;
   slot.revealStep = 0.0f;
   slot.revealCount = TextSlot::kRevealAll;
-  slot.glyphCount = 0;
   slot.advanceSum = 0;
   slot.lineHeight = 0;
   slot.widestLine = 0;
@@ -235,7 +242,7 @@ void CFontDevice::Layout(TextSlot& slot, const char* text, const Metrics& metric
   char expanded[kExpandedSize];
   ExpandNameTags(text, expanded);
 
-  for (GlyphCell& cell : slot.cells) cell = GlyphCell{};
+  ClearCells(slot);
   LayoutState state;
   state.small = smallMode_ != 0;
   state.classic = DataClassicLook();

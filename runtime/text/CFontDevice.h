@@ -122,6 +122,7 @@ class CFontDevice {
   struct LayoutState;
 
   bool ValidSlot(int slot) const { return slot >= 0 && slot < kSlots; }
+  void ClearCells(TextSlot& slot);
   void ClearSlot(TextSlot& slot);
   Metrics ChooseMetrics(int page) const;
   void Layout(TextSlot& slot, const char* text, const Metrics& metrics);
