@@ -71,6 +71,25 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 void BM_EmptyFramePresented(benchmark::State& state) { RunFrames(state, compat::d3d9::RendererKind::Auto); }
 BENCHMARK(BM_EmptyFramePresented)->Unit(benchmark::kMicrosecond);
 
+// Warm-up frames, then the measured ones, each after the scene's own work;
+// heap allocations of the measured frames are counted.
+template <typename SceneWork>
+void RunSceneFrames(benchmark::State& state, SceneWork work) {
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    work();
+    game::RunFrame();
+  }
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) {
+    work();
+    benchmark::DoNotOptimize(game::RunFrame());
+  }
+  g_counting = false;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+}
+
 // The shared UI at work: two open designs run by the fade layer, the pop-up
 // menu updated and drawn, and a button guide activated every frame.
 void BM_UIFrame(benchmark::State& state) {
@@ -83,23 +102,11 @@ void BM_UIFrame(benchmark::State& state) {
   CGeneralSystemMenu menu;
   menu.Open();
   OperateExpl guide(0, 200.0f);
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+  RunSceneFrames(state, [&] {
     menu.Update();
     menu.Draw();
     guide.Activate();
-    game::RunFrame();
-  }
-  g_allocations = 0;
-  g_counting = true;
-  for (auto _ : state) {
-    menu.Update();
-    menu.Draw();
-    guide.Activate();
-    benchmark::DoNotOptimize(game::RunFrame());
-  }
-  g_counting = false;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+  });
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 
@@ -114,21 +121,10 @@ void BM_NameEntryFrame(benchmark::State& state) {
   run.EmptySceneLayers();
   CNameEntry keyboard(false);
   keyboard.Init(nullptr, "");
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+  RunSceneFrames(state, [&] {
     keyboard.Update();
     keyboard.Draw();
-    game::RunFrame();
-  }
-  g_allocations = 0;
-  g_counting = true;
-  for (auto _ : state) {
-    keyboard.Update();
-    keyboard.Draw();
-    benchmark::DoNotOptimize(game::RunFrame());
-  }
-  g_counting = false;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+  });
   keyboard.Release();
 }
 BENCHMARK(BM_NameEntryFrame)->Unit(benchmark::kMicrosecond);
