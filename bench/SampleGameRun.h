@@ -22,13 +22,13 @@
 
 namespace bench {
 
-// The sample data is written to a fresh folder; the limiter's sleeps pass on
-// the virtual clock, so they cost no wall time.
-class SampleGameRun {
+// The sample data written to a fresh folder and the process set up to run
+// the game on it headless; the limiter's sleeps pass on the virtual clock, so
+// they cost no wall time. The game may be started and shut down on it again
+// and again.
+class SampleGameSetting {
  public:
-  static constexpr int kWarmUpFrames = 120;
-
-  explicit SampleGameRun(compat::d3d9::RendererKind renderer) {
+  explicit SampleGameSetting(compat::d3d9::RendererKind renderer) {
     folder_ = std::filesystem::temp_directory_path() / ("hourglass-bench-" + std::to_string(::getpid()));
     hgtools::SampleTree tree;
     hgtools::BuildSampleTree(tree);
@@ -41,14 +41,8 @@ class SampleGameRun {
     compat::steam::SteamOptions steam;
     steam.storageRoot = (folder_ / "steam").string();
     compat::steam::UseSteamOptions(steam);
-    game::GameOptions options;
-    options.shell.enterExecutableFolder = false;
-    options.shell.processLogger = &quiet_;
-    started_ = game::StartUp(options);
-    for (int frame = 0; started_ && frame < kWarmUpFrames; ++frame) game::RunFrame();
   }
-  ~SampleGameRun() {
-    game::Shutdown();
+  ~SampleGameSetting() {
     compat::steam::UseSteamOptions(std::nullopt);
     compat::d3d9::ChooseRenderer(std::nullopt);
     compat::SetLogSink({});
@@ -58,6 +52,35 @@ class SampleGameRun {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
+  SampleGameSetting(const SampleGameSetting&) = delete;
+  SampleGameSetting& operator=(const SampleGameSetting&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // game::StartUp with the options of this setting.
+  bool StartGame() {
+    game::GameOptions options;
+    options.shell.enterExecutableFolder = false;
+    options.shell.processLogger = &quiet_;
+    return game::StartUp(options);
+  }
+
+ private:
+  ruk::Logger quiet_;  // drops the objects' log lines
+  compat::VirtualClock clock_{1000};
+  std::filesystem::path folder_;
+};
+
+// The game started on the sample data and run past its first frames.
+class SampleGameRun {
+ public:
+  static constexpr int kWarmUpFrames = 120;
+
+  explicit SampleGameRun(compat::d3d9::RendererKind renderer) : setting_(renderer) {
+    started_ = setting_.StartGame();
+    for (int frame = 0; started_ && frame < kWarmUpFrames; ++frame) game::RunFrame();
+  }
+  ~SampleGameRun() { game::Shutdown(); }
   SampleGameRun(const SampleGameRun&) = delete;
   SampleGameRun& operator=(const SampleGameRun&) = delete;
 
@@ -71,9 +94,7 @@ class SampleGameRun {
   }
 
  private:
-  ruk::Logger quiet_;  // drops the objects' log lines
-  compat::VirtualClock clock_{1000};
-  std::filesystem::path folder_;
+  SampleGameSetting setting_;
   bool started_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/system/CGeneralSystemMenu.h"
+#include "runtime/ui/system/CNameEntry.h"
 #include "runtime/ui/system/OperateExpl.h"
 
 namespace {
@@ -42,6 +43,22 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 void BM_EmptyFramePresented(benchmark::State& state) { RunFrames(state, compat::d3d9::RendererKind::Auto); }
 BENCHMARK(BM_EmptyFramePresented)->Unit(benchmark::kMicrosecond);
 
+// Warm-up frames, then the measured ones, each after the scene's own work;
+// heap allocations of the measured frames are counted.
+template <typename SceneWork>
+void RunSceneFrames(benchmark::State& state, SceneWork work) {
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    work();
+    game::RunFrame();
+  }
+  const benchalloc::Tally tally;
+  for (auto _ : state) {
+    work();
+    benchmark::DoNotOptimize(game::RunFrame());
+  }
+  ReportAllocations(state, tally);
+}
+
 // The shared UI at work: two open designs run by the fade layer, the pop-up
 // menu updated and drawn, and a button guide activated every frame.
 void BM_UIFrame(benchmark::State& state) {
@@ -54,21 +71,31 @@ void BM_UIFrame(benchmark::State& state) {
   CGeneralSystemMenu menu;
   menu.Open();
   OperateExpl guide(0, 200.0f);
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+  RunSceneFrames(state, [&] {
     menu.Update();
     menu.Draw();
     guide.Activate();
-    game::RunFrame();
-  }
-  const benchalloc::Tally tally;
-  for (auto _ : state) {
-    menu.Update();
-    menu.Draw();
-    guide.Activate();
-    benchmark::DoNotOptimize(game::RunFrame());
-  }
-  ReportAllocations(state, tally);
+  });
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
+
+// The naming screen's keyboard in the large layout, with its button guide,
+// over an otherwise empty frame.
+void BM_NameEntryFrame(benchmark::State& state) {
+  GameRun run(compat::d3d9::RendererKind::None);
+  if (!run.Started()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  run.EmptySceneLayers();
+  CNameEntry keyboard(false);
+  keyboard.Init(nullptr, "");
+  RunSceneFrames(state, [&] {
+    keyboard.Update();
+    keyboard.Draw();
+  });
+  keyboard.Release();
+}
+BENCHMARK(BM_NameEntryFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,14 +97,18 @@ bool Decode(std::span<const uint8_t> bytes, Image& out, std::string* error) {
     stbi_image_free(rgba);
     return Fail(error, "inconsistent image header");
   }
+  // The bytes become ARGB words in stb's own buffer, which the pixels then
+  // copy once: no zero-filled store that every pixel overwrites.
+  const size_t count = size_t(width) * height;
+  for (size_t i = 0; i < count; ++i) {
+    const stbi_uc* in = rgba + 4 * i;
+    const uint32_t pixel = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+    std::memcpy(rgba + 4 * i, &pixel, sizeof pixel);
+  }
+  const auto* words = reinterpret_cast<const uint32_t*>(rgba);
   out.width = width;
   out.height = height;
-  out.pixels.resize(size_t(width) * height);
-  const stbi_uc* in = rgba;
-  for (uint32_t& pixel : out.pixels) {
-    pixel = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-    in += 4;
-  }
+  out.pixels.assign(words, words + count);
   stbi_image_free(rgba);
   return true;
 }

@@ -2,6 +2,8 @@
 #include "platform/graphics/CWin32Font.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/graphics/CWin32Graphics.h"
@@ -31,7 +33,10 @@ size_t FitUtf8(std::string_view text, size_t room) {
 
 }  // namespace
 
-CWin32Font::CWin32Font() : ring_(new char[size_t(kRingLines) * kLineLength]()) {
+CWin32Font::CWin32Font() : ring_(static_cast<char*>(std::calloc(size_t(kRingLines) * kLineLength, 1))) {
+  if (ring_ == nullptr) {
+    throw std::bad_alloc();
+  }
   if (g_instance == nullptr) {
     g_instance = this;
   }
@@ -46,6 +51,8 @@ CWin32Font::~CWin32Font() {
 }
 
 CWin32Font* CWin32Font::Instance() { return g_instance; }
+
+void CWin32Font::FreeRing::operator()(char* ring) const { std::free(ring); }
 
 HRESULT CWin32Font::CreateFont() {
   if (font_ != nullptr) {

@@ -70,7 +70,12 @@ class CWin32Font {
   compat::d3dx::Sprite* batchSprite_ = nullptr;
   float batchScale_ = 1.0f;
   bool batchOpen_ = false;
-  std::unique_ptr<char[]> ring_;
+  struct FreeRing {
+    void operator()(char* ring) const;
+  };
+  // 2.5 MB of mostly unwritten lines: taken zeroed from the system, so only
+  // the lines written are ever touched.
+  std::unique_ptr<char[], FreeRing> ring_;
   int next_ = 0;
   bool ringEnabled_ = true;
   bool drawingEnabled_ = true;

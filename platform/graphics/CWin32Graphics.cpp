@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "compat/Log.h"
 #include "compat/d3d9/D3DX.h"
+#include "compat/image/ImageCodec.h"
 #include "compat/win32/File.h"
 #include "platform/file/DataPackSlots.h"
 #include "platform/graphics/CWin32Font.h"
@@ -55,6 +57,22 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
     }
   }
   return true;
+}
+
+// A picture's header the decoder would take: a PNG or BMP of a size it accepts.
+bool HasImageHeader(std::span<const uint8_t> bytes) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  return compat::image::PeekSize(bytes, width, height) && width <= compat::image::kMaxSide &&
+         height <= compat::image::kMaxSide;
+}
+
+// The same for a file, from its first bytes (enough for either header).
+bool FileHasImageHeader(const std::string& path) {
+  const compat::File file = compat::OpenForReading(path);
+  uint8_t head[512];
+  const int64_t got = file ? file.ReadAt(0, head, sizeof head) : -1;
+  return got > 0 && HasImageHeader({head, size_t(got)});
 }
 
 // The entry's 4-byte type starts with text.
@@ -167,7 +185,7 @@ int CWin32Graphics::PlayerPartSlot(int list) {
 
 Texture* CWin32Graphics::GetTexture(int32_t id) const {
   if (id >= 0 && id < kSlotCount) {
-    return images_[id];
+    return ImageAt(id);
   }
   if ((id & kSubTextureBit) != 0 && id >= kSlotCount) {
     const int slot = id & 0x3FFF;
@@ -184,7 +202,7 @@ Texture* CWin32Graphics::GetTexture(int32_t id) const {
   if (id >= kPlayerPartIdBase && (id & kSubTextureBit) == 0) {
     const int slot = PlayerPartSlot(id - kPlayerPartIdBase);
     if (slot < 0) {
-      return images_[0];
+      return ImageAt(0);
     }
     return slots_[slot].entries.empty() ? nullptr : slots_[slot].entries.front().texture;
   }
@@ -201,6 +219,37 @@ Texture* CWin32Graphics::TextureFromBytes(const uint8_t* data, uint32_t size, ui
   return texture;
 }
 
+Texture* CWin32Graphics::ImageAt(int slot) const {
+  WaitingImage& image = waiting_[slot];
+  if (!image.waiting) {
+    return images_[slot];
+  }
+  image.waiting = false;
+  compat::d3dx::TextureLoad load;
+  load.colorKey = image.colorKey;
+  Texture* texture = nullptr;
+  if (image.path.empty()) {
+    compat::d3dx::CreateTextureFromFileInMemoryEx(device_, image.packed.data(), uint32_t(image.packed.size()), load,
+                                                  &texture);
+  } else {
+    compat::d3dx::CreateTextureFromFileEx(device_, image.path.c_str(), load, &texture);
+  }
+  if (texture == nullptr) {
+    // Its header was sound when it was loaded; the slot stays empty and is
+    // not tried again.
+    compat::LogLine("graphics: image \"%s\" of slot %d does not decode", imageNames_[slot], slot);
+  }
+  image.path = std::string();
+  image.packed = std::vector<uint8_t>();
+  images_[slot] = texture;
+  return texture;
+}
+
+void CWin32Graphics::DropImage(int slot) {
+  ReleaseTexture(images_[slot]);
+  waiting_[slot] = WaitingImage{};
+}
+
 int CWin32Graphics::CreateTex(int slot, const char* path) {
   if (!ValidSlot(slot) || path == nullptr) {
     return kFailed;
@@ -209,7 +258,7 @@ int CWin32Graphics::CreateTex(int slot, const char* path) {
   if (WithoutExtension(shortName) == WithoutExtension(imageNames_[slot])) {
     return kAlreadyLoaded;
   }
-  ReleaseTexture(images_[slot]);
+  DropImage(slot);
 
   std::string mapped = ResolveTexturePath(LocalizeFileName(path));
   const char* first = preferPng_ ? "png" : "bmp";
@@ -225,25 +274,26 @@ int CWin32Graphics::CreateTex(int slot, const char* path) {
     }
   }
   const uint32_t colorKey = FileNameOf(mapped).substr(0, 11) == "Kvologo_FIX" ? 0 : kOpaqueBlackKey;
-  Texture* texture = nullptr;
+  // The picture is only checked here; ImageAt decodes it when it is first asked for.
+  WaitingImage image;
+  image.colorKey = colorKey;
   if (packed != nullptr) {
-    texture = TextureFromBytes(packed->data, packed->size, colorKey);
-    if (texture == nullptr) {
+    if (device_ == nullptr || !HasImageHeader({packed->data, packed->size})) {
       return kFailed;
     }
+    image.packed.assign(packed->data, packed->data + packed->size);
   } else {
-    compat::d3dx::TextureLoad load;
-    load.colorKey = colorKey;
-    compat::d3dx::CreateTextureFromFileEx(device_, mapped.c_str(), load, &texture);
-    if (texture == nullptr) {
+    if (device_ == nullptr || !FileHasImageHeader(mapped)) {
       char message[kPathLength + 64];
       std::snprintf(message, sizeof message, "[ %s ] テクスチャ作成に失敗しました。", mapped.c_str());
       DispPrintf("CreateTex", message);
       CurrentGraphicsEnvironment().ShowMessage(message);
       return kFailed;
     }
+    image.path = std::move(mapped);
   }
-  images_[slot] = texture;
+  image.waiting = true;
+  waiting_[slot] = std::move(image);
   CopyText(imageNames_[slot], shortName);
   const std::string_view whole(path);
   const size_t cut = LastSeparator(whole);
@@ -255,7 +305,7 @@ void CWin32Graphics::ReleaseSlot(int slot, bool resetNames) {
   if (!ValidSlot(slot)) {
     return;
   }
-  ReleaseTexture(images_[slot]);
+  DropImage(slot);
   if (resetNames) {
     CopyText(imageFolders_[slot], kNoName);
     CopyText(imageNames_[slot], kNoName);
@@ -709,7 +759,7 @@ void CWin32Graphics::RebuildAllFlaggedCats() {
 // --- The minimap canvas ---
 
 void CWin32Graphics::FillTextureCells(int row, int column, int width, int height, int color) {
-  Texture* canvas = images_[84];
+  Texture* canvas = ImageAt(84);
   if (canvas == nullptr) {
     return;
   }

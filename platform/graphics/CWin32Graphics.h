@@ -182,6 +182,10 @@ class CWin32Graphics {
   void ReleaseTarget(compat::d3d9::Texture*& texture);
   compat::d3d9::Texture* MakeTarget(uint32_t width, uint32_t height);
   compat::d3d9::Texture* TextureFromBytes(const uint8_t* data, uint32_t size, uint32_t colorKey);
+  // An image slot's texture, made now when its picture is still waiting.
+  compat::d3d9::Texture* ImageAt(int slot) const;
+  // Lets the slot's texture, or its waiting picture, go.
+  void DropImage(int slot);
   static constexpr int kReadFile = -2;
   int PrepareSlotLoad(const char* path, int slot, std::string& localized);
   bool SetSlotPackName(int slot, const std::string& path);
@@ -219,7 +223,17 @@ class CWin32Graphics {
 
   char imageFolders_[kSlotCount][256];
   char imageNames_[kSlotCount][64];
-  compat::d3d9::Texture* images_[kSlotCount] = {};
+  // An image slot's picture, checked by CreateTex and made a texture when it
+  // is first asked for: most of the images the start loads are not drawn for
+  // a while, and decoding them all made the first frame late.
+  struct WaitingImage {
+    bool waiting = false;
+    uint32_t colorKey = 0;
+    std::string path;             // the file, when no data pack held the picture
+    std::vector<uint8_t> packed;  // else the data pack entry's bytes
+  };
+  mutable compat::d3d9::Texture* images_[kSlotCount] = {};
+  mutable WaitingImage waiting_[kSlotCount];
 
   compat::d3d9::Surface* savedTarget_ = nullptr;
   compat::d3d9::Surface* boundTarget_ = nullptr;

@@ -44,8 +44,8 @@ void CWin32Graphics::Init(compat::d3d9::Device* device) {
   quads_.assign(kQuadCapacity, TexQuad{});
   quadCapacity_ = kQuadCapacity;
   quadCount_ = 0;
-  for (Texture*& image : images_) {
-    ReleaseTexture(image);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    DropImage(slot);
   }
   RestoreDeviceObjects();
 }

@@ -13,6 +13,9 @@ bool WaitUntilStopped(const char* what, const std::function<bool()>& stopped, co
       return false;
     }
     pump();
+    // A service that stops on this pump is seen at once, not a sleep later:
+    // every shutdown waited one interval for nothing.
+    if (stopped()) break;
     compat::Sleep(interval);
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "compat/Log.h"
 #include "compat/image/ImageCodec.h"
 #include "compat/win32/ShiftJis.h"
 #include "platform/graphics/CWin32Font.h"
@@ -100,12 +101,19 @@ CFontDevice::~CFontDevice() {
   }
 }
 
+// Cells past a slot's glyph count are always empty, so clearing (and laying
+// out anew) touches only the cells its last text used: a short text set in
+// turn with others costs a few cells, not all 256.
+void CFontDevice::ClearCells(TextSlot& slot) {
+  std::fill_n(slot.cells, std::clamp(slot.glyphCount, 0, int(TextSlot::kCells)), GlyphCell{});
+  slot.glyphCount = 0;
+}
+
 void CFontDevice::ClearSlot(TextSlot& slot) {
-  for (GlyphCell& cell : slot.cells) cell = GlyphCell{};
+  ClearCells(slot);
   slot.hash = 0;
   slot.revealStep = 0.0f;
   slot.revealCount = TextSlot::kRevealAll;
-  slot.glyphCount = 0;
   slot.advanceSum = 0;
   slot.lineHeight = 0;
   slot.widestLine = 0;
@@ -116,9 +124,9 @@ void CFontDevice::ClearSlot(TextSlot& slot) {
 
 void CFontDevice::Reset() {
   const bool classic = DataClassicLook();
-  BuildAllCats(kGlyphSlot);
   pages_.clear();
   tileWidths_.clear();
+  tileStates_.clear();
   const auto builtIn = glyphs::BuiltInWidths();
   const int tiles = GetCatCount(kGlyphSlot);
   CWin32Graphics* graphics = CWin32Graphics::Instance();
@@ -137,8 +145,26 @@ void CFontDevice::Reset() {
       widths[i] = fromTable ? builtIn[size_t(tile) * widths.size() + i] : GlyphWidth{0, cell};
     }
   }
+  tileStates_.assign(tileWidths_.size(), kTileNotBuilt);
   for (int i = 0; i < kSlots; ++i) ClearSlot(slots_[i]);
   FindNumberGlyphs();
+}
+
+// A glyph tile becomes a texture when a text first needs it: most texts use
+// a few of the pages, and decoding them all made the start slow. Layout runs
+// only when a slot's text changes, so drawing never pays for this.
+void CFontDevice::UseTile(int tile) {
+  if (tile < 0 || size_t(tile) >= tileStates_.size() || tileStates_[size_t(tile)] != kTileNotBuilt) return;
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr || graphics->Device() == nullptr) return;  // nothing can be made yet
+  if (graphics->GetTexture(GlyphTileId(tile)) != nullptr || graphics->BuildCatAt(kGlyphSlot, tile) == tile) {
+    tileStates_[size_t(tile)] = kTileBuilt;
+    return;
+  }
+  // Reported once; its glyphs draw as nothing, as an empty tile would.
+  tileStates_[size_t(tile)] = kTileBroken;
+  compat::LogLine("text: glyph tile %d (\"%s\") cannot be made a texture", tile,
+                  graphics->GetCatEntry(kGlyphSlot, tile).name);
 }
 
 void CFontDevice::FindNumberGlyphs() {
@@ -216,7 +242,7 @@ void CFontDevice::Layout(TextSlot& slot, const char* text, const Metrics& metric
   char expanded[kExpandedSize];
   ExpandNameTags(text, expanded);
 
-  for (GlyphCell& cell : slot.cells) cell = GlyphCell{};
+  ClearCells(slot);
   LayoutState state;
   state.small = smallMode_ != 0;
   state.classic = DataClassicLook();
@@ -387,6 +413,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
     // A character the pages lack shows as the missing-glyph picture, in magenta.
     const float side = cellTexels * glyphs::kPlaceholderCells;
     cell.textureId = GlyphTileId(glyphs::kPlaceholderTile);
+    UseTile(glyphs::kPlaceholderTile);
     cell.srcU = cell.srcV = 0.0f;
     cell.srcW = cell.srcH = side;
     cell.colour = kPlaceholderColour;
@@ -398,6 +425,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
   int tile = -1;
   if (pages_.empty()) {
     cell.textureId = GlyphTileId(0);
+    UseTile(0);
     cell.srcU = float(place.column) * cellTexels;
     cell.srcV = float(place.row) * cellTexels;
   } else {
@@ -407,6 +435,7 @@ void CFontDevice::LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics&
     cell.srcV = float(place.tileRow) * cellTexels;
   }
   cell.srcW = cell.srcH = cellTexels;
+  if (tile >= 0) UseTile(tile);
 
   const bool proportional = metrics.halfAdvance == 0.0f && !tileWidths_.empty();
   GlyphWidth width{};
@@ -631,6 +660,11 @@ void CFontDevice::SetSlotAdvance(int slot, float advance) {
   if (!ValidSlot(slot)) return;
   TextSlot& cells = slots_[slot];
   for (int i = 0; i < cells.glyphCount; ++i) ReplaceCellAdvance(i, cells, advance);
+}
+
+void CFontDevice::SetCellAdvanceAt(int slot, int i, float advance) {
+  if (!ValidSlot(slot) || i < 0 || i >= slots_[slot].glyphCount) return;
+  SetCellAdvance(slots_[slot], i, advance);
 }
 
 const TextSlot& CFontDevice::Slot(int slot) const { return slots_[ValidSlot(slot) ? slot : 0]; }

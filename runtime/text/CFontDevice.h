@@ -42,9 +42,9 @@ class CFontDevice {
   CFontDevice(const CFontDevice&) = delete;
   CFontDevice& operator=(const CFontDevice&) = delete;
 
-  // Builds the glyph tiles of texture slot 68, finds its pages and widths,
-  // empties every slot and finds the number glyphs. At start and after a
-  // look switch.
+  // Finds the pages and widths of texture slot 68's glyph tiles (each tile
+  // becomes a texture when a text first uses it), empties every slot and
+  // finds the number glyphs. At start and after a look switch.
   void Reset();
 
   // Lays text out in a slot: the glyph count, 0 for a refused call (slot
@@ -100,6 +100,9 @@ class CFontDevice {
   // Every cell of a laid-out slot takes the same advance (a fixed-pitch name
   // line); a slot number outside the device changes nothing.
   void SetSlotAdvance(int slot, float advance);
+  // Cell i of a laid-out slot takes the advance (a row of keys spaced to
+  // their places); a slot or cell outside the laid-out text changes nothing.
+  void SetCellAdvanceAt(int slot, int i, float advance);
 
   // Read-backs.
   const TextSlot& Slot(int slot) const;
@@ -119,6 +122,7 @@ class CFontDevice {
   struct LayoutState;
 
   bool ValidSlot(int slot) const { return slot >= 0 && slot < kSlots; }
+  void ClearCells(TextSlot& slot);
   void ClearSlot(TextSlot& slot);
   Metrics ChooseMetrics(int page) const;
   void Layout(TextSlot& slot, const char* text, const Metrics& metrics);
@@ -130,6 +134,8 @@ class CFontDevice {
   void LayoutGlyph(TextSlot& slot, LayoutState& state, const Metrics& metrics, uint16_t code);
   GlyphCell& NextCell(TextSlot& slot, LayoutState& state, uint16_t code);
   GlyphWidth TileWidth(int tile, int column, int row) const;
+  // Makes the glyph tile's texture when a layout first needs it.
+  void UseTile(int tile);
   void FindNumberGlyphs();
   void DrawWideCell(const GlyphCell& cell, float x, float y, float scale, uint32_t colour);
   char* NameBuffer(int n);
@@ -146,6 +152,9 @@ class CFontDevice {
   std::vector<int> pages_;
   // Per tile of slot 68: 8 x 8 (left, width) pairs.
   std::vector<std::array<GlyphWidth, glyphs::kTileCells * glyphs::kTileCells>> tileWidths_;
+  // Per tile of slot 68: whether its texture is made yet.
+  enum TileState : uint8_t { kTileNotBuilt, kTileBuilt, kTileBroken };
+  std::vector<TileState> tileStates_;
   int widestSeen_ = 0;
   uint8_t smallMode_ = 0;
   uint8_t wideTextMode_ = 0;

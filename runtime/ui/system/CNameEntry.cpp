@@ -112,7 +112,10 @@ int CNameEntry::Init(CDrawTex* drawable, const char* initialName) {
   // A longer name is cut; the last byte always ends it.
   if (initialName != nullptr) std::strncpy(name_, initialName, kNameSize - 1);
   nameSlot_ = kNameSlot;
-  for (int i = 0; i < 12; ++i) keySlots_[i] = kFirstKeySlot + i;
+  for (int i = 0; i < 12; ++i) {
+    keySlots_[i] = kFirstKeySlot + i;
+    keyRowSpaced_[i] = false;
+  }
   confirmSlot_ = kConfirmSlot;
   tableNameSlot_ = kTableNameSlot;
   RefreshName();
@@ -332,14 +335,58 @@ void CNameEntry::DrawKeysLarge() {
   const float shift = LookFlag() ? -14.0f : 0.0f;
   for (int r = 0; r < kVisibleRows; ++r) {
     for (int g = 0; g < nameentry::kGroups; ++g) {
-      const int slot = keySlots_[g * kVisibleRows + r];
+      const int index = g * kVisibleRows + r;
+      const float left = 128.0f + 384.0f * static_cast<float>(g) + shift;
+      const float y = 266.67f + 85.33f * static_cast<float>(r);
+      if (DrawKeyRow(index, firstRow_ + r, g, left, y)) continue;
+      const int slot = keySlots_[index];
       for (int i = 0; i < nameentry::kKeysPerGroup; ++i) {
         SetKeyText(slot, nameentry::Key(table_, firstRow_ + r, g, i));
-        DrawCentred(slot, 128.0f + 384.0f * static_cast<float>(g) + 64.0f * static_cast<float>(i) + shift,
-                    266.67f + 85.33f * static_cast<float>(r), 200.0f);
+        DrawCentred(slot, left + 64.0f * static_cast<float>(i), y, 200.0f);
       }
     }
   }
+}
+
+// Each key stands centred on its place, 64 pixels apart. The row's keys are
+// laid out together in the slot, once, and each glyph's advance is set to
+// reach the next key's place, so the row draws as its keys drawn one by one
+// would, without laying five texts out every frame.
+bool CNameEntry::DrawKeyRow(int slotIndex, int row, int group, float left, float y) {
+  CFontDevice* device = TextDevice();
+  if (device == nullptr) return false;
+  const int slot = keySlots_[slotIndex];
+  char text[nameentry::kKeysPerGroup * 2 + 3] = "|";
+  float places[nameentry::kKeysPerGroup] = {};
+  int keys = 0;
+  for (int i = 0; i < nameentry::kKeysPerGroup; ++i) {
+    const char* key = nameentry::Key(table_, row, group, i);
+    if (key == nullptr) continue;
+    text[1 + 2 * keys] = key[0];
+    text[2 + 2 * keys] = key[1];
+    places[keys++] = left + 64.0f * static_cast<float>(i);
+  }
+  text[1 + 2 * keys] = '|';
+  text[2 + 2 * keys] = '\0';
+  const int laidOut = SetTextSlot(0, text, slot, 0, 0.0f, 0);
+  if (laidOut == -1 && !keyRowSpaced_[slotIndex]) {
+    // The slot holds the text, but as a single key laid out one by one.
+    SetSlotText(slot, "");
+    return false;
+  }
+  if (laidOut != -1) {
+    keyRowSpaced_[slotIndex] = false;
+    if (laidOut != keys) return false;
+    const GlyphCell* cells = device->Slot(slot).cells;
+    // Where each key's own text would start: its place less half its width.
+    float starts[nameentry::kKeysPerGroup] = {};
+    for (int k = 0; k < keys; ++k) starts[k] = places[k] - static_cast<float>(static_cast<int>(cells[k].advance)) / 2.0f;
+    for (int k = 0; k + 1 < keys; ++k) device->SetCellAdvanceAt(slot, k, starts[k + 1] - starts[k]);
+    keyRowX_[slotIndex] = keys > 0 ? starts[0] : left;  // an empty row draws nothing
+    keyRowSpaced_[slotIndex] = true;
+  }
+  DrawTextSlot(slot, keyRowX_[slotIndex], y, 200.0f, 1.0f, kWhite);
+  return true;
 }
 
 void CNameEntry::DrawLarge() {

@@ -76,6 +76,9 @@ class CNameEntry {
   void DrawLarge();
   void DrawSmall();
   void DrawKeysLarge();
+  // Draws one row of a key group from its slot; false (nothing drawn) when
+  // its keys are not one glyph each.
+  bool DrawKeyRow(int slotIndex, int row, int group, float left, float y);
   void DrawKeyCursor(float x, float y, float size);
   // The question and the two choices, each centred on its point.
   void DrawConfirmTexts(const Vec2& question, const Vec2& finish, const Vec2& goOn);
@@ -89,6 +92,10 @@ class CNameEntry {
   int32_t confirmSlot_ = kConfirmSlot;
   int32_t tableNameSlot_ = kTableNameSlot;
   int32_t keySlots_[12] = {};
+  // Per key slot in the large layout: the row it holds is spaced to its keys'
+  // places, and the x its first key is drawn at.
+  bool keyRowSpaced_[12] = {};
+  float keyRowX_[12] = {};
   int32_t firstRow_ = 0;
   char name_[kNameSize] = {};
   float rotation_ = 0.0f;

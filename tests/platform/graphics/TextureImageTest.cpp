@@ -90,6 +90,40 @@ TEST_F(TextureImages, UnreadableImagesFailWithTheMessage) {
   EXPECT_EQ(environment_.messages.size(), 2u);
 }
 
+TEST_F(TextureImages, AnImageBecomesATextureWhenFirstAskedFor) {
+  WriteImage("res/texture/late.png", 3, 2, 0xFF405060);
+  LoadDataPackWith(MakePack({{"packed", "bmp", 2, 2, 0xFF00FF00}}));
+  const uint32_t before = device()->LiveTextures();
+  ASSERT_EQ(graphics_.CreateTex(4, "res/texture/late.png"), 1);
+  ASSERT_EQ(graphics_.CreateTex(5, "res/texture/packed.png"), 1);
+  EXPECT_EQ(device()->LiveTextures(), before);
+  SurfaceDesc desc;
+  ASSERT_TRUE(GetTextureDesc(4, &desc));
+  EXPECT_EQ(desc.width, 3u);
+  EXPECT_EQ(Pixels(5).At(1, 1), 0xFF00FF00u);  // the pack's bytes were kept, though it goes
+  ReleaseDataPacks();
+  EXPECT_EQ(graphics_.GetTexture(5), graphics_.GetTexture(5));
+  EXPECT_EQ(device()->LiveTextures(), before + 2);
+  // One released before it was ever drawn leaves nothing behind.
+  ASSERT_EQ(graphics_.CreateTex(6, "res/texture/late.png"), 1);
+  graphics_.ReleaseSlot(6, true);
+  EXPECT_EQ(graphics_.GetTexture(6), nullptr);
+  EXPECT_EQ(device()->LiveTextures(), before + 2);
+}
+
+TEST_F(TextureImages, AnImageWhosePixelsAreDamagedIsReportedOnceWhenFirstAskedFor) {
+  std::vector<uint8_t> png = ImageBytes("png", 8, 8, 0xFF112233);
+  png.resize(png.size() - 20);  // the header is whole, the pixel data cut short
+  folder_.Write("res/texture/cut.png", png);
+  hgtools::LogCapture log;
+  ASSERT_EQ(graphics_.CreateTex(7, "res/texture/cut.png"), 1);
+  EXPECT_EQ(graphics_.GetTexture(7), nullptr);
+  EXPECT_EQ(graphics_.GetTexture(7), nullptr);
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_NE(log.Lines()[0].find("cut.png"), std::string::npos);
+  EXPECT_TRUE(environment_.messages.empty());
+}
+
 TEST_F(TextureImages, PackEntriesStandInForFilesAndPngTwinsForBitmaps) {
   WriteImage("res/texture/packed.png", 2, 2, 0xFFFF0000);  // the loose file loses to the pack
   LoadDataPackWith(MakePack({{"packed", "bmp", 7, 7, 0xFF00FF00}}));

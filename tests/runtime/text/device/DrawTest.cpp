@@ -5,8 +5,10 @@
 #include "platform/graphics/CWin32Font.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/draw/CDrawTex.h"
+#include "tests/compat/d3d9/DeviceFixture.h"
 #include "tests/runtime/text/device/FontDeviceFixture.h"
 #include "tools/writers/ContainerWriter.h"
+#include "tools/writers/LogCapture.h"
 #include "tools/writers/TableWriter.h"
 
 namespace fonttest {
@@ -218,6 +220,58 @@ TEST_F(FontDeviceTest, ResetEmptiesEverySlot) {
   Device().Reset();
   EXPECT_EQ(Device().Slot(4).glyphCount, 0);
   EXPECT_EQ(Set(4, "abc"), 3);
+}
+
+// The glyph tiles on a device that keeps textures.
+class GlyphTileTest : public FontDeviceTest {
+ protected:
+  const CatEntry& Tile(int tile) { return graphics_->GetCatEntry(CFontDevice::kGlyphSlot, tile); }
+
+  testing_graphics::DeviceHolder holder_{compat::d3d9::RendererKind::None};
+};
+
+TEST_F(GlyphTileTest, ATileBecomesATextureOnceWhenATextFirstUsesIt) {
+  LoadGlyphPages(holder_.device());
+  ASSERT_EQ(Device().GlyphPageCount(), 3);
+  for (int tile = 0; tile < int(graphics_->Slot(CFontDevice::kGlyphSlot).entries.size()); ++tile) {
+    EXPECT_EQ(Tile(tile).texture, nullptr) << "tile " << tile;
+  }
+  ASSERT_EQ(Set(0, "A"), 1);  // tile 0 of page 0
+  EXPECT_NE(Tile(0).texture, nullptr);
+  EXPECT_EQ(Tile(20).texture, nullptr);
+  ASSERT_EQ(Set(1, "A", 0, 1), 1);  // page 1 starts at tile 20
+  EXPECT_NE(Tile(20).texture, nullptr);
+  // Later texts and draws keep the one texture and its one reference.
+  compat::d3d9::Texture* made = Tile(0).texture;
+  ASSERT_EQ(Set(0, "AB"), 2);
+  ASSERT_EQ(Set(2, "A"), 1);
+  Device().DrawText(0, 0, 0, 0, 1.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(TakePackets()[0].textureId, MakeSubTextureId(CFontDevice::kGlyphSlot, 0));
+  EXPECT_EQ(Tile(0).texture, made);
+  EXPECT_EQ(Tile(0).referenceCount, 1);
+  // A look switch finds the tiles again; those still made are kept.
+  Device().Reset();
+  ASSERT_EQ(Set(0, "A"), 1);
+  EXPECT_EQ(Tile(0).texture, made);
+  EXPECT_EQ(Tile(0).referenceCount, 1);
+}
+
+TEST_F(GlyphTileTest, ATileThatIsNoPictureIsReportedOnceAndDrawsNothing) {
+  hgtools::ContainerWriter pack;
+  pack.Add("FontA_00", "png", std::string_view("not a picture"));
+  LoadGlyphPages(holder_.device(), &pack.Bytes());
+  hgtools::LogCapture log;
+  ASSERT_EQ(Set(0, "A"), 1);
+  ASSERT_EQ(Set(0, "AB"), 2);
+  ASSERT_EQ(Set(1, "BA"), 2);
+  for (int frame = 0; frame < 3; ++frame) {
+    Device().DrawText(0, 0, 0, 0, 1.0f, 0xFFFFFFFFu);
+    TakePackets();
+  }
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_NE(log.Lines()[0].find("FontA_00"), std::string::npos);
+  EXPECT_EQ(Tile(0).texture, nullptr);
+  EXPECT_EQ(Tile(0).referenceCount, 0);
 }
 
 }  // namespace

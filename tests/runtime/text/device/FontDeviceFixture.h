@@ -74,12 +74,15 @@ class FontDeviceTest : public ::testing::Test {
     if (device_ == nullptr) device_ = std::make_unique<CFontDevice>(Links());
     return *device_;
   }
-  // The sample glyph pages of the current look in texture slot 68, then Reset.
-  void LoadGlyphPages() {
+  // The sample glyph pages of the current look (or the pack given) in
+  // texture slot 68, on the device given (none: no tile becomes a
+  // texture), then Reset.
+  void LoadGlyphPages(compat::d3d9::Device* device = nullptr, const std::vector<uint8_t>* pack = nullptr) {
     SetClassicLook(classic_);
     graphics_.reset();  // the flat interface serves the first manager alive
     graphics_ = std::make_unique<CWin32Graphics>();
-    folder_.Write("res/font_line.bin", GlyphPack(classic_));
+    if (device != nullptr) graphics_->Init(device);
+    folder_.Write("res/font_line.bin", pack != nullptr ? *pack : GlyphPack(classic_));
     ASSERT_EQ(graphics_->LoadSlot("res/font_line.bin", CFontDevice::kGlyphSlot), CWin32Graphics::kLoaded);
     Device().Reset();
   }

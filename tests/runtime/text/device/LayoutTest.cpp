@@ -1,5 +1,7 @@
 // Text device layout: refusals, the unchanged-text check, markup colours, name tags, texts from data, missing glyphs, widths.
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "compat/win32/ShiftJis.h"
 #include "runtime/text/TextTable.h"
@@ -47,6 +49,32 @@ TEST_F(FontDeviceTest, SameTextTwiceKeepsTheSlotAndItsReveal) {
   EXPECT_FLOAT_EQ(Device().Slot(5).revealCount, 256.0f);
   EXPECT_EQ(Device().SetText(0, 5, "Hellu", 0, 0, 1.0f, 900.0f), 5);
   EXPECT_FLOAT_EQ(Device().Slot(5).revealCount, 256.0f);
+}
+
+TEST_F(FontDeviceTest, AShorterTextLeavesNoCellOfTheLongerOneBehind) {
+  // Long then short, as a number text, and emptied: every cell past the
+  // count is an empty one.
+  const std::string longer(40, 'W');
+  const struct {
+    const char* what;
+    std::function<int()> set;
+  } steps[] = {
+      {"text", [&] { return Set(6, "ab"); }},
+      {"number text", [&] { return Device().SetNumberText(6, "1", 0); }},
+      {"empty text", [&] { return Set(6, ""); }},
+  };
+  for (const auto& step : steps) {
+    ASSERT_EQ(Set(6, longer), 40);
+    Device().SetCellAdvanceAt(6, 39, 3.0f);
+    const int count = step.set();
+    const TextSlot& slot = Device().Slot(6);
+    EXPECT_EQ(slot.glyphCount, count) << step.what;
+    for (int i = std::max(count, 0); i < TextSlot::kCells; ++i) {
+      const GlyphCell& cell = slot.cells[i];
+      ASSERT_TRUE(cell.used == 0 && cell.textureId == -1 && cell.advance == 0.0f && cell.Code() == 0)
+          << step.what << ": cell " << i;
+    }
+  }
 }
 
 TEST_F(FontDeviceTest, ModeChangeLaysTheSameTextOutAgain) {

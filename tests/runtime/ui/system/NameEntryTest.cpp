@@ -3,16 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "compat/input/ScriptedInput.h"
 #include "compat/win32/ShiftJis.h"
 #include "platform/config/CWin32Config.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/ui/system/NameEntryKeys.h"
 #include "runtime/ui/system/OperateExpl.h"
 #include "tests/runtime/ui/system/GuideFixture.h"
+#include "tools/sample/SampleGlyphs.h"
+#include "tools/writers/ScratchGameFolder.h"
 
 namespace {
 
@@ -260,6 +267,78 @@ TEST_F(NameEntryTest, DrawingShowsTheKeysAndActivatesTheGuide) {
   EXPECT_TRUE(cursorBox);
   entry.Release();
   EXPECT_EQ(entry.Guide(), nullptr);
+}
+
+// What a key glyph's packet shows and where.
+using KeyGlyph = std::tuple<float, float, int32_t, float, float, float, float, float, uint32_t>;
+
+std::vector<KeyGlyph> KeyGlyphs(const std::vector<DrawPacket>& packets) {
+  std::vector<KeyGlyph> glyphs;
+  for (const DrawPacket& p : packets) {
+    if (!sysuitest::IsText(p) || p.depth < 200.0f || p.depth >= 201.0f) continue;
+    glyphs.emplace_back(p.y, p.x, p.textureId, p.srcU, p.srcV, p.srcW, p.srcH, p.width, p.colour[0]);
+  }
+  std::sort(glyphs.begin(), glyphs.end());
+  return glyphs;
+}
+
+class NameEntryKeysOnPagesTest : public NameEntryTest {
+ protected:
+  // The sample glyph pages, so that keys have glyphs of their own widths.
+  void SetUp() override {
+    NameEntryTest::SetUp();
+    folder_.Write("res/font_line.bin", hgtools::GlyphPagePack(false).Bytes());
+    ASSERT_EQ(graphics_.LoadSlot("res/font_line.bin", CFontDevice::kGlyphSlot), CWin32Graphics::kLoaded);
+    global_->fontDevice->Reset();
+  }
+
+  // Each key of the grid as a text of its own, centred on its place.
+  std::vector<KeyGlyph> KeysOneByOne(int table, int firstRow) {
+    constexpr int kSpareSlot = 40;
+    CFontDevice& device = *global_->fontDevice;
+    const float shift = LookFlag() ? -14.0f : 0.0f;
+    for (int r = 0; r < CNameEntry::kVisibleRows; ++r) {
+      for (int g = 0; g < nameentry::kGroups; ++g) {
+        for (int i = 0; i < nameentry::kKeysPerGroup; ++i) {
+          const char* key = nameentry::Key(table, firstRow + r, g, i);
+          if (key == nullptr) continue;
+          char text[8];
+          std::snprintf(text, sizeof text, "|%c%c|", key[0], key[1]);
+          device.SetText(0, kSpareSlot, text, 0, 4, 0.0f, 0.0f);
+          const float centre = 128.0f + 384.0f * float(g) + 64.0f * float(i) + shift;
+          device.DrawText(kSpareSlot, centre - float(device.TextWidth(kSpareSlot)) / 2.0f, 266.67f + 85.33f * float(r),
+                          200.0f, 1.0f, 0xFFFFFFFFu);
+        }
+      }
+    }
+    device.SetText(0, kSpareSlot, "", 0, 4, 0.0f, 0.0f);
+    return KeyGlyphs(Packets());
+  }
+
+  hgtools::ScratchGameFolder folder_;
+  CWin32Graphics graphics_;
+};
+
+TEST_F(NameEntryKeysOnPagesTest, EveryKeyStandsCentredOnItsPlaceFrameAfterFrame) {
+  struct Case {
+    int language;
+    bool classic;
+    int firstRow;
+  } cases[] = {{0, false, 0}, {1, false, 0}, {1, true, 0}, {2, false, 3}, {3, false, 2}};
+  for (const Case& c : cases) {
+    SetClassicLook(c.classic);
+    SetLanguage(c.language);
+    CNameEntry entry(false);
+    entry.Init(nullptr, "");
+    ASSERT_TRUE(c.firstRow == 0 || entry.ChangePage(c.firstRow));
+    const std::vector<KeyGlyph> expected = KeysOneByOne(entry.TableIndex(), c.firstRow);
+    ASSERT_GT(expected.size(), 40u);
+    for (int frame = 0; frame < 2; ++frame) {
+      entry.Draw();
+      EXPECT_EQ(KeyGlyphs(Packets()), expected) << "language " << c.language << " frame " << frame;
+    }
+    entry.Release();
+  }
 }
 
 TEST_F(NameEntryTest, SmallLayoutLaysTheGridIntoTwelveSlots) {
