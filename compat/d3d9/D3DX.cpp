@@ -1,7 +1,7 @@
 // Image loading into textures, and matrices.
 #include "compat/d3d9/D3DX.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "compat/image/ImageCodec.h"
 #include "compat/win32/File.h"
@@ -34,19 +34,7 @@ HRESULT CreateTextureFromFileInMemoryEx(d3d9::Device* device, const void* data, 
     return d3d9::kInvalidData;
   }
   compat::image::ApplyColorKey(image, load.colorKey);
-  d3d9::Texture* made = nullptr;
-  const HRESULT created = device->CreateTexture(image.width, image.height, 1, d3d9::kUsageNone,
-                                                d3d9::Format::A8R8G8B8, load.pool, &made);
-  if (d3d9::Failed(created)) {
-    return created;
-  }
-  d3d9::LockedRect locked;
-  if (d3d9::Succeeded(made->LockRect(0, &locked, nullptr, 0))) {
-    std::copy(image.pixels.begin(), image.pixels.end(), static_cast<uint32_t*>(locked.bits));
-    made->UnlockRect(0);
-  }
-  *texture = made;
-  return d3d9::kOk;
+  return device->CreateTextureFromPicture(std::move(image), load.pool, texture);
 }
 
 HRESULT CreateTextureFromFileEx(d3d9::Device* device, const char* path, const TextureLoad& load,

@@ -21,7 +21,7 @@ Device::Device(std::unique_ptr<RenderBackend> backend, const PresentParameters& 
   desc.pool = Pool::Default;
   desc.width = parameters.backBufferWidth;
   desc.height = parameters.backBufferHeight;
-  backBuffer_ = new Texture(this, desc, nullptr, /*holdsDevice=*/false);
+  backBuffer_ = new Texture(this, desc, nullptr, /*holdsDevice=*/false, {});
   target_ = backBuffer_;
   SetInitialStates();
   scratchVertices_.reserve(256);
@@ -136,6 +136,23 @@ HRESULT Device::Clear(uint32_t flags, Color color, float /*z*/, uint32_t /*stenc
 
 HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t /*levels*/, uint32_t usage, Format format,
                               Pool pool, Texture** texture) {
+  return MakeTexture(width, height, usage, format, pool, {}, texture);
+}
+
+HRESULT Device::CreateTextureFromPicture(compat::image::Image&& picture, Pool pool, Texture** texture) {
+  if (picture.pixels.size() != size_t(picture.width) * picture.height) {
+    return kInvalidCall;
+  }
+  const HRESULT made =
+      MakeTexture(picture.width, picture.height, kUsageNone, Format::A8R8G8B8, pool, std::move(picture.pixels), texture);
+  if (Succeeded(made)) {
+    (*texture)->Upload();
+  }
+  return made;
+}
+
+HRESULT Device::MakeTexture(uint32_t width, uint32_t height, uint32_t usage, Format format, Pool pool,
+                            std::vector<uint32_t>&& pixels, Texture** texture) {
   if (texture == nullptr) {
     return kInvalidCall;
   }
@@ -161,7 +178,7 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t /*levels
   desc.pool = pool;
   desc.width = width;
   desc.height = height;
-  auto* made = new Texture(this, desc, handle, /*holdsDevice=*/true);
+  auto* made = new Texture(this, desc, handle, /*holdsDevice=*/true, std::move(pixels));
   textures_.push_back(made);
   if (pool == Pool::Default) {
     ++defaultPoolTextures_;

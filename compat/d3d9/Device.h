@@ -52,6 +52,10 @@ class Device final : public RefCounted {
 
   HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
                         Texture** texture);
+  // A texture (not a render target) holding picture, drawn as it is:
+  // image loading hands its decoded pixels over instead of copying them into
+  // a cleared store.
+  HRESULT CreateTextureFromPicture(compat::image::Image&& picture, Pool pool, Texture** texture);
   HRESULT GetBackBuffer(Surface** surface);
   HRESULT GetRenderTarget(uint32_t index, Surface** surface);
   HRESULT SetRenderTarget(uint32_t index, Surface* surface);
@@ -113,6 +117,8 @@ class Device final : public RefCounted {
   ~Device() override;
 
   void SetInitialStates();
+  HRESULT MakeTexture(uint32_t width, uint32_t height, uint32_t usage, Format format, Pool pool,
+                      std::vector<uint32_t>&& pixels, Texture** texture);
   void OnTextureDestroyed(Texture* texture);
   BlendState CurrentBlend() const;
   bool Culled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flip) const;

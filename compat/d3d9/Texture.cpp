@@ -11,10 +11,15 @@ uint32_t Surface::Release() { return container_->Release(); }
 
 HRESULT Surface::GetDesc(SurfaceDesc* desc) const { return container_->GetLevelDesc(0, desc); }
 
-Texture::Texture(Device* device, const SurfaceDesc& desc, BackendTexture handle, bool holdsDevice)
+Texture::Texture(Device* device, const SurfaceDesc& desc, BackendTexture handle, bool holdsDevice,
+                 std::vector<uint32_t>&& pixels)
     : device_(device), desc_(desc), handle_(handle), holdsDevice_(holdsDevice) {
   if (!IsRenderTarget()) {
-    pixels_.assign(size_t(desc.width) * desc.height, 0);
+    if (pixels.size() == size_t(desc.width) * desc.height) {
+      pixels_ = std::move(pixels);
+    } else {
+      pixels_.assign(size_t(desc.width) * desc.height, 0);
+    }
   }
   if (holdsDevice_) {
     device_->AddRef();
@@ -28,6 +33,8 @@ Texture::~Texture() {
     device_->Release();
   }
 }
+
+void Texture::Upload() { device_->backend_->UploadTexture(handle_, pixels_.data(), int(desc_.width * 4)); }
 
 HRESULT Texture::GetLevelDesc(uint32_t level, SurfaceDesc* desc) const {
   if (level != 0 || desc == nullptr) {
@@ -71,7 +78,7 @@ HRESULT Texture::UnlockRect(uint32_t level) {
   }
   locked_ = false;
   if (!lockedReadOnly_) {
-    device_->backend_->UploadTexture(handle_, pixels_.data(), int(desc_.width * 4));
+    Upload();
   }
   return kOk;
 }

@@ -47,8 +47,12 @@ class Texture final : public RefCounted {
 
  private:
   friend class Device;
-  Texture(Device* device, const SurfaceDesc& desc, BackendTexture handle, bool holdsDevice);
+  // pixels: level 0 as width x height words, taken over; empty for a cleared store.
+  Texture(Device* device, const SurfaceDesc& desc, BackendTexture handle, bool holdsDevice,
+          std::vector<uint32_t>&& pixels);
   ~Texture() override;
+  // Hands the pixels in memory to the renderer.
+  void Upload();
 
   Device* device_;
   SurfaceDesc desc_;

@@ -128,6 +128,8 @@ TEST(DeviceLifecycle, RefusesMalformedCalls) {
   EXPECT_EQ(device->CreateTexture(9000, 8, 1, kUsageNone, Format::A8R8G8B8, Pool::Managed, &texture), kInvalidCall);
   EXPECT_EQ(device->CreateTexture(8, 8, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Managed, &texture),
             kInvalidCall);
+  compat::image::Image shortPicture{4, 4, std::vector<uint32_t>(15, 0xFFFFFFFF)};  // one pixel short
+  EXPECT_EQ(device->CreateTextureFromPicture(std::move(shortPicture), Pool::Managed, &texture), kInvalidCall);
   EXPECT_EQ(texture, nullptr);
   ScreenVertex vertices[4] = {};
   EXPECT_EQ(device->DrawPrimitiveUP(Primitive::TriangleStrip, 2, vertices, 24), kInvalidCall);
@@ -238,6 +240,21 @@ TEST_F(ImageLoading, KeepsTheExactSizeAndKeysOpaqueBlackOut) {
     EXPECT_EQ(picture.At(2, 4), c.keepsAlpha ? 0x80000000u : 0x00000000u);
     EXPECT_EQ(Load(c.bytes, 0).At(0, 0), 0xFF000000u);  // no key
   }
+}
+
+TEST(ImageLoadingDrawn, ALoadedPictureIsOnTheRendererAtOnce) {
+  DeviceHolder holder(RendererKind::Auto);
+  Device* device = holder.device();
+  const std::vector<uint8_t> png = hgtools::ImageWriter(4, 4, 0xFF20C040).Png();
+  Texture* texture = nullptr;
+  ASSERT_EQ(compat::d3dx::CreateTextureFromFileInMemoryEx(device, png.data(), uint32_t(png.size()), {}, &texture),
+            kOk);
+  device->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+  device->SetTexture(0, texture);
+  DrawRect(device, 0, 0, 8, 8, 0xFFFFFFFF);
+  device->SetTexture(0, nullptr);
+  EXPECT_TRUE(NearColor(PixelAt(device, 3, 3), 0x20C040));
+  texture->Release();
 }
 
 TEST_F(ImageLoading, RefusesDamagedImagesWithoutATexture) {
