@@ -16,7 +16,8 @@ namespace hgtest {
 // reads it, so the processes that ctest runs side by side can share it.
 const std::filesystem::path& SampleDataFolder();
 
-// The sample tree in memory, built once per process (for checks of its files).
+// The sample tree in memory (for checks of its files): the shared folder's
+// files, read once per process.
 const hgtools::SampleTree& SampleTreeInMemory();
 
 // The sample save blocks that mkres writes beside res/.
