@@ -81,15 +81,13 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
     state.SkipWithError("the built game executable was not found beside the benchmarks");
     return;
   }
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("hourglass-start-" + std::to_string(::getpid()));
-  hgtools::SampleTree tree;
-  hgtools::BuildSampleTree(tree);
+  // The same sample folder the in-process start uses; it goes with the setting.
+  const bench::SampleGameSetting setting(compat::d3d9::RendererKind::None);
+  const std::filesystem::path& folder = setting.Folder();
   std::error_code error;
   const std::filesystem::path game = folder / "hourglass";
-  if (!tree.WriteTo(folder) ||
-      !std::filesystem::copy_file(built, game, std::filesystem::copy_options::overwrite_existing, error)) {
-    state.SkipWithError("the sample folder could not be written");
-    std::filesystem::remove_all(folder, error);
+  if (!std::filesystem::copy_file(built, game, std::filesystem::copy_options::overwrite_existing, error)) {
+    state.SkipWithError("the game could not be copied beside the sample data");
     return;
   }
   const std::vector<std::string> variables = {"HOURGLASS_HEADLESS=1", "HOURGLASS_RENDERER=none", "HOURGLASS_FRAMES=1",
@@ -103,7 +101,6 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
       break;
     }
   }
-  std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
