@@ -155,7 +155,8 @@ class CToviActionEngine {
 
   // Empty: callbacks null, not set up.
   CToviActionEngine();
-  // Releases as Release does.
+  // Releases as Release does. A battle ending inside a callback releases the
+  // engine there and deletes it afterwards, never from inside the callback.
   virtual ~CToviActionEngine();
   CToviActionEngine(const CToviActionEngine&) = delete;
   CToviActionEngine& operator=(const CToviActionEngine&) = delete;

@@ -796,31 +796,13 @@ TEST_F(ActionEngineTest, TheBattlesFieldsStartFreshInEveryRespawnedSlot) {
 }
 
 // Callbacks that end the battle: the battle releases the engine from inside them.
-std::vector<char> g_afterRelease;
-int ReleaseAndRecord(CToviActionEngine* engine, ActionActor* actor, ActionActor*, int, char what) {
-  g_calls.push_back({what, Slot(actor), -1, 0});
+template <char What>
+int EndsBattle(CToviActionEngine* engine, ActionActor* actor, ActionActor*, int) {
+  g_calls.push_back({What, Slot(actor), -1, 0});
   engine->Release();
   // The actor stays readable until the callback returns.
   EXPECT_NE(actor->unit, nullptr);
   return 1;
-}
-int DeathEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'D');
-}
-int HitEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'H');
-}
-int PostMoveEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'M');
-}
-int LandedEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'L');
-}
-int DrawFilterEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'F');
-}
-int SpawnEndsBattle(CToviActionEngine* e, ActionActor* a, ActionActor* o, int n) {
-  return ReleaseAndRecord(e, a, o, n, 'S');
 }
 
 struct EndCase {
@@ -832,12 +814,12 @@ struct EndCase {
 
 TEST_F(ActionEngineTest, ACallbackThatEndsTheBattleReleasesOnceTheEngineIsDone) {
   const EndCase cases[] = {
-      {"death", &CToviActionEngine::onDeath, DeathEndsBattle, 'D'},
-      {"hit", &CToviActionEngine::onHit, HitEndsBattle, 'H'},
-      {"post-move", &CToviActionEngine::onPostMove, PostMoveEndsBattle, 'M'},
-      {"landed", &CToviActionEngine::onLanded, LandedEndsBattle, 'L'},
-      {"draw filter", &CToviActionEngine::onDrawFilter, DrawFilterEndsBattle, 'F'},
-      {"spawn", &CToviActionEngine::onSpawn, SpawnEndsBattle, 'S'},
+      {"death", &CToviActionEngine::onDeath, EndsBattle<'D'>, 'D'},
+      {"hit", &CToviActionEngine::onHit, EndsBattle<'H'>, 'H'},
+      {"post-move", &CToviActionEngine::onPostMove, EndsBattle<'M'>, 'M'},
+      {"landed", &CToviActionEngine::onLanded, EndsBattle<'L'>, 'L'},
+      {"draw filter", &CToviActionEngine::onDrawFilter, EndsBattle<'F'>, 'F'},
+      {"spawn", &CToviActionEngine::onSpawn, EndsBattle<'S'>, 'S'},
   };
   UnitRecord unit = GroundUnit();
   for (const EndCase& c : cases) {
