@@ -91,6 +91,7 @@ inline constexpr UnitField kOrbitRadius{"orbit radius", 57, UnitFieldType::kFloa
 // The knight battle's fields ("KnightUnitTbl.dat"): the evil lord's layout
 // without the drop value and the orbit radius.
 namespace knightunit {
+using evillordunit::kAnimMode;
 using evillordunit::kAttack;
 using evillordunit::kAttackKind;
 using evillordunit::kAttackRadius;
@@ -102,6 +103,8 @@ using evillordunit::kDefence;
 using evillordunit::kKnockBackResistance;
 using evillordunit::kMaxHp;
 using evillordunit::kSearchRadius;
+using evillordunit::kSheetU;
+using evillordunit::kSheetV;
 using evillordunit::kSpawnInterval;
 using evillordunit::kSpawnOffsetX;
 using evillordunit::kSpawnOffsetY;
@@ -110,6 +113,7 @@ using evillordunit::kStartHeight;
 using evillordunit::kSuccessorUnitId;
 using evillordunit::kTargetOrder;
 using evillordunit::kTargetValue;
+using evillordunit::kTexture;
 using evillordunit::kTriggerValue;
 using evillordunit::kWaitFrames;
 using evillordunit::kWanderHigh;
