@@ -88,28 +88,39 @@ TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
     ASSERT_EQ(town()->View(0).kind, CDoriTown::kEntrySave);
 
     const int saveKey = KeyTable()[CDoriTown::kEntryKeys[0]].key;
-    const int decideKey = KeyTable()[5].key;
     CDoriZemra& root = *FindRoot();
-    game.PressKey(saveKey);
-    game.Frame();
-    ASSERT_EQ(town()->TownState(), CDoriTown::kSaving);
-    EXPECT_FALSE(town()->SaveFailed());
-    EXPECT_EQ(root.QuestTimer().running, 0) << "the quest time stands while the dialog runs";
-
-    // The dialog asks before it overwrites the cloud save, writes, and shows
-    // that it has saved; decide answers each page. Decide is also the
-    // board's second entry, which the waiting town must not take.
-    int pages = 0;
-    for (int frame = 0; frame < 3000 && town()->TownState() == CDoriTown::kSaving; ++frame) {
-      auto* box = dynamic_cast<WarningMessage*>(game.State()->seqManager->SceneOf(WarningMessage::kLayer));
-      const bool answer = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
-      if (answer && frame % 2 == 0) ++pages;
-      game.Input().SetKey(decideKey, answer && frame % 2 == 0);
+    // Saves at the board, answering each page of the dialog with the key of
+    // that logical key while the town waits; the pages answered.
+    const auto saveAnswering = [&](int logicalKey) {
+      const int key = KeyTable()[logicalKey].key;
+      game.PressKey(saveKey);
       game.Frame();
-    }
-    game.Input().SetKey(decideKey, false);
+      EXPECT_EQ(town()->TownState(), CDoriTown::kSaving);
+      EXPECT_EQ(root.QuestTimer().running, 0) << "the quest time stands while the dialog runs";
+      int pages = 0;
+      bool held = false;
+      for (int frame = 0; frame < 3000 && town()->TownState() == CDoriTown::kSaving; ++frame) {
+        auto* box = dynamic_cast<WarningMessage*>(game.State()->seqManager->SceneOf(WarningMessage::kLayer));
+        const bool open = box != nullptr && box->CurrentState() == WarningMessage::kOpen;
+        held = open && !held;
+        if (held) ++pages;
+        game.Input().SetKey(key, held);
+        game.Frame();
+      }
+      game.Input().SetKey(key, false);
+      return pages;
+    };
+
+    // Cancel on the question before the overwrite: nothing is written.
+    EXPECT_GE(saveAnswering(6), 1);
     ASSERT_EQ(town()->TownState(), CDoriTown::kMain) << "the town goes on once the dialog has closed";
-    EXPECT_GE(pages, 2) << "the overwrite question and the saved page";
+    EXPECT_EQ(CloudBlock().playFrames, original.playFrames) << "the cloud save is as it was";
+
+    // Decide on each page: the question, then the saved page. Decide is also
+    // the board's second entry, which the waiting town must not take.
+    EXPECT_GE(saveAnswering(5), 2);
+    ASSERT_EQ(town()->TownState(), CDoriTown::kMain);
+    EXPECT_FALSE(town()->SaveFailed());
     EXPECT_FALSE(IsSaveMenuOpen());
     EXPECT_EQ(root.State().questState, CDoriZemra::kQuestPlaying) << "decide on the pages opened no pause menu";
     EXPECT_EQ(game.LogCount("the save could not be written"), 0u);
