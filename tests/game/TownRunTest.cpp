@@ -31,18 +31,30 @@ constexpr const char* kCloudFile = "QDVSAVEDATA";
 
 class TownRun : public heroquestrun::HeroQuestRunTest {
  protected:
+  // The Steam storage, and a game folder of its own for the local save file:
+  // the sample data linked in, an empty save folder beside it.
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-townsave-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    storage_ = pattern;
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "storage");
+    std::filesystem::create_directories(GameFolder() / "SaveData");
+    for (const auto& entry : std::filesystem::directory_iterator(hgtest::SampleDataFolder())) {
+      if (entry.path().filename() == "SaveData") continue;
+      std::filesystem::create_directory_symlink(entry.path(), GameFolder() / entry.path().filename());
+    }
   }
-  void TearDown() override { std::filesystem::remove_all(storage_); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
 
-  // A returning player's game on the test's own Steam storage; the sample
-  // save is stored there only for the first run.
+  std::filesystem::path GameFolder() const { return root_ / "game"; }
+  std::filesystem::path LocalSaveFile() const { return GameFolder() / "SaveData" / "YUSHAQX.BIN"; }
+
+  // A returning player's game on the test's own storage; the sample save is
+  // stored there only for the first run.
   hgtest::HeadlessOptions Storage(bool withSampleSave) const {
     hgtest::HeadlessOptions options = Options(withSampleSave);
-    options.steam.storageRoot = storage_.string();
+    options.steam.storageRoot = (root_ / "storage").string();
+    options.dataFolder = GameFolder();
     return options;
   }
 
@@ -71,7 +83,7 @@ class TownRun : public heroquestrun::HeroQuestRunTest {
     return testing::AssertionSuccess();
   }
 
-  std::filesystem::path storage_;
+  std::filesystem::path root_;
 };
 
 TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
@@ -129,6 +141,8 @@ TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
     savedFrames = cloud.playFrames;
     EXPECT_GT(savedFrames, original.playFrames) << "the cloud file holds the block of this run";
     EXPECT_EQ(std::memcmp(cloud.doriName, original.doriName, sizeof cloud.doriName), 0);
+    // The local save file is still written, each time the board saves.
+    EXPECT_EQ(std::filesystem::file_size(LocalSaveFile()), static_cast<uintmax_t>(SaveData::kSize));
     recorder.reset();
     game.Shutdown();
   }
