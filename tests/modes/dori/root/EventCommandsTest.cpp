@@ -177,9 +177,12 @@ TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenFi
   EXPECT_STREQ(Layer(3).requestText, "Won");
 }
 
-TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheFieldRuns) {
+TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsWonAtOnceAndTheFieldRuns) {
   AddLayers({{2, kDoriFieldSceneId}, {4, kDoriFieldSceneId}});
   LoadEncounters({{6, 7}, {}});
+  hgtools::UnrealTimeTableWriter script;
+  script.Label("Won", eventroottest::CountRow());
+  LoadScript(root_->stageScript, script);
   const char* const cases[] = {"1",            // a row listing no team
                                "2", "-4",      // no row of that number
                                "2147483647"};
@@ -193,6 +196,9 @@ TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheField
     EXPECT_EQ(Layer(2).enableBits & (kSeqUpdate | kSeqDraw), kSeqUpdate | kSeqDraw);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(encounter), std::string::npos) << log.lines[0];
+    // The battle's label starts as a won battle's would.
+    EXPECT_EQ(root_->stageScript.RunningCount(), 1);
+    root_->stageScript.StopAll();
   }
 
   // A row listing two teams picks one of them.
