@@ -138,6 +138,9 @@ SteamAPICall_t ISteamRemoteStorage::UGCDownload(UGCHandle_t file, uint32_t) {
               problem.c_str());
     }
   } else {
+    if (!problem.empty() && reportedBadShares_.insert(file).second) {
+      LogLine("the shared file %s %s", SharedFile::PathIn(session_.storageRoot, file).c_str(), problem.c_str());
+    }
     answer.m_eResult = k_EResultOK;
     answer.m_nSizeInBytes = static_cast<int32_t>(snapshot.content.size());
     CopyName(snapshot.fileName, answer.m_pchFileName);

@@ -69,17 +69,17 @@ bool ReadAll(int fd, SealedFile::Magic magic, std::vector<unsigned char>& out, s
     problem = "is larger than any file the stand-in writes";
     return false;
   }
-  out.resize(static_cast<size_t>(info.st_size));
+  unsigned char header[SealedFile::kHeaderSize];
   size_t head = 0;
-  if (!ReadSome(fd, out.data(), std::min(out.size(), SealedFile::kHeaderSize), head, problem)) {
+  if (!ReadSome(fd, header, std::min<size_t>(sizeof header, static_cast<size_t>(info.st_size)), head, problem)) {
     return false;
   }
-  if (head == SealedFile::kHeaderSize &&
-      (std::memcmp(out.data(), magic.data(), magic.size()) != 0 ||
-       GetU32(&out[8]) != out.size() - SealedFile::kHeaderSize)) {
-    out.resize(head);  // Unseal says what is wrong
-    return true;
+  out.assign(header, header + head);
+  if (head < SealedFile::kHeaderSize || std::memcmp(header, magic.data(), magic.size()) != 0 ||
+      GetU32(&header[8]) != static_cast<uint64_t>(info.st_size) - SealedFile::kHeaderSize) {
+    return true;  // Unseal says what is wrong
   }
+  out.resize(static_cast<size_t>(info.st_size));
   size_t rest = 0;
   if (!ReadSome(fd, out.data() + head, out.size() - head, rest, problem)) {
     return false;
