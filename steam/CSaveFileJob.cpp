@@ -78,9 +78,5 @@ bool CSaveFileJob::Write() {
   std::filesystem::create_directories(file->parent_path(), error);
   // A temporary file renamed over the old one: a crash mid-write leaves the old save whole.
   const auto* bytes = static_cast<const unsigned char*>(buffer);
-  if (!compat::ReplaceFile(*file, std::span(bytes, static_cast<size_t>(dataSize)))) {
-    compat::LogLine("save file %s: cannot be written", file->string().c_str());
-    return false;
-  }
-  return true;
+  return compat::ReplaceFile(*file, std::span(bytes, static_cast<size_t>(dataSize)));
 }
