@@ -41,6 +41,16 @@ class SaveJobTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
+  // A job of `kind` on the save file in "SaveData\\" with the whole of `buffer`.
+  CSaveFileJob JobOn(int32_t kind, std::vector<uint8_t>& buffer) const {
+    CSaveFileJob job = system.prepared;
+    job.kind = kind;
+    job.buffer = buffer.data();
+    job.bufferSize = job.dataSize = static_cast<int32_t>(buffer.size());
+    std::strcpy(job.folder, "SaveData\\");
+    return job;
+  }
+
   // What the frame loop does while a job is busy.
   void FinishJob() {
     ASSERT_TRUE(keeper.IsJobBusy());
@@ -146,11 +156,7 @@ TEST_F(SaveJobTest, MissingFileIsNotRunAndShortFileNeverBecomesProgress) {
 TEST_F(SaveJobTest, ShortFileLeavesTheRestOfTheBuffer) {
   Store(std::vector<uint8_t>(100, 0x11));
   std::vector<uint8_t> buffer(SaveData::kSize, 0xAB);
-  CSaveFileJob job = system.prepared;
-  job.kind = SaveJobSpec::kRead;
-  job.buffer = buffer.data();
-  job.bufferSize = job.dataSize = SaveData::kSize;
-  std::strcpy(job.folder, "SaveData\\");
+  CSaveFileJob job = JobOn(SaveJobSpec::kRead, buffer);
   ASSERT_TRUE(job.Execute());
   EXPECT_EQ(buffer[99], 0x11);
   EXPECT_EQ(buffer[100], 0xAB);
@@ -214,14 +220,7 @@ TEST_F(SaveJobTest, AKillMidWriteLeavesAWholeFile) {
   std::vector<uint8_t> first(SaveData::kSize, 0x11);
   std::vector<uint8_t> second(SaveData::kSize, 0x22);
   Store(first);
-  const auto writeJob = [&](std::vector<uint8_t>& block) {
-    CSaveFileJob job = system.prepared;
-    job.kind = SaveJobSpec::kWrite;
-    job.buffer = block.data();
-    job.bufferSize = job.dataSize = SaveData::kSize;
-    std::strcpy(job.folder, "SaveData\\");
-    return job.Execute();
-  };
+  const auto writeJob = [&](std::vector<uint8_t>& block) { return JobOn(SaveJobSpec::kWrite, block).Execute(); };
   for (int kill = 0; kill < 5; ++kill) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -243,11 +242,7 @@ TEST_F(SaveJobTest, AFifoUnderTheSavesNameIsRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo(StoredPath().c_str(), 0644), 0);
   hgtools::LogCapture log;
   std::vector<uint8_t> buffer(SaveData::kSize, 0xAB);
-  CSaveFileJob job = system.prepared;
-  job.kind = SaveJobSpec::kRead;
-  job.buffer = buffer.data();
-  job.bufferSize = job.dataSize = SaveData::kSize;
-  std::strcpy(job.folder, "SaveData\\");
+  CSaveFileJob job = JobOn(SaveJobSpec::kRead, buffer);
   EXPECT_FALSE(job.Execute());
   EXPECT_EQ(log.Count(), 1u);
   EXPECT_EQ(buffer.front(), 0xAB);

@@ -340,9 +340,9 @@ TEST_F(SteamDurability, KillNineMidWriteLeavesTheLastOrPreviousWrite) {
     EXPECT_FALSE(Logged("damaged") || Logged("fails") || Logged("truncated"));
     SteamAPI_Shutdown();
     // What the killed process was writing is gone with it.
-    EXPECT_EQ(CountNamed(AccountFolder(), ".stats.bin." + std::to_string(child)), 0u);
-    EXPECT_EQ(CountNamed(AccountFolder() / "remote", ".qdvsavedata." + std::to_string(child)), 0u);
-    EXPECT_EQ(CountNamed(root_ / "leaderboards", "." + std::string(kBoard) + "." + std::to_string(child)), 0u);
+    EXPECT_EQ(CountNamed(AccountFolder(), std::string(".stats.bin.").append(std::to_string(child))), 0u);
+    EXPECT_EQ(CountNamed(AccountFolder() / "remote", std::string(".qdvsavedata.").append(std::to_string(child))), 0u);
+    EXPECT_EQ(CountNamed(root_ / "leaderboards", std::string(".").append(kBoard).append(".").append(std::to_string(child))), 0u);
   }
 }
 
@@ -452,7 +452,7 @@ TEST_P(SteamDamage, DamagedFilesFallBackToTheirLastGeneration) {
     g_figures.lost += kind.read() == 1 ? 0 : 1;
     ASSERT_TRUE(kind.write(3));
     EXPECT_EQ(kind.read(), 3);
-    EXPECT_EQ(CountNamed(path.parent_path(), "." + path.filename().string() + ".damaged-"), 1u)
+    EXPECT_EQ(CountNamed(path.parent_path(), std::string(".").append(path.filename().string()).append(".damaged-")), 1u)
         << "the damaged file is kept aside";
     SteamAPI_Shutdown();
     fs::remove_all(root_);

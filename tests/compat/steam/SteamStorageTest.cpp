@@ -240,7 +240,7 @@ TEST_F(SteamStorage, ATornWriteKeepsTheOldFile) {
   ASSERT_TRUE(remote->FileWrite("QDVSAVEDATA", "old save", 8));
   SetFault("FileWrite", Fault{FaultKind::Torn, 0});
   EXPECT_FALSE(remote->FileWrite("QDVSAVEDATA", "the new, longer save", 20));
-  EXPECT_EQ(CountNamed(AccountFolder() / "remote", ".qdvsavedata." + std::to_string(getpid()) + "-"), 1u);
+  EXPECT_EQ(CountNamed(AccountFolder() / "remote", std::string(".qdvsavedata.").append(std::to_string(getpid())).append("-")), 1u);
   EXPECT_EQ(ReadBack("QDVSAVEDATA"), (std::vector<char>{'o', 'l', 'd', ' ', 's', 'a', 'v', 'e'}));
 
   SetFault("StoreStats", Fault{FaultKind::Torn, 0});
@@ -248,8 +248,8 @@ TEST_F(SteamStorage, ATornWriteKeepsTheOldFile) {
   EXPECT_FALSE(SteamUserStats()->StoreStats());
 
   Restart();  // the next start clears what the crash left
-  EXPECT_EQ(CountNamed(AccountFolder() / "remote", ".qdvsavedata." + std::to_string(getpid()) + "-"), 0u);
-  EXPECT_EQ(CountNamed(AccountFolder(), ".stats.bin." + std::to_string(getpid()) + "-"), 0u);
+  EXPECT_EQ(CountNamed(AccountFolder() / "remote", std::string(".qdvsavedata.").append(std::to_string(getpid())).append("-")), 0u);
+  EXPECT_EQ(CountNamed(AccountFolder(), std::string(".stats.bin.").append(std::to_string(getpid())).append("-")), 0u);
   EXPECT_EQ(ReadBack("qdvsavedata").size(), 8u);
   int32_t taste = -1;
   SteamUserStats()->GetStat("GameTaste", &taste);
