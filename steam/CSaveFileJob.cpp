@@ -1,13 +1,17 @@
 // The save-file job's run against the local save file.
 #include "steam/CSaveFileJob.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 
+#include "compat/DurableFile.h"
 #include "compat/Log.h"
 #include "compat/win32/Path.h"
 
@@ -48,9 +52,22 @@ bool CSaveFileJob::Execute() {
 bool CSaveFileJob::Read() {
   std::optional<std::filesystem::path> file = FileOf(*this);
   if (!file) return false;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return false;
-  in.read(reinterpret_cast<char*>(buffer), dataSize);
+  // Never blocks: a FIFO or a folder under the save's name is refused unread.
+  std::string problem;
+  const int fd = compat::OpenRegularFile(*file, problem);
+  if (fd < 0) {
+    if (!problem.empty()) compat::LogLine("save file %s %s", file->string().c_str(), problem.c_str());
+    return false;
+  }
+  auto* out = static_cast<unsigned char*>(buffer);
+  size_t done = 0;
+  while (done < static_cast<size_t>(dataSize)) {
+    const ssize_t got = ::read(fd, out + done, static_cast<size_t>(dataSize) - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
   return true;
 }
 
@@ -59,11 +76,7 @@ bool CSaveFileJob::Write() {
   if (!file) return false;
   std::error_code error;
   std::filesystem::create_directories(file->parent_path(), error);
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    compat::LogLine("save file %s: cannot be opened for writing", file->string().c_str());
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(buffer), dataSize);
-  return true;
+  // A temporary file renamed over the old one: a crash mid-write leaves the old save whole.
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  return compat::ReplaceFile(*file, std::span(bytes, static_cast<size_t>(dataSize)));
 }

@@ -14,9 +14,11 @@ struct CSaveFileJob : SaveJobSpec {
   // True when the file could be opened.
   bool Execute();
   // Reads data-size bytes of folder + file name (under the game folder) into
-  // the buffer; a short file leaves the rest of the buffer as it was.
+  // the buffer; a short file leaves the rest of the buffer as it was. Anything
+  // but a regular file is refused (one log line) without waiting on it.
   bool Read();
   // Writes data-size bytes of the buffer to folder + file name, creating the
-  // folder and creating or truncating the file.
+  // folder: to a temporary file renamed over the old one, so a crash
+  // mid-write leaves the old file whole.
   bool Write();
 };

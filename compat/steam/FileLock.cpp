@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -15,32 +14,36 @@
 namespace compat::steam {
 namespace {
 
-constexpr int kAttempts = 200;
-constexpr int kAttemptMs = 10;  // two seconds in all
+constexpr auto kRetryEvery = std::chrono::milliseconds(5);
 
 }  // namespace
 
-FileLock::FileLock(const std::filesystem::path& path) {
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds wait) {
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd_ < 0) {
     LogLine("cannot open the lock file %s: %s", path.c_str(), std::strerror(errno));
     return;
   }
-  // A game process stopped while it holds the lock must not freeze this one:
-  // wait a bounded time, then go on without the lock (the caller fails).
-  int locked = -1;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
-    if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      return;
+    }
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno != EWOULDBLOCK) {
+      LogLine("cannot lock %s: %s", path.c_str(), std::strerror(errno));
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kAttemptMs));
+    if (std::chrono::steady_clock::now() >= until) {
+      busy_ = true;
+      break;
+    }
+    std::this_thread::sleep_for(kRetryEvery);
   }
-  if (locked != 0) {
-    LogLine("cannot lock %s: %s", path.c_str(), std::strerror(errno));
-    ::close(fd_);
-    fd_ = -1;
-  }
+  ::close(fd_);
+  fd_ = -1;
 }
 
 FileLock::~FileLock() {

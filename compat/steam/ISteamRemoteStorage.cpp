@@ -62,15 +62,16 @@ bool ISteamRemoteStorage::PathOf(const char* name, const char* call, std::filesy
 
 bool ISteamRemoteStorage::ReadPayload(const std::filesystem::path& path, const std::string& key,
                                       std::vector<unsigned char>& payload) {
-  std::string problem;
-  const auto result = SealedFile::Read(path, kRemoteMagic, kRemoteVersion, payload, problem);
-  if (result == SealedFile::ReadResult::Bad) {
-    if (reportedBad_.insert(key).second) {
-      LogLine("the cloud file %s %s; treated as absent", path.c_str(), problem.c_str());
-    }
-    payload.clear();
+  // The process holds the account, so a damaged file may be moved aside.
+  const auto loaded = SealedFile::Load(path, kRemoteMagic, kRemoteVersion, payload, {}, true);
+  if (loaded.status == SealedFile::Loaded::Unreadable) {
+    unreadable_.insert(key);
   }
-  return result == SealedFile::ReadResult::Ok;
+  if (!loaded.note.empty() && reportedBad_.insert(key).second) {
+    LogLine("the cloud file %s %s%s", path.c_str(), loaded.note.c_str(),
+            loaded.Readable() ? "" : "; it reads as empty until written again");
+  }
+  return loaded.Readable();
 }
 
 bool ISteamRemoteStorage::FileWrite(const char* name, const void* data, int32_t size) {
@@ -94,6 +95,7 @@ bool ISteamRemoteStorage::FileWrite(const char* name, const void* data, int32_t 
                                          FindFault("FileWrite").kind == FaultKind::Torn);
   if (written) {
     reportedBad_.erase(key);
+    unreadable_.erase(key);
   }
   return written;
 }
@@ -116,7 +118,7 @@ bool ISteamRemoteStorage::FileExists(const char* name) {
   std::filesystem::path path;
   std::string key;
   std::vector<unsigned char> payload;
-  return PathOf(name, "FileExists", path, key) && ReadPayload(path, key, payload);
+  return PathOf(name, "FileExists", path, key) && (ReadPayload(path, key, payload) || unreadable_.contains(key));
 }
 
 int32_t ISteamRemoteStorage::GetFileSize(const char* name) {
@@ -135,13 +137,17 @@ bool ISteamRemoteStorage::FileDelete(const char* name) {
   if (!PathOf(name, "FileDelete", path, key)) {
     return false;
   }
-  std::error_code error;
-  const bool removed = std::filesystem::remove(path, error);
-  if (error) {
-    LogLine("FileDelete(%s): %s", name, error.message().c_str());
-  }
+  const bool removed = SealedFile::Remove(path) || unreadable_.contains(key);
   reportedBad_.erase(key);
+  unreadable_.erase(key);
   return removed;
+}
+
+void ISteamRemoteStorage::FinishWaiting() {
+  constexpr auto kLastWait = std::chrono::milliseconds(1000);
+  if (const size_t dropped = sharing_.Finish(kLastWait); dropped > 0) {
+    LogLine("%zu shares not made at shutdown: another game process held the shared files' lock", dropped);
+  }
 }
 
 int64_t ISteamRemoteStorage::BytesUsed() const {
@@ -151,7 +157,7 @@ int64_t ISteamRemoteStorage::BytesUsed() const {
   for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
     std::error_code sizeError;
     const auto size = it->file_size(sizeError);
-    if (!sizeError && it->is_regular_file(sizeError) && !it->path().filename().string().starts_with(".")) {
+    if (!sizeError && it->is_regular_file(sizeError) && !SealedFile::IsCompanionName(it->path().filename().string())) {
       used += std::max<int64_t>(0, static_cast<int64_t>(size) - static_cast<int64_t>(SealedFile::kHeaderSize));
     }
   }

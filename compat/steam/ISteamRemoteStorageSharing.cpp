@@ -15,19 +15,26 @@ namespace {
 constexpr uint32_t kHandleProbes = 16;
 
 
-// The snapshot kept for a handle; false when missing or damaged (`problem` set for damage).
-bool ReadShared(const std::filesystem::path& root, UGCHandle_t handle, SharedFile& out, std::string& problem) {
+// The snapshot kept for a handle (or its previous generation); false when
+// none reads, `problem` then saying why (empty when nothing is there). Only
+// with the shared files' lock held (`locked`) is a damaged one moved aside.
+bool ReadShared(const std::filesystem::path& root, UGCHandle_t handle, SharedFile& out, std::string& problem,
+                bool locked = false) {
   std::vector<unsigned char> payload;
-  const auto path = SharedFile::PathIn(root, handle);
-  const auto result = SealedFile::Read(path, SharedFile::kMagic, SharedFile::kVersion, payload, problem);
-  if (result != SealedFile::ReadResult::Ok || !SharedFile::Decode(payload, out, problem)) {
-    return false;
-  }
-  if (out.handle != handle) {
-    problem = "is kept under another handle";
-    return false;
-  }
-  return true;
+  const auto check = [&](std::span<const unsigned char> bytes, std::string& why) {
+    if (!SharedFile::Decode(bytes, out, why)) {
+      return false;
+    }
+    if (out.handle != handle) {
+      why = "is kept under another handle";
+      return false;
+    }
+    return true;
+  };
+  const auto loaded = SealedFile::Load(SharedFile::PathIn(root, handle), SharedFile::kMagic, SharedFile::kVersion,
+                                       payload, check, locked);
+  problem = loaded.note;
+  return loaded.Readable();
 }
 
 template <size_t N>
@@ -60,41 +67,49 @@ SteamAPICall_t ISteamRemoteStorage::FileShare(const char* name) {
   } else if (!ReadPayload(path, key, content)) {
     answer.m_eResult = k_EResultFileNotFound;
   } else {
-    answer.m_eResult = k_EResultIOFailure;
     const uint32_t owner = session_.user.GetAccountID();
-    SharedFile snapshot;
-    // Another game process may be sharing at the same moment: the probe for a
-    // free handle and the write are one step.
-    std::error_code made;
-    std::filesystem::create_directories(SharedFile::PathIn(session_.storageRoot, 0).parent_path(), made);
-    const FileLock lock(SharedFile::PathIn(session_.storageRoot, 0).parent_path() / ".lock");
-    for (uint32_t probe = 0; lock.Held() && probe < kHandleProbes; ++probe) {
-      snapshot.handle = SharedFile::HandleFor(owner, key, probe);
-      SharedFile old;
-      std::string problem;
-      // A handle is free when nothing valid lies there, and ours when it holds
-      // our file (snapshots keep the name in lower case, as cloud files are).
-      if (ReadShared(session_.storageRoot, snapshot.handle, old, problem) &&
-          (old.ownerAccount != owner || old.fileName != key)) {
-        continue;
+    const bool torn = FindFault("FileShare").kind == FaultKind::Torn;
+    sharing_.Add([this, call, answer, owner, key, content = std::move(content), torn](
+                     std::chrono::milliseconds wait) mutable {
+      const auto folder = SharedFile::PathIn(session_.storageRoot, 0).parent_path();
+      std::error_code made;
+      std::filesystem::create_directories(folder, made);
+      // Another game process may be sharing at the same moment: the probe for
+      // a free handle and the write are one step.
+      const FileLock lock(folder / ".lock", wait);
+      if (lock.Busy()) {
+        return RetryQueue::Outcome::Busy;
       }
-      snapshot.ownerAccount = owner;
-      snapshot.fileName = key;  // cloud names are matched without regard to case
-      snapshot.content = std::move(content);
-      const auto target = SharedFile::PathIn(session_.storageRoot, snapshot.handle);
-      std::error_code error;
-      std::filesystem::create_directories(target.parent_path(), error);
-      if (!error && SealedFile::Write(target, SharedFile::kMagic, SharedFile::kVersion, snapshot.Encode(),
-                                      FindFault("FileShare").kind == FaultKind::Torn)) {
-        answer.m_eResult = k_EResultOK;
-        answer.m_hFile = snapshot.handle;
-        reportedBadShares_.erase(snapshot.handle);
+      answer.m_eResult = k_EResultIOFailure;
+      for (uint32_t probe = 0; lock.Held() && probe < kHandleProbes; ++probe) {
+        SharedFile snapshot;
+        snapshot.handle = SharedFile::HandleFor(owner, key, probe);
+        SharedFile old;
+        std::string problem;
+        // A handle is free when nothing valid lies there, and ours when it holds
+        // our file (snapshots keep the name in lower case, as cloud files are).
+        if (ReadShared(session_.storageRoot, snapshot.handle, old, problem, true) &&
+            (old.ownerAccount != owner || old.fileName != key)) {
+          continue;
+        }
+        snapshot.ownerAccount = owner;
+        snapshot.fileName = key;  // cloud names are matched without regard to case
+        snapshot.content = content;
+        if (SealedFile::Write(SharedFile::PathIn(session_.storageRoot, snapshot.handle), SharedFile::kMagic,
+                              SharedFile::kVersion, snapshot.Encode(), torn)) {
+          answer.m_eResult = k_EResultOK;
+          answer.m_hFile = snapshot.handle;
+          reportedBadShares_.erase(snapshot.handle);
+        }
+        break;
       }
-      break;
-    }
-    if (answer.m_eResult != k_EResultOK) {
-      LogLine("FileShare(%s): the snapshot could not be kept", name);
-    }
+      if (answer.m_eResult != k_EResultOK) {
+        LogLine("FileShare(%s): the snapshot could not be kept", answer.m_rgchFilename);
+      }
+      SteamDispatcher::Instance().FinishCall(call, answer);
+      return RetryQueue::Outcome::Done;
+    });
+    return call;
   }
   dispatcher.FinishCall(call, answer, !session_.loggedOn);
   return call;
@@ -123,6 +138,9 @@ SteamAPICall_t ISteamRemoteStorage::UGCDownload(UGCHandle_t file, uint32_t) {
               problem.c_str());
     }
   } else {
+    if (!problem.empty() && reportedBadShares_.insert(file).second) {
+      LogLine("the shared file %s %s", SharedFile::PathIn(session_.storageRoot, file).c_str(), problem.c_str());
+    }
     answer.m_eResult = k_EResultOK;
     answer.m_nSizeInBytes = static_cast<int32_t>(snapshot.content.size());
     CopyName(snapshot.fileName, answer.m_pchFileName);

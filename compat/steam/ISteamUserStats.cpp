@@ -10,10 +10,6 @@
 #include "compat/steam/SteamDispatcher.h"
 
 namespace compat::steam {
-namespace {
-
-
-}  // namespace
 
 ISteamUserStats::ISteamUserStats(SteamSession& session) : session_(session) {
   // The stats file stores a name's length in one byte.
@@ -175,15 +171,18 @@ void ISteamUserStats::Load() {
   }
   const auto path = session_.accountFolder / StatsFile::kFileName;
   std::vector<unsigned char> payload;
-  std::string problem;
-  const auto result = SealedFile::Read(path, StatsFile::kMagic, StatsFile::kVersion, payload, problem);
-  if (result == SealedFile::ReadResult::Missing) {
-    return;
-  }
   // The checksum may hold while the records do not: they are checked all the same.
   StatsFile file;
-  if (result == SealedFile::ReadResult::Bad || !StatsFile::Decode(payload, file, problem)) {
-    LogLine("the stats file %s %s; starting from empty stats", path.c_str(), problem.c_str());
+  const auto decode = [&file](std::span<const unsigned char> bytes, std::string& problem) {
+    return StatsFile::Decode(bytes, file, problem);
+  };
+  // The process holds the account, so a damaged file may be moved aside.
+  const auto loaded = SealedFile::Load(path, StatsFile::kMagic, StatsFile::kVersion, payload, decode, true);
+  if (!loaded.note.empty()) {
+    LogLine("the stats file %s %s%s", path.c_str(), loaded.note.c_str(),
+            loaded.Readable() ? "" : "; starting from empty stats");
+  }
+  if (!loaded.Readable()) {
     return;
   }
   for (const StatsFile::Record& record : file.records) {
@@ -212,15 +211,32 @@ bool ISteamUserStats::StoreStats() {
     return false;
   }
   const auto payload = Serialise();
+  // A torn write stands for a process that died there: nothing more happens.
+  storeFailed_ = fault.kind != FaultKind::Torn;
   if (!SealedFile::Write(session_.accountFolder / StatsFile::kFileName, StatsFile::kMagic, StatsFile::kVersion, payload,
                          fault.kind == FaultKind::Torn)) {
     return false;
   }
+  storeFailed_ = false;
   UserStatsStored_t answer{};
   answer.m_nGameID = GameId();
   answer.m_eResult = fault.kind == FaultKind::IoFailure ? k_EResultFail : k_EResultOK;
   SteamDispatcher::Instance().Post(answer, "StoreStats");
   return true;
+}
+
+void ISteamUserStats::FinishWaiting() {
+  // Long enough for another game process to finish its write, short enough
+  // for a player waiting for the game to close.
+  constexpr auto kLastWait = std::chrono::milliseconds(1000);
+  if (const size_t dropped = boardWork_.Finish(kLastWait); dropped > 0) {
+    LogLine("%zu board changes not written at shutdown: another game process held the boards' lock", dropped);
+  }
+  if (storeFailed_ && !session_.accountFolder.empty() &&
+      SealedFile::Write(session_.accountFolder / StatsFile::kFileName, StatsFile::kMagic, StatsFile::kVersion,
+                        Serialise())) {
+    storeFailed_ = false;
+  }
 }
 
 bool ISteamUserStats::ResetAllStats(bool achievementsToo) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compat/steam/LeaderboardFile.h"
+#include "compat/steam/RetryQueue.h"
 #include "compat/steam/SteamSession.h"
 #include "compat/steam/SteamTypes.h"
 
@@ -16,12 +17,14 @@ namespace compat::steam {
 
 // Names outside the schema are refused. Stats are readable from start-up;
 // RequestCurrentStats answers with UserStatsReceived_t, StoreStats writes the
-// stats file and answers with UserStatsStored_t. Changes not stored are lost
-// when the stand-in shuts down.
+// stats file and answers with UserStatsStored_t. Changes never stored are lost
+// when the stand-in shuts down; a store whose write failed is tried once more
+// then. Only the process holding the account writes its stats file.
 class ISteamUserStats {
  public:
   // Loads the stats file; one that is missing starts from zero, one that is
-  // damaged is reported with one log line and treated as missing.
+  // damaged is moved aside and its previous generation loaded, with one log
+  // line; only when no generation reads does it start from zero.
   explicit ISteamUserStats(SteamSession& session);
 
   // False when logged off or made to fail.
@@ -39,6 +42,10 @@ class ISteamUserStats {
   const char* GetAchievementName(uint32_t index) const;
   // Writes every stat and achievement; false (with a log line) when it cannot.
   bool StoreStats();
+  // Each frame: the board changes that waited for their lock.
+  void RetryWaiting() { boardWork_.Pump(); }
+  // Shutdown: the last tries of waiting board changes and of a failed store.
+  void FinishWaiting();
   bool ResetAllStats(bool achievementsToo);
 
   // Leaderboards: one file per board under the storage root, shared by every
@@ -48,8 +55,10 @@ class ISteamUserStats {
   // nothing creates another. A board's handle is its place in that list plus 1.
   // While logged off the calls that need the network (find, download, upload,
   // attach) answer with the I/O-failure flag and change nothing; so does the
-  // iofail fault. A board file that is damaged is reported once and read as
-  // empty; the next upload replaces it.
+  // iofail fault. A board file that is damaged is reported once and its
+  // previous generation read (empty when none reads); the next upload moves it
+  // aside. An upload or attach whose lock another process holds is done on a
+  // later frame, in order, and answered then: no frame waits for the lock.
   // Answers LeaderboardFindResult_t.
   SteamAPICall_t FindLeaderboard(const char* name);
   // The board's name, "" for an unknown handle.
@@ -91,11 +100,14 @@ class ISteamUserStats {
   Stat* FindStat(const char* name, bool isFloat, const char* call);
   // The board of a handle, its index in BuiltInLeaderboards(); -1 for none.
   static int BoardIndex(SteamLeaderboard_t board);
-  // The board's rows as its file holds them; empty when missing or damaged (reported once).
-  LeaderboardFile ReadBoard(int index);
-  // Changes the user's row under the boards' lock; false when the board cannot be written.
+  // The board's rows as its file (or its previous generation) holds them;
+  // empty when missing or damaged (reported once). Only with the boards' lock
+  // held (`locked`) is a damaged file moved aside.
+  LeaderboardFile ReadBoard(int index, bool locked = false);
+  enum class BoardChange { Written, Unchanged, Failed, Busy };
+  // Changes the user's row under the boards' lock, waiting for it at most `wait`.
   template <class Change>
-  bool ChangeBoard(int index, const char* call, Change change);
+  BoardChange ChangeBoard(int index, const char* call, std::chrono::milliseconds wait, Change change);
   Achievement* FindAchievement(const char* name, const char* call);
   void Load();
   void Clear(bool achievementsToo);
@@ -107,6 +119,9 @@ class ISteamUserStats {
   std::map<std::string, Achievement, std::less<>> achievements_;
   std::vector<const std::string*> achievementOrder_;
 
+  // A store whose write failed: the stats as they were to be written.
+  bool storeFailed_ = false;
+  RetryQueue boardWork_;
   std::set<std::string> reportedBadBoards_;
   std::map<SteamLeaderboardEntries_t, std::vector<LeaderboardEntry_t>> downloads_;
   std::deque<SteamLeaderboardEntries_t> downloadOrder_;

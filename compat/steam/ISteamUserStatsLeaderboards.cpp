@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kLockName = ".lock";
 
-
 LeaderboardEntry_t RowOf(const LeaderboardFileEntry& entry, int rank) {
   LeaderboardEntry_t row{};
   row.m_steamIDUser = CSteamID::ForUser(entry.accountId);
@@ -30,7 +29,7 @@ int ISteamUserStats::BoardIndex(SteamLeaderboard_t board) {
   return board >= 1 && board <= boards.size() ? static_cast<int>(board - 1) : -1;
 }
 
-LeaderboardFile ISteamUserStats::ReadBoard(int index) {
+LeaderboardFile ISteamUserStats::ReadBoard(int index, bool locked) {
   const LeaderboardDefinition& definition = BuiltInLeaderboards()[static_cast<size_t>(index)];
   LeaderboardFile board(definition.name, definition.sort);
   if (session_.storageRoot.empty()) {
@@ -38,50 +37,55 @@ LeaderboardFile ISteamUserStats::ReadBoard(int index) {
   }
   const auto path = LeaderboardFile::PathIn(session_.storageRoot, definition.name);
   std::vector<unsigned char> payload;
-  std::string problem;
-  const auto result = SealedFile::Read(path, LeaderboardFile::kMagic, LeaderboardFile::kVersion, payload, problem);
-  if (result == SealedFile::ReadResult::Missing) {
-    return board;
-  }
   LeaderboardFile read;
-  if (result == SealedFile::ReadResult::Ok && LeaderboardFile::Decode(payload, read, problem)) {
-    if (read.Name() == definition.name && read.Sort() == definition.sort) {
-      reportedBadBoards_.erase(definition.name);
-      return read;
+  const auto check = [&](std::span<const unsigned char> bytes, std::string& problem) {
+    if (!LeaderboardFile::Decode(bytes, read, problem)) {
+      return false;
     }
-    problem = "holds the board \"" + read.Name() + "\" or another sort order";
+    if (read.Name() != definition.name || read.Sort() != definition.sort) {
+      problem = "holds the board \"" + read.Name() + "\" or another sort order";
+      return false;
+    }
+    return true;
+  };
+  const auto loaded = SealedFile::Load(path, LeaderboardFile::kMagic, LeaderboardFile::kVersion, payload, check, locked);
+  if (loaded.status == SealedFile::Loaded::Current) {
+    reportedBadBoards_.erase(definition.name);
+  } else if (!loaded.note.empty() && (locked || reportedBadBoards_.insert(definition.name).second)) {
+    LogLine("the board file %s %s%s", path.c_str(), loaded.note.c_str(),
+            loaded.Readable() ? "" : "; the board is read as empty");
   }
-  if (reportedBadBoards_.insert(definition.name).second) {
-    LogLine("the board file %s %s; the board is read as empty", path.c_str(), problem.c_str());
-  }
-  return board;
+  return loaded.Readable() ? read : board;
 }
 
 // Read, change and write back while holding the lock, so an upload by another
 // game process between the read and the write is not lost.
 template <class Change>
-bool ISteamUserStats::ChangeBoard(int index, const char* call, Change change) {
+ISteamUserStats::BoardChange ISteamUserStats::ChangeBoard(int index, const char* call, std::chrono::milliseconds wait,
+                                                          Change change) {
   if (session_.storageRoot.empty()) {
     LogLine("%s: the boards are unavailable without storage", call);
-    return false;
+    return BoardChange::Failed;
   }
   const auto folder = session_.storageRoot / LeaderboardFile::kFolder;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
     LogLine("%s: cannot make %s: %s", call, folder.c_str(), error.message().c_str());
-    return false;
+    return BoardChange::Failed;
   }
-  const FileLock lock(folder / kLockName);
+  const FileLock lock(folder / kLockName, wait);
   if (!lock.Held()) {
-    return false;
+    return lock.Busy() ? BoardChange::Busy : BoardChange::Failed;
   }
-  LeaderboardFile board = ReadBoard(index);
+  LeaderboardFile board = ReadBoard(index, true);
   if (!change(board)) {
-    return true;  // nothing to write
+    return BoardChange::Unchanged;
   }
   return SealedFile::Write(LeaderboardFile::PathIn(session_.storageRoot, board.Name()), LeaderboardFile::kMagic,
-                           LeaderboardFile::kVersion, board.Encode(), FindFault(call).kind == FaultKind::Torn);
+                           LeaderboardFile::kVersion, board.Encode(), FindFault(call).kind == FaultKind::Torn)
+             ? BoardChange::Written
+             : BoardChange::Failed;
 }
 
 SteamAPICall_t ISteamUserStats::FindLeaderboard(const char* name) {
@@ -209,20 +213,29 @@ SteamAPICall_t ISteamUserStats::UploadLeaderboardScore(SteamLeaderboard_t board,
   LeaderboardScoreUploaded_t answer{};
   answer.m_hSteamLeaderboard = board;
   answer.m_nScore = score;
-  if (session_.loggedOn && !FailingIo("UploadLeaderboardScore")) {
+  if (!session_.loggedOn || FailingIo("UploadLeaderboardScore")) {
+    dispatcher.FinishCall(call, answer, !session_.loggedOn);
+    return call;
+  }
+  const uint32_t account = session_.user.GetAccountID();
+  boardWork_.Add([this, call, answer, index, account, score, method](std::chrono::milliseconds wait) mutable {
     LeaderboardFile::UploadOutcome outcome;
-    const bool written = ChangeBoard(index, "UploadLeaderboardScore", [&](LeaderboardFile& file) {
-      outcome = file.Upload(session_.user.GetAccountID(), score, method);
+    const BoardChange done = ChangeBoard(index, "UploadLeaderboardScore", wait, [&](LeaderboardFile& file) {
+      outcome = file.Upload(account, score, method);
       return outcome.changed;
     });
-    if (written) {
+    if (done == BoardChange::Busy) {
+      return RetryQueue::Outcome::Busy;
+    }
+    if (done != BoardChange::Failed) {
       answer.m_bSuccess = 1;
       answer.m_bScoreChanged = outcome.changed ? 1 : 0;
       answer.m_nGlobalRankNew = outcome.newRank;
       answer.m_nGlobalRankPrevious = outcome.previousRank;
     }
-  }
-  dispatcher.FinishCall(call, answer, !session_.loggedOn);
+    SteamDispatcher::Instance().FinishCall(call, answer);
+    return RetryQueue::Outcome::Done;
+  });
   return call;
 }
 
@@ -243,12 +256,21 @@ SteamAPICall_t ISteamUserStats::AttachLeaderboardUGC(SteamLeaderboard_t board, U
   } else if (FailingIo("AttachLeaderboardUGC")) {
     answer.m_eResult = k_EResultIOFailure;
   } else {
-    bool hasRow = false;
-    const bool written = ChangeBoard(index, "AttachLeaderboardUGC", [&](LeaderboardFile& rows) {
-      hasRow = rows.Attach(session_.user.GetAccountID(), file);
-      return hasRow;
+    const uint32_t account = session_.user.GetAccountID();
+    boardWork_.Add([this, call, answer, index, account, file](std::chrono::milliseconds wait) mutable {
+      bool hasRow = false;
+      const BoardChange done = ChangeBoard(index, "AttachLeaderboardUGC", wait, [&](LeaderboardFile& rows) {
+        hasRow = rows.Attach(account, file);
+        return hasRow;
+      });
+      if (done == BoardChange::Busy) {
+        return RetryQueue::Outcome::Busy;
+      }
+      answer.m_eResult = done == BoardChange::Failed ? k_EResultIOFailure : hasRow ? k_EResultOK : k_EResultFail;
+      SteamDispatcher::Instance().FinishCall(call, answer);
+      return RetryQueue::Outcome::Done;
     });
-    answer.m_eResult = !written ? k_EResultIOFailure : hasRow ? k_EResultOK : k_EResultFail;
+    return call;
   }
   dispatcher.FinishCall(call, answer, !session_.loggedOn);
   return call;

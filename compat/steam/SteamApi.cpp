@@ -5,13 +5,18 @@
 #include <thread>
 
 #include "compat/Log.h"
+#include "compat/steam/FileLock.h"
+#include "compat/steam/LeaderboardFile.h"
 #include "compat/steam/SealedFile.h"
+#include "compat/steam/SharedFile.h"
 #include "compat/steam/SteamDispatcher.h"
 
 namespace compat::steam {
 namespace {
 
 struct Running {
+  // Held for the whole run, so no other game process writes the account's files.
+  std::unique_ptr<FileLock> accountLock;
   SteamSession session;
   ISteamClient client{session};
   ISteamUser user{session};
@@ -33,7 +38,10 @@ std::filesystem::path StorageRootOf(const SteamOptions& options) {
   return root;
 }
 
-std::filesystem::path MakeAccountFolder(const std::filesystem::path& root, const SteamOptions& options) {
+// The account's folder, made when missing and held by this process; empty
+// (with one log line) when it cannot be made or another process holds it (`inUse`).
+std::filesystem::path TakeAccountFolder(const std::filesystem::path& root, const SteamOptions& options,
+                                        std::unique_ptr<FileLock>& lock, bool& inUse) {
   if (root.empty()) {
     return {};
   }
@@ -44,7 +52,19 @@ std::filesystem::path MakeAccountFolder(const std::filesystem::path& root, const
     LogLine("Steam storage unavailable: cannot make %s: %s", folder.c_str(), error.message().c_str());
     return {};
   }
+  lock = std::make_unique<FileLock>(folder / ".lock");
+  if (lock->Busy()) {
+    LogLine("account %u is in use by another game process; this one runs logged off and leaves the account's files "
+            "alone",
+            options.accountId);
+    lock.reset();
+    inUse = true;
+    return {};
+  }
   SealedFile::RemoveLeftovers(folder);
+  // Temporary files of shared folders: only those of processes no longer running go.
+  SealedFile::RemoveLeftovers(root / LeaderboardFile::kFolder);
+  SealedFile::RemoveLeftovers(root / SharedFile::kFolder);
   return folder;
 }
 
@@ -65,9 +85,13 @@ bool SteamAPI_Init() {
   session.user = CSteamID::ForUser(session.options.accountId);
   session.loggedOn = session.options.loggedOn;
   const auto root = StorageRootOf(session.options);
-  session.accountFolder = MakeAccountFolder(root, session.options);
+  bool inUse = false;
+  session.accountFolder = TakeAccountFolder(root, session.options, running->accountLock, inUse);
   if (!session.accountFolder.empty()) {
     session.storageRoot = root;
+  } else if (inUse) {
+    // Another process plays this account: as for a user who is not logged on.
+    session.loggedOn = false;
   }
   session.accounts = AccountsFile::Load(session.storageRoot);
   session.friendIds = session.accounts.FriendsOf(session.options.accountId);
@@ -90,6 +114,8 @@ void SteamAPI_Shutdown() {
   if (!g_running) {
     return;
   }
+  g_running->userStats->FinishWaiting();
+  g_running->remoteStorage->FinishWaiting();
   auto& dispatcher = SteamDispatcher::Instance();
   dispatcher.DropPending();
   dispatcher.SetMainThread(std::thread::id());
@@ -99,6 +125,8 @@ void SteamAPI_Shutdown() {
 
 void SteamAPI_RunCallbacks() {
   if (g_running) {
+    g_running->userStats->RetryWaiting();
+    g_running->remoteStorage->RetryWaiting();
     SteamDispatcher::Instance().RunFrame();
   }
 }

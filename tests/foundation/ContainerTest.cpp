@@ -74,7 +74,7 @@ TEST_F(ContainerTest, RemoveOfABadIndexOnlyTraces) {
   EXPECT_FALSE(buffer.Remove(-1));
   EXPECT_FALSE(buffer.Remove(2));
   ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_TRUE(log.lines[0].ends_with("{" + foundation_test::Format("%p", static_cast<void*>(&buffer)) +
+  EXPECT_TRUE(log.lines[0].ends_with(std::string("{").append(foundation_test::Format("%p", static_cast<void*>(&buffer))) +
                                      ".Buffer}: Remove(-1) 2 => 1\n"));
   EXPECT_TRUE(log.lines[1].ends_with("Remove(2) 2 => 1\n"));
   EXPECT_EQ(buffer.Count(), 2);

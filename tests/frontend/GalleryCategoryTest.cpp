@@ -25,7 +25,7 @@ class GalleryRulesTest : public ::testing::Test {
   // A category of count normal entries numbered by row; kinds patched by the test.
   std::vector<GalleryEntry> Entries(int count) {
     std::vector<GalleryEntry> rows;
-    for (int i = 0; i < count; ++i) rows.push_back(GalleryListWriter::Entry(i, "E" + std::to_string(i), 0, "c", ""));
+    for (int i = 0; i < count; ++i) rows.push_back(GalleryListWriter::Entry(i, std::string("E").append(std::to_string(i)), 0, "c", ""));
     return rows;
   }
   void Unlock(int set, std::initializer_list<int> bits) {

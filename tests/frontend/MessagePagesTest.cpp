@@ -13,7 +13,7 @@ namespace {
 MessageTextSource Texts(std::map<int, std::string> own = {}) {
   return [own = std::move(own), scratch = std::string()](int index) mutable -> const char* {
     const auto found = own.find(index);
-    scratch = found != own.end() ? found->second : "T" + std::to_string(index);
+    scratch = found != own.end() ? found->second : std::string("T").append(std::to_string(index));
     return scratch.c_str();
   };
 }

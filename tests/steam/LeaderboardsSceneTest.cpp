@@ -41,7 +41,7 @@ constexpr int kMessageLayer = WarningMessage::kLayer;
 // A stage list of the given ids, each named "#<id>", loaded from the table's own list.
 void LoadStageList(CCscvTable& table, const std::vector<int32_t>& ids) {
   hgtools::MapSettingWriter writer;
-  for (int32_t id : ids) writer.Add(id, "#" + std::to_string(id), 0);
+  for (int32_t id : ids) writer.Add(id, std::string("#").append(std::to_string(id)), 0);
   hgtools::ContainerWriter list;
   list.Add("mapsetting", "", writer.Bytes());
   table.Storage().Assign(list.Bytes());

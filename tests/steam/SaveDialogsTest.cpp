@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,9 +43,12 @@ struct Shown {
 };
 
 // What a stored cloud file holds before a dialog runs.
-enum class Stored { kNone, kGood, kShort, kBadMagic, kBadChecksum };
-// What the cloud holds after it.
-enum class After { kNoFile, kBlockInPlay, kUnchanged };
+// kUnreadable: a good block whose cloud file was then damaged on disk, with no
+// earlier generation to fall back to.
+enum class Stored { kNone, kGood, kShort, kBadMagic, kBadChecksum, kUnreadable };
+// What the cloud holds after it. kMovedAside: the file still exists but reads
+// as nothing, and the damaged copy is kept beside it.
+enum class After { kNoFile, kBlockInPlay, kUnchanged, kMovedAside };
 
 class SaveDialogsTest : public ::testing::Test {
  protected:
@@ -86,7 +91,14 @@ class SaveDialogsTest : public ::testing::Test {
     if (what == Stored::kBadChecksum) block[5000] ^= 0x01;
     ASSERT_TRUE(Cloud()->FileWrite(kCloudFile, block.data(), static_cast<int32_t>(block.size())));
     stored_ = block;
+    if (what == Stored::kUnreadable) {
+      std::fstream file(CloudFolder() / "qdvsavedata", std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(5000);
+      file.put('\x5A');
+    }
   }
+
+  static std::filesystem::path CloudFolder() { return compat::steam::standin::AccountFolder() / "remote"; }
 
   static WarningMessage* Box() {
     if (!scenes::LayerHolds(kMessageLayer, WarningMessage::kSceneId)) return nullptr;
@@ -188,6 +200,16 @@ TEST_P(DialogFlowTest, ShowsItsPagesAndLeavesTheCloudFileAsItShould) {
     case After::kUnchanged:
       EXPECT_EQ(CloudFile(), stored_) << "the stored file is untouched";
       break;
+    case After::kMovedAside: {
+      EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
+      EXPECT_TRUE(CloudFile().empty());
+      size_t movedAside = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(CloudFolder())) {
+        movedAside += entry.path().filename().string().starts_with(".qdvsavedata.damaged-") ? 1 : 0;
+      }
+      EXPECT_EQ(movedAside, 1u) << "the damaged file is kept for the player";
+      break;
+    }
   }
 }
 
@@ -207,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"FileDeleteRemovesIt", Stored::kGood, 100, "", {}, After::kNoFile, false},
         DialogCase{"ShortFileIsNotLoaded", Stored::kShort, 99, "", {8, 10}, After::kUnchanged, false},
         DialogCase{"WrongHeaderIsNotLoaded", Stored::kBadMagic, 99, "", {8, 10}, After::kUnchanged, false},
-        DialogCase{"BadChecksumIsNotLoaded", Stored::kBadChecksum, 97, "C", {7, 8, 10}, After::kUnchanged, false}),
+        DialogCase{"BadChecksumIsNotLoaded", Stored::kBadChecksum, 97, "C", {7, 8, 10}, After::kUnchanged, false},
+        // A cloud file that cannot be read is the player's progress all the
+        // same: the dispatcher loads, and the load error page tells the player.
+        DialogCase{"UnreadableFileDispatcherShowsTheLoadError", Stored::kUnreadable, 99, "", {8, 10}, After::kMovedAside,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDialogsTest, TheSavingPageStaysAtLeastThreeAndAHalfSeconds) {

@@ -1,6 +1,10 @@
 // Save jobs through the save descriptor to the local save file: round trips, refusals, damaged files that must not become the progress, and the record's defaults.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -35,6 +39,16 @@ class SaveJobTest : public ::testing::Test {
     fs::create_directories(StoredPath().parent_path());
     std::ofstream(StoredPath(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // A job of `kind` on the save file in "SaveData\\" with the whole of `buffer`.
+  CSaveFileJob JobOn(int32_t kind, std::vector<uint8_t>& buffer) const {
+    CSaveFileJob job = system.prepared;
+    job.kind = kind;
+    job.buffer = buffer.data();
+    job.bufferSize = job.dataSize = static_cast<int32_t>(buffer.size());
+    std::strcpy(job.folder, "SaveData\\");
+    return job;
   }
 
   // What the frame loop does while a job is busy.
@@ -142,11 +156,7 @@ TEST_F(SaveJobTest, MissingFileIsNotRunAndShortFileNeverBecomesProgress) {
 TEST_F(SaveJobTest, ShortFileLeavesTheRestOfTheBuffer) {
   Store(std::vector<uint8_t>(100, 0x11));
   std::vector<uint8_t> buffer(SaveData::kSize, 0xAB);
-  CSaveFileJob job = system.prepared;
-  job.kind = SaveJobSpec::kRead;
-  job.buffer = buffer.data();
-  job.bufferSize = job.dataSize = SaveData::kSize;
-  std::strcpy(job.folder, "SaveData\\");
+  CSaveFileJob job = JobOn(SaveJobSpec::kRead, buffer);
   ASSERT_TRUE(job.Execute());
   EXPECT_EQ(buffer[99], 0x11);
   EXPECT_EQ(buffer[100], 0xAB);
@@ -201,6 +211,41 @@ TEST_F(SaveJobTest, AWriteThatCannotOpenItsFileFailsAndKeepsTheBusyStateClear) {
   EXPECT_FALSE(keeper.IsJobBusy());
   EXPECT_EQ(system.jobDone, 0);
   EXPECT_EQ(log.Count(), 1u);
+}
+
+// A write goes to a temporary file renamed over the old one: a process killed
+// at any moment leaves one whole block or the other, and nothing beside it
+// once a later write has run.
+TEST_F(SaveJobTest, AKillMidWriteLeavesAWholeFile) {
+  std::vector<uint8_t> first(SaveData::kSize, 0x11);
+  std::vector<uint8_t> second(SaveData::kSize, 0x22);
+  Store(first);
+  const auto writeJob = [&](std::vector<uint8_t>& block) { return JobOn(SaveJobSpec::kWrite, block).Execute(); };
+  for (int kill = 0; kill < 5; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) writeJob(i % 2 == 0 ? second : first);
+    }
+    usleep(static_cast<useconds_t>(2000 + 3000 * kill));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::vector<uint8_t> stored = Stored();
+    EXPECT_TRUE(stored == first || stored == second) << kill;
+  }
+  ASSERT_TRUE(writeJob(second));
+  EXPECT_EQ(Stored(), second);
+}
+
+TEST_F(SaveJobTest, AFifoUnderTheSavesNameIsRefusedWithoutWaiting) {
+  fs::create_directories(StoredPath().parent_path());
+  ASSERT_EQ(mkfifo(StoredPath().c_str(), 0644), 0);
+  hgtools::LogCapture log;
+  std::vector<uint8_t> buffer(SaveData::kSize, 0xAB);
+  CSaveFileJob job = JobOn(SaveJobSpec::kRead, buffer);
+  EXPECT_FALSE(job.Execute());
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_EQ(buffer.front(), 0xAB);
 }
 
 TEST_F(SaveJobTest, TheDescriptorStartsWithTheRecordDefaults) {

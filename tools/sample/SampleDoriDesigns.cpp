@@ -12,7 +12,7 @@ constexpr const char* kSheet = "SystemUI_base.bmp";
 // Frames the text lines of a message window take to fade in.
 constexpr int32_t kFontFadeFrames = 8;
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 // Three message windows for the 480-wide layout (talk at the bottom, notes at
 // the top, a narrower one in the middle), each with its three text lines.

@@ -41,7 +41,7 @@ void TextLines(ImageWriter& panel, int lines) {
 ImageWriter HowtoPage(int page, uint32_t tint) {
   static constexpr uint32_t kBodies[kPages] = {0xFF203850u, 0xFF402050u};
   static constexpr uint32_t kBars[kPages] = {0xFF3070A0u, 0xFF8040A0u};
-  char title[16];
+  char title[32];  // room for any two ints, as -O0 format checks want
   std::snprintf(title, sizeof title, "PAGE %d/%d", page + 1, kPages);
   ImageWriter panel = Panel(kBodies[page] ^ tint, kBars[page] ^ tint, title);
   // The illustration: a field of tiles with the hero on the first page, the

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/Log.h"
@@ -21,9 +23,11 @@ struct Answer {
   P result{};
 };
 
-// Waits up to `frames` frames for the answer to `call`.
+// Waits up to `frames` frames for the answer to `call`, `pause` between two
+// frames (an answer that waits for another process's lock takes a while).
 template <class P>
-Answer<P> Await(compat::steam::SteamAPICall_t call, int frames = 1) {
+Answer<P> Await(compat::steam::SteamAPICall_t call, int frames = 1,
+                std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
   struct Holder {
     void On(P* result, bool ioFailure) {
       answer.arrived = true;
@@ -35,6 +39,9 @@ Answer<P> Await(compat::steam::SteamAPICall_t call, int frames = 1) {
   } holder;
   holder.result.Set(call, &holder, &Holder::On);
   for (int frame = 0; frame < frames && !holder.answer.arrived; ++frame) {
+    if (frame > 0) {
+      std::this_thread::sleep_for(pause);
+    }
     compat::steam::SteamAPI_RunCallbacks();
   }
   return holder.answer;

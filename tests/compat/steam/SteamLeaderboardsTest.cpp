@@ -36,8 +36,9 @@ class SteamLeaderboards : public SteamFixture {
 
   static LeaderboardScoreUploaded_t Upload(SteamLeaderboard_t board, int32_t score,
                                            ELeaderboardUploadScoreMethod method = k_ELeaderboardUploadScoreMethodKeepBest) {
+    // Other processes may hold the boards' lock for a while: the answer comes once it is free.
     const auto answer = Await<LeaderboardScoreUploaded_t>(
-        SteamUserStats()->UploadLeaderboardScore(board, method, score, nullptr, 0));
+        SteamUserStats()->UploadLeaderboardScore(board, method, score, nullptr, 0), 20000, std::chrono::milliseconds(1));
     EXPECT_TRUE(answer.arrived);
     EXPECT_FALSE(answer.ioFailure);
     return answer.result;

@@ -1,6 +1,8 @@
 // Stats, achievements and cloud files: kept across restarts, refused when unknown, safe against torn and damaged files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "SteamFixture.h"
@@ -29,6 +31,15 @@ class SteamStorage : public SteamFixture {
 
   static void Truncate(const std::filesystem::path& path, size_t keep) {
     std::filesystem::resize_file(path, keep);
+  }
+
+  // Files in `folder` whose names start with `prefix`.
+  static size_t CountNamed(const std::filesystem::path& folder, std::string_view prefix) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      count += entry.path().filename().string().starts_with(prefix) ? 1 : 0;
+    }
+    return count;
   }
 };
 
@@ -107,15 +118,12 @@ TEST_F(SteamStorage, AchievementDisplayAttributesAndReset) {
   EXPECT_FALSE(achieved);
 }
 
-TEST_F(SteamStorage, DamagedStatsFilesStartEmptyWithOneLogLine) {
-  ASSERT_TRUE(Start());
-  SteamUserStats()->SetStat("GameTaste", 1);
-  ASSERT_TRUE(SteamUserStats()->StoreStats());
+// A damaged stats file is moved aside and the generation before it loaded;
+// only when no generation reads do the stats start from zero.
+TEST_F(SteamStorage, DamagedStatsFilesFallBackToTheirPreviousGeneration) {
   const auto path = AccountFolder() / "stats.bin";
-  const auto size = std::filesystem::file_size(path);
-
   const std::function<void()> damages[] = {
-      [&] { Truncate(path, size - 3); },
+      [&] { Truncate(path, std::filesystem::file_size(path) - 3); },
       [&] { Truncate(path, 5); },
       [&] { Overwrite(path, ""); },
       [&] { Overwrite(path, "this is not a stats file at all"); },
@@ -127,6 +135,11 @@ TEST_F(SteamStorage, DamagedStatsFilesStartEmptyWithOneLogLine) {
   };
   for (size_t i = 0; i < std::size(damages); ++i) {
     SCOPED_TRACE(i);
+    ASSERT_TRUE(Start());
+    SteamUserStats()->SetStat("GameTaste", 1);
+    ASSERT_TRUE(SteamUserStats()->StoreStats());
+    SteamUserStats()->SetStat("GameTaste", 2);
+    ASSERT_TRUE(SteamUserStats()->StoreStats());
     SteamAPI_Shutdown();
     damages[i]();
     log_.clear();
@@ -134,9 +147,21 @@ TEST_F(SteamStorage, DamagedStatsFilesStartEmptyWithOneLogLine) {
     EXPECT_EQ(log_.size(), 1u);
     int32_t taste = -1;
     EXPECT_TRUE(SteamUserStats()->GetStat("GameTaste", &taste));
+    EXPECT_EQ(taste, 1) << "the generation before the damaged one";
+    SteamAPI_Shutdown();
+
+    // The previous generation damaged too: nothing reads, the stats start from zero.
+    Overwrite(AccountFolder() / ".stats.bin.prev", "garbage");
+    log_.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_TRUE(SteamUserStats()->GetStat("GameTaste", &taste));
     EXPECT_EQ(taste, 0);
-    SteamUserStats()->SetStat("GameTaste", 1);
-    ASSERT_TRUE(SteamUserStats()->StoreStats());  // the next store mends the file
+    SteamAPI_Shutdown();
+    // Both damaged files are kept aside, never deleted.
+    EXPECT_EQ(CountNamed(AccountFolder(), ".stats.bin.damaged-"), 1u);
+    EXPECT_EQ(CountNamed(AccountFolder(), ".stats.bin.prev.damaged-"), 1u);
+    std::filesystem::remove_all(AccountFolder());
   }
 }
 
@@ -215,7 +240,7 @@ TEST_F(SteamStorage, ATornWriteKeepsTheOldFile) {
   ASSERT_TRUE(remote->FileWrite("QDVSAVEDATA", "old save", 8));
   SetFault("FileWrite", Fault{FaultKind::Torn, 0});
   EXPECT_FALSE(remote->FileWrite("QDVSAVEDATA", "the new, longer save", 20));
-  EXPECT_TRUE(std::filesystem::exists(AccountFolder() / "remote" / ".qdvsavedata.tmp"));
+  EXPECT_EQ(CountNamed(AccountFolder() / "remote", std::string(".qdvsavedata.").append(std::to_string(getpid())).append("-")), 1u);
   EXPECT_EQ(ReadBack("QDVSAVEDATA"), (std::vector<char>{'o', 'l', 'd', ' ', 's', 'a', 'v', 'e'}));
 
   SetFault("StoreStats", Fault{FaultKind::Torn, 0});
@@ -223,46 +248,48 @@ TEST_F(SteamStorage, ATornWriteKeepsTheOldFile) {
   EXPECT_FALSE(SteamUserStats()->StoreStats());
 
   Restart();  // the next start clears what the crash left
-  EXPECT_FALSE(std::filesystem::exists(AccountFolder() / "remote" / ".qdvsavedata.tmp"));
-  EXPECT_FALSE(std::filesystem::exists(AccountFolder() / ".stats.bin.tmp"));
+  EXPECT_EQ(CountNamed(AccountFolder() / "remote", std::string(".qdvsavedata.").append(std::to_string(getpid())).append("-")), 0u);
+  EXPECT_EQ(CountNamed(AccountFolder(), std::string(".stats.bin.").append(std::to_string(getpid())).append("-")), 0u);
   EXPECT_EQ(ReadBack("qdvsavedata").size(), 8u);
   int32_t taste = -1;
   SteamUserStats()->GetStat("GameTaste", &taste);
   EXPECT_EQ(taste, 0);
 }
 
-TEST_F(SteamStorage, DamagedCloudFilesAreAbsentWithOneLogLine) {
+// A cloud file of which no generation reads still exists, so the game takes
+// its load path and tells the player; it reads as nothing and is moved aside.
+TEST_F(SteamStorage, DamagedCloudFilesWithoutAGoodGenerationExistButReadEmpty) {
   ASSERT_TRUE(Start());
   auto* remote = SteamRemoteStorage();
+  const auto remoteFolder = AccountFolder() / "remote";
   ASSERT_TRUE(remote->FileWrite("ghost1", "0123456789", 10));
-  Truncate(AccountFolder() / "remote" / "ghost1", 20);
+  Truncate(remoteFolder / "ghost1", 20);
   log_.clear();
-  EXPECT_FALSE(remote->FileExists("ghost1"));
+  EXPECT_TRUE(remote->FileExists("ghost1"));
   EXPECT_EQ(remote->GetFileSize("ghost1"), 0);
   EXPECT_EQ(ReadBack("ghost1").size(), 0u);
   EXPECT_EQ(log_.size(), 1u);
+  EXPECT_EQ(CountNamed(remoteFolder, ".ghost1.damaged-"), 1u);
 
-  // A file of the right size whose bytes changed fails its checksum.
-  ASSERT_TRUE(remote->FileWrite("ghost1", "0123456789", 10));
-  Overwrite(AccountFolder() / "remote" / "ghost1", "garbage");
-  log_.clear();
+  // Written again, it reads; deleted, it is gone, and what was moved aside stays.
+  ASSERT_TRUE(remote->FileWrite("ghost1", "fine", 4));
+  EXPECT_EQ(remote->GetFileSize("ghost1"), 4);
+  EXPECT_TRUE(remote->FileDelete("ghost1"));
   EXPECT_FALSE(remote->FileExists("ghost1"));
-  EXPECT_EQ(log_.size(), 1u);
+  EXPECT_EQ(CountNamed(remoteFolder, ".ghost1.damaged-"), 1u);
 
   // A folder where a file should be cannot be read.
-  std::filesystem::create_directory(AccountFolder() / "remote" / "ghost2");
-  EXPECT_FALSE(remote->FileExists("ghost2"));
+  std::filesystem::create_directory(remoteFolder / "ghost2");
+  EXPECT_TRUE(remote->FileExists("ghost2"));
+  EXPECT_EQ(ReadBack("ghost2").size(), 0u);
   EXPECT_EQ(log_.size(), 2u);
 
   // A file larger than anything the stand-in writes is refused before it is read.
   ASSERT_TRUE(remote->FileWrite("ghost3", "x", 1));
-  std::filesystem::resize_file(AccountFolder() / "remote" / "ghost3", 4ull << 30);  // sparse: costs no disk
-  EXPECT_FALSE(remote->FileExists("ghost3"));
+  std::filesystem::resize_file(remoteFolder / "ghost3", 4ull << 30);  // sparse: costs no disk
+  EXPECT_EQ(ReadBack("ghost3").size(), 0u);
   EXPECT_EQ(log_.size(), 3u);
-  std::filesystem::remove(AccountFolder() / "remote" / "ghost3");  // it would fill the quota
-
-  ASSERT_TRUE(remote->FileWrite("ghost1", "fine", 4));
-  EXPECT_EQ(remote->GetFileSize("ghost1"), 4);
+  EXPECT_TRUE(remote->FileWrite("ghost3", "y", 1)) << "what was moved aside is not counted in the quota";
 }
 
 TEST_F(SteamStorage, NoStorageFolderMeansFailuresNotCrashes) {

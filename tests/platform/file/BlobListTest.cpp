@@ -90,7 +90,7 @@ TEST(BlobList, OversizedPayloadRefusesTheEntryAndTheRest) {
 TEST(BlobList, StopsAfter256Entries) {
   ContainerWriter first;
   for (int i = 0; i < 256; ++i) {
-    first.Add("e" + std::to_string(i), "bin", "x");
+    first.Add(std::string("e").append(std::to_string(i)), "bin", "x");
   }
   std::vector<uint8_t> bytes = first.Bytes();
   ContainerWriter extra;

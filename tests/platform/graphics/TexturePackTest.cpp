@@ -211,7 +211,7 @@ class AtlasPacks : public GraphicsTest {
   void WriteAtlasPack(const std::string& path, int count) {
     hgtools::ContainerWriter children;
     for (int i = 0; i < count; ++i) {
-      children.Add("c" + std::to_string(i), "png", ImageBytes("png", 8, 8, CellColour(i)));
+      children.Add(std::string("c").append(std::to_string(i)), "png", ImageBytes("png", 8, 8, CellColour(i)));
     }
     hgtools::ContainerWriter pack;
     pack.Add("atlas", "cat", children);

@@ -172,7 +172,7 @@ TEST_F(CTelopTest, PicturesTakeOnlyTheCaptionSlotsAndGiveThemBack) {
   hgtools::TelopWriter rows;
   rows.Line("top");
   rows.Picture("shared.png", 0, 0, 64, 32, 2.0f, 1.5f);
-  for (int i = 0; i < CTelop::kPictureSlots + 1; ++i) rows.Picture("p" + std::to_string(i) + ".png", 0, 0, 16, 16);
+  for (int i = 0; i < CTelop::kPictureSlots + 1; ++i) rows.Picture(std::string("p").append(std::to_string(i)).append(".png"), 0, 0, 16, 16);
   Tables(rows);
   hgtools::LogCapture log;
   const int liveDrawables = global_->drawMgr->LiveDrawTexCount();

@@ -220,7 +220,7 @@ TEST_F(UINodesTest, AnimationNodesPlayFromThePoolAndGiveTheirSlotBack) {
   UIDesignTableWriter table;
   table.AddRoot("D");
   for (int i = 0; i < CUIManager::kAnimeSlots + 1; ++i) {
-    table.AddChild("D", "A" + std::to_string(i), kUIKindAnime, {"", "4|6|1", "Spin", "1.5", kWhite});
+    table.AddChild("D", std::string("A").append(std::to_string(i)), kUIKindAnime, {"", "4|6|1", "Spin", "1.5", kWhite});
   }
   AddDesignTable("UI_Anime.dat", table);
   Load();
