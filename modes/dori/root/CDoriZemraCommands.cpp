@@ -448,8 +448,10 @@ bool CDoriZemra::EventSceneJump(const DoriEventCommand& command) {
       const int32_t encounter = ParseInt32(command.Text(2));
       const int32_t team = PickMonsterTeam(encounter);
       if (team < 0) {
-        // A battle without monsters cannot start: the field keeps running.
-        compat::LogLine("[EVENT] scripted battle refused: encounter %d picks no monster team", encounter);
+        // A battle without monsters counts as won at once: the script that
+        // waits on its label goes on, and the field keeps running.
+        compat::LogLine("[EVENT] scripted battle: encounter %d picks no monster team; counted as won", encounter);
+        StartEventLabel(command.Text(3));
         break;
       }
       const int32_t terrain = ParseInt32(command.Text(1));

@@ -177,9 +177,10 @@ TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenFi
   EXPECT_STREQ(Layer(3).requestText, "Won");
 }
 
-TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheFieldRuns) {
+TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamCountsAsWonAndTheFieldRuns) {
   AddLayers({{2, kDoriFieldSceneId}, {4, kDoriFieldSceneId}});
   LoadEncounters({{6, 7}, {}});
+  LoadScript(root_->stageScript, hgtools::UnrealTimeTableWriter().Label("Won", eventroottest::CountRow()));
   const char* const cases[] = {"1",            // a row listing no team
                                "2", "-4",      // no row of that number
                                "2147483647"};
@@ -187,7 +188,11 @@ TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsRefusedAndTheField
     SCOPED_TRACE(encounter);
     const RecordedLog log;
     EXPECT_EQ(root_->PickMonsterTeam(ParseInt32(encounter)), CDoriZemra::kNoMonsterTeam);
+    root_->stageScript.StopAll();
+    root_->State().skipCounter = 3;
     Run(20, 1, "3", encounter, "Won");
+    EXPECT_EQ(root_->stageScript.RunningCount(), 1) << "the battle's label runs as after a win";
+    EXPECT_EQ(root_->State().skipCounter, 0);
     EXPECT_EQ(Layer(3).requestedSceneId, 0);
     EXPECT_EQ(Layer(4).requestedSceneId, 0);  // the message layer is left as it was
     EXPECT_EQ(Layer(2).enableBits & (kSeqUpdate | kSeqDraw), kSeqUpdate | kSeqDraw);
