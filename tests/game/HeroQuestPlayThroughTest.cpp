@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -128,6 +129,21 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     for (std::string& line : game_->LogLines()) log_.push_back(std::move(line));
     game_.reset();
     ForgetLoadedMode();
+  }
+
+  // However far the run came: no placeholder on any screen it passed, and no
+  // file missing in the log of any of its runs.
+  void TearDown() override {
+    EndRun();
+    EXPECT_EQ(watch_.Seen(), std::vector<std::string>{}) << "no placeholder text on any screen";
+    std::vector<std::string> missing;
+    for (const std::string& line : log_) {
+      if (line.find("cannot open") != std::string::npos || line.find("No such file") != std::string::npos ||
+          line.find("refused path") != std::string::npos || line.find("missing") != std::string::npos) {
+        missing.push_back(line);
+      }
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "no file is missing";
   }
 
   hgtest::HeadlessGame& Game() { return *game_; }
@@ -337,8 +353,19 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   // its start row starts it.
   void StartFromMap(int32_t stage) {
     ASSERT_TRUE(Wait([&] { return MapTakesKeys(); }, 900));
-    for (int hops = 0; Map()->Cursor() != stage && hops < 16; ++hops) {
-      Tap(Map()->Cursor() < stage ? kVkRight : kVkLeft);
+    // Each hop along an open route, to the stage or the neighbour nearest it by number.
+    constexpr int kDirectionKeys[] = {kVkUp, kVkRight, kVkDown, kVkLeft};
+    int32_t previous = -1;
+    for (int hops = 0; Map()->Cursor() != stage && hops < 32; ++hops) {
+      int best = -1;
+      for (int d = 0; d < 4; ++d) {
+        const int32_t target = Map()->MoveTarget(d);
+        if (target < 0 || (target == previous && target != stage)) continue;
+        if (best < 0 || std::abs(target - stage) < std::abs(Map()->MoveTarget(best) - stage)) best = d;
+      }
+      ASSERT_GE(best, 0) << "a route leads on from stage " << Map()->Cursor();
+      previous = Map()->Cursor();
+      Tap(kDirectionKeys[best]);
       ASSERT_TRUE(Wait([&] { return MapTakesKeys(); }, 120));
     }
     ASSERT_EQ(Map()->Cursor(), stage) << "the routes lead to stage " << stage;
@@ -528,16 +555,6 @@ TEST_F(HeroQuestPlayThrough, ANewPlayerPlaysTheSampleQuestToTheTotalResultByKeys
   ASSERT_TRUE(Press([&] { return Game().Layers()[1].currentSceneId != kSceneDoriZemra; }, 3000, 20))
       << "the quest ends at the title";
   EndRun();
-
-  EXPECT_EQ(watch_.Seen(), std::vector<std::string>{}) << "no placeholder text on any screen";
-  std::vector<std::string> missing;
-  for (const std::string& line : log_) {
-    if (line.find("cannot open") != std::string::npos || line.find("No such file") != std::string::npos ||
-        line.find("refused path") != std::string::npos || line.find("missing") != std::string::npos) {
-      missing.push_back(line);
-    }
-  }
-  EXPECT_EQ(missing, std::vector<std::string>{}) << "no file is missing";
 }
 
 }  // namespace
