@@ -282,7 +282,7 @@ void CCharaMenu::SetMenuTexts() {
   }
   const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
   const char* description = IsSelectable(row) ? GetTextById(kDescriptionText[row]) : "";
-  SetTextSlotMode(kDescriptionSlot, description, DescriptionSpacing(), 1.0f, 0);
+  SetDescription(kDescriptionSlot, description);
   SetTextSlot(0, GetTextById(kNormalText), kNormalSlot, 0, 0.0f, 0);
   SetTextSlot(0, GetTextById(kHardText), kHardSlot, 0, 0.0f, 0);
   SetTextSlot(0, kCursorMark, kMarkSlot, 0, 0.0f, 0);
@@ -328,7 +328,10 @@ void CCharaMenu::DrawStandard() {
   } else if (state == kClosing) {
     offset = 720.0f - 720.0f * t;
   }
-  titleControl->DrawMenuFrameDefault(34.0f, offset + 83.0f, 0.0f, 1.0f, true);
+  // The highlight bar stands behind the cursor's row, as far above its label as row 0's.
+  const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
+  titleControl->DrawMenuFrameDefault(34.0f, offset + 83.0f + kStandardStep * static_cast<float>(row), 0.0f, 1.0f,
+                                     true);
   for (int row = 0; row < kRows; ++row) {
     DrawStandardLabel(kFirstLabelSlot + row, kStandardTop + kStandardStep * static_cast<float>(row) + offset,
                       row == cursor, false);

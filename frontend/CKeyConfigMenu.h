@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontend/SavingOptionPage.h"
+#include "runtime/tables/TextureFiles.h"
 
 class OperateExpl;
 
@@ -30,7 +31,7 @@ class CKeyConfigMenu : public SavingOptionPage {
   static constexpr int kCursorSlot = 18;
   // The system UI sheet reloaded when the glyphs switch between keyboard and
   // controller, and the two slots it goes into.
-  static constexpr const char* kSystemSheet = "SystemUI_base.bmp";
+  static constexpr const char* kSystemSheet = kSystemSheetPath;
   static constexpr int kSheetSlot = 64;
   static constexpr int kLargeSheetSlot = 98;
 

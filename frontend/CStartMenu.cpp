@@ -226,7 +226,7 @@ void CStartMenu::SetMenuTexts() {
   }
   const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
   const int description = row == kChangeLook && LookFlag() ? kClassicLookDescription : kDescriptionText[row];
-  SetTextSlotMode(kDescriptionSlot, GetTextById(description), DescriptionSpacing(), 1.0f, 0);
+  SetDescription(kDescriptionSlot, GetTextById(description));
 }
 
 int CStartMenu::Draw() {

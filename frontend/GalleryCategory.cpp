@@ -62,7 +62,8 @@ GalleryCompletion GalleryCompletion::Of(const SettingList* list, const SaveData&
   }
   // Nothing counted is nothing done, not a division by zero.
   if (result.counted > 0) {
-    result.percent = static_cast<int>(static_cast<double>(result.unlocked) / result.counted * 100.0);
+    // Whole numbers: 29 of 50 is 58, where a double's 57.99... would cut to 57.
+    result.percent = result.unlocked * 100 / result.counted;
   }
   return result;
 }

@@ -1,6 +1,10 @@
 // The title menus' shared parts.
 #include "frontend/TitleMenuParts.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "frontend/CTitleControl.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
@@ -9,6 +13,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
+#include "runtime/text/CFontDevice.h"
 
 namespace titlemenu {
 namespace {
@@ -18,6 +23,77 @@ constexpr float kStandardLabelX = 94.0f;
 constexpr float kLabelDepth = 40.0f;
 constexpr float kLargeScale = 1.2f;
 constexpr float kWidestLargeLabel = 510.0f;
+
+constexpr float kStandardDescriptionX = 676.0f;
+// The description's lines end this far inside the screen's right edge.
+constexpr int kDescriptionWidth = 1280 - static_cast<int>(kStandardDescriptionX) - 32;
+
+// A Shift-JIS lead byte: the character takes two bytes.
+bool LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The game's texts mark a line break with the two characters "\\n".
+constexpr const char* kLineBreak = "\\n";
+
+// The text cut into pieces after which a line may break: after each space
+// (kept with the word before it) and after each full-width character, never
+// inside a "|...|" run of narrow letters; an explicit line break ends its piece.
+std::vector<std::string> BreakPieces(const char* text) {
+  std::vector<std::string> pieces(1);
+  bool inMark = false;
+  for (size_t i = 0; text[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (LeadByte(c) && text[i + 1] != '\0') {
+      pieces.back().append(text + i, 2);
+      ++i;
+      if (!inMark) pieces.emplace_back();
+      continue;
+    }
+    if (c == '\\' && text[i + 1] == 'n') {
+      pieces.back() += kLineBreak;
+      ++i;
+      pieces.emplace_back();
+      continue;
+    }
+    pieces.back() += static_cast<char>(c);
+    if (c == '|') inMark = !inMark;
+    if (c == ' ' && !inMark) pieces.emplace_back();
+  }
+  return pieces;
+}
+
+bool EndsWithBreak(const std::string& text) {
+  return text.size() >= 2 && text.compare(text.size() - 2, 2, kLineBreak) == 0;
+}
+
+// The width of a text laid out in the slot (which then holds it).
+int LaidOutWidth(CFontDevice& font, int slot, const std::string& text) {
+  SetTextSlotMode(slot, text.c_str(), DescriptionSpacing(), 1.0f, 0);
+  return font.TextWidth(slot);
+}
+
+// Greedy lines of at most maxWidth, measured in the slot itself.
+std::string WrapToWidth(CFontDevice& font, int slot, const char* text, int maxWidth) {
+  if (LaidOutWidth(font, slot, text) <= maxWidth) return text;
+  std::string wrapped;
+  std::string line;
+  for (const std::string& piece : BreakPieces(text)) {
+    if (piece.empty()) continue;
+    std::string candidate = line + piece;
+    while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+    if (!line.empty() && LaidOutWidth(font, slot, candidate) > maxWidth) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      wrapped += line + kLineBreak;
+      line.clear();
+    }
+    line += piece;
+    if (EndsWithBreak(line)) {
+      wrapped += line;
+      line.clear();
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return wrapped + line;
+}
 
 uint32_t WithAlpha(uint32_t rgb, int alpha) {
   if (alpha < 0) alpha = 0;
@@ -93,7 +169,28 @@ void DrawStandardLabel(int slot, float y, bool selected, bool shrinkWide) {
 
 void DrawStandardDescription(int slot, float t) {
   const float y = 298.0f - static_cast<float>(GetTextSlotHeight(slot)) / 2.0f;
-  DrawTextSlotRec({slot, 676.0f, y, 1.0f, 1.0f, WithAlpha(0x010101u, static_cast<int>(t * 255.0f))});
+  DrawTextSlotRec({slot, kStandardDescriptionX, y, 1.0f, 1.0f, WithAlpha(0x010101u, static_cast<int>(t * 255.0f))});
+}
+
+void SetDescription(int slot, const char* text) {
+  if (text == nullptr) text = "";
+  Global* global = Global::Existing();
+  CFontDevice* font = global != nullptr ? global->fontDevice : nullptr;
+  if (LookFlag() || font == nullptr) {
+    SetTextSlotMode(slot, text, DescriptionSpacing(), 1.0f, 0);
+    return;
+  }
+  // The menus set their description every frame: it is measured again only
+  // when it has changed, so the slot's reveal runs on undisturbed.
+  static std::string lastText;
+  static std::string lastWrapped;
+  static int lastSlot = -1;
+  if (slot != lastSlot || lastText != text) {
+    lastWrapped = WrapToWidth(*font, slot, text, kDescriptionWidth);
+    lastText = text;
+    lastSlot = slot;
+  }
+  SetTextSlotMode(slot, lastWrapped.c_str(), DescriptionSpacing(), 1.0f, 0);
 }
 
 }  // namespace titlemenu

@@ -59,5 +59,10 @@ void DrawClassicDescription(int slot, float cornerX, float cornerY, int openCoun
 void DrawStandardLabel(int slot, float y, bool selected, bool shrinkWide);
 // The description of the standard look, dark text at the right, fading with t.
 void DrawStandardDescription(int slot, float t);
+// The description into its slot with the look's line spacing. In the standard
+// look it is broken into lines at spaces, or after a full-width character, so
+// that it ends before the screen's right edge; a text without such a place
+// stays as it is.
+void SetDescription(int slot, const char* text);
 
 }  // namespace titlemenu

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/tables/TextureFiles.h"
 #include "steam/FileMenuBase.h"
 
 struct SaveData;
@@ -13,7 +14,7 @@ class LoadFileMenu : public FileMenuBase {
  public:
   static constexpr int kSceneId = 97;
   // The system UI sheet reloaded after a load (it follows the stored controller type).
-  static constexpr const char* kSystemSheet = "SystemUI_base.bmp";
+  static constexpr const char* kSystemSheet = kSystemSheetPath;
   static constexpr int kSystemSheetSlot = 98;
 
   enum SubState : int32_t {

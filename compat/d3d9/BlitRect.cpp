@@ -1,4 +1,4 @@
-// Matching a triangle pair to a blittable rectangle: corners, shared diagonal, colour and one-to-one texels.
+// Matching a triangle pair to a blittable rectangle: corners, shared diagonal, colour, and one-to-one or stretched whole texels.
 #include "compat/d3d9/BlitRect.h"
 
 #include <cmath>
@@ -21,10 +21,15 @@ bool Whole(float value, float slack, int& out) {
   return true;
 }
 
-}  // namespace
+// The corners, texture edges and colour of two triangles that cover an
+// axis-aligned rectangle, with texture coordinates that follow its edges.
+struct Quad {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  float leftU = 0, rightU = 0, topV = 0, bottomV = 0;
+  Color color = 0;
+};
 
-std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCount, const int* indices, int indexCount,
-                                      int textureWidth, int textureHeight) {
+std::optional<Quad> MatchQuad(const FlatVertex* vertices, int vertexCount, const int* indices, int indexCount) {
   if (indexCount != 6 || vertexCount < 4) {
     return std::nullopt;
   }
@@ -47,13 +52,16 @@ std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCoun
     return std::nullopt;
   }
   const FlatVertex& first = vertices[indices[0]];
-  float left = first.x, right = first.x, top = first.y, bottom = first.y;
+  Quad quad;
+  quad.left = quad.right = first.x;
+  quad.top = quad.bottom = first.y;
+  quad.color = first.color;
   for (int i = 1; i < 6; ++i) {
     const FlatVertex& v = vertices[indices[i]];
-    left = std::fmin(left, v.x);
-    right = std::fmax(right, v.x);
-    top = std::fmin(top, v.y);
-    bottom = std::fmax(bottom, v.y);
+    quad.left = std::fmin(quad.left, v.x);
+    quad.right = std::fmax(quad.right, v.x);
+    quad.top = std::fmin(quad.top, v.y);
+    quad.bottom = std::fmax(quad.bottom, v.y);
   }
   const FlatVertex& d0 = vertices[diagonal[0]];
   const FlatVertex& d1 = vertices[diagonal[1]];
@@ -61,30 +69,42 @@ std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCoun
     return std::nullopt;
   }
   // Every corner once, one colour, and texture coordinates that follow the
-  // rectangle's edges: u by column, v by row, growing rightwards and down.
-  float leftU = 0, rightU = 0, topV = 0, bottomV = 0;
+  // rectangle's edges: u by column, v by row.
   bool seen[4] = {};
   for (int i = 0; i < 6; ++i) {
     const FlatVertex& v = vertices[indices[i]];
-    const bool atLeft = v.x == left;
-    const bool atTop = v.y == top;
-    if ((!atLeft && v.x != right) || (!atTop && v.y != bottom) || v.color != first.color) {
+    const bool atLeft = v.x == quad.left;
+    const bool atTop = v.y == quad.top;
+    if ((!atLeft && v.x != quad.right) || (!atTop && v.y != quad.bottom) || v.color != first.color) {
       return std::nullopt;
     }
     const int corner = (atLeft ? 0 : 1) + (atTop ? 0 : 2);
-    (atLeft ? leftU : rightU) = v.u;
-    (atTop ? topV : bottomV) = v.v;
+    (atLeft ? quad.leftU : quad.rightU) = v.u;
+    (atTop ? quad.topV : quad.bottomV) = v.v;
     seen[corner] = true;
   }
   for (int i = 0; i < 6; ++i) {
     const FlatVertex& v = vertices[indices[i]];
-    if (v.u != (v.x == left ? leftU : rightU) || v.v != (v.y == top ? topV : bottomV)) {
+    if (v.u != (v.x == quad.left ? quad.leftU : quad.rightU) || v.v != (v.y == quad.top ? quad.topV : quad.bottomV)) {
       return std::nullopt;
     }
   }
   if (!(seen[0] && seen[1] && seen[2] && seen[3])) {
     return std::nullopt;
   }
+  return quad;
+}
+
+}  // namespace
+
+std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                                      int textureWidth, int textureHeight) {
+  const std::optional<Quad> quad = MatchQuad(vertices, vertexCount, indices, indexCount);
+  if (!quad) {
+    return std::nullopt;
+  }
+  const float left = quad->left, right = quad->right, top = quad->top, bottom = quad->bottom;
+  const float leftU = quad->leftU, rightU = quad->rightU, topV = quad->topV, bottomV = quad->bottomV;
   BlitRect rect;
   int rightPixel = 0;
   int bottomPixel = 0;
@@ -94,7 +114,7 @@ std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCoun
   }
   rect.width = rightPixel - rect.x;
   rect.height = bottomPixel - rect.y;
-  rect.color = first.color;
+  rect.color = quad->color;
   if (rect.width <= 0 || rect.height <= 0) {
     return std::nullopt;
   }
@@ -109,6 +129,38 @@ std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCoun
       return std::nullopt;
     }
   }
+  return rect;
+}
+
+std::optional<StretchRect> MatchStretchRect(const FlatVertex* vertices, int vertexCount, const int* indices,
+                                            int indexCount, int textureWidth, int textureHeight) {
+  if (textureWidth <= 0 || textureHeight <= 0) {
+    return std::nullopt;
+  }
+  const std::optional<Quad> quad = MatchQuad(vertices, vertexCount, indices, indexCount);
+  if (!quad) {
+    return std::nullopt;
+  }
+  StretchRect rect;
+  int sourceRight = 0;
+  int sourceBottom = 0;
+  if (!Whole(quad->leftU * float(textureWidth), kTexelSlack, rect.sourceX) ||
+      !Whole(quad->topV * float(textureHeight), kTexelSlack, rect.sourceY) ||
+      !Whole(quad->rightU * float(textureWidth), kTexelSlack, sourceRight) ||
+      !Whole(quad->bottomV * float(textureHeight), kTexelSlack, sourceBottom)) {
+    return std::nullopt;
+  }
+  rect.sourceWidth = sourceRight - rect.sourceX;
+  rect.sourceHeight = sourceBottom - rect.sourceY;
+  if (rect.sourceWidth <= 0 || rect.sourceHeight <= 0 || rect.sourceX < 0 || rect.sourceY < 0 ||
+      sourceRight > textureWidth || sourceBottom > textureHeight) {
+    return std::nullopt;
+  }
+  rect.x = quad->left;
+  rect.y = quad->top;
+  rect.width = quad->right - quad->left;
+  rect.height = quad->bottom - quad->top;
+  rect.color = quad->color;
   return rect;
 }
 

@@ -1,4 +1,4 @@
-// Recognises two triangles that cover an axis-aligned rectangle texel for texel, which a software renderer can blit.
+// Recognises two triangles that cover an axis-aligned rectangle, texel for texel or stretched from whole texels, which a software renderer can blit.
 #pragma once
 
 #include <optional>
@@ -25,5 +25,26 @@ struct BlitRect {
 // centres would. Anything else draws as triangles.
 std::optional<BlitRect> MatchBlitRect(const FlatVertex* vertices, int vertexCount, const int* indices, int indexCount,
                                       int textureWidth, int textureHeight);
+
+// A textured rectangle that shows whole texels at any size and position:
+// where it lies on the target and the texel rectangle it shows.
+struct StretchRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  int sourceX = 0;
+  int sourceY = 0;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  Color color = 0;
+};
+
+// The rectangle the triangles cover and the texels they show, when they are
+// exactly two, meet on a diagonal, carry one colour and map the rectangle's
+// edges, unmirrored, onto whole texels inside the texture. Anything else
+// draws as triangles.
+std::optional<StretchRect> MatchStretchRect(const FlatVertex* vertices, int vertexCount, const int* indices,
+                                            int indexCount, int textureWidth, int textureHeight);
 
 }  // namespace compat::d3d9

@@ -325,7 +325,10 @@ void SdlBackend::DrawTriangles(BackendTexture texture, const BlendState& blend, 
 // The software renderer rasterises triangles pixel by pixel through its
 // slowest path, but blits rectangles with its fast blitters: a quad drawn
 // texel for texel on whole pixels (sprites, tiles, text, fills) goes as a
-// blit, in order with the triangles queued before it.
+// blit, in order with the triangles queued before it. A quad that stretches
+// whole texels (the world map's picture) goes as a scaled blit: its triangles
+// would sample a texel off, and past the picture's first row, once they are
+// magnified and reach far outside the target.
 bool SdlBackend::Blit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices, int vertexCount,
                       const int* indices, int indexCount) {
   int width = 0;
@@ -335,7 +338,7 @@ bool SdlBackend::Blit(SDL_Texture* texture, const BlendState& blend, const FlatV
   }
   const std::optional<BlitRect> rect = MatchBlitRect(vertices, vertexCount, indices, indexCount, width, height);
   if (!rect) {
-    return false;
+    return texture != nullptr && StretchBlit(texture, blend, vertices, vertexCount, indices, indexCount, width, height);
   }
   Flush();
   const auto mode = SDL_BlendMode(ToSdlBlendMode(blend));
@@ -352,6 +355,24 @@ bool SdlBackend::Blit(SDL_Texture* texture, const BlendState& blend, const FlatV
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopy(renderer_, texture, &source, &destination);
+  return true;
+}
+
+bool SdlBackend::StretchBlit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices,
+                             int vertexCount, const int* indices, int indexCount, int width, int height) {
+  const std::optional<StretchRect> rect =
+      MatchStretchRect(vertices, vertexCount, indices, indexCount, width, height);
+  if (!rect) {
+    return false;
+  }
+  Flush();
+  const SDL_Color color = ToSdlColor(rect->color);
+  const SDL_Rect source{rect->sourceX, rect->sourceY, rect->sourceWidth, rect->sourceHeight};
+  const SDL_FRect destination{rect->x, rect->y, rect->width, rect->height};
+  SDL_SetTextureBlendMode(texture, SDL_BlendMode(ToSdlBlendMode(blend)));
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, &source, &destination);
   return true;
 }
 

@@ -48,6 +48,9 @@ class SdlBackend final : public RenderBackend {
   // Draws a quad that is a plain rectangle as a blit; false when it is not one.
   bool Blit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices, int vertexCount,
             const int* indices, int indexCount);
+  // A quad that stretches whole texels, as one scaled blit; false for anything else.
+  bool StretchBlit(SDL_Texture* texture, const BlendState& blend, const FlatVertex* vertices, int vertexCount,
+                   const int* indices, int indexCount, int width, int height);
 
   RendererKind kind_ = RendererKind::None;
   bool ownsVideo_ = false;

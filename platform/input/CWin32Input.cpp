@@ -313,24 +313,11 @@ void CWin32Input::AssignPadButton(int slot, int32_t value) {
 }
 
 void CWin32Input::CaptureKey(int32_t assignmentId) {
-  if (!system_.GameWindowHasFocus() || assignmentId == 6 || assignmentId == 7) {
-    return;
-  }
-  uint8_t keys[input::kKeyCount];
-  system_.GetKeyboardState(keys);
-  const auto held = [&](int code) { return (keys[code] & 0x80) != 0 && KeyDown(code); };
-  bool found = false;
-  for (int code = '0'; code <= '9' && !found; ++code) {
-    if (held(code)) {
-      AssignKey(static_cast<uint8_t>(code), assignmentId);
-      found = true;
-    }
-  }
-  for (int code = 'A'; code <= 'Z' && !found; ++code) {
-    if (held(code)) {
-      AssignKey(static_cast<uint8_t>(code), assignmentId);
-      found = true;
-    }
+  // Only the keyboard half needs the focus, and functions 6 and 7 keep their
+  // keys (Space and Enter); their controller buttons can still be given, and
+  // a controller keeps answering while another window has the focus.
+  if (system_.GameWindowHasFocus() && assignmentId != 6 && assignmentId != 7) {
+    CaptureKeyboardKey(assignmentId);
   }
   if (assignmentId < 0 || assignmentId >= kPadSlots || !controllerPresent_) {
     return;
@@ -345,6 +332,24 @@ void CWin32Input::CaptureKey(int32_t assignmentId) {
     AssignPadButton(assignmentId, kPadZAbove);
   } else if (current_.z < -kAxisPushed) {
     AssignPadButton(assignmentId, kPadZBelow);
+  }
+}
+
+void CWin32Input::CaptureKeyboardKey(int32_t assignmentId) {
+  uint8_t keys[input::kKeyCount];
+  system_.GetKeyboardState(keys);
+  const auto held = [&](int code) { return (keys[code] & 0x80) != 0 && KeyDown(code); };
+  for (int code = '0'; code <= '9'; ++code) {
+    if (held(code)) {
+      AssignKey(static_cast<uint8_t>(code), assignmentId);
+      return;
+    }
+  }
+  for (int code = 'A'; code <= 'Z'; ++code) {
+    if (held(code)) {
+      AssignKey(static_cast<uint8_t>(code), assignmentId);
+      return;
+    }
   }
 }
 

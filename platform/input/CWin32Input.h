@@ -105,6 +105,8 @@ class CWin32Input {
   const compat::input::JoyState& PadState() const { return current_; }
 
  private:
+  // The capture's keyboard half: the first digit, then letter, held down.
+  void CaptureKeyboardKey(int32_t assignmentId);
   struct LogicalKey {
     int32_t state = kKeyUp;
     int32_t repeatWait = 0;

@@ -29,8 +29,12 @@ cDirectInit::~cDirectInit() {
 int cDirectInit::Init_SoundSystem() {
   const compat::audio::Result result = compat::audio::CreateEngine(&engine_);
   if (result != compat::audio::kOk) {
-    char text[32];
-    std::snprintf(text, sizeof text, "ErrorCode:0x%x", static_cast<unsigned>(result));
+    // The code alone tells a player nothing; the box says what it means for
+    // the game, which goes on without sound.
+    const char* meaning = result == compat::audio::kErrNoDevice ? "No sound device was found. " : "";
+    char text[160];
+    std::snprintf(text, sizeof text, "ErrorCode:0x%x\n%sThe game runs without sound.", static_cast<unsigned>(result),
+                  meaning);
     Warn(text);
     return 0;
   }

@@ -12,6 +12,11 @@ inline constexpr int kControllerTypePad = 1;
 // folder; any other path, or another controller type, is kept.
 std::string PadTexturePath(std::string_view path, int controllerType);
 
+// The system UI sheet where the common texture list puts it: reloads name its
+// folder, or the slot would remember none and a later look switch would look
+// for the sheet outside the game folder.
+inline constexpr const char* kSystemSheetPath = "res/texture/commonTex/SystemUI_base.bmp";
+
 // CreateTex of the pad-substituted path; -1 without loading for a path that
 // leaves the game folder.
 int LoadTextureFileFor(const char* path, int slot, int controllerType);

@@ -71,6 +71,22 @@ TEST_F(GalleryRulesTest, CompletionCountsOnlyNormalEntries) {
   EXPECT_TRUE(completion.Complete());
 }
 
+// Whole-number percentages whose double quotient falls just below them.
+TEST_F(GalleryRulesTest, ThePercentageIsExactWhereADoubleWouldCutItShort) {
+  struct Case {
+    int counted;
+    int unlocked;
+    int percent;
+  };
+  for (const Case c : {Case{50, 29, 58}, Case{50, 1, 2}, Case{25, 7, 28}, Case{100, 57, 57}, Case{3, 2, 66}}) {
+    SCOPED_TRACE(testing::Message() << c.unlocked << " of " << c.counted);
+    save_ = std::make_unique<SaveData>();
+    for (int bit = 0; bit < c.unlocked; ++bit) Unlock(0, {bit});
+    const auto list = ListOf({Entries(c.counted)});
+    EXPECT_EQ(GalleryCompletion::Of(list.get(), *save_).percent, c.percent);
+  }
+}
+
 TEST_F(GalleryRulesTest, NothingCountedIsZeroPercentAndNotComplete) {
   std::vector<GalleryEntry> rows = Entries(2);
   rows[0].kind = GalleryEntry::kAlwaysOpen;

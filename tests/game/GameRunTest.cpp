@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "compat/audio/AudioEngine.h"
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
 #include "compat/steam/SteamApi.h"
@@ -38,6 +41,9 @@ namespace {
 using hgtest::HeadlessGame;
 using hgtest::HeadlessOptions;
 using hgtest::SceneCreation;
+
+// The press-start title scene.
+constexpr int kTitleScene = 6;
 
 // A run on the device without pixels, whose calls can be counted and failed.
 HeadlessOptions WithoutPixels() {
@@ -110,6 +116,33 @@ TEST(GameRunTest, TheFrameThatTakesTheQuitMessageStillUpdatesAndDraws) {
   EXPECT_FALSE(game.Running());
   EXPECT_EQ(ProcessFrameCount() - counted, 3u);
   EXPECT_EQ(game.ScriptedDevice().Count().presents - presents, 3);
+}
+
+// An audio driver that does not exist stands for a machine without a sound
+// device: the box names the code and says what it means, and the game comes
+// to the title without sound.
+TEST(GameRunTest, WithoutASoundDeviceTheBoxSaysSoAndTheTitleComesSilent) {
+  const char* kept = std::getenv("SDL_AUDIODRIVER");
+  const std::string previousDriver = kept != nullptr ? kept : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  compat::audio::EngineConfig device;
+  device.mode = compat::audio::OutputMode::Device;
+  compat::audio::OverrideEngineConfig(device);
+  HeadlessGame game(WithoutPixels());
+  const bool started = game.Start();
+  compat::audio::OverrideEngineConfig(std::nullopt);
+  if (kept != nullptr) {
+    setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(game.LogCount("ErrorCode:0x88960004"), 1u);
+  EXPECT_EQ(game.LogCount("No sound device was found"), 1u);
+  EXPECT_EQ(game.LogCount("The game runs without sound"), 1u);
+  EXPECT_TRUE(CWin32Sound::Current() == nullptr || !CWin32Sound::Current()->Ready()) << "no sound system runs";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Layers()[2].currentSceneId == kTitleScene; }, 3000))
+      << "the boot runs on to the title";
 }
 
 TEST(GameRunTest, SteamFailureEndsWithoutAWindow) {

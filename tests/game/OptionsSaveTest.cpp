@@ -15,6 +15,8 @@
 #include "frontend/CTitle.h"
 #include "frontend/OptionSyntMenu.h"
 #include "frontend/WarningMessage.h"
+#include "compat/input/JoyState.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
@@ -49,10 +51,10 @@ class OptionsSaveTest : public ::testing::Test {
   }
 
   // A game on the sample data whose cloud files live in the test's folder.
-  void StartGame() {
+  void StartGame(bool pixels = false) {
     game_.reset();
     hgtest::HeadlessOptions options;
-    options.pixels = false;
+    options.pixels = pixels;
     options.steam.storageRoot = storage_.string();
     game_ = std::make_unique<hgtest::HeadlessGame>(options);
     ASSERT_TRUE(game_->Start());
@@ -187,6 +189,74 @@ TEST_F(OptionsSaveTest, VolumeAndDecideKeyChangedInTheOptionsComeBackAfterAResta
   EXPECT_EQ(KeyOf(0), 'X');
   EXPECT_EQ(KeyOf(1), 'C');
   EXPECT_EQ(game_->LogCount("refused"), 0u);
+}
+
+// Every row of the key configuration takes a controller button, the Space
+// and Enter rows too (their keys stay), also while another window has the
+// keyboard focus; flipping the glyphs reloads the system sheet from its folder.
+TEST_F(OptionsSaveTest, TheKeyConfigurationGivesControllerButtonsToEveryRowAndReloadsTheSheetFromItsFolder) {
+  compat::input::Scripted().AttachController(true);
+  StartGame(true);
+  ReachStartMenu();
+  while (menu()->cursor != CStartMenu::kOptions) Press(kDownKey);
+  Press('C');
+  ASSERT_TRUE(RunUntil([&] { return Options() != nullptr && Options()->CurrentState() == OptionSyntMenu::kChoosing; },
+                       30));
+  OpenPage(OptionSyntMenu::kKeyConfig, 'C');
+  auto* page = dynamic_cast<CKeyConfigMenu*>(Options()->Page());
+  ASSERT_NE(page, nullptr);
+
+  struct Case {
+    int function;
+    int button;
+    bool focus;
+  };
+  const Case cases[] = {{6, 13, true}, {7, 14, true}, {0, 15, false}, {7, 16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "function " << c.function << ", focus " << c.focus);
+    while (CKeyConfigMenu::FunctionOfRow(page->Cursor()) != c.function) Press(kDownKey);
+    const uint8_t key = KeyOf(c.function);
+    game_->Input().SetFocus(c.focus);
+    compat::input::JoyState pad;
+    pad.buttons[c.button] = 0x80;
+    game_->Input().SetControllerRecord(pad);
+    game_->Frames(2);
+    game_->Input().SetControllerRecord(compat::input::JoyState{});
+    game_->Frames(2);
+    game_->Input().SetFocus(true);
+    EXPECT_EQ(CWin32Input::Instance().PadSlot(c.function), c.button);
+    EXPECT_EQ(KeyOf(c.function), key) << "the keyboard key stays";
+  }
+
+  // Left flips the glyphs to the controller's: both slots hold the sheet of
+  // the common texture folder, never a sheet of no folder.
+  Press(kLeftKey);
+  CWin32Graphics* graphics = CWin32Graphics::Instance();
+  ASSERT_NE(graphics, nullptr);
+  for (int slot : {CKeyConfigMenu::kSheetSlot, CKeyConfigMenu::kLargeSheetSlot}) {
+    SCOPED_TRACE(slot);
+    EXPECT_STREQ(graphics->ImageFolder(slot), "res/texture/commonTex");
+    EXPECT_STREQ(graphics->ImageName(slot), "SystemUI_base_ctrlr.bmp");
+  }
+
+  // With the controller's glyphs kept, the look switch reloads both slots
+  // from the folders they remember.
+  while (page->Cursor() != 0) Press(kUpKey);
+  Press('C');
+  SaveAndLeavePage();
+  Press('X');
+  ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }, 60));
+  while (menu()->cursor != CStartMenu::kChangeLook) Press(kUpKey);
+  const bool classic = LookFlag();
+  Press('C');
+  ASSERT_TRUE(AnswerWhile([&] { return LookFlag() == classic; })) << "the look switches";
+  ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }));
+  EXPECT_STREQ(graphics->ImageFolder(CKeyConfigMenu::kSheetSlot), "res/texture/commonTex");
+  for (const std::string& line : game_->LogLines()) {
+    if (line.find("SystemUI") != std::string::npos) ADD_FAILURE() << line;
+  }
+  game_.reset();
+  compat::input::Scripted().AttachController(false);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The world map of a returning player on the sample data: the map picture loaded, the hero on stage 0's place, and the frame as stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "compat/d3d9/Device.h"
 #include "modes/dori/map/CDoriNewStageSelect.h"
@@ -42,6 +45,40 @@ TEST_F(WorldMapOnScreen, AReturningPlayerStandsOnStageZeroOfTheSampleMap) {
   hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
   recorder.reset();
   game.Shutdown();
+}
+
+// The map drawn by the software renderer is the OpenGL one, its top rows too.
+TEST_F(WorldMapOnScreen, TheSoftwareRendererDrawsTheMapAsOpenGLDoes) {
+  compat::image::Image frames[2];
+  const compat::d3d9::RendererKind kinds[2] = {compat::d3d9::RendererKind::OpenGL,
+                                               compat::d3d9::RendererKind::Software};
+  for (int i = 0; i < 2; ++i) {
+    hgtest::HeadlessGame game(DrawnOptions(kinds[i]));
+    std::unique_ptr<hgtest::SceneRecorder> recorder;
+    ASSERT_TRUE(StartQuest(game, recorder, {}));
+    const auto map = [&] { return dynamic_cast<CDoriNewStageSelect*>(game.State()->seqManager->SceneOf(2)); };
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return map() != nullptr && !CPostSeq::FadeRunning() && map()->Info()->AtRest() && map()->Info()->rightSide; },
+        600));
+    ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(frames[i]));
+    game.SaveBackBufferPng(std::string("/tmp/hqm-map-") + (i == 0 ? "gl" : "sw") + ".png");
+    recorder.reset();
+    game.Shutdown();
+  }
+  ASSERT_EQ(frames[0].width, frames[1].width);
+  ASSERT_EQ(frames[0].height, frames[1].height);
+  const auto channel = [](uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
+  for (uint32_t y = 0; y < 16; ++y) {
+    long off = 0;
+    for (uint32_t x = 0; x < frames[0].width; ++x) {
+      const uint32_t a = frames[0].pixels[y * frames[0].width + x];
+      const uint32_t b = frames[1].pixels[y * frames[1].width + x];
+      int worst = 0;
+      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(channel(a, shift) - channel(b, shift)));
+      if (worst > 48) ++off;
+    }
+    EXPECT_LT(off, 16) << "row " << y;
+  }
 }
 
 }  // namespace

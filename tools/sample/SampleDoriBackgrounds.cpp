@@ -1,5 +1,6 @@
-// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the dungeon's ground sheet of slot 32, the back-layer sky sheet of slot 21, and their texture list rows.
+// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the dungeon's ground sheet of slot 32, the back-layer sky sheet of slot 21, their texture list rows, and the fixed battle packs the loading scene queues.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "runtime/tables/TableRecords.h"
@@ -61,6 +62,29 @@ std::vector<uint8_t> SkyPicture(int picture, uint32_t tint) {
   return sky.Png();
 }
 
+// The packs the loading scene always queues for the battle slots 24 to 33
+// ("yushaTex/battlebg/battlebg00.bin" ... "battlebg07.bin", then the two
+// dungeon packs of "yushaTex/beltbg"): the same terrains as the texture
+// list's sheets, so whichever a slot takes first, a battle looks the same.
+void AddFixedBattlePacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint) {
+  constexpr int kBattlePacks = 8;
+  for (int n = 0; n < kBattlePacks; ++n) {
+    ContainerWriter sheet;
+    sheet.Add("0", "png", GroundPicture(2 * n, tint));
+    sheet.Add("128", "png", GroundPicture(2 * n + 1, tint));
+    char name[64];
+    std::snprintf(name, sizeof name, "yushaTex/battlebg/battlebg%02d.bin", n);
+    tree.AddFile(lookRoot + name, sheet.Bytes());
+  }
+  for (const char* name : {"yushaTex/beltbg/dungeonbg.bin", "yushaTex/beltbg/dungeonbg2.bin"}) {
+    ContainerWriter dungeon;
+    for (int terrain = 0; terrain < kSampleDungeonTerrains; ++terrain) {
+      dungeon.Add(std::to_string(terrain * 64), "png", DungeonPicture(terrain, tint));
+    }
+    tree.AddFile(lookRoot + name, dungeon.Bytes());
+  }
+}
+
 }  // namespace
 
 void AddSampleBattleBackgroundRows(TableWriter& list) {
@@ -109,6 +133,7 @@ void BuildSampleDoriBackgrounds(SampleTree& tree) {
       dungeon.Add(std::to_string(terrain * 64), "png", DungeonPicture(terrain, look.tint));
     }
     tree.AddFile(root + GroundFile(kSampleDungeonGroundSlot), dungeon.Bytes());
+    AddFixedBattlePacks(tree, std::string("res/") + look.folder + "/", look.tint);
   }
 }
 

@@ -195,9 +195,10 @@ void CDoriNewStageSelect::FillStageInfo() {
   if (best.set != 0) {
     CDoriResult::FormatClearTime(line, sizeof line, ClampToInt32(static_cast<int64_t>(best.bestTime) * 10), language);
   } else {
+    // No record: bars of "―", a glyph every page holds, in the time's places.
     std::snprintf(line, sizeof line, "%s",
-                  apostrophe ? "|\x84\x9f\x84\x9f\x81\x66\x84\x9f\x84\x9f\x81\x66\x84\x9f\x84\x9f|"
-                             : "|\x84\x9f\x84\x9f\x81\x46\x84\x9f\x84\x9f\x81\x46\x84\x9f\x84\x9f|");
+                  apostrophe ? "|\x81\x5c\x81\x5c\x81\x66\x81\x5c\x81\x5c\x81\x66\x81\x5c\x81\x5c|"
+                             : "|\x81\x5c\x81\x5c\x81\x46\x81\x5c\x81\x5c\x81\x46\x81\x5c\x81\x5c|");
   }
   SetSlot(5, line);
   SetSlot(6, resultRow_.condition1Name);

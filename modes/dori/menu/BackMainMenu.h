@@ -17,4 +17,7 @@ class BackMainMenu : public SelectYesNoMenu {
 
  protected:
   int QuestionText() const override { return kQuestion; }
+  // The question opens on no, highlighted: a row is always shown chosen, and
+  // decide alone never leaves the play.
+  int32_t OpeningAnswer() const override { return kNo; }
 };

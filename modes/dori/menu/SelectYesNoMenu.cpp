@@ -28,7 +28,7 @@ SelectYesNoMenu::~SelectYesNoMenu() = default;
 
 void SelectYesNoMenu::Open() {
   BeginOpening();
-  answer = kNoAnswer;
+  answer = OpeningAnswer();
   confirmed = false;
   executed_ = false;
 }

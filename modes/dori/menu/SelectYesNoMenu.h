@@ -24,7 +24,7 @@ class SelectYesNoMenu : public SlideInfoBase {
   SelectYesNoMenu() = default;
   ~SelectYesNoMenu() override;
 
-  // Done by the owner right after making it: opening, no answer chosen.
+  // Done by the owner right after making it: opening, on the opening answer.
   void Open();
   // True while the question runs (its owner then takes no input), false once
   // it has closed; the owner then deletes it.
@@ -49,6 +49,8 @@ class SelectYesNoMenu : public SlideInfoBase {
  protected:
   // The question's text number.
   virtual int QuestionText() const = 0;
+  // The answer highlighted when the question opens; none by default.
+  virtual int32_t OpeningAnswer() const { return kNoAnswer; }
 
  private:
   void ReadAnswerKeys();

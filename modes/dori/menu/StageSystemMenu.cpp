@@ -13,6 +13,7 @@
 #include "runtime/text/TextTable.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "runtime/ui/system/OperateExpl.h"
+#include "runtime/ui/system/SystemMenu.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr int32_t kClassicHeight = 320;
 constexpr float kCursorInset = 26.0f;
 // Options left through their last row close the menu too.
 constexpr int kOptionsLeft = 1;
-constexpr int kMessageLayer = 4;
-constexpr int kPageLayer = 3;
 
 }  // namespace
 
@@ -100,8 +99,7 @@ void StageSystemMenu::Decide() {
       if (scenes::LayerHolds(1, kSceneDoriZemra) && scenes::LayerHolds(2, kWorldMapSceneId)) {
         if (auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) root->SaveEquipment();
       }
-      scenes::EmptyLayer(kMessageLayer);
-      scenes::RequestScene(kPageLayer, kSaveSceneId, 0);
+      RequestSaveMenu();
       break;
     case kBackToTitle:
       question_ = std::make_unique<BackMainMenu>();

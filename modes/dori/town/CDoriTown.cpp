@@ -18,6 +18,7 @@
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/ui/system/SystemMenu.h"
 #include "runtime/util/cMovableNode.h"
 #include "world/chars/CCharDori.h"
 #include "world/effect/EffectPool.h"
@@ -246,6 +247,9 @@ int CDoriTown::Update() {
       break;
     case kEndLogView:
       if (EndLogView()) state_ = kStartMain;
+      break;
+    case kSaving:
+      if (UpdateSaving()) state_ = kMain;
       break;
     default:
       break;
@@ -482,5 +486,25 @@ bool CDoriTown::SaveGame(const char* /*label*/, const char* /*argument*/) {
     compat::LogLine("town: the save could not be written");
     PlaySE(kSeRefused);
   }
+  // The local file is read by nothing at the next start: the save reaches
+  // the cloud save, which the title loads, through the same dialog as the
+  // world map's. The town stands still while the dialog takes the keys.
+  if (root_ != nullptr) {
+    RequestSaveMenu();
+    timerBeforeSave_ = root_->QuestTimer().running;
+    pauseBeforeSave_ = root_->QuestFlagOn(CDoriZemra::kPauseAllowed);
+    SetTimerRunning(false);
+    root_->SetQuestFlags(CDoriZemra::kPauseAllowed, false);
+    state_ = kSaving;
+  }
   return false;
+}
+
+bool CDoriTown::UpdateSaving() {
+  if (SaveMenuOpenOrAsked()) return false;
+  if (root_ != nullptr) {
+    root_->QuestTimer().running = timerBeforeSave_;
+    root_->SetQuestFlags(CDoriZemra::kPauseAllowed, pauseBeforeSave_);
+  }
+  return true;
 }

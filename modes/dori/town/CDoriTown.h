@@ -60,6 +60,8 @@ class CDoriTown : public CSeqSkeleton {
     kStartLogView = 9,
     kLogView = 10,
     kEndLogView = 11,
+    // The save dialog runs over the town; the town waits, timer stopped.
+    kSaving = 12,
   };
 
   // The hero enters at this x and walks in to the other.
@@ -189,6 +191,9 @@ class CDoriTown : public CSeqSkeleton {
   virtual bool OpenStatus(const char* label, const char* argument);
   virtual bool SaveGame(const char* label, const char* argument);
   virtual bool OpenLog(const char* label, const char* argument);
+  // While the save dialog is open or asked for: false; then the town goes on
+  // as it was before the save (timer and pause key given back).
+  bool UpdateSaving();
   // Uses entry i of the object at hand: its operation and then its event.
   void UseEntry(int object, int entry);
 
@@ -303,6 +308,9 @@ class CDoriTown : public CSeqSkeleton {
   int32_t lastGroup_ = -1;
   bool refused_ = false;
   bool saveFailed_ = false;
+  // What the save dialog's wait took from the town, given back after it.
+  uint8_t timerBeforeSave_ = 0;
+  bool pauseBeforeSave_ = false;
 
   // ==== Drawing state ====
   static constexpr int kAnimeSlots = 32;

@@ -4,6 +4,7 @@
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/draw/DrawPacket.h"
+#include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -35,6 +36,19 @@ void RequestReturnToTitle() {
 
 bool IsSaveMenuOpen() {
   return scenes::LayerHolds(kDialogLayer, kSceneSaveMenu) || scenes::LayerHolds(kDialogLayer, kSceneAutosave);
+}
+
+void RequestSaveMenu() {
+  scenes::EmptyLayer(kBackdropLayer);
+  scenes::RequestScene(kDialogLayer, kSceneSaveMenu, 0);
+}
+
+bool SaveMenuOpenOrAsked() {
+  if (IsSaveMenuOpen()) return true;
+  CSeqManagerMeta* layers = scenes::Layers();
+  if (layers == nullptr) return false;
+  const int asked = layers->Layer(kDialogLayer).requestedSceneId;
+  return asked == kSceneSaveMenu || asked == kSceneAutosave;
 }
 
 void DrawMenuBackdrop(const CGeneralWindow& window) {

@@ -11,6 +11,11 @@ inline constexpr int kSceneAutosave = 98;
 void RequestReturnToTitle();
 // Layer 3 shows the save menu or the autosave.
 bool IsSaveMenuOpen();
+// The save dialog, which writes the save block to the cloud save: the message
+// layer 4 emptied and layer 3 asked for the dialog, answering to nothing.
+void RequestSaveMenu();
+// The save menu or the autosave is open on layer 3 or asked for there.
+bool SaveMenuOpenOrAsked();
 // Darkens the screen behind a window, following how far it is open.
 void DrawMenuBackdrop(const CGeneralWindow& window);
 

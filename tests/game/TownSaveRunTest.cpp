@@ -1,0 +1,124 @@
+// A save made in a town of the running game reaches the cloud save: the dialog answered by keys, the town waiting meanwhile, and a restart on the same storage loading what was saved.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/input/VirtualKeys.h"
+#include "compat/steam/SteamApi.h"
+#include "frontend/WarningMessage.h"
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/town/CDoriTown.h"
+#include "platform/input/KeyTable.h"
+#include "runtime/Global.h"
+#include "runtime/save/SaveData.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/ui/system/SystemMenu.h"
+#include "tests/game/HeroQuestRun.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/SampleData.h"
+
+namespace {
+
+constexpr const char* kCloudFile = "QDVSAVEDATA";
+
+class TownSaveRun : public heroquestrun::HeroQuestRunTest {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-townsave-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    storage_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(storage_); }
+
+  // A returning player's game on the test's own Steam storage; the sample
+  // save is stored there only for the first run.
+  hgtest::HeadlessOptions Storage(bool withSampleSave) const {
+    hgtest::HeadlessOptions options = Options(withSampleSave);
+    options.steam.storageRoot = storage_.string();
+    return options;
+  }
+
+  static SaveData CloudBlock() {
+    SaveData block;
+    block.Zero();
+    const int32_t read = compat::steam::SteamRemoteStorage()->FileRead(kCloudFile, block.Bytes(), SaveData::kSize);
+    EXPECT_EQ(read, SaveData::kSize);
+    return block;
+  }
+
+  std::filesystem::path storage_;
+};
+
+TEST_F(TownSaveRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
+  const std::vector<uint8_t> sample = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+  SaveData original;
+  std::memcpy(original.Bytes(), sample.data(), SaveData::kSize);
+  uint64_t savedFrames = 0;
+  {
+    hgtest::HeadlessGame game(Storage(true));
+    std::unique_ptr<hgtest::SceneRecorder> recorder;
+    ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
+    auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+    ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}))
+        << "the field's town tile leads into the town";
+    // The board at the street's far end offers the save as its first entry.
+    ASSERT_TRUE(game.RunUntil([&] {
+      game.Input().SetKey(compat::input::kVkRight, true);
+      return town() != nullptr && town()->View(0).kind == CDoriTown::kEntrySave;
+    }, 900)) << "the board stands on the street";
+    game.Input().SetKey(compat::input::kVkRight, false);
+    game.Frames(2);
+    ASSERT_EQ(town()->View(0).kind, CDoriTown::kEntrySave);
+
+    const int saveKey = KeyTable()[CDoriTown::kEntryKeys[0]].key;
+    const int decideKey = KeyTable()[5].key;
+    CDoriZemra& root = *FindRoot();
+    game.PressKey(saveKey);
+    game.Frame();
+    ASSERT_EQ(town()->TownState(), CDoriTown::kSaving);
+    EXPECT_FALSE(town()->SaveFailed());
+    EXPECT_EQ(root.QuestTimer().running, 0) << "the quest time stands while the dialog runs";
+
+    // The dialog asks before it overwrites the cloud save, writes, and shows
+    // that it has saved; decide answers each page. Decide is also the
+    // board's second entry, which the waiting town must not take.
+    int pages = 0;
+    for (int frame = 0; frame < 3000 && town()->TownState() == CDoriTown::kSaving; ++frame) {
+      auto* box = dynamic_cast<WarningMessage*>(game.State()->seqManager->SceneOf(WarningMessage::kLayer));
+      const bool answer = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
+      if (answer && frame % 2 == 0) ++pages;
+      game.Input().SetKey(decideKey, answer && frame % 2 == 0);
+      game.Frame();
+    }
+    game.Input().SetKey(decideKey, false);
+    ASSERT_EQ(town()->TownState(), CDoriTown::kMain) << "the town goes on once the dialog has closed";
+    EXPECT_GE(pages, 2) << "the overwrite question and the saved page";
+    EXPECT_FALSE(IsSaveMenuOpen());
+    EXPECT_EQ(root.State().questState, CDoriZemra::kQuestPlaying) << "decide on the pages opened no pause menu";
+    EXPECT_EQ(game.LogCount("the save could not be written"), 0u);
+
+    const SaveData cloud = CloudBlock();
+    savedFrames = cloud.playFrames;
+    EXPECT_GT(savedFrames, original.playFrames) << "the cloud file holds the block of this run";
+    EXPECT_EQ(std::memcmp(cloud.doriName, original.doriName, sizeof cloud.doriName), 0);
+    recorder.reset();
+    game.Shutdown();
+  }
+
+  // A new start on the same storage: the title loads the town's save.
+  hgtest::HeadlessGame again(Storage(false));
+  ASSERT_TRUE(again.Start());
+  ASSERT_TRUE(LoadCloudSave(again));
+  const SaveData& loaded = *again.SaveBlock();
+  EXPECT_GE(loaded.playFrames, savedFrames);
+  EXPECT_LT(loaded.playFrames, savedFrames + 60) << "the progress is the town's save, not the sample's";
+  EXPECT_EQ(std::memcmp(loaded.doriName, original.doriName, sizeof loaded.doriName), 0);
+  EXPECT_EQ(again.LogCount("refused"), 0u);
+}
+
+}  // namespace
