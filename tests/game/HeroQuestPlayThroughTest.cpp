@@ -19,6 +19,7 @@
 #include "compat/steam/SteamApi.h"
 #include "compat/win32/Random.h"
 #include "frontend/CStaffroll.h"
+#include "frontend/WarningMessage.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/ending/CDoriTotalResult.h"
 #include "modes/dori/field/CDoriField.h"
@@ -79,11 +80,17 @@ struct StageWay {
   std::vector<Leg> legs;
 };
 
-// The sample quest in order, each stage's way to its clear tile.
+// The sample quest in order, each stage's way to its clear: walks past the
+// towns and through the fixed battles on the paths; stage 3 clears by itself
+// once the hero has stayed alive long enough.
 const std::vector<StageWay>& SampleQuest() {
   static const std::vector<StageWay> quest = {
       {0, {{kVkRight, 13}, {kVkDown, 9}}},
       {1, {{kVkRight, 13}, {kVkUp, 2}}},
+      {2, {{kVkRight, 12}, {kVkDown, 8}}},
+      {3, {}},
+      {4, {{kVkRight, 12}, {kVkUp, 2}}},
+      {5, {{kVkRight, 13}, {kVkUp, 3}}},
   };
   return quest;
 }
@@ -266,7 +273,15 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
       return step > 0 ? position >= goal - float(before * kTile) : position <= goal + float(before * kTile);
     };
     for (int part = 0; part < 4; ++part) {
-      ASSERT_TRUE(Press([&] { return at(1) || Town() != nullptr; }, 2400, 30, {leg.key})) << "the hero walks";
+      ASSERT_TRUE(Press([&] { return Town() != nullptr || SubScene<CDoriBattle>() != nullptr || at(1); }, 2400, 30,
+                        {leg.key}))
+          << "the hero walks";
+      if (SubScene<CDoriBattle>() != nullptr) {
+        // The hero fights by itself; decide now and then for the talk after it.
+        ASSERT_TRUE(Press([&] { return SceneOn(2) == kDoriFieldSceneId && Playing(); }, 3000, 30))
+            << "the battle on the path is won";
+        continue;
+      }
       if (Town() == nullptr) break;
       LeaveTown();
       if (HasFatalFailure()) return;
@@ -453,10 +468,27 @@ TEST_F(HeroQuestPlayThrough, ANewPlayerPlaysTheSampleQuestToTheTotalResultByKeys
   standAt(3);
   if (HasFatalFailure()) return;
   ASSERT_EQ(Town()->View(0).kind, CDoriTown::kEntrySave);
-  const std::vector<uint8_t> cloudBefore = CloudSave();
   useEntry(0);
-  EXPECT_TRUE(Wait([&] { return CloudSave() != cloudBefore; }, 600)) << "the town's save reaches the cloud save";
+  ASSERT_EQ(Town()->TownState(), CDoriTown::kSaving);
+  // The dialog asks before it overwrites the cloud save and shows that it has
+  // saved: decide answers each page once it takes keys.
+  ASSERT_TRUE(Game().RunUntil(
+      [&] {
+        if (Town()->TownState() != CDoriTown::kSaving) return true;
+        auto* box = dynamic_cast<WarningMessage*>(Game().State()->seqManager->SceneOf(WarningMessage::kLayer));
+        const bool answer = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
+        Game().Input().SetKey(kDecide, answer && Game().FramesRun() % 2 == 0);
+        return false;
+      },
+      3000));
+  Game().Input().SetKey(kDecide, false);
+  ASSERT_EQ(Town()->TownState(), CDoriTown::kMain) << "the town goes on once the dialog has closed";
+  SaveData saved;
+  ASSERT_EQ(CloudSave().size(), sizeof saved);
+  std::memcpy(&saved, CloudSave().data(), sizeof saved);
+  EXPECT_EQ(saved.doriPlayed, 1);
   const std::string heroName(Game().SaveBlock()->doriName, strnlen(Game().SaveBlock()->doriName, SaveData::kNameSize));
+  EXPECT_EQ(std::string(saved.doriName, strnlen(saved.doriName, SaveData::kNameSize)), heroName);
   EndRun();
 
   // ---- A restart: the title loads that save and the world map opens ----
@@ -467,6 +499,8 @@ TEST_F(HeroQuestPlayThrough, ANewPlayerPlaysTheSampleQuestToTheTotalResultByKeys
   ASSERT_EQ(SceneOn(2), CDoriZemra::kWorldMapSceneId) << "a returning player comes to the world map";
   EXPECT_EQ(std::string(Game().SaveBlock()->doriName, strnlen(Game().SaveBlock()->doriName, SaveData::kNameSize)),
             heroName);
+  EXPECT_GE(Game().SaveBlock()->playFrames, saved.playFrames);
+  EXPECT_LT(Game().SaveBlock()->playFrames, saved.playFrames + 600) << "the progress is the town's save";
   ASSERT_TRUE(Wait([&] { return MapTakesKeys() && Map()->Info()->AtRest(); }, 900));
   Picture(kMapPicture);
 
