@@ -76,7 +76,6 @@ TEST_F(FrontEndScreens, TheModeSelectsBarFollowsTheCursorAndItsDescriptionEndsOn
   ASSERT_NE(menu, nullptr);
   game.Frames(60);  // the description types itself out
   const compat::image::Image first = Capture(game);
-  game.SaveBackBufferPng("/tmp/hqm-modeselect-0.png");
 
   // The description ends before the screen's right edge; one too long for
   // the room beside the menu is broken into lines there, at spaces or after
@@ -112,7 +111,6 @@ TEST_F(FrontEndScreens, TheModeSelectsBarFollowsTheCursorAndItsDescriptionEndsOn
   game.Frames(4);
   ASSERT_EQ(menu->cursor, 2);
   const compat::image::Image third = Capture(game);
-  game.SaveBackBufferPng("/tmp/hqm-modeselect-2.png");
   // The bar of row r spans y 88 + 40 r to 142 + 40 r.
   const auto bar = [&](const compat::image::Image& picture, int row) {
     return Brightness(picture, 100 + 40 * row, 130 + 40 * row);
@@ -146,7 +144,6 @@ TEST_F(FrontEndScreens, TheWorldMapsQuestionBeforeTheTitleOpensOnNo) {
   game.Frames(2);
   EXPECT_EQ(question()->answer, SelectYesNoMenu::kNo) << "a row is highlighted from the start";
   const compat::image::Image asked = Capture(game);
-  game.SaveBackBufferPng("/tmp/hqm-backtotitle.png");
   hgtest::ExpectNearStoredPicture(asked, "tests/data/back_to_title_question.png", 20000);
 
   // Decide on no closes the question; the map stays.

@@ -4,20 +4,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "compat/d3d9/Device.h"
 #include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/menu/StageBaseInfo.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/text/TextSlot.h"
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/StoredPicture.h"
 
 namespace {
 
 constexpr const char* kGoldenFile = "tests/data/world_map_frame.png";
+// The information box's best-time text, and the colour of a missing glyph.
+constexpr int kInfoTimeSlot = 5;
+constexpr uint32_t kMissingGlyph = 0xFFFF00FFu;
 
 class WorldMapOnScreen : public heroquestrun::HeroQuestRunTest {};
 
@@ -40,6 +45,14 @@ TEST_F(WorldMapOnScreen, AReturningPlayerStandsOnStageZeroOfTheSampleMap) {
   ASSERT_TRUE(GetTextureDesc(CDoriNewStageSelect::kMapTextureSlot, &desc)) << "the sample's map picture";
   EXPECT_EQ(desc.width, 256u);
 
+  // Stage 0 has no best time yet: the time shows bars the glyph pages hold,
+  // none of them the magenta picture of a missing glyph.
+  const SaveData& save = *game.SaveBlock();
+  ASSERT_EQ(save.bestRecords[save.hard_mode != 0 ? 1 : 0][0].set, 0);
+  const TextSlot& time = game.State()->fontDevice->Slot(kInfoTimeSlot);
+  EXPECT_GE(time.glyphCount, 8);
+  for (int cell = 0; cell < time.glyphCount; ++cell) EXPECT_NE(time.cells[cell].colour, kMissingGlyph) << cell;
+
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
@@ -61,7 +74,6 @@ TEST_F(WorldMapOnScreen, TheSoftwareRendererDrawsTheMapAsOpenGLDoes) {
         [&] { return map() != nullptr && !CPostSeq::FadeRunning() && map()->Info()->AtRest() && map()->Info()->rightSide; },
         600));
     ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(frames[i]));
-    game.SaveBackBufferPng(std::string("/tmp/hqm-map-") + (i == 0 ? "gl" : "sw") + ".png");
     recorder.reset();
     game.Shutdown();
   }
@@ -79,6 +91,15 @@ TEST_F(WorldMapOnScreen, TheSoftwareRendererDrawsTheMapAsOpenGLDoes) {
     }
     EXPECT_LT(off, 16) << "row " << y;
   }
+  long off = 0;
+  for (size_t i = 0; i < frames[0].pixels.size(); ++i) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) {
+      worst = std::max(worst, std::abs(channel(frames[0].pixels[i], shift) - channel(frames[1].pixels[i], shift)));
+    }
+    if (worst > 48) ++off;
+  }
+  EXPECT_LT(off, static_cast<long>(frames[0].pixels.size() / 200)) << "the map lies where OpenGL puts it";
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ constexpr float kClassicX = 64.0f;
 // The scroll arrows of the sheet in texture slot 64.
 constexpr int32_t kArrowSheet = 64;
 constexpr float kArrowX = 608.0f;
-constexpr float kUpArrowY = 36.0f;
 constexpr float kDownArrowY = 604.0f;
 
 // Held this frame, by key or by the stick, without repeat.

@@ -15,11 +15,15 @@ class GamePauseLog : public SlideInfoBase {
   // An entry breaks into at most this many lines.
   static constexpr int kMaxLinesPerEntry = 16;
   static constexpr float kLineHeight = 32.0f;
-  // The page shows what fits between these; the rest scrolls.
-  static constexpr float kPageHeight = 472.0f;
-  static constexpr float kFirstLineY = 100.0f;
-  static constexpr float kFadeTop = 68.0f;
+  // The page shows what fits between these; the rest scrolls. Its lines
+  // begin below the HUD (status plate, gauges and the item in hand, 36 to 166
+  // from the top), which stays drawn over the page in a town and in the pause.
+  static constexpr float kFirstLineY = 200.0f;
+  static constexpr float kFadeTop = kFirstLineY - kLineHeight;
   static constexpr float kPageBottom = 604.0f;
+  static constexpr float kPageHeight = kPageBottom - kFirstLineY - kLineHeight;
+  // The up arrow stands just above the fading top line, clear of the timer.
+  static constexpr float kUpArrowY = kFadeTop - 32.0f;
   static constexpr float kStartSpeed = 4.0f;
   static constexpr float kSpeedStep = 0.25f;
   static constexpr float kTopSpeed = 16.0f;

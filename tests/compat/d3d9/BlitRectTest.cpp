@@ -1,4 +1,4 @@
-// Which triangle pairs may be blitted as rectangles, and which must stay triangles.
+// Which triangle pairs may be blitted as rectangles, texel for texel or stretched, and which must stay triangles.
 #include "compat/d3d9/BlitRect.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@ namespace {
 using compat::d3d9::BlitRect;
 using compat::d3d9::FlatVertex;
 using compat::d3d9::MatchBlitRect;
+using compat::d3d9::MatchStretchRect;
+using compat::d3d9::StretchRect;
 
 constexpr int kStrip[6] = {0, 1, 2, 1, 2, 3};  // a two-triangle strip as the device indexes it
 constexpr int kTextureSide = 64;
@@ -20,16 +22,29 @@ struct Corners {
   uint32_t colors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
 };
 
-std::optional<BlitRect> Match(const Corners& c, const int* indices = kStrip, int indexCount = 6,
-                              int textureSide = kTextureSide) {
+struct QuadVertices {
+  FlatVertex v[4];
+};
+
+QuadVertices VerticesOf(const Corners& c, int textureSide) {
   const float s = textureSide > 0 ? float(textureSide) : 1.0f;
-  const FlatVertex v[4] = {
+  return {{
       {c.x, c.y, c.colors[0], c.u0 / s, c.v0 / s},
       {c.x, c.y + c.h, c.colors[1], c.u0 / s, c.v1 / s},
       {c.x + c.w, c.y, c.colors[2], c.u1 / s, c.v0 / s},
       {c.x + c.w, c.y + c.h, c.colors[3], c.u1 / s, c.v1 / s},
-  };
-  return MatchBlitRect(v, 4, indices, indexCount, textureSide, textureSide);
+  }};
+}
+
+std::optional<BlitRect> Match(const Corners& c, const int* indices = kStrip, int indexCount = 6,
+                              int textureSide = kTextureSide) {
+  const QuadVertices quad = VerticesOf(c, textureSide);
+  return MatchBlitRect(quad.v, 4, indices, indexCount, textureSide, textureSide);
+}
+
+std::optional<StretchRect> Stretch(const Corners& c, int textureSide = kTextureSide) {
+  const QuadVertices quad = VerticesOf(c, textureSide);
+  return MatchStretchRect(quad.v, 4, kStrip, 6, textureSide, textureSide);
 }
 
 TEST(BlitRect, AQuadDrawnTexelForTexelOnWholePixelsIsARectangle) {
@@ -94,6 +109,38 @@ TEST(BlitRect, AnythingButTwoTrianglesMeetingOnADiagonalStaysTriangles) {
   const FlatVertex turned[4] = {
       {8, 0, 0xFFFFFFFF, 0, 0}, {0, 8, 0xFFFFFFFF, 0, 1}, {16, 8, 0xFFFFFFFF, 1, 0}, {8, 16, 0xFFFFFFFF, 1, 1}};
   EXPECT_FALSE(MatchBlitRect(turned, 4, kStrip, 6, kTextureSide, kTextureSide).has_value());
+}
+
+// A picture magnified over a target far larger than the screen (the world
+// map's 2,048-pixel square from a 64-texel picture here) is one scaled blit.
+TEST(BlitRect, AQuadStretchingWholeTexelsIsAScaledBlit) {
+  const auto rect = Stretch({-300.5f, -12, 2048, 2048, 0, 0, 64, 64});
+  ASSERT_TRUE(rect.has_value());
+  EXPECT_EQ(rect->x, -300.5f);
+  EXPECT_EQ(rect->y, -12.0f);
+  EXPECT_EQ(rect->width, 2048.0f);
+  EXPECT_EQ(rect->height, 2048.0f);
+  EXPECT_EQ(rect->sourceX, 0);
+  EXPECT_EQ(rect->sourceWidth, 64);
+  EXPECT_EQ(rect->sourceHeight, 64);
+  const auto part = Stretch({0, 0, 100, 40, 8.01f, 16, 18, 20});
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->sourceX, 8);
+  EXPECT_EQ(part->sourceY, 16);
+  EXPECT_EQ(part->sourceWidth, 10);
+  EXPECT_EQ(part->sourceHeight, 4);
+
+  Corners shaded{0, 0, 32, 32, 0, 0, 16, 16};
+  shaded.colors[3] = 0xFF000000;
+  const Corners refused[] = {
+      {0, 0, 32, 32, 16, 0, 0, 16},      // mirrored
+      {0, 0, 32, 32, 0, 0.5f, 16, 16},   // half a texel in
+      {0, 0, 32, 32, 0, 0, 72, 16},      // past the texture's edge
+      {0, 0, 32, 32, -8, 0, 16, 16},     // before it (wrapping)
+      shaded,
+  };
+  for (const Corners& quad : refused) EXPECT_FALSE(Stretch(quad).has_value()) << quad.u0 << " " << quad.v0;
+  EXPECT_FALSE(Stretch({0, 0, 32, 32, 0, 0, 16, 16}, 0).has_value()) << "a fill has no texels";
 }
 
 }  // namespace

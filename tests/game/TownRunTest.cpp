@@ -1,4 +1,4 @@
-// A save made in a town of the running game reaches the cloud save: the dialog answered by keys, the town waiting meanwhile, and a restart on the same storage loading what was saved.
+// The town of the running game by keys: a save at the board reaches the cloud save (the dialog answered, the town waiting meanwhile, a restart on the same storage loading it), and the board's message log is drawn below the HUD.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compat/d3d9/Device.h"
+#include "compat/image/ImageCodec.h"
 #include "compat/input/VirtualKeys.h"
 #include "compat/steam/SteamApi.h"
 #include "frontend/WarningMessage.h"
@@ -21,12 +23,13 @@
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/StoredPicture.h"
 
 namespace {
 
 constexpr const char* kCloudFile = "QDVSAVEDATA";
 
-class TownSaveRun : public heroquestrun::HeroQuestRunTest {
+class TownRun : public heroquestrun::HeroQuestRunTest {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-townsave-XXXXXX").string();
@@ -51,10 +54,27 @@ class TownSaveRun : public heroquestrun::HeroQuestRunTest {
     return block;
   }
 
+  // From the field's start, right into the town and along its street to the
+  // board, whose first entry saves and second opens the message log.
+  static testing::AssertionResult WalkToTheBoard(hgtest::HeadlessGame& game) {
+    auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+    if (!RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight})) {
+      return testing::AssertionFailure() << "the field's town tile leads into the town";
+    }
+    const bool reached = game.RunUntil([&] {
+      game.Input().SetKey(compat::input::kVkRight, true);
+      return town() != nullptr && town()->View(0).kind == CDoriTown::kEntrySave;
+    }, 900);
+    game.Input().SetKey(compat::input::kVkRight, false);
+    if (!reached) return testing::AssertionFailure() << "the board stands on the street";
+    game.Frames(2);
+    return testing::AssertionSuccess();
+  }
+
   std::filesystem::path storage_;
 };
 
-TEST_F(TownSaveRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
+TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
   const std::vector<uint8_t> sample = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
   SaveData original;
   std::memcpy(original.Bytes(), sample.data(), SaveData::kSize);
@@ -64,15 +84,7 @@ TEST_F(TownSaveRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
     std::unique_ptr<hgtest::SceneRecorder> recorder;
     ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
     auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
-    ASSERT_TRUE(RunPressing(game, [&] { return town() != nullptr; }, 3000, 30, {compat::input::kVkRight}))
-        << "the field's town tile leads into the town";
-    // The board at the street's far end offers the save as its first entry.
-    ASSERT_TRUE(game.RunUntil([&] {
-      game.Input().SetKey(compat::input::kVkRight, true);
-      return town() != nullptr && town()->View(0).kind == CDoriTown::kEntrySave;
-    }, 900)) << "the board stands on the street";
-    game.Input().SetKey(compat::input::kVkRight, false);
-    game.Frames(2);
+    ASSERT_TRUE(WalkToTheBoard(game));
     ASSERT_EQ(town()->View(0).kind, CDoriTown::kEntrySave);
 
     const int saveKey = KeyTable()[CDoriTown::kEntryKeys[0]].key;
@@ -119,6 +131,27 @@ TEST_F(TownSaveRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
   EXPECT_LT(loaded.playFrames, savedFrames + 60) << "the progress is the town's save, not the sample's";
   EXPECT_EQ(std::memcmp(loaded.doriName, original.doriName, sizeof loaded.doriName), 0);
   EXPECT_EQ(again.LogCount("refused"), 0u);
+}
+
+// The log page dims the street and lists the log under the HUD, which stays
+// drawn over it: its first line begins below the item in hand.
+TEST_F(TownRun, TheBoardsMessageLogBeginsBelowTheHud) {
+  hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
+  std::unique_ptr<hgtest::SceneRecorder> recorder;
+  ASSERT_TRUE(StartQuest(game, recorder, {.realField = true}));
+  auto town = [&] { return dynamic_cast<CDoriTown*>(game.State()->seqManager->SceneOf(2)); };
+  ASSERT_TRUE(WalkToTheBoard(game));
+  // A log longer than the page, so that it reaches the page's top.
+  for (int line = 0; line < 12; ++line) FindRoot()->AddMessage(line % 2 == 0 ? "A line of the log" : "Another line", 1);
+  game.PressKey(KeyTable()[CDoriTown::kEntryKeys[1]].key);
+  ASSERT_TRUE(game.RunUntil([&] { return town()->TownState() == CDoriTown::kLogView; }, 30));
+  game.Frames(20);
+  compat::image::Image picture;
+  ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
+  hgtest::ExpectNearStoredPicture(picture, "tests/data/town_message_log.png", 20000);
+  game.PressKey('X');
+  ASSERT_TRUE(game.RunUntil([&] { return town()->TownState() == CDoriTown::kMain; }, 60)) << "cancel closes the page";
+  recorder.reset();
 }
 
 }  // namespace
