@@ -39,6 +39,8 @@ constexpr int kGrid[CDoriStatusWindow::kGridSize][CDoriStatusWindow::kGridSize] 
     {CDoriStatusWindow::kNoPart, kPartFoot, CDoriStatusWindow::kNoPart},
 };
 
+// The window covers the scene under it (the world map's picture, a town's
+// street): it draws on the system UI's layer, where its frame and texts are.
 constexpr int kDrawLayer = 4;
 constexpr float kGuideDepth = 220.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -299,13 +301,13 @@ bool CDoriStatusWindow::MarkedInStage(int32_t itemId) const {
 
 void CDoriStatusWindow::DrawStageMark(int32_t itemId, float x, float y, float size, uint32_t colour) const {
   if (!MarkedInStage(itemId)) return;
-  DrawSprite(0, kDoriItemIconTexture, x, y, kDepth + 2.0f, 0.0f, 0.0f, size, size, kMarkU, kMarkV, kDoriItemIconCell,
+  DrawSprite(kDrawLayer, kDoriItemIconTexture, x, y, kDepth + 2.0f, 0.0f, 0.0f, size, size, kMarkU, kMarkV, kDoriItemIconCell,
              kDoriItemIconCell, colour, 0);
 }
 
 void CDoriStatusWindow::Draw() {
   if (hero_ == nullptr) return;
-  DrawRect(0, 0.0f, 0.0f, kScreenWidth, kScreenHeight, kDepth - 2.0f, 0, kDim);
+  DrawRect(kDrawLayer, 0.0f, 0.0f, kScreenWidth, kScreenHeight, kDepth - 2.0f, 0, kDim);
   Global* global = Global::Existing();
   if (global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(0, kFrameX, kFrameY, kDepth, kFrameWidth, kFrameHeight, kWhite);
@@ -360,9 +362,9 @@ void CDoriStatusWindow::DrawWornParts() const {
     if (state_ == kChoosingItem) colour = Lowered(colour, 120);
     const float x = kPartPlaces[part].x - half;
     const float y = kPartPlaces[part].y - half;
-    DrawSprite(0, kFrameTexture, x, y, kDepth, 0.0f, 0.0f, kDoriItemIconCell, kDoriItemIconCell, kFrameU, kFrameV,
+    DrawSprite(kDrawLayer, kFrameTexture, x, y, kDepth, 0.0f, 0.0f, kDoriItemIconCell, kDoriItemIconCell, kFrameU, kFrameV,
                kDoriItemIconCell, kDoriItemIconCell, colour, 0);
-    DrawDoriItemIcon(item, x, y, kDepth + 1.0f, kDoriItemIconCell, colour);
+    DrawDoriItemIcon(item, x, y, kDepth + 1.0f, kDoriItemIconCell, colour, kDrawLayer);
     DrawStageMark(item, x, y, kDoriItemIconCell, colour);
   }
 }
@@ -384,10 +386,10 @@ void CDoriStatusWindow::DrawCarousel() const {
     const float left = x - size / 2.0f;
     const float top = kCarouselY - size / 2.0f;
     if (classic) {
-      DrawSprite(0, kFrameTexture, left, top, kDepth, 0.0f, 0.0f, size, size, kFrameU, kFrameV, kDoriItemIconCell,
+      DrawSprite(kDrawLayer, kFrameTexture, left, top, kDepth, 0.0f, 0.0f, size, size, kFrameU, kFrameV, kDoriItemIconCell,
                  kDoriItemIconCell, colour, 0);
     }
-    DrawDoriItemIcon(row->id, left, top, kDepth + 1.0f, size, colour);
+    DrawDoriItemIcon(row->id, left, top, kDepth + 1.0f, size, colour, kDrawLayer);
     DrawStageMark(row->id, left, top, size, colour);
   }
 }

@@ -4,7 +4,7 @@
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/services/ServiceWrappers.h"
 
-bool DrawDoriItemIcon(int32_t itemId, float x, float y, float depth, float size, uint32_t colour) {
+bool DrawDoriItemIcon(int32_t itemId, float x, float y, float depth, float size, uint32_t colour, int layer) {
   if (itemId < 0) return false;
   compat::d3d9::SurfaceDesc desc{};
   if (!GetTextureDesc(kDoriItemIconTexture, &desc)) return false;
@@ -13,6 +13,6 @@ bool DrawDoriItemIcon(int32_t itemId, float x, float y, float depth, float size,
   if (u + kDoriItemIconCell > static_cast<float>(desc.width) || v + kDoriItemIconCell > static_cast<float>(desc.height)) {
     return false;
   }
-  return DrawSprite(0, kDoriItemIconTexture, x, y, depth, 0.0f, 0.0f, size, size, u, v, kDoriItemIconCell,
+  return DrawSprite(layer, kDoriItemIconTexture, x, y, depth, 0.0f, 0.0f, size, size, u, v, kDoriItemIconCell,
                     kDoriItemIconCell, colour, 0);
 }

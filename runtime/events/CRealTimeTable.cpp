@@ -8,6 +8,7 @@
 
 int CRealTimeTable::Load(const char* name) {
   cursor_ = 0;
+  enabled_ = true;
   loaded_ = table_.LoadChecked(name, sizeof(tagCscvRTTLabel), "tagCscvRTTLabel");
   for (int i = 0; i < RowCount(); ++i) {
     auto* row = reinterpret_cast<tagCscvRTTLabel*>(table_.GetData(static_cast<uint32_t>(i)));
@@ -41,5 +42,6 @@ const tagCscvRTTLabel* CRealTimeTable::GetNext(int32_t now, bool countingUp) {
 void CRealTimeTable::Release() {
   table_.ReleaseData();
   loaded_ = false;
+  enabled_ = false;
   cursor_ = 0;
 }

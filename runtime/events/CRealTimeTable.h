@@ -33,7 +33,9 @@ class CRealTimeTable {
 
   // Loads the table of that name from the start; its row count. A table whose
   // records are not 284 bytes is refused with one log line and holds no rows.
-  // Every text of the rows is ended inside its field.
+  // Every text of the rows is ended inside its field. Whether or not the rows
+  // came, the table is enabled from then on: a stage whose own table is
+  // missing still runs the tables beside it.
   int Load(const char* name);
   // Back to the first row.
   void Rewind();
@@ -48,6 +50,8 @@ class CRealTimeTable {
   void Release();
 
   bool IsLoaded() const { return loaded_; }
+  // Loaded at least once since the last release, with or without rows.
+  bool Enabled() const { return enabled_; }
   int RowCount() const;
   int Cursor() const { return cursor_; }
   int32_t LastTime() const { return lastTime_; }
@@ -55,6 +59,7 @@ class CRealTimeTable {
 
  private:
   bool loaded_ = false;
+  bool enabled_ = false;
   CCscvTable table_;
   int cursor_ = 0;
   int32_t lastTime_ = 0;

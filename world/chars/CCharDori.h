@@ -273,6 +273,7 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   static float Balance(int row, int column);
   static constexpr int32_t kMotionField = 0;
   static constexpr int32_t kMotionBattle = 2;
+  static constexpr int32_t kMotionTown = 3;
   void SetAnimationMode(int32_t mode);
   // Makes the drawer compose the worn parts again at the next part update.
   void RefreshDraw();

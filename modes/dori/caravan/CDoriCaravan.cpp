@@ -363,14 +363,17 @@ int CDoriCaravan::Draw() {
 
 int CDoriCaravan::Exit() {
   if (root_ == nullptr) return 0;
-  if (leaveResult == kNextStage && nextStageFilled != 0) root_->StartStage(nextStageRecord, 1, 0);
   ReleaseDrawTex(kOverlayOwner);
   const int result = CDoriTown::Exit();
   root_->QuestTimer().running = 0;
+  // The cleared stage's script, pictures and tables go first: the next stage
+  // starts last, so what it loads (its script with its clear label among it)
+  // stays for its play.
   root_->stageScript.Clear();
   CDoriZemra::ReleaseDoriTextures();
   root_->ReloadTables();
   if (CPostSeq* fade = CPostSeq::Current()) CPostSeq::SetFade(0, CPostSeq::kFadeNone, fade, 0);
   guide_.reset();
+  if (leaveResult == kNextStage && nextStageFilled != 0) root_->StartStage(nextStageRecord, 1, 0);
   return result;
 }

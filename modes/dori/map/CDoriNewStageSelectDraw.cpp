@@ -155,7 +155,9 @@ void CDoriNewStageSelect::DrawDori() {
   hero_->SetScale(1.0f);
   hero_->SetAnimationMode(1);
   if (walking_) hero_->StepWalkAnimation();
-  hero_->Draw();
+  // The figure stands where Update put it (16 left of and 32 above the
+  // walker), drawn through its drawer: the battle's pivot is not the map's.
+  hero_->PlaceMenu();
 }
 
 void CDoriNewStageSelect::DrawArrows() {

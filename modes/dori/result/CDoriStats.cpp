@@ -5,6 +5,7 @@
 
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
@@ -131,10 +132,11 @@ void CDoriStats::RunStep() {
 
 void CDoriStats::RequestNext() {
   if (request_ == kRetry) {
-    // The ghost shown again would be the ghost marker's choice; the root keeps none yet.
     scenes::RequestSubScene(kFieldSceneId, kFieldRetry, "");
     if (root_ != nullptr) {
-      root_->StartStage(root_->stageRecord, 1, 0);
+      // A retry races the same ghost again when one was raced.
+      const GhostMarker* marker = root_->ghostMarker;
+      root_->StartStage(root_->stageRecord, 1, marker != nullptr ? marker->enabled : 0);
       root_->ResetQuest();
     }
   } else if (request_ == kTitle || request_ == kTitleNoStats) {

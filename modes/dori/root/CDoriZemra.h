@@ -563,8 +563,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void ActionRide(const tagCscvEventList& row);
   // PickMonsterTeam's answer when the encounter picks no team.
   static constexpr int32_t kNoMonsterTeam = -1;
-  // Rows a time table may run in one frame; the rest wait for the next.
+  // Rows a time table, or an event script, may run in one frame; the rest wait for the next.
   static constexpr int kTimeRowsPerFrame = 256;
+  static constexpr int kScriptRowsPerFrame = 256;
   static constexpr int kCaptionTextSize = 128;
   static constexpr int kCaptionFrames = 80;
 
@@ -768,6 +769,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // Each event picture's animation frame (left, top, right, bottom) its
   // moves stand on; zero while the picture shows no animation.
   float pictureFrames_[kEventPictures][4] = {};
+  // Per script (stage, common): the last frame stopped at the row bound, so
+  // a script that keeps hitting it is logged once, not every frame.
+  bool scriptRowsCapped_[2] = {};
 
   // ==== Message log, HUD, windows and draw (fields) ====
   // Either event script runs a label, or the select window waits for an answer.

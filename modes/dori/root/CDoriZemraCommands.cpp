@@ -448,10 +448,11 @@ bool CDoriZemra::EventSceneJump(const DoriEventCommand& command) {
       const int32_t encounter = ParseInt32(command.Text(2));
       const int32_t team = PickMonsterTeam(encounter);
       if (team < 0) {
-        // A battle without monsters counts as won at once: the script that
-        // waits on its label goes on, and the field keeps running.
+        // Nothing to fight is a battle won at once: the script waiting on the
+        // battle's label goes on, and the field keeps running.
         compat::LogLine("[EVENT] scripted battle: encounter %d picks no monster team; counted as won", encounter);
-        StartEventLabel(command.Text(3));
+        state_.skipCounter = 0;
+        if (command.Text(3)[0] != '\0') StartEventLabel(command.Text(3));
         break;
       }
       const int32_t terrain = ParseInt32(command.Text(1));

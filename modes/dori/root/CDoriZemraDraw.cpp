@@ -3,8 +3,11 @@
 #include "modes/dori/root/CDoriZemra.h"
 
 #include <cstdio>
+#include <span>
 
 #include "modes/dori/field/GhostMarker.h"
+#include "modes/dori/root/TimeColor.h"
+#include "modes/dori/menu/GamePauseMenu.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -18,7 +21,9 @@
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/TextTable.h"
 #include "runtime/ui/system/LoadingScreen.h"
+#include "runtime/scene/SceneFactory.h"
 #include "world/chars/CCharDori.h"
+#include "world/draw/CDrawDori.h"
 #include "world/map/CTileFlash.h"
 
 namespace {
@@ -87,7 +92,8 @@ int CDoriZemra::Draw() {
       if (skipHint != 0) LoadingScreen::DrawLabel(nullptr, 640.0f, 684.0f, 1024.0f, 0);
     }
   }
-  // The pause menus draw themselves once they exist.
+  // The online pause menu has no drawing of its own yet; offline the pause menu draws over everything.
+  if (pauseMenu != nullptr) pauseMenu->Draw();
   return 0;
 }
 
@@ -96,13 +102,67 @@ int CDoriZemra::PostDraw() {
   return 0;
 }
 
-// The hero's part textures are composed again when the renderer lost them;
-// the offline quest draws only its own hero, whose drawer keeps its parts.
-void CDoriZemra::RefreshDoriTextures() {}
+// A reset device gives the heroes' render targets back empty: the drawer of
+// each hero whose target is new composes its parts into it again.
+void CDoriZemra::RefreshDoriTextures() {
+  const CWin32Graphics* graphics = CWin32Graphics::Instance();
+  if (graphics == nullptr) return;
+  const auto fresh = [graphics](int player) {
+    return player >= 0 && player < kPlayerSlots && (graphics->IsTargetFresh(player, true) ||
+                                                    graphics->IsTargetFresh(player, false));
+  };
+  if (state_.online) {
+    CCharDori* heroes[kPlayerSlots + 1] = {state_.ownHero, playerHeroes[0], playerHeroes[1], playerHeroes[2],
+                                           playerHeroes[3]};
+    for (CCharDori* hero : heroes) {
+      CDrawDori* drawer = hero != nullptr ? hero->GetDrawDori() : nullptr;
+      if (drawer == nullptr || !fresh(hero->playerIndex)) continue;
+      drawer->UpdateFieldParts(hero->playerIndex, true);
+      drawer->UpdateBattleParts(hero->playerIndex, true);
+    }
+    return;
+  }
+  CDrawDori* drawer = state_.ownHero != nullptr ? state_.ownHero->GetDrawDori() : nullptr;
+  if (drawer == nullptr || !fresh(0)) return;
+  drawer->UpdateFieldParts(0, true);
+  drawer->UpdateBattleParts(0, true);
+  // The previews of the status window and the shops show player 1's target.
+  drawer->LoadDefaultFieldParts(1);
+  drawer->LoadDefaultBattleParts(1);
+}
 
-// Other players' heroes appear only in an online session, which this root
-// does not join yet: their figures are drawn by the online play.
-void CDoriZemra::DrawPlayerHeroes() {}
+// The heroes of the field, the towns and the caravan: those scenes draw their
+// world, the root draws who walks in it, tinted by the time left. Offline that
+// is the own hero alone. A battle or a dungeon places its own actors, the
+// hero among them, so the root leaves them alone there.
+void CDoriZemra::DrawPlayerHeroes() {
+  const int32_t state = state_.questState;
+  if (state >= kQuestStartLoad && state <= kQuestStageEntry) return;
+  CSeqManagerMeta* layers = scenes::Layers();
+  if (layers == nullptr) return;
+  const int overlay = layers->Layer(3).currentSceneId;
+  if (overlay != 0 && overlay != kSceneEmpty && overlay != kCaptionSceneId) return;
+  const int scene = layers->Layer(2).currentSceneId;
+  const bool field = scene == kDoriFieldSceneId;
+  const bool town = scene == kTownSceneId || scene == kCaravanSceneId;
+  if (!field && !town) return;
+  const uint32_t tint = GetTimeColor(CGameTimer::Round10(questTimer_.shownRemaining), kTimeColorPale);
+  CCharDori* offline[1] = {state_.ownHero};
+  const std::span<CCharDori* const> heroes = state_.online ? std::span<CCharDori* const>(playerHeroes)
+                                                           : std::span<CCharDori* const>(offline);
+  for (CCharDori* hero : heroes) {
+    if (hero == nullptr || (state_.online && hero->present == 0) || hero->sceneId != scene) continue;
+    hero->SetColor(tint);
+    hero->shown = 1;
+    if (field) {
+      hero->SetAnimationMode(CCharDori::kMotionField);
+      hero->PlaceField();
+    } else {
+      hero->SetAnimationMode(CCharDori::kMotionTown);
+      hero->PlaceMenu();
+    }
+  }
+}
 
 void CDoriZemra::DrawGhostNotice() {
   const CPostSeq* fade = CPostSeq::Current();

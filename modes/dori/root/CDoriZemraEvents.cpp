@@ -1,6 +1,7 @@
 // The quest root's event script: pumping the two scripts and three time tables once a frame, the dispatcher of the 40 command kinds, the skip and the label start.
 #include <algorithm>
 
+#include "compat/Log.h"
 #include "compat/win32/Random.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/EncounterRecords.h"
@@ -55,7 +56,7 @@ DoriEventCommand DoriEventCommand::Of(const UNREALTIME_TBL& row) {
 }
 
 void CDoriZemra::RunEventTables() {
-  if (!QuestFlagOn(kFieldActive) || !stageTimeTable.IsLoaded()) return;
+  if (!QuestFlagOn(kFieldActive) || !stageTimeTable.Enabled()) return;
   UpdatePictures();
   if (QuestFlagOn(kEventStop)) {
     WaitEventStop();
@@ -87,7 +88,11 @@ void CDoriZemra::PumpEventScript(CUnrealTimeTable* script) {
     if (!ghostMet) AddQuestGhostEvent(Whole(questTimer_.total), kClearEvent, false);
   }
 
-  while (row != nullptr) {
+  // A label that starts itself again without a wait (or any label while the
+  // player skips its waits) would never let the frame end: like the time
+  // tables, a frame runs at most so many rows and the rest wait for the next.
+  const int scriptIndex = script == &stageScript ? kStageScript : kCommonScript;
+  for (int ran = 1; row != nullptr; ++ran) {
     // A handler may start labels or reload the script: nothing of the row is
     // read after it runs.
     const int32_t flow = row->stopType;
@@ -96,11 +101,22 @@ void CDoriZemra::PumpEventScript(CUnrealTimeTable* script) {
     if (flow == kStopFlow) {
       LayoutBigFont();
       SetQuestFlags(kEventStop, true);
+      scriptRowsCapped_[scriptIndex] = false;
       return;
     }
     if (flow == 0 && wait >= 1) LayoutBigFont();
+    if (ran == kScriptRowsPerFrame) {
+      // The next row is not taken: it stays due for the next frame.
+      if (!scriptRowsCapped_[scriptIndex]) {
+        compat::LogLine("[EVENT] the %s event script ran %d rows in one frame; what is left runs in the next frames",
+                        scriptIndex == kStageScript ? "stage" : "common", kScriptRowsPerFrame);
+      }
+      scriptRowsCapped_[scriptIndex] = true;
+      return;
+    }
     row = script->GetNext();
   }
+  scriptRowsCapped_[scriptIndex] = false;
 }
 
 void CDoriZemra::StepRealTimeTable(CRealTimeTable* table) {

@@ -314,6 +314,8 @@ void CDoriZemra::ResetQuest() {
   stageTimeTable.Rewind();
   commonTimeTable.Rewind();
   if (totalTimeTable) totalTimeTable->Rewind();
+  // A retry plays the stage's script again even when it was let go since the stage started.
+  if (stageScript.RowCount() == 0) stageScript.Load(stageRecord.eventScript);
   stageScript.StopAll();
   commonScript.StopAll();
   CopyMusicName(stageMusic, stageRecord.music);

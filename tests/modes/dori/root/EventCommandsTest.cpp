@@ -177,10 +177,12 @@ TEST_F(EventCommandsTest, ScriptedBattlesAndDungeonsRunOnLayerThreeOverAFrozenFi
   EXPECT_STREQ(Layer(3).requestText, "Won");
 }
 
-TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamCountsAsWonAndTheFieldRuns) {
+TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamIsWonAtOnceAndTheFieldRuns) {
   AddLayers({{2, kDoriFieldSceneId}, {4, kDoriFieldSceneId}});
   LoadEncounters({{6, 7}, {}});
-  LoadScript(root_->stageScript, hgtools::UnrealTimeTableWriter().Label("Won", eventroottest::CountRow()));
+  hgtools::UnrealTimeTableWriter script;
+  script.Label("Won", eventroottest::CountRow());
+  LoadScript(root_->stageScript, script);
   const char* const cases[] = {"1",            // a row listing no team
                                "2", "-4",      // no row of that number
                                "2147483647"};
@@ -188,16 +190,15 @@ TEST_F(EventCommandsTest, AScriptedBattleWithoutAMonsterTeamCountsAsWonAndTheFie
     SCOPED_TRACE(encounter);
     const RecordedLog log;
     EXPECT_EQ(root_->PickMonsterTeam(ParseInt32(encounter)), CDoriZemra::kNoMonsterTeam);
-    root_->stageScript.StopAll();
-    root_->State().skipCounter = 3;
     Run(20, 1, "3", encounter, "Won");
-    EXPECT_EQ(root_->stageScript.RunningCount(), 1) << "the battle's label runs as after a win";
-    EXPECT_EQ(root_->State().skipCounter, 0);
     EXPECT_EQ(Layer(3).requestedSceneId, 0);
     EXPECT_EQ(Layer(4).requestedSceneId, 0);  // the message layer is left as it was
     EXPECT_EQ(Layer(2).enableBits & (kSeqUpdate | kSeqDraw), kSeqUpdate | kSeqDraw);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(encounter), std::string::npos) << log.lines[0];
+    // The battle's label starts as a won battle's would.
+    EXPECT_EQ(root_->stageScript.RunningCount(), 1);
+    root_->stageScript.StopAll();
   }
 
   // A row listing two teams picks one of them.

@@ -10,6 +10,7 @@
 #include "platform/input/CWin32Input.h"
 #include "tests/modes/dori/root/EventTestSupport.h"
 #include "tests/modes/dori/root/QuestStatsFake.h"
+#include "tests/support/LogRecorder.h"
 
 namespace {
 
@@ -42,6 +43,34 @@ TEST_F(EventScriptTest, NothingRunsWhileTheFieldIsInactiveOrWithoutTheStageTimeT
   root_->SetQuestFlags(CDoriZemra::kFieldActive, true);
   root_->RunEventTables();
   EXPECT_EQ(root_->encounterInterval, 2);
+}
+
+TEST_F(EventScriptTest, AStageTimeTableThatDidNotLoadStillLetsTheCommonTableRun) {
+  LoadTimes(root_->commonTimeTable, RealTimeTableWriter().Row(30000, Count()));
+  EXPECT_EQ(root_->stageTimeTable.Load("NoSuchTimes"), 0);
+  ASSERT_FALSE(root_->stageTimeTable.IsLoaded());
+  root_->RunEventTables();
+  EXPECT_EQ(root_->encounterInterval, 1);
+  root_->stageTimeTable.Release();
+  root_->RunEventTables();
+  EXPECT_EQ(root_->encounterInterval, 1) << "a released table holds the others again";
+}
+
+TEST_F(EventScriptTest, AFrameRunsAtMost256ScriptRowsAndTheRestTheNextFrame) {
+  LoadStageTimes(RealTimeTableWriter());
+  UnrealTimeTableWriter writer;
+  writer.Label("Many", CountRow());
+  for (int i = 1; i < 300; ++i) writer.Row(CountRow());
+  LoadScript(root_->stageScript, writer);
+  root_->SetEventMode(true);  // skipping: no row waits
+  const hgtest::LogRecorder log;
+  ASSERT_TRUE(root_->StartEventLabel("Many"));
+  root_->RunEventTables();
+  EXPECT_EQ(root_->encounterInterval, 256);
+  root_->RunEventTables();
+  EXPECT_EQ(root_->encounterInterval, 300);
+  EXPECT_EQ(root_->stageScript.RunningCount(), 0) << "the label ended";
+  EXPECT_EQ(log.Count("256 rows in one frame"), 1u);
 }
 
 TEST_F(EventScriptTest, TimeRowConditionsReadTheEventFlagsAndAFailedRowIsConsumed) {
