@@ -391,7 +391,9 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     while (ready.RowAt(ready.cursor) != ReadyStage::kStartRow && ready.cursor < 8) Tap(kVkDown);
     ASSERT_EQ(ready.RowAt(ready.cursor), ReadyStage::kStartRow);
     Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == kDoriFieldSceneId; }, 300)) << "the stage's field opens";
+    // A cleared stage races the best friend's ghost; with none on the board
+    // a box says so, and decide closes it.
+    ASSERT_TRUE(Press([&] { return SceneOn(2) == kDoriFieldSceneId; }, 600, 20)) << "the stage's field opens";
     EXPECT_EQ(Root()->CurrentStage(), stage);
   }
 
