@@ -83,6 +83,9 @@ fs::path MakeSharedFolder() {
   return folder;
 }
 
+// The folder the game's local save file goes to, under the game folder.
+const fs::path kLocalSaveFolder = "SaveData";
+
 }  // namespace
 
 const fs::path& SampleDataFolder() {
@@ -99,7 +102,8 @@ const hgtools::SampleTree& SampleTreeInMemory() {
     hgtools::SampleTree read;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
       const fs::path relative = entry.path().lexically_relative(folder);
-      if (!entry.is_regular_file() || relative == "stamp") continue;
+      // The game writes its local save into the folder it runs in; that file is the runs', not mkres's.
+      if (!entry.is_regular_file() || relative == "stamp" || *relative.begin() == kLocalSaveFolder) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       read.AddFile(relative.generic_string(),
                    std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
