@@ -183,28 +183,17 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   bool Wait(const std::function<bool()>& done, int maxFrames) { return Game().RunUntil(done, maxFrames); }
 
   // ---- what the screens show ----
-  int SceneOn(int layer) const {
-    return game_->State()->seqManager->SceneOf(layer) != nullptr ? game_->Layers()[layer].currentSceneId : 0;
-  }
+  int SceneOn(int layer) const { return HeroQuestRunTest::SceneOn(*game_, layer); }
   template <class Scene>
   Scene* SubScene() const {
-    return dynamic_cast<Scene*>(game_->State()->seqManager->SceneOf(2));
+    return SubSceneOf<Scene>(*game_);
   }
   static CDoriZemra* Root() { return FindRoot(); }
   static CCharDori& Hero() { return *Root()->State().ownHero; }
   CDoriTown* Town() const { return SubScene<CDoriTown>(); }
   CDoriNewStageSelect* Map() const { return SubScene<CDoriNewStageSelect>(); }
-  bool MapTakesKeys() const {
-    const CDoriNewStageSelect* map = Map();
-    return map != nullptr && !CPostSeq::FadeRunning() && map->Mode() == CDoriNewStageSelect::kMapControl;
-  }
-  // The field takes the player's keys: no event, no fade, no menu.
-  bool Playing() const {
-    CDoriZemra* root = Root();
-    return root != nullptr && SubScene<CDoriField>() != nullptr && root->QuestFlagOn(CDoriZemra::kPauseAllowed) &&
-           root->State().questState == CDoriZemra::kQuestPlaying && !root->IsEventRunning() &&
-           !CPostSeq::FadeRunning();
-  }
+  bool MapTakesKeys() const { return HeroQuestRunTest::MapTakesKeys(*game_); }
+  bool Playing() const { return FieldTakesKeys(*game_); }
   float HeroX() const { return Hero().GetNode()->x; }
   float HeroY() const { return Hero().GetNode()->y; }
 
