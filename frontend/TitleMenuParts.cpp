@@ -34,31 +34,31 @@ bool LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 &
 // The game's texts mark a line break with the two characters "\\n".
 constexpr const char* kLineBreak = "\\n";
 
-// The text cut into pieces after which a line may break: after each space
+// The text cut into chunks after which a line may break: after each space
 // (kept with the word before it) and after each full-width character, never
-// inside a "|...|" run of narrow letters; an explicit line break ends its piece.
-std::vector<std::string> BreakPieces(const char* text) {
-  std::vector<std::string> pieces(1);
+// inside a "|...|" run of narrow letters; an explicit line break ends its chunk.
+std::vector<std::string> BreakChunks(const char* text) {
+  std::vector<std::string> chunks(1);
   bool inMark = false;
   for (size_t i = 0; text[i] != '\0'; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (LeadByte(c) && text[i + 1] != '\0') {
-      pieces.back().append(text + i, 2);
+      chunks.back().append(text + i, 2);
       ++i;
-      if (!inMark) pieces.emplace_back();
+      if (!inMark) chunks.emplace_back();
       continue;
     }
     if (c == '\\' && text[i + 1] == 'n') {
-      pieces.back() += kLineBreak;
+      chunks.back() += kLineBreak;
       ++i;
-      pieces.emplace_back();
+      chunks.emplace_back();
       continue;
     }
-    pieces.back() += static_cast<char>(c);
+    chunks.back() += static_cast<char>(c);
     if (c == '|') inMark = !inMark;
-    if (c == ' ' && !inMark) pieces.emplace_back();
+    if (c == ' ' && !inMark) chunks.emplace_back();
   }
-  return pieces;
+  return chunks;
 }
 
 bool EndsWithBreak(const std::string& text) {
@@ -76,16 +76,16 @@ std::string WrapToWidth(CFontDevice& font, int slot, const char* text, int maxWi
   if (LaidOutWidth(font, slot, text) <= maxWidth) return text;
   std::string wrapped;
   std::string line;
-  for (const std::string& piece : BreakPieces(text)) {
-    if (piece.empty()) continue;
-    std::string candidate = line + piece;
+  for (const std::string& chunk : BreakChunks(text)) {
+    if (chunk.empty()) continue;
+    std::string candidate = line + chunk;
     while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
     if (!line.empty() && LaidOutWidth(font, slot, candidate) > maxWidth) {
       while (!line.empty() && line.back() == ' ') line.pop_back();
       wrapped += line + kLineBreak;
       line.clear();
     }
-    line += piece;
+    line += chunk;
     if (EndsWithBreak(line)) {
       wrapped += line;
       line.clear();

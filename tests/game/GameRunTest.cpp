@@ -245,6 +245,8 @@ class SaveLoadTest : public ::testing::TestWithParam<StoredSave> {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "SaveData");
     for (const auto& entry : std::filesystem::directory_iterator(hgtest::SampleDataFolder())) {
+      // A game saved in a town of the shared folder leaves its save folder there.
+      if (entry.path().filename() == "SaveData") continue;
       std::filesystem::create_directory_symlink(entry.path(), folder_ / entry.path().filename());
     }
   }

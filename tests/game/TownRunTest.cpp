@@ -31,18 +31,30 @@ constexpr const char* kCloudFile = "QDVSAVEDATA";
 
 class TownRun : public heroquestrun::HeroQuestRunTest {
  protected:
+  // The Steam storage, and a game folder of its own for the local save file:
+  // the sample data linked in, an empty save folder beside it.
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "hourglass-townsave-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    storage_ = pattern;
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "storage");
+    std::filesystem::create_directories(GameFolder() / "SaveData");
+    for (const auto& entry : std::filesystem::directory_iterator(hgtest::SampleDataFolder())) {
+      if (entry.path().filename() == "SaveData") continue;
+      std::filesystem::create_directory_symlink(entry.path(), GameFolder() / entry.path().filename());
+    }
   }
-  void TearDown() override { std::filesystem::remove_all(storage_); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
 
-  // A returning player's game on the test's own Steam storage; the sample
-  // save is stored there only for the first run.
+  std::filesystem::path GameFolder() const { return root_ / "game"; }
+  std::filesystem::path LocalSaveFile() const { return GameFolder() / "SaveData" / "YUSHAQX.BIN"; }
+
+  // A returning player's game on the test's own storage; the sample save is
+  // stored there only for the first run.
   hgtest::HeadlessOptions Storage(bool withSampleSave) const {
     hgtest::HeadlessOptions options = Options(withSampleSave);
-    options.steam.storageRoot = storage_.string();
+    options.steam.storageRoot = (root_ / "storage").string();
+    options.dataFolder = GameFolder();
     return options;
   }
 
@@ -71,7 +83,7 @@ class TownRun : public heroquestrun::HeroQuestRunTest {
     return testing::AssertionSuccess();
   }
 
-  std::filesystem::path storage_;
+  std::filesystem::path root_;
 };
 
 TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
@@ -88,28 +100,39 @@ TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
     ASSERT_EQ(town()->View(0).kind, CDoriTown::kEntrySave);
 
     const int saveKey = KeyTable()[CDoriTown::kEntryKeys[0]].key;
-    const int decideKey = KeyTable()[5].key;
     CDoriZemra& root = *FindRoot();
-    game.PressKey(saveKey);
-    game.Frame();
-    ASSERT_EQ(town()->TownState(), CDoriTown::kSaving);
-    EXPECT_FALSE(town()->SaveFailed());
-    EXPECT_EQ(root.QuestTimer().running, 0) << "the quest time stands while the dialog runs";
-
-    // The dialog asks before it overwrites the cloud save, writes, and shows
-    // that it has saved; decide answers each page. Decide is also the
-    // board's second entry, which the waiting town must not take.
-    int pages = 0;
-    for (int frame = 0; frame < 3000 && town()->TownState() == CDoriTown::kSaving; ++frame) {
-      auto* box = dynamic_cast<WarningMessage*>(game.State()->seqManager->SceneOf(WarningMessage::kLayer));
-      const bool answer = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
-      if (answer && frame % 2 == 0) ++pages;
-      game.Input().SetKey(decideKey, answer && frame % 2 == 0);
+    // Saves at the board, answering each page of the dialog with the key of
+    // that logical key while the town waits; the pages answered.
+    const auto saveAnswering = [&](int logicalKey) {
+      const int key = KeyTable()[logicalKey].key;
+      game.PressKey(saveKey);
       game.Frame();
-    }
-    game.Input().SetKey(decideKey, false);
+      EXPECT_EQ(town()->TownState(), CDoriTown::kSaving);
+      EXPECT_EQ(root.QuestTimer().running, 0) << "the quest time stands while the dialog runs";
+      int pages = 0;
+      bool held = false;
+      for (int frame = 0; frame < 3000 && town()->TownState() == CDoriTown::kSaving; ++frame) {
+        auto* box = dynamic_cast<WarningMessage*>(game.State()->seqManager->SceneOf(WarningMessage::kLayer));
+        const bool open = box != nullptr && box->CurrentState() == WarningMessage::kOpen;
+        held = open && !held;
+        if (held) ++pages;
+        game.Input().SetKey(key, held);
+        game.Frame();
+      }
+      game.Input().SetKey(key, false);
+      return pages;
+    };
+
+    // Cancel on the question before the overwrite: nothing is written.
+    EXPECT_GE(saveAnswering(6), 1);
     ASSERT_EQ(town()->TownState(), CDoriTown::kMain) << "the town goes on once the dialog has closed";
-    EXPECT_GE(pages, 2) << "the overwrite question and the saved page";
+    EXPECT_EQ(CloudBlock().playFrames, original.playFrames) << "the cloud save is as it was";
+
+    // Decide on each page: the question, then the saved page. Decide is also
+    // the board's second entry, which the waiting town must not take.
+    EXPECT_GE(saveAnswering(5), 2);
+    ASSERT_EQ(town()->TownState(), CDoriTown::kMain);
+    EXPECT_FALSE(town()->SaveFailed());
     EXPECT_FALSE(IsSaveMenuOpen());
     EXPECT_EQ(root.State().questState, CDoriZemra::kQuestPlaying) << "decide on the pages opened no pause menu";
     EXPECT_EQ(game.LogCount("the save could not be written"), 0u);
@@ -118,6 +141,8 @@ TEST_F(TownRun, ASaveAtTheTownsBoardIsLoadedByTheTitleOfTheNextStart) {
     savedFrames = cloud.playFrames;
     EXPECT_GT(savedFrames, original.playFrames) << "the cloud file holds the block of this run";
     EXPECT_EQ(std::memcmp(cloud.doriName, original.doriName, sizeof cloud.doriName), 0);
+    // The local save file is still written, each time the board saves.
+    EXPECT_EQ(std::filesystem::file_size(LocalSaveFile()), static_cast<uintmax_t>(SaveData::kSize));
     recorder.reset();
     game.Shutdown();
   }

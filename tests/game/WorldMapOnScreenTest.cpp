@@ -24,18 +24,26 @@ constexpr const char* kGoldenFile = "tests/data/world_map_frame.png";
 constexpr int kInfoTimeSlot = 5;
 constexpr uint32_t kMissingGlyph = 0xFFFF00FFu;
 
-class WorldMapOnScreen : public heroquestrun::HeroQuestRunTest {};
+class WorldMapOnScreen : public heroquestrun::HeroQuestRunTest {
+ protected:
+  // The map of a returning player once its fade is over and the box has
+  // changed sides; null when it never came.
+  static CDoriNewStageSelect* MapAtRest(hgtest::HeadlessGame& game) {
+    const auto map = [&] { return dynamic_cast<CDoriNewStageSelect*>(game.State()->seqManager->SceneOf(2)); };
+    const bool atRest = game.RunUntil(
+        [&] { return map() != nullptr && !CPostSeq::FadeRunning() && map()->Info()->AtRest() && map()->Info()->rightSide; },
+        600);
+    return atRest ? map() : nullptr;
+  }
+};
 
 TEST_F(WorldMapOnScreen, AReturningPlayerStandsOnStageZeroOfTheSampleMap) {
   hgtest::HeadlessGame game(DrawnOptions(compat::d3d9::RendererKind::OpenGL));
   std::unique_ptr<hgtest::SceneRecorder> recorder;
   ASSERT_TRUE(StartQuest(game, recorder, {}));
-  const auto map = [&] { return dynamic_cast<CDoriNewStageSelect*>(game.State()->seqManager->SceneOf(2)); };
-  // The box has changed sides once the map's fade is over.
-  ASSERT_TRUE(game.RunUntil(
-      [&] { return map() != nullptr && !CPostSeq::FadeRunning() && map()->Info()->AtRest() && map()->Info()->rightSide; },
-      600));
-  CDoriNewStageSelect& shown = *map();
+  CDoriNewStageSelect* map = MapAtRest(game);
+  ASSERT_NE(map, nullptr);
+  CDoriNewStageSelect& shown = *map;
   EXPECT_EQ(shown.Cursor(), 0);
   EXPECT_EQ(shown.Walker().x, 144.0f) << "stage 0's place \"40_60_0\"";
   EXPECT_EQ(shown.Walker().y, 224.0f);
@@ -69,10 +77,7 @@ TEST_F(WorldMapOnScreen, TheSoftwareRendererDrawsTheMapAsOpenGLDoes) {
     hgtest::HeadlessGame game(DrawnOptions(kinds[i]));
     std::unique_ptr<hgtest::SceneRecorder> recorder;
     ASSERT_TRUE(StartQuest(game, recorder, {}));
-    const auto map = [&] { return dynamic_cast<CDoriNewStageSelect*>(game.State()->seqManager->SceneOf(2)); };
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return map() != nullptr && !CPostSeq::FadeRunning() && map()->Info()->AtRest() && map()->Info()->rightSide; },
-        600));
+    ASSERT_NE(MapAtRest(game), nullptr);
     ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(frames[i]));
     recorder.reset();
     game.Shutdown();

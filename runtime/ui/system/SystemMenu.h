@@ -12,7 +12,8 @@ void RequestReturnToTitle();
 // Layer 3 shows the save menu or the autosave.
 bool IsSaveMenuOpen();
 // The save dialog, which writes the save block to the cloud save: the message
-// layer 4 emptied and layer 3 asked for the dialog, answering to nothing.
+// layer 4 emptied and layer 3 asked for the dialog with parameter 0, so that
+// it leaves layer 3 empty when it is done.
 void RequestSaveMenu();
 // The save menu or the autosave is open on layer 3 or asked for there.
 bool SaveMenuOpenOrAsked();

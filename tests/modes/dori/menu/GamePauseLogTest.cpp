@@ -66,8 +66,8 @@ TEST_F(GamePauseLogTest, ThePageShowsTheEmptyFirstEntryThenEachLoggedText) {
   page_.Build();
   EXPECT_EQ(LinesOf(page_), (std::vector<std::string>{"", "First", "second"}));
   EXPECT_EQ(page_.slideState, SlideInfoBase::kOpen);
-  EXPECT_EQ(page_.scrollLimit, 3 * 32.0f - 472.0f);
-  EXPECT_EQ(page_.scrollOffset, 472.0f - 3 * 32.0f) << "a short log starts below the top";
+  EXPECT_EQ(page_.scrollLimit, 3 * 32.0f - GamePauseLog::kPageHeight);
+  EXPECT_EQ(page_.scrollOffset, GamePauseLog::kPageHeight - 3 * 32.0f) << "a short log starts below the top";
   page_.Draw();
 
   // The down key pulls a short page back to the top at once.
@@ -79,7 +79,7 @@ TEST_F(GamePauseLogTest, ThePageShowsTheEmptyFirstEntryThenEachLoggedText) {
 TEST_F(GamePauseLogTest, AHeldKeyScrollsFasterEachFrameWithinTheLog) {
   for (int i = 0; i < 30; ++i) root_->AddMessage(("line " + std::to_string(i)).c_str(), 0);
   page_.Build();
-  const float limit = 31 * 32.0f - 472.0f;
+  const float limit = 31 * 32.0f - GamePauseLog::kPageHeight;
   ASSERT_EQ(page_.scrollOffset, -limit) << "the newest lines are shown";
   Hold({kUpKey});
   Frame();
