@@ -21,6 +21,7 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/events/CRealTimeTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
+#include "runtime/sound/SoundRows.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/StringList.h"
@@ -37,6 +38,7 @@ const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
 constexpr int32_t kCmdMessage = 0;
 constexpr int32_t kMessageLog = 0;
 constexpr int32_t kMessageTalk = 5;
+constexpr int32_t kCmdPicture = 7;
 constexpr int32_t kCmdStartLabel = 13;
 constexpr int32_t kCmdQuestEnd = 25;
 constexpr int32_t kQuestClear = 0;
@@ -235,6 +237,18 @@ class SampleQuestTest : public ::testing::Test {
         for (int t = 1; t < UNREALTIME_TBL::kTexts; ++t) named(row.text[t], stage.eventScript);
       }
     }
+    // The pictures its script shows come from the event folder; its music is a row of the music list.
+    for (const auto& row : script) {
+      if (row.kind == kCmdPicture && row.text[0][0] != '\0') {
+        const std::string picture = std::string("res/texture/yushaTex/Event/") + row.text[0];
+        EXPECT_NE(Sample().Find(picture), nullptr) << picture;
+      }
+    }
+    bool music = false;
+    for (const auto& row : Rows<tagCscvBGMList>("BGM_List.dat")) {
+      music |= std::string_view(row.name, strnlen(row.name, sizeof row.name)) == stage.music;
+    }
+    EXPECT_TRUE(music) << "music " << stage.music;
     for (const auto& row : fieldEvents) {
       if (row.kind == kFieldMessage) named(row.text1, stage.fieldEvents);
       if (row.kind == kFieldTimeLoss || row.kind == kFieldTimeGain) named(row.text2, stage.fieldEvents);

@@ -166,8 +166,9 @@ struct SampleStage {
 //      the old key and one tile of every other kind lie off the path.
 //   1: walk east from (5,4) to (13,4), then north to the clear tile (13,2);
 //      the town (3,8) lies off the path, over grass with random battles.
-//   2: walk east from (4,4) past the town (6,4); the fixed battle at (9,4)
-//      starts on arrival; after it walk on to (12,4), then south to (12,8).
+//   2: walk east from (4,4) past the town (6,4) to (12,4), then south; the
+//      fixed battle at (12,6) starts on arrival (a lone slime: the hero walks
+//      into it by itself); after it walk on south to (12,8).
 //   3: survive 8 seconds (or walk east from (4,6) past the town (6,6) to (13,6)).
 //   4: walk east from (4,4) past the town (9,4) to (12,4), then north to (12,2).
 //   5: walk east from (4,8) past the town (8,8) to (13,8), then north to (13,3).
@@ -182,9 +183,9 @@ constexpr SampleStage kQuestStages[] = {
 constexpr int32_t kQuestStageCount = static_cast<int32_t>(std::size(kQuestStages));
 // The last quest stage leads to the total result.
 constexpr int32_t kEndOfCourse = 100;
-// Stage 2's fixed battle tile on its path.
+// Stage 2's fixed battle tile on its path, where it turns south.
 constexpr uint8_t kBattleTile = 4;
-constexpr int kBattleX = 9;
+constexpr int kBattleY = 6;
 // Stage 3's time table starts the clear at this remaining time.
 constexpr int32_t kTimedClearMs = 22000;
 
@@ -261,7 +262,7 @@ std::vector<uint8_t> FieldMap(const SampleStage& stage) {
     map.Set(0, kOldKeyX, kOldKeyY, kOldKeyTile);
     for (int k = 0; k < kKindTiles; ++k) map.Set(0, kKindRowX + k, kKindRowY, kFirstKindTile + k);
   }
-  if (stage.clear == ClearKind::kBattle) map.Set(0, kBattleX, stage.startY, kBattleTile);
+  if (stage.clear == ClearKind::kBattle) map.Set(0, stage.clearX, kBattleY, kBattleTile);
   return map.Bytes();
 }
 
@@ -313,6 +314,12 @@ std::vector<uint8_t> StageScript(const SampleStage& stage) {
   script.Label("TOWN_VISITED", Message("TownVisited"));
   script.Label("CLEAR", ClearPictureRow());
   script.Row(Command(kCmdQuestEnd, kQuestClear));
+  if (stage.clear == ClearKind::kBattle) {
+    // A won fixed battle starts the label of its number.
+    char label[16];
+    std::snprintf(label, sizeof label, "%d", static_cast<int>(kFixedBattleFlag));
+    script.Label(label, Message("RoadCleared"));
+  }
   if (stage.id == 0) {
     script.Label("OLD_KEY", Message("OldKeyLabel"));
     // The old key's caption rolls over the field for five seconds.
@@ -359,10 +366,12 @@ std::vector<uint8_t> FieldEvents(const SampleStage& stage) {
     KindRow(events);
   }
   if (stage.clear == ClearKind::kBattle) {
-    // Once won, the battle's flag keeps the tile quiet.
-    tagCscvFieldEvent& fixed = events.Add(kBattleTile, kFieldFixedEncounter, tagCscvFieldEvent::kOnArrival, "0");
+    // A lone slime (encounter row 1); the tile fires once, so a lost battle
+    // never blocks the road.
+    tagCscvFieldEvent& fixed = events.Add(kBattleTile, kFieldFixedEncounter, tagCscvFieldEvent::kOnArrival, "1");
     fixed.parameter = kFixedBattleFlag;
     fixed.forbiddenFlag = kFixedBattleFlag;
+    fixed.setFlag = kFixedBattleFlag;
     SetText(fixed.text2, "FiledBattle");
   }
   return events.Bytes();
@@ -401,10 +410,12 @@ std::vector<uint8_t> EventList(const SampleStage& stage) {
   return list.Bytes();
 }
 
-// Zone 0 meets a slime alone or a slime with a bat.
+// Zone 0 meets a slime alone or a slime with a bat; row 1, which no tile
+// zone uses, is the fixed battles' lone slime.
 std::vector<uint8_t> Encounters() {
   EncounterTableWriter encounters;
   encounters.Add({0, 1});
+  encounters.Add({0});
   return encounters.Bytes();
 }
 
@@ -422,6 +433,9 @@ std::vector<uint8_t> MonsterTeams() {
 // pixels apart, so the zones never overlap.
 constexpr int32_t kStandWidth = 160;
 
+// In a town the hero walks in from the left; left and right walk, X held
+// dashes. Standing in an object's zone shows its two entries: Z uses entry 0,
+// C entry 1. The way out is the inn's entry 1 (C).
 // A town that stops the timer: the goddess and a herb shop at one stand, the
 // inn and the way out at the other. The second stage's town also has a news
 // board past the others, with its bobbing marker.
@@ -456,7 +470,8 @@ std::vector<uint8_t> Town(const SampleStage& stage) {
   return town.Bytes();
 }
 
-// The caravan's stop: its wagon and the way on to the next stage.
+// The caravan's stop: its wagon and the way on to the next stage, entry 1
+// (C) of the object right of the wagon.
 std::vector<uint8_t> CaravanTown() {
   constexpr int32_t kWagon = 4;
   constexpr int32_t kStandable = 1;

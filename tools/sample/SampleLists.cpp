@@ -69,6 +69,7 @@ constexpr NamedText kHeroTexts[] = {
     {"S01_Hint", "Follow the path north."},
     {"S02_Opening1", "Monsters block the road ahead."},
     {"S02_Hint", "Beat the monsters on the road, then head south."},
+    {"RoadCleared", "The road is clear."},
     {"S03_Opening1", "Hold out until the bell rings!"},
     {"S03_Hint", "The bell will ring soon. Stay alive."},
     {"S04_Opening1", "The pass climbs to the north."},

@@ -115,8 +115,8 @@ constexpr KnownText kKnownTexts[] = {
     {247, "Not yet"},
     // The field's ghost notice, before the seconds left in the ghost's run.
     {242, "Ghost finishes in"},
-    // The town's entry panel: the cancel key leaves the town.
-    {147, "Leave town"},
+    // The town's entry panel: its third row names the dash key held in the street.
+    {147, "Dash"},
     // The pause menu's message-log row and its question before leaving the stage.
     {265, "Message log"},
     {169, "World map"},
