@@ -301,8 +301,8 @@ bool CDoriStatusWindow::MarkedInStage(int32_t itemId) const {
 
 void CDoriStatusWindow::DrawStageMark(int32_t itemId, float x, float y, float size, uint32_t colour) const {
   if (!MarkedInStage(itemId)) return;
-  DrawSprite(kDrawLayer, kDoriItemIconTexture, x, y, kDepth + 2.0f, 0.0f, 0.0f, size, size, kMarkU, kMarkV, kDoriItemIconCell,
-             kDoriItemIconCell, colour, 0);
+  DrawSprite(kDrawLayer, kDoriItemIconTexture, x, y, kDepth + 2.0f, 0.0f, 0.0f, size, size, kMarkU, kMarkV,
+             kDoriItemIconCell, kDoriItemIconCell, colour, 0);
 }
 
 void CDoriStatusWindow::Draw() {
@@ -362,8 +362,8 @@ void CDoriStatusWindow::DrawWornParts() const {
     if (state_ == kChoosingItem) colour = Lowered(colour, 120);
     const float x = kPartPlaces[part].x - half;
     const float y = kPartPlaces[part].y - half;
-    DrawSprite(kDrawLayer, kFrameTexture, x, y, kDepth, 0.0f, 0.0f, kDoriItemIconCell, kDoriItemIconCell, kFrameU, kFrameV,
-               kDoriItemIconCell, kDoriItemIconCell, colour, 0);
+    DrawSprite(kDrawLayer, kFrameTexture, x, y, kDepth, 0.0f, 0.0f, kDoriItemIconCell, kDoriItemIconCell, kFrameU,
+               kFrameV, kDoriItemIconCell, kDoriItemIconCell, colour, 0);
     DrawDoriItemIcon(item, x, y, kDepth + 1.0f, kDoriItemIconCell, colour, kDrawLayer);
     DrawStageMark(item, x, y, kDoriItemIconCell, colour);
   }
@@ -386,8 +386,8 @@ void CDoriStatusWindow::DrawCarousel() const {
     const float left = x - size / 2.0f;
     const float top = kCarouselY - size / 2.0f;
     if (classic) {
-      DrawSprite(kDrawLayer, kFrameTexture, left, top, kDepth, 0.0f, 0.0f, size, size, kFrameU, kFrameV, kDoriItemIconCell,
-                 kDoriItemIconCell, colour, 0);
+      DrawSprite(kDrawLayer, kFrameTexture, left, top, kDepth, 0.0f, 0.0f, size, size, kFrameU, kFrameV,
+                 kDoriItemIconCell, kDoriItemIconCell, colour, 0);
     }
     DrawDoriItemIcon(row->id, left, top, kDepth + 1.0f, size, colour, kDrawLayer);
     DrawStageMark(row->id, left, top, size, colour);

@@ -6,6 +6,6 @@
 constexpr int32_t kDoriItemIconTexture = 62;
 constexpr float kDoriItemIconCell = 64.0f;
 
-// The icon of the item id with its top left at (x, y), size wide and high;
-// false (nothing drawn) for a negative id or a cell outside the loaded sheet.
+// The icon of the item id with its top left at (x, y), size wide and high, on
+// the draw layer; false (nothing drawn) for a negative id or a cell outside the loaded sheet.
 bool DrawDoriItemIcon(int32_t itemId, float x, float y, float depth, float size, uint32_t colour, int layer = 0);

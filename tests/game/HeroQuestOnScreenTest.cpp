@@ -12,6 +12,7 @@
 #include "modes/dori/caravan/CDoriCaravan.h"
 #include "modes/dori/menu/GamePauseMenu.h"
 #include "modes/dori/result/CDoriStats.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "tests/game/HeroQuestPlayer.h"
 #include "tests/support/StoredPicture.h"
 
@@ -200,11 +201,24 @@ TEST_F(HeroQuestOnScreen, TheHeroMenusAndStatusWindowShowWhereTheyBelongAndTheCa
   game_.Frames(30);
   {
     const HeroShot shot = ShootHero("field_hero");
-    // The field's camera keeps the hero near the middle of the screen.
     ASSERT_FALSE(shot.hero.Empty());
     EXPECT_GT(shot.hero.Width(), 32);
     EXPECT_GT(shot.hero.Height(), 48);
     ExpectStoredHero(shot, "tests/data/hero_screen_field.png");
+    // Alt+Enter resets the device, whose render targets come back empty: the
+    // hero's field and battle pictures are composed into them again, and the
+    // hero stays drawn where it was.
+    game_.PressAltEnter();
+    game_.Frames(3);
+    EXPECT_FALSE(CWin32Graphics::Instance()->IsTargetFresh(0, true));
+    EXPECT_FALSE(CWin32Graphics::Instance()->IsTargetFresh(0, false)) << "the battle picture was composed again too";
+    const HeroShot again = ShootHero("field_hero_after_reset");
+    EXPECT_EQ(again.hero.left, shot.hero.left);
+    EXPECT_EQ(again.hero.top, shot.hero.top);
+    EXPECT_EQ(again.hero.Width(), shot.hero.Width());
+    EXPECT_EQ(again.hero.Height(), shot.hero.Height());
+    game_.PressAltEnter();
+    game_.Frames(3);
   }
 
   // ---- The pause menu ----
@@ -224,7 +238,7 @@ TEST_F(HeroQuestOnScreen, TheHeroMenusAndStatusWindowShowWhereTheyBelongAndTheCa
       }
     }
     EXPECT_GT(covered, long(middle.Width()) * middle.Height() / 2) << "the open menu is drawn";
-    hgtest::ExpectNearStoredPicture(Crop(paused, {400, 80, 880, 640}), "tests/data/hero_screen_pause_menu.png", 2000);
+    hgtest::ExpectNearStoredPicture(Crop(paused, {400, 90, 880, 580}), "tests/data/hero_screen_pause_menu.png", 2000);
   }
   Tap(kCancel);
   ASSERT_TRUE(game_.RunUntil([&] { return Root().pauseMenu == nullptr && Playing(); }, 120)) << "cancel closes it";

@@ -11,6 +11,8 @@
 #include "frontend/CStaffroll.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/map/CDoriNewStageSelect.h"
+#include "modes/dori/menu/GamePauseMenu.h"
+#include "modes/dori/menu/SelectYesNoMenu.h"
 #include "modes/dori/menu/ReadyStage.h"
 #include "modes/dori/menu/StageBaseInfo.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -99,18 +101,39 @@ class HeroQuestPlayer : public HeroQuestRunTest {
     }
     ASSERT_EQ(ready.RowAt(ready.cursor), row);
   }
-  // Decide on the ready panel's first row starts the stage; true once the field runs it.
-  void StartStageFromMap(int32_t stage) {
+  // Decide on the map's stage, then decide on the ready panel's start row
+  // starts the stage, racing a friend's ghost as the panel offers it (or not).
+  void StartStageFromMap(int32_t stage, bool ghostOn = false) {
+    ASSERT_TRUE(game_.RunUntil([&] { return MapTakesKeys(); }, 600)) << "the world map's fade ends";
+    ASSERT_EQ(Map()->Cursor(), stage);
     OpenReadyPanel();
     if (testing::Test::HasFatalFailure()) return;
-    ASSERT_EQ(Map()->Cursor(), stage);
+    const ReadyStage& ready = *Map()->Ready();
+    EXPECT_EQ(ready.Stage(), stage);
+    EXPECT_EQ(ready.GhostOn(), ghostOn);
     MoveToRow(ReadyStage::kStartRow);
     const size_t before = ScenesAsked(*recorder_, 2).size();
     Tap(kDecide);
-    ASSERT_TRUE(game_.RunUntil([&] { return ScenesAsked(*recorder_, 2).size() > before; }, 600))
-        << "the start fade ends in the field";
+    ASSERT_TRUE(RunPressing([&] { return ScenesAsked(*recorder_, 2).size() > before; }, 900, ghostOn ? 20 : 0))
+        << "the start fade (and a ghost's download) ends in the field";
     EXPECT_EQ(ScenesAsked(*recorder_, 2).back(), kDoriFieldSceneId);
     EXPECT_EQ(Root().CurrentStage(), stage);
+  }
+  // Enter opens the pause menu; down to the entry, decide, and yes to its question.
+  void AnswerPauseQuestionYes(GamePauseMenu::Action entry) {
+    Tap(compat::input::kVkReturn);
+    GamePauseMenu* menu = Root().pauseMenu;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(game_.RunUntil([&] { return menu->slideState == SlideInfoBase::kOpen; }, 20));
+    for (int row = 0; row < menu->EntryCount() && menu->EntryAt(menu->cursor) != entry; ++row) {
+      Tap(compat::input::kVkDown);
+    }
+    ASSERT_EQ(menu->EntryAt(menu->cursor), entry);
+    Tap(kDecide);
+    ASSERT_NE(menu->Question(), nullptr);
+    ASSERT_TRUE(game_.RunUntil([&] { return menu->Question()->slideState == SlideInfoBase::kOpen; }, 20));
+    Tap(compat::input::kVkUp);
+    Tap(kDecide);
   }
 
   // The hero walks with the key held until done holds; the step begun with

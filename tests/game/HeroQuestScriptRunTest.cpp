@@ -140,20 +140,8 @@ TEST_F(HeroQuestScriptRun, ARetryBringsBackTheStageScriptItHadLetGo) {
   Root().ReleaseStageScript();
   ASSERT_EQ(Root().stageScript.RowCount(), 0);
 
-  // Enter, down to the retry, decide, and yes.
-  Tap(compat::input::kVkReturn);
-  GamePauseMenu* menu = Root().pauseMenu;
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(game_.RunUntil([&] { return menu->slideState == SlideInfoBase::kOpen; }, 20));
-  for (int row = 0; row < menu->EntryCount() && menu->EntryAt(menu->cursor) != GamePauseMenu::kRetry; ++row) {
-    Tap(compat::input::kVkDown);
-  }
-  ASSERT_EQ(menu->EntryAt(menu->cursor), GamePauseMenu::kRetry);
-  Tap(kDecide);
-  ASSERT_NE(menu->Question(), nullptr);
-  ASSERT_TRUE(game_.RunUntil([&] { return menu->Question()->slideState == SlideInfoBase::kOpen; }, 20));
-  Tap(compat::input::kVkUp);
-  Tap(kDecide);
+  AnswerPauseQuestionYes(GamePauseMenu::kRetry);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(game_.RunUntil([&] { return Root().pauseMenu == nullptr; }, 120));
   EXPECT_GT(Root().stageScript.RowCount(), 0);
 
@@ -186,15 +174,8 @@ TEST_F(HeroQuestGhostRetry, ARetryFromTheResultRacesTheSameGhostAgain) {
   ToWorldMap();
   if (HasFatalFailure()) return;
 
-  OpenReadyPanel();
+  StartStageFromMap(0, true);
   if (HasFatalFailure()) return;
-  const ReadyStage& ready = *Map()->Ready();
-  ASSERT_TRUE(ready.GhostShown());
-  ASSERT_TRUE(ready.GhostOn());
-  const size_t before = ScenesAsked(*recorder_, 2).size();
-  Tap(kDecide);
-  ASSERT_TRUE(RunPressing([&] { return ScenesAsked(*recorder_, 2).size() > before; }, 900, 20))
-      << "the ghost comes down and the stage starts";
   ASSERT_TRUE(Root().EntryOptionOn());
   ASSERT_NE(Root().ghostMarker, nullptr);
   EXPECT_EQ(Root().ghostMarker->enabled, 1);

@@ -36,7 +36,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
 #include "steam/AutoSaveFile.h"
-#include "tests/game/HeroQuestRun.h"
+#include "tests/game/HeroQuestPlayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneBindings.h"
@@ -49,96 +49,26 @@ namespace {
 constexpr const char* kCloudFile = "QDVSAVEDATA";
 constexpr const char* kSaveGolden = "tests/data/hero_stage_loop_save.bin";
 constexpr const char* kMapGolden = "tests/data/hero_quest_world_map.png";
-constexpr int kTile = 64;
-constexpr int kCancel = 'X';
 // The sample's prices: the herb, the goddess's first prayer and the gold a stage starts with.
 constexpr int32_t kHerbPrice = 10;
 constexpr int32_t kPrayerPrice = 50;
 constexpr int32_t kStartGold = 100;
 
-class HeroQuestStageLoop : public heroquestrun::HeroQuestRunTest {
+// Drawn with OpenGL for the one world-map frame the run looks at; every
+// other frame skips its pixels, which are most of a drawn frame's time.
+hgtest::HeadlessOptions RunOptions() {
+  hgtest::HeadlessOptions options;
+  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+  options.renderer = compat::d3d9::RendererKind::OpenGL;
+  options.skipPixels = true;
+  return options;
+}
+
+class HeroQuestStageLoop : public heroquestrun::HeroQuestPlayer {
  protected:
-  ~HeroQuestStageLoop() override {
-    recorder_.reset();
-    game_.Shutdown();
-  }
-
-  // Drawn with OpenGL for the one world-map frame the run looks at; every
-  // other frame skips its pixels, which are most of a drawn frame's time.
-  static hgtest::HeadlessOptions RunOptions() {
-    hgtest::HeadlessOptions options = DrawnOptions(compat::d3d9::RendererKind::OpenGL);
-    options.skipPixels = true;
-    return options;
-  }
-
-  bool RunPressing(const std::function<bool()>& done, int maxFrames, int period, const std::vector<int>& held = {}) {
-    return HeroQuestRunTest::RunPressing(game_, done, maxFrames, period, held);
-  }
-  // Holds the key for a frame, then lets it go for one.
-  void Tap(int key) {
-    game_.Input().SetKey(key, true);
-    game_.Frames(1);
-    game_.Input().SetKey(key, false);
-    game_.Frames(1);
-  }
+  HeroQuestStageLoop() : HeroQuestPlayer(RunOptions()) {}
 
   std::vector<int> Scenes(int layer) const { return ScenesAsked(*recorder_, layer); }
-  int SceneOn(int layer) const {
-    const CSeqSkeleton* scene = game_.State()->seqManager->SceneOf(layer);
-    return scene != nullptr ? game_.Layers()[layer].currentSceneId : 0;
-  }
-  template <class Scene>
-  Scene* SubScene() const {
-    return dynamic_cast<Scene*>(game_.State()->seqManager->SceneOf(2));
-  }
-
-  static CDoriZemra& Root() { return *FindRoot(); }
-  static CCharDori& Hero() { return *Root().State().ownHero; }
-  CDoriTown* Town() const { return SubScene<CDoriTown>(); }
-  CDoriNewStageSelect* Map() const { return SubScene<CDoriNewStageSelect>(); }
-  // The map with its fade over, taking the player's keys.
-  bool MapTakesKeys() const {
-    const CDoriNewStageSelect* map = Map();
-    return map != nullptr && !CPostSeq::FadeRunning() && map->Mode() == CDoriNewStageSelect::kMapControl;
-  }
-  bool Playing() const {
-    CDoriZemra* root = FindRoot();
-    return root != nullptr && SubScene<CDoriField>() != nullptr && root->QuestFlagOn(CDoriZemra::kPauseAllowed) &&
-           root->State().questState == CDoriZemra::kQuestPlaying && !root->IsEventRunning();
-  }
-
-  // Decide on the map's stage opens the ready panel; decide on its first row
-  // starts the stage, without the ghost race (no friend's run to race here).
-  void StartStageFromMap(int32_t stage) {
-    ASSERT_TRUE(game_.RunUntil([&] { return MapTakesKeys(); }, 600)) << "the world map's fade ends";
-    ASSERT_EQ(Map()->Cursor(), stage);
-    Tap(kDecide);
-    ASSERT_EQ(Map()->Mode(), CDoriNewStageSelect::kPanel);
-    ASSERT_EQ(Map()->Panel(), CDoriNewStageSelect::kReadyPanel);
-    const ReadyStage& ready = *Map()->Ready();
-    ASSERT_TRUE(game_.RunUntil([&] { return ready.slideState == SlideInfoBase::kOpen; }, 30));
-    EXPECT_EQ(ready.Stage(), stage);
-    ASSERT_EQ(ready.RowAt(ready.cursor), ReadyStage::kStartRow);
-    EXPECT_FALSE(ready.GhostOn());
-    const size_t before = Scenes(2).size();
-    Tap(kDecide);
-    ASSERT_TRUE(game_.RunUntil([&] { return Scenes(2).size() > before; }, 60)) << "the start fade ends in the field";
-    EXPECT_EQ(Scenes(2).back(), kDoriFieldSceneId);
-    EXPECT_EQ(Root().CurrentStage(), stage);
-  }
-
-  // The hero walks with the key held until done holds; the step begun with
-  // the key still down completes, so keys go up one tile early.
-  void Walk(int key, const std::function<bool()>& done) {
-    ASSERT_TRUE(RunPressing(done, 1200, 30, {key}));
-    ASSERT_TRUE(game_.RunUntil([&] { return !Hero().GetNode()->IsMoving(); }, 60));
-  }
-
-  // Presses a town entry's key once and lets the town answer.
-  void UseEntry(int entry) {
-    game_.PressKey(KeyTable()[CDoriTown::kEntryKeys[entry]].key);
-    game_.Frames(2);
-  }
 
   std::vector<uint8_t> CloudSave() const {
     std::vector<uint8_t> cloud(SaveData::kSize + 16);
@@ -146,9 +76,6 @@ class HeroQuestStageLoop : public heroquestrun::HeroQuestRunTest {
         kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
     return cloud;
   }
-
-  hgtest::HeadlessGame game_{RunOptions()};
-  std::unique_ptr<hgtest::SceneRecorder> recorder_;
 };
 
 TEST_F(HeroQuestStageLoop, TheWholeQuestClearsStageZeroThroughTheTownThenARunFromTheMapTimesOutAndIsRetried) {
@@ -271,19 +198,8 @@ TEST_F(HeroQuestStageLoop, TheWholeQuestClearsStageZeroThroughTheTownThenARunFro
 
   // ---- A second run: the pause menu's way back to the world map ----
   ASSERT_TRUE(RunPressing([&] { return Playing(); }, 3000, 30)) << "stage 1's opening talk goes on with decide";
-  Tap(compat::input::kVkReturn);
-  GamePauseMenu* menu = Root().pauseMenu;
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(game_.RunUntil([&] { return menu->slideState == SlideInfoBase::kOpen; }, 20));
-  while (menu->EntryAt(menu->cursor) != GamePauseMenu::kWorldMap && menu->cursor < menu->EntryCount()) {
-    Tap(compat::input::kVkDown);
-  }
-  ASSERT_EQ(menu->EntryAt(menu->cursor), GamePauseMenu::kWorldMap);
-  Tap(kDecide);
-  ASSERT_NE(menu->Question(), nullptr);
-  ASSERT_TRUE(game_.RunUntil([&] { return menu->Question()->slideState == SlideInfoBase::kOpen; }, 20));
-  Tap(compat::input::kVkUp);
-  Tap(kDecide);
+  AnswerPauseQuestionYes(GamePauseMenu::kWorldMap);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(game_.RunUntil([&] { return Map() != nullptr; }, 120)) << "yes leaves the stage for the world map";
   EXPECT_EQ(Root().pauseMenu, nullptr);
 
