@@ -43,6 +43,7 @@
 #include "runtime/text/CFontDevice.h"
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SampleData.h"
 #include "tests/support/ScreenTexts.h"
 #include "tests/support/StoredPicture.h"
 #include "world/chars/CCharDori.h"
@@ -106,11 +107,15 @@ std::filesystem::path FreshFolder() {
 
 class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
  protected:
-  HeroQuestPlayThrough() : storage_(FreshFolder()) {}
+  // The Steam storage and a game folder of the test's own, for the saves.
+  HeroQuestPlayThrough() : root_(FreshFolder()) {
+    std::filesystem::create_directories(root_ / "storage");
+    hgtest::LinkSampleGameFolder(root_ / "game");
+  }
   ~HeroQuestPlayThrough() override {
     EndRun();
     std::error_code ignored;
-    std::filesystem::remove_all(storage_, ignored);
+    std::filesystem::remove_all(root_, ignored);
   }
 
   // A run of the game on the test's own Steam storage, so that a second run
@@ -118,7 +123,8 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   // test looks at paint their pixels.
   void BeginRun() {
     hgtest::HeadlessOptions options;
-    options.steam.storageRoot = storage_.string();
+    options.steam.storageRoot = (root_ / "storage").string();
+    options.dataFolder = root_ / "game";
     options.renderer = compat::d3d9::RendererKind::OpenGL;
     options.skipPixels = true;
     game_ = std::make_unique<hgtest::HeadlessGame>(options);
@@ -386,7 +392,7 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     EXPECT_EQ(Root()->CurrentStage(), stage);
   }
 
-  std::filesystem::path storage_;
+  std::filesystem::path root_;
   std::unique_ptr<hgtest::HeadlessGame> game_;
   hgtest::PlaceholderWatch watch_;
   std::vector<std::string> log_;

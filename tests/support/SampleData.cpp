@@ -93,6 +93,14 @@ const fs::path& SampleDataFolder() {
   return folder;
 }
 
+void LinkSampleGameFolder(const fs::path& folder) {
+  fs::create_directories(folder / kLocalSaveFolder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(SampleDataFolder())) {
+    if (entry.path().filename() == kLocalSaveFolder) continue;
+    fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+  }
+}
+
 // Read back from the shared folder: building the tree takes seconds (tens of
 // them under the sanitizers) in every process that checks its files, while
 // the folder is built once per program and read in a blink.
