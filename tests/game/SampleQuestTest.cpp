@@ -26,6 +26,7 @@
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/StringList.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/TableRows.h"
 #include "tools/sample/SampleTree.h"
 
 namespace {
@@ -77,15 +78,7 @@ int StartValue(const char* text, const char* key, int fallback) {
 
 template <typename Row>
 std::vector<Row> Rows(const char* name) {
-  CCscvTable table;
-  std::vector<Row> rows;
-  if (!table.LoadChecked(name, sizeof(Row), "sample")) return rows;
-  for (uint32_t i = 0; i < table.GetNum(); ++i) {
-    Row row;
-    std::memcpy(&row, table.GetData(i), sizeof row);
-    rows.push_back(row);
-  }
-  return rows;
+  return hgtest::TableRows<Row>(name);
 }
 
 // A field map file: six layers of width x height bytes.

@@ -144,7 +144,7 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
     goddess.Add("0", "png", StreetPicture(128, 7, look.tint ^ 0x00C0C0C0u));
     tree.AddFile(std::string("res/") + look.folder + "/yushaTex/townobj/megami.bin", goddess.Bytes());
     ContainerWriter backdrop;
-    backdrop.Add("0", "png", FrontPicture(0, look.tint ^ 0x00204060u));
+    backdrop.Add("0", "png", StreetPicture(128, 3, look.tint ^ 0x00204060u));
     tree.AddFile(std::string("res/") + look.folder + "/yushaTex/Event/titleback.bin", backdrop.Bytes());
   }
 }
