@@ -291,6 +291,10 @@ void CDrawMgr::ReleaseDrawTex(uint32_t ownerId) {
   }
 }
 
+bool CDrawMgr::Holds(const CDrawTex* drawTex) const {
+  return drawTex != nullptr && std::find(std::begin(slotDrawTex_), std::end(slotDrawTex_), drawTex) != std::end(slotDrawTex_);
+}
+
 CDrawTex* CDrawMgr::DrawTexInSlot(int slot) const {
   return slot >= 0 && slot < kPoolSlots ? slotDrawTex_[slot] : nullptr;
 }

@@ -67,6 +67,9 @@ class CDrawMgr {
   const DrawPacket& OrderedPacket(int i);
   int LiveDrawTexCount() const { return liveDrawTex_; }
   CDrawTex* DrawTexInSlot(int slot) const;
+  // The drawable is one of this manager's live ones; the pointer is only
+  // compared, never read, so a drawable already given back is safe to ask about.
+  bool Holds(const CDrawTex* drawTex) const;
   // "DrawRect : n / " and the drawable statistics line, as of the last Flush.
   const char* DrawRectText() const { return drawRectText_; }
   const char* DrawTexText() const { return drawTexText_; }

@@ -1,6 +1,10 @@
 // Default scene operations: nothing happens.
 #include "runtime/scene/CSeqSkeleton.h"
 
+#include "runtime/ui/design/UIByName.h"
+
+CSeqSkeleton::~CSeqSkeleton() { ForgetUIOwner(this); }
+
 int CSeqSkeleton::Init(int, const char*) { return 0; }
 int CSeqSkeleton::Exit() { return 0; }
 int CSeqSkeleton::PreUpdate() { return 0; }

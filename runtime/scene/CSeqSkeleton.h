@@ -10,7 +10,8 @@ class CSeqSkeleton {
   CSeqSkeleton() = default;
   CSeqSkeleton(const CSeqSkeleton&) = delete;
   CSeqSkeleton& operator=(const CSeqSkeleton&) = delete;
-  virtual ~CSeqSkeleton() = default;
+  // Detaches the designs this scene owns: their callbacks must not reach it once it is gone.
+  virtual ~CSeqSkeleton();
 
   // The layers ignore every result; 0 by default.
   virtual int Init(int requestInt, const char* requestText);

@@ -4,6 +4,7 @@
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
+#include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/text/CFontDevice.h"
@@ -168,6 +169,17 @@ int DrawBeam(int32_t texture, float x1, float y1, float x2, float y2, float widt
 
 void ReleaseDrawTex(uint32_t owner) {
   if (CDrawMgr* manager = DrawManager()) manager->ReleaseDrawTex(owner);
+}
+
+bool DrawTexAlive(const CDrawTex* drawable) {
+  // Teardown may run after the game state went: never make one here.
+  Global* global = Global::Existing();
+  return global != nullptr && global->drawMgr != nullptr && global->drawMgr->Holds(drawable);
+}
+
+void DeleteDrawTex(CDrawTex*& drawable) {
+  if (DrawTexAlive(drawable)) delete drawable;
+  drawable = nullptr;
 }
 
 CDrawTex* CreateDrawTex(int group, uint32_t owner) {

@@ -58,6 +58,11 @@ bool DrawRectGradient(int layer, float x, float y, float width, float height, fl
 bool DrawRect(int layer, float x, float y, float width, float height, float depth, int kind, uint32_t colour);
 int DrawBeam(int32_t texture, float x1, float y1, float x2, float y2, float width);
 void ReleaseDrawTex(uint32_t owner);
+// Gives back one drawable by its handle when the draw manager still holds it,
+// and clears the pointer; one already given back (or never made) is only cleared.
+void DeleteDrawTex(CDrawTex*& drawable);
+// The drawable is still held by the draw manager (only the pointer is compared).
+bool DrawTexAlive(const CDrawTex* drawable);
 CDrawTex* CreateDrawTex(int group, uint32_t owner);
 CDrawTex* CreateDrawTexEx(int group, uint32_t owner, int32_t texture);
 CDrawTex* CreateDrawTexFrom(int group, uint32_t owner, const DrawPacket* packet);

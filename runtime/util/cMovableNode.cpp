@@ -3,8 +3,17 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 void cMovableNode::Reset() { *this = cMovableNode(); }
+
+cMovableNode* cMovableNode::InitInPlace(void* storage) {
+  return storage != nullptr ? new (storage) cMovableNode() : nullptr;
+}
+
+void cMovableNode::DestroyInPlace(cMovableNode* node) {
+  if (node != nullptr) node->~cMovableNode();
+}
 
 void cMovableNode::SetBounds(float left, float top, float right, float bottom) {
   bounds = {left, top, right, bottom};

@@ -14,6 +14,12 @@ class cMovableNode {
 
   // Everything 0, bounds and box off.
   void Reset();
+  // A node built in storage that another record holds (an array of records
+  // each carrying a node among plain words): everything 0, bounds and box off.
+  // The storage must be suitably sized and aligned for a node.
+  static cMovableNode* InitInPlace(void* storage);
+  // Ends a node that InitInPlace built; the storage stays its holder's. Null does nothing.
+  static void DestroyInPlace(cMovableNode* node);
   void SetBounds(float left, float top, float right, float bottom);
   // Extents from the position to the box's edges (left and top usually negative).
   void SetBox(float left, float top, float right, float bottom);

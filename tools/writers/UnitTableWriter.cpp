@@ -37,6 +37,8 @@ UNIT_TBL UnitTableWriter::Row(const UnitSpec& unit) {
   std::copy(unit.subUnits.begin(), unit.subUnits.end(), row.subUnits);
   SetText(row.boxText, std::to_string(unit.box[0]) + "|" + std::to_string(unit.box[1]) + "|" +
                            std::to_string(unit.box[2]));
+  // Every named field sits on a word the row fills from a number.
+  for (const UnitSpec::Named& named : unit.named) SetUnitRowField(row, named.field, named.value);
   return row;
 }
 

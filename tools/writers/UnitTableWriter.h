@@ -8,6 +8,7 @@
 
 #include "tools/writers/TableWriter.h"
 #include "world/unit/CUnitTblReader.h"
+#include "world/unit/UnitFields.h"
 
 namespace hgtools {
 
@@ -36,6 +37,13 @@ struct UnitSpec {
   std::array<int32_t, 6> subUnits{};
   // Half width, half depth and height of the hit box, written as "x|y|z".
   std::array<int32_t, 3> box{};
+  // A mode's named fields (world/unit/UnitFields.h), written last over the
+  // fields above: {evillordunit::kSuccessorUnitId, 12}.
+  struct Named {
+    UnitField field;
+    double value;
+  };
+  std::vector<Named> named;
 };
 
 class UnitTableWriter {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "compat/Log.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -63,6 +64,34 @@ int CellOf(float position, float cellSize) {
 
 }  // namespace
 
+void ActionActor::AttachController(std::unique_ptr<ActorController> controller) {
+  ownedController_ = std::move(controller);
+  controller_ = ownedController_.get();
+}
+
+void ActionActor::LinkController(ActorController* controller) {
+  ownedController_.reset();
+  controller_ = controller;
+}
+
+void ActionActor::DropController() {
+  ownedController_.reset();
+  controller_ = nullptr;
+}
+
+class CToviActionEngine::RunScope {
+ public:
+  explicit RunScope(CToviActionEngine& engine) : engine_(engine) { ++engine_.running_; }
+  ~RunScope() {
+    if (--engine_.running_ == 0 && engine_.releasePending_ != 0) engine_.ReleaseNow();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  CToviActionEngine& engine_;
+};
+
 CToviActionEngine::CToviActionEngine() {
   for (int i = 0; i < kMaxActors; ++i) actors_[i].slotIndex = i;
 }
@@ -70,6 +99,10 @@ CToviActionEngine::CToviActionEngine() {
 CToviActionEngine::~CToviActionEngine() { Release(); }
 
 bool CToviActionEngine::Setup(uint32_t ownerId, CMapChip* map) {
+  if (running_ > 0) {
+    compat::LogLine("action engine: set up from inside a callback; refused");
+    return false;
+  }
   std::fill(&grid_[0][0], &grid_[0][0] + kCells * kMaxActors, nullptr);
   std::fill(std::begin(cellCounts_), std::end(cellCounts_), 0);
   if (IsSetUp()) return true;
@@ -114,15 +147,32 @@ void CToviActionEngine::DrawMinimapCanvas() {
 }
 
 void CToviActionEngine::Release() {
-  if (!IsSetUp()) return;
-  setUp_ = 0;
-  for (int i = 0; i < kMaxActors; ++i) {
-    actors_[i].displacementNode = nullptr;
-    actors_[i].positionNode = nullptr;
-    // Deleted with the owner's drawables below.
-    actors_[i].drawable = nullptr;
+  if (setUp_ == 0) return;
+  if (running_ > 0) {
+    // The running operation still holds actors: it stops and releases on its way out.
+    releasePending_ = 1;
+    return;
   }
-  ReleaseDrawTex(ownerId_);
+  ReleaseNow();
+}
+
+void CToviActionEngine::ReleaseNow() {
+  setUp_ = 0;
+  releasePending_ = 0;
+  for (int i = 0; i < kMaxActors; ++i) {
+    ActionActor& actor = actors_[i];
+    actor.displacementNode = nullptr;
+    actor.positionNode = nullptr;
+    actor.DropController();
+    // Only the actors' own drawables: others may share the owner id.
+    DeleteDrawTex(actor.drawable);
+  }
+}
+
+ActionActor* CToviActionEngine::Resolve(const ActorHandle& handle) {
+  if (!IsSetUp() || handle.slot < 0 || handle.slot >= kMaxActors) return nullptr;
+  ActionActor& actor = actors_[handle.slot];
+  return actor.active != 0 && actor.serial == handle.serial ? &actor : nullptr;
 }
 
 int CToviActionEngine::SlotBound() const { return static_cast<int>(std::min<uint32_t>(spawnCount_, kMaxActors)); }
@@ -146,7 +196,7 @@ int CToviActionEngine::InitActor(ActionActor* actor, const UnitRecord* unit) {
   if (!IsSetUp() || actor == nullptr || unit == nullptr) return 0;
   // A slot keeps its drawable from one actor to the next, so shots and
   // spawns in steady play take nothing from the heap.
-  if (actor->drawable != nullptr) {
+  if (DrawTexAlive(actor->drawable)) {
     actor->drawable->ResetTemplate();
   } else {
     actor->drawable = CreateDrawTex(kDrawGroup, ownerId_);
@@ -178,32 +228,38 @@ int CToviActionEngine::InitActor(ActionActor* actor, const UnitRecord* unit) {
   sprite.SetColour(0xFFFFFFFFu);
 
   actor->pendingDamage = 0;
-  actor->modeWordB = 0;
+  actor->aiState = 0;
   actor->stepCounter = 0;
   actor->animating = 1;
   actor->animTick = 0;
   actor->animFrame = 0;
   actor->facingX = 0.0f;
   actor->facingY = 1.0f;
-  actor->modeWordC = 0;
-  actor->modeWordA = -1;
+  actor->signalWord = 0;
+  actor->target = {};
   actor->gravity = 0.0f;
   actor->verticalSpeed = 0.0f;
   actor->state = 0;
   actor->kindFlags = 0;
-  actor->modeWordE = 0;
+  actor->triggerCounter = 0;
   actor->countdown = 0;
   actor->jumping = 0;
-  actor->modeWordF = 0;
-  actor->modeWordG = 0;
-  actor->modeWordH = -1;
+  actor->recruitable = 0;
+  actor->flashFrames = 0;
+  actor->DropController();
+  actor->lastTargetIndex = -1;
   actor->cellX = -1;
   actor->cellY = -1;
   actor->hitMask = unit->hitMask;
   actor->stats = unit->actorParams;
   actor->active = 1;
-  // A unit that hits nothing touches neither walls nor actors.
-  if (unit->hitMask == 0) actor->kindFlags = ActionActor::kNoActorCollision | ActionActor::kNoTileCollision;
+  if (collisionRule == CollisionRule::kByTerrain) {
+    if (unit->hitMask == 0) actor->kindFlags |= ActionActor::kNoActorCollision;
+    if (unit->terrainMask == 0) actor->kindFlags |= ActionActor::kNoTileCollision;
+  } else if (unit->hitMask == 0) {
+    // A unit that hits nothing touches neither walls nor actors.
+    actor->kindFlags = ActionActor::kNoActorCollision | ActionActor::kNoTileCollision;
+  }
   return 1;
 }
 
@@ -220,6 +276,7 @@ void CToviActionEngine::Place(ActionActor* actor, float x, float y) {
 
 ActionActor* CToviActionEngine::Spawn(const UnitRecord* unit, float x, float y, float lift, int32_t team) {
   if (!IsSetUp() || unit == nullptr) return nullptr;
+  RunScope scope(*this);
   ActionActor* actor = FreeSlot();
   if (actor == nullptr || !InitActor(actor, unit)) return nullptr;
   Place(actor, x, y);
@@ -228,6 +285,8 @@ ActionActor* CToviActionEngine::Spawn(const UnitRecord* unit, float x, float y, 
   actor->serial = spawnCount_++;
   for (int n = 0; n < unit->ChildCount(); ++n) {
     ActionActor* child = SpawnChild(actor, n);
+    // A child's spawn callback may have released the engine.
+    if (!IsSetUp()) return nullptr;
     if (child == nullptr) continue;
     child->parent = actor;
     Place(child, x, y);
@@ -235,11 +294,12 @@ ActionActor* CToviActionEngine::Spawn(const UnitRecord* unit, float x, float y, 
     child->lift = lift;
   }
   Call(onSpawn, actor, nullptr, 0);
-  return actor;
+  return IsSetUp() ? actor : nullptr;
 }
 
 ActionActor* CToviActionEngine::SpawnChild(ActionActor* parent, int n) {
   if (!IsSetUp() || parent == nullptr || parent->unit == nullptr) return nullptr;
+  RunScope scope(*this);
   const UnitRecord* unit = parent->unit->Child(n);
   if (unit == nullptr) return nullptr;
   ActionActor* actor = FreeSlot();
@@ -247,13 +307,15 @@ ActionActor* CToviActionEngine::SpawnChild(ActionActor* parent, int n) {
   Place(actor, 0.0f, 0.0f);
   actor->serial = spawnCount_++;
   Call(onSpawn, actor, nullptr, 0);
-  return actor;
+  return IsSetUp() ? actor : nullptr;
 }
 
 int CToviActionEngine::SpawnAt(const UnitRecord* unit, int32_t anchorId, float dx, float dy) {
   if (!IsSetUp() || unit == nullptr) return 0;
+  RunScope scope(*this);
   // Every slot in order: actors spawned here are anchors too once their slot comes.
   for (ActionActor& anchor : actors_) {
+    if (!IsSetUp()) break;
     if (anchor.active == 0 || anchor.unit == nullptr || anchor.unit->id != anchorId) continue;
     Spawn(unit, anchor.positionNode->x + dx, anchor.positionNode->y + dy, anchor.lift, kSpawnAtTeam);
   }
@@ -262,7 +324,9 @@ int CToviActionEngine::SpawnAt(const UnitRecord* unit, int32_t anchorId, float d
 
 void CToviActionEngine::Step(int n) {
   if (!IsSetUp()) return;
-  for (int step = 0, steps = std::max(n, 1); step < steps; ++step) {
+  RunScope scope(*this);
+  // IsSetUp turns false when a callback releases the engine: nothing after that call touches an actor.
+  for (int step = 0, steps = std::max(n, 1); step < steps && IsSetUp(); ++step) {
     std::fill(std::begin(cellCounts_), std::end(cellCounts_), 0);
     stepCount_ = 0;
     for (int i = 0, bound = SlotBound(); i < bound; ++i) {
@@ -274,14 +338,15 @@ void CToviActionEngine::Step(int n) {
       stepList_[stepCount_++] = &actor;
       File(&actor);
     }
-    for (int k = 0; k < stepCount_; ++k) {
+    for (int k = 0; k < stepCount_ && IsSetUp(); ++k) {
       ActionActor* actor = stepList_[k];
       const int landed = MoveActor(actor);
+      if (!IsSetUp()) break;
       if (actor->animating != 0) ++actor->animTick;
       if (onHit != nullptr && actor->Collidable() && actor->cellX >= 0) Touch(actor);
-      if (landed > 0) Call(onLanded, actor, actors_, kMaxActors);
+      if (landed > 0 && IsSetUp()) Call(onLanded, actor, actors_, kMaxActors);
     }
-    for (int k = 0; k < stepCount_; ++k) TakeDamage(stepList_[k]);
+    for (int k = 0; k < stepCount_ && IsSetUp(); ++k) TakeDamage(stepList_[k]);
   }
 }
 
@@ -308,6 +373,7 @@ void CToviActionEngine::Touch(ActionActor* actor) {
       if (column < 0 || column >= kGridSide) continue;
       const int cell = column + row * kGridSide;
       for (int j = 0; j < cellCounts_[cell]; ++j) {
+        if (!IsSetUp()) return;
         ActionActor* other = grid_[cell][j];
         if (other == actor || !other->Collidable()) continue;
         const UnitBox& otherBox = other->unit->box;
@@ -341,7 +407,9 @@ void CToviActionEngine::TakeDamage(ActionActor* actor) {
 
 int CToviActionEngine::MoveActor(ActionActor* actor) {
   if (!IsSetUp() || actor == nullptr || actor->unit == nullptr) return 0;
+  RunScope scope(*this);
   Call(onPreMove, actor, actors_, kMaxActors);
+  if (!IsSetUp()) return 0;
   int landed = 0;
   if (actor->jumping != 0) {
     actor->height += actor->verticalSpeed;
@@ -364,6 +432,7 @@ int CToviActionEngine::MoveActor(ActionActor* actor) {
     if (wall && actor->kindFlags == ActionActor::kDiesOnWall) actor->pendingDamage = actor->hp;
   }
   Call(onPostMove, actor, actors_, kMaxActors);
+  if (!IsSetUp()) return 0;
   ++actor->stepCounter;
   if (actor->countdown > 0) --actor->countdown;
   return landed;
@@ -433,13 +502,16 @@ bool CToviActionEngine::CollideTiles(ActionActor* actor, int cornerX, int corner
 
 void CToviActionEngine::Draw() {
   if (!IsSetUp()) return;
+  RunScope scope(*this);
   float cameraX = 0.0f;
   float cameraY = 0.0f;
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->GetCameraOffset(cameraX, cameraY);
-  for (int i = 0, bound = SlotBound(); i < bound; ++i) {
+  for (int i = 0, bound = SlotBound(); i < bound && IsSetUp(); ++i) {
     ActionActor& actor = actors_[i];
     if (actor.active == 0 || actor.unit == nullptr || actor.unit->texture == UnitRecord::kNoTexture) continue;
-    if (Call(onDrawFilter, &actor, actors_, CallbackCount()) != 0) DrawActor(&actor, cameraX, cameraY);
+    const int drawn = Call(onDrawFilter, &actor, actors_, CallbackCount());
+    if (!IsSetUp()) break;
+    if (drawn != 0) DrawActor(&actor, cameraX, cameraY);
     Call(onPostDraw, &actor, actors_, CallbackCount());
   }
 }

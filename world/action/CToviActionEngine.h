@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/util/Geometry.h"
 #include "runtime/util/cMovableNode.h"
@@ -11,7 +12,51 @@ class CDrawTex;
 class CMapChip;
 class CToviActionEngine;
 
+// What a battle hangs on an actor to steer it (the knight, the sage, a
+// special enemy). The engine deletes an owned one when its slot is reused or
+// the engine is released; a linked one stays its battle's.
+class ActorController {
+ public:
+  virtual ~ActorController() = default;
+};
+
+// Names an actor across frames: the slot and the spawn it was. A slot that has
+// been freed and spawned again no longer matches (CToviActionEngine::Resolve).
+struct ActorHandle {
+  static constexpr int32_t kNone = -1;
+  int32_t slot = kNone;
+  uint32_t serial = 0;
+
+  bool IsNone() const { return slot < 0; }
+};
+
 // One actor slot.
+//
+// The battles' own fields, all set by Spawn (InitActor) and never read by
+// the engine but to reset them:
+//
+//   field            type            at spawn   meaning
+//   parent           ActionActor*    null       the owner: the actor that spawned
+//                                               or threw this one (sub-actors get it
+//                                               from the engine)
+//   target           ActorHandle     none       the actor chosen as target
+//   lastTargetIndex  int32           -1         the slot of the target before it
+//   aiState          int32           0          the battle's behaviour state
+//   signalWord       uint32          0          flag bits the battles signal with
+//                                               (asleep, outside the commander's
+//                                               range, a bell being rung, ...)
+//   triggerCounter   int32           0          counts for map triggers; a restore
+//                                               point's meter
+//   recruitable      uint8           0          may be recruited by the commander
+//   flashFrames      int32           0          frames left of the hurt flash
+//   countdown        int32           0          lowered by one per sub-step (the
+//                                               sleep immunity, a cool-down)
+//   controller       ActorController null       the object steering the actor,
+//                                               owned or linked (AttachController,
+//                                               LinkController)
+//
+// `state` is the engine's: its value 1 switches collisions off, so it is no
+// behaviour state.
 struct ActionActor {
   // Kind flags bits: no actor collisions, no tile collisions; the value
   // kDiesOnWall alone makes a shot that dies when it touches a wall.
@@ -21,10 +66,14 @@ struct ActionActor {
   // State 1 switches off tile and actor collisions.
   static constexpr int32_t kStateGhost = 1;
 
+  ActionActor() = default;
+  ActionActor(const ActionActor&) = delete;
+  ActionActor& operator=(const ActionActor&) = delete;
+
   uint8_t active = 0;
   uint32_t serial = 0;      // the engine's spawn count when it was spawned
   int32_t slotIndex = 0;
-  ActionActor* parent = nullptr;  // the actor whose unit brought this one as a sub-actor
+  ActionActor* parent = nullptr;  // the owner (see above)
   int32_t hp = 0;
   int32_t pendingDamage = 0;  // added by the callbacks, taken off HP at the end of the sub-step
   cMovableNode* positionNode = nullptr;
@@ -35,18 +84,19 @@ struct ActionActor {
   float facingX = 0.0f;
   float facingY = 0.0f;
   CDrawTex* drawable = nullptr;
-  int32_t modeWordA = -1;
+  ActorHandle target;
   int32_t stepCounter = 0;
-  int32_t modeWordB = 0;
+  int32_t aiState = 0;
   int32_t team = 0;
   int32_t state = 0;
   int32_t kindFlags = 0;
   uint8_t animating = 0;
   uint32_t animTick = 0;
   uint32_t animFrame = 0;
-  int32_t modeWordC = 0;
-  int32_t modeWordD = 0;
-  int32_t modeWordE = 0;
+  uint32_t signalWord = 0;
+  int32_t triggerCounter = 0;
+  uint8_t recruitable = 0;
+  int32_t flashFrames = 0;
   int32_t countdown = 0;  // lowered by one per sub-step down to 0
   const UnitRecord* unit = nullptr;
   uint8_t jumping = 0;
@@ -56,12 +106,24 @@ struct ActionActor {
   UnitStats stats;
   int32_t cellX = -1;  // grid cell of the last sub-step, -1 outside the grid
   int32_t cellY = -1;
-  int32_t modeWordF = 0;
-  int32_t modeWordG = 0;
-  int32_t modeWordH = -1;
+  int32_t lastTargetIndex = -1;
 
   // Takes part in actor-versus-actor hits.
   bool Collidable() const { return (kindFlags & kNoActorCollision) == 0 && state != kStateGhost; }
+  // This actor as a handle for other actors to keep.
+  ActorHandle Handle() const { return {slotIndex, serial}; }
+
+  ActorController* Controller() const { return controller_; }
+  // The actor owns it from now on; a controller it held before goes.
+  void AttachController(std::unique_ptr<ActorController> controller);
+  // The actor uses it but its battle keeps it; a controller it owned goes.
+  void LinkController(ActorController* controller);
+  // Deletes an owned controller; afterwards none.
+  void DropController();
+
+ private:
+  ActorController* controller_ = nullptr;
+  std::unique_ptr<ActorController> ownedController_;
 };
 
 // The engine calls what a battle plugs in; null slots are skipped. The
@@ -78,6 +140,8 @@ class CToviActionEngine {
   static constexpr int kGridSide = 8;
   static constexpr int kCells = kGridSide * kGridSide;
   // The drawables' pool group and the owner ids the battle modes set up with.
+  // The engine gives back only the drawables its actors hold, never every
+  // drawable of its owner id: the modes' character drawers use the same ids.
   static constexpr int kDrawGroup = 3;
   static constexpr uint32_t kKnightOwner = 0x20000;
   static constexpr uint32_t kPrincessOwner = 0x30000;
@@ -91,7 +155,8 @@ class CToviActionEngine {
 
   // Empty: callbacks null, not set up.
   CToviActionEngine();
-  // Releases as Release does.
+  // Releases as Release does. A battle ending inside a callback releases the
+  // engine there and deletes it afterwards, never from inside the callback.
   virtual ~CToviActionEngine();
   CToviActionEngine(const CToviActionEngine&) = delete;
   CToviActionEngine& operator=(const CToviActionEngine&) = delete;
@@ -100,7 +165,10 @@ class CToviActionEngine {
   // the 512 slots, restarts the spawn count and draws the minimap canvas.
   // False, with one log line, for a missing map (the engine stays unset).
   bool Setup(uint32_t ownerId, CMapChip* map);
-  // Drops every actor drawable of the owner id and clears the set-up flag.
+  // Gives back the actors' drawables and owned controllers and clears the
+  // set-up flag. Called from inside a callback it takes effect once the
+  // engine's running operation returns: the engine stops that operation at
+  // once and touches no actor after the callback, and refuses new spawns.
   void Release();
 
   // A new actor of the unit at (x, y) with its sub-actors; null without a
@@ -132,6 +200,20 @@ class CToviActionEngine {
   // 512 go to out when given. Returns how many there are.
   int FindInRadius(const Vec2& point, float radius, ActionActor** out);
 
+  // The active actor the handle names, or null once it is gone (freed, or the
+  // slot spawned again) or for none.
+  ActionActor* Resolve(const ActorHandle& handle);
+
+  // How a unit's masks switch an actor's collisions at spawn.
+  enum class CollisionRule {
+    // A unit that hits nothing (hit mask 0) touches neither walls nor actors.
+    kByHitMask,
+    // For a table without hit flags: only units with a hit mask touch
+    // actors, and walls stop every unit that its terrain mask says they block.
+    kByTerrain,
+  };
+  CollisionRule collisionRule = CollisionRule::kByHitMask;
+
   ActorCallback onSpawn = nullptr;
   ActorCallback onPreMove = nullptr;
   ActorCallback onPostMove = nullptr;
@@ -154,7 +236,8 @@ class CToviActionEngine {
   const ActionActor& Actor(int slot) const { return actors_[slot]; }
   // Never lowered but by Setup; every loop runs over the slots below min(spawn count, 512).
   uint32_t SpawnCount() const { return spawnCount_; }
-  bool IsSetUp() const { return setUp_ != 0; }
+  // False as soon as a release is asked for, even from inside a callback.
+  bool IsSetUp() const { return setUp_ != 0 && releasePending_ == 0; }
   uint32_t OwnerId() const { return ownerId_; }
   CMapChip* Map() const { return map_; }
   int32_t MapWidth() const { return mapWidth_; }
@@ -172,6 +255,10 @@ class CToviActionEngine {
   // Calls a plugged callback; 1 for an empty slot.
   int Call(ActorCallback callback, ActionActor* actor, ActionActor* others, int count);
   ActionActor* FreeSlot();
+  // Held while an operation that calls callbacks runs; a release asked for
+  // meanwhile happens when the outermost one ends.
+  class RunScope;
+  void ReleaseNow();
   // Stands the actor's node and sprite at (x, y).
   void Place(ActionActor* actor, float x, float y);
   void File(ActionActor* actor);
@@ -193,6 +280,8 @@ class CToviActionEngine {
   cMovableNode nodes_[kMaxActors][2];
   CMapChip* map_ = nullptr;
   uint8_t setUp_ = 0;
+  uint8_t releasePending_ = 0;
+  int running_ = 0;
   uint32_t spawnCount_ = 0;
   int32_t mapWidth_ = 0;
   int32_t mapHeight_ = 0;

@@ -202,7 +202,13 @@ void CCharDori::CalcStatus() {
   maxHp = std::max(attributes[kStatHp], 0);
   attributes[kStatHp] = hpBefore < maxHp ? hpBefore : maxHp;
 
+  // The mode characters' factors act on the table's values, before they are
+  // converted to the frame rate.
   UpdateSpeedClass();
+  // The table is written for 60 frames a second.
+  const float fps = CurrentGameContext().frameRate == 50 ? 50.0f : 60.0f;
+  moveA = (moveA - 1.0f) * 60.0f / fps;
+  moveB = (moveB - 1.0f) * fps / 60.0f;
   SetEquipLookFacing(direction);
 }
 
@@ -221,10 +227,6 @@ void CCharDori::UpdateSpeedClass() {
   }
   moveA = Balance(kRowMoveA, column);
   moveB = Balance(kRowMoveB, column);
-  // The table is written for 60 frames a second.
-  const float fps = CurrentGameContext().frameRate == 50 ? 50.0f : 60.0f;
-  moveA = (moveA - 1.0f) * 60.0f / fps;
-  moveB = (moveB - 1.0f) * fps / 60.0f;
 }
 
 int32_t CCharDori::GetMaxHp() { return maxHp; }

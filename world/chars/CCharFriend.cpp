@@ -21,6 +21,7 @@ void CCharFriend::Init(int32_t a, uint32_t b, const OBJECT_TBL* characterRow, CC
   std::copy(std::begin(attributes), std::end(attributes), status);
 
   frameCount = 2.0f;
+  ReleaseSprite();  // set up again: the old drawable goes back to the pool
   sprite = CreateSprite(characterRow, a, b);
   if (sprite != nullptr) sprite->packet.kind = DrawPacket::kWorldOutlined;
   frameLength = static_cast<float>(characterRow->frameLength);

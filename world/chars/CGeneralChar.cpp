@@ -123,8 +123,8 @@ void CGeneralChar::DrawShadowHere() {
 }
 
 void CGeneralChar::ReleaseSprite() {
-  delete sprite;
-  sprite = nullptr;
+  // A scene that released its owner id's drawables may have taken it already.
+  DeleteDrawTex(sprite);
 }
 
 void CGeneralChar::ToScreenPos(float* outX, float* outY, float x, float y) {

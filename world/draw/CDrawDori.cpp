@@ -7,6 +7,7 @@
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/draw/CTextureBank.h"
 #include "world/draw/DrawDoriRoot.h"
@@ -61,13 +62,8 @@ void CDrawDori::Reset() {
 void CDrawDori::ReleaseSprites() {
   // Only this drawer's own drawables go: several drawers (and the mount) may
   // share an owner id, and releasing by owner would pull theirs away.
-  CDrawMgr* manager = DrawManager();
-  auto release = [manager](CDrawTex*& drawable) {
-    if (drawable != nullptr && drawable->Manager() == manager && manager != nullptr) delete drawable;
-    drawable = nullptr;
-  };
-  for (CDrawTex*& drawable : partDrawables_) release(drawable);
-  release(picture_);
+  for (CDrawTex*& drawable : partDrawables_) DeleteDrawTex(drawable);
+  DeleteDrawTex(picture_);
 }
 
 void CDrawDori::SetEquipAll(int32_t head, int newDirection, int32_t body, int32_t foot, int32_t rightHand,

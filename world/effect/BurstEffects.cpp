@@ -159,19 +159,20 @@ void BigFlash117(EffectSlot& s) {
 // --- Flame wall and lightning ---
 
 void FlameWall27(EffectSlot& s) {
-  // The wall's width in cells; its spawn offsets are authored for the small one.
+  // The wall's width in cells, twice as many in the large layout; it is moved
+  // back by half its width, in small-layout units like every move.
   const float width = EffectPair(13.0f, 26.0f);
-  constexpr float kHalfSmall = 32.0f * 13.0f;
+  const float halfWidth = 32.0f * width;
   const bool small = EffectSmallLayout();
   if (FirstRun(s)) {
     SetCell(s, 192.0f, 192.0f, 64.0f, 64.0f);
     s.angle = 0.0f;
     s.scaleX = width, s.scaleY = 0.0f;
-    s.MoveBy(-kHalfSmall, -80.0f);
+    s.MoveBy(-halfWidth, -80.0f);
     s.p1 = s.y;
     s.phase = 0;
   }
-  const float centreX = s.x + EffectPx(kHalfSmall);
+  const float centreX = s.x + EffectPx(halfWidth);
   if (s.phase == 0) {
     if (s.counter < 60 && s.counter % 10 == 0) SpawnAt(s, centreX, s.y, s.z, 30, 0.0f, 0.0f);
     if (++s.counter > 120) s.counter = 0, s.phase = 1;
@@ -242,7 +243,8 @@ void Swirl135(EffectSlot& s) {
 
 // Motes circle the centre kept in p1, p2; the circle's radius is a
 // small-layout length, the centre already in the current layout's pixels.
-void Mote(EffectSlot& s, float speed, float lift, int fade, float grownScale, float damping) {
+// atGround: the mote is placed at depth 0 from its first frame on.
+void Mote(EffectSlot& s, float speed, float lift, int fade, float grownScale, float damping, bool atGround) {
   if (FirstRun(s)) {
     SetCell(s, 0.0f, 192.0f, 64.0f, 64.0f);
     s.angle = s.p1;
@@ -260,14 +262,13 @@ void Mote(EffectSlot& s, float speed, float lift, int fade, float grownScale, fl
   s.vx *= damping;
   s.x = s.p1 + EffectPx(80.0f * s.scaleX * std::sin(s.angle));
   s.y = s.p2 + EffectPx(80.0f * s.scaleX * std::cos(s.angle));
+  // Placed as a fresh position each frame, the first one included.
+  if (atGround) s.z = 0.0f;
   if (Classic()) SetColour(s, s.alpha, s.alpha, s.alpha / 3);
   Offset(s), Turned(s), Sheet(s, 73), GlowFinish(s);
 }
-void Mote136(EffectSlot& s) {
-  Mote(s, 0.5f, 5.0f, 5, 0.7f, 0.91f);
-  if (s.active != 0) s.z = 0.0f;  // placed as a fresh position each frame
-}
-void Mote139(EffectSlot& s) { Mote(s, 0.1f, 15.0f, 2, 2.0f, 0.99f); }
+void Mote136(EffectSlot& s) { Mote(s, 0.5f, 5.0f, 5, 0.7f, 0.91f, true); }
+void Mote139(EffectSlot& s) { Mote(s, 0.1f, 15.0f, 2, 2.0f, 0.99f, false); }
 
 void Star128(EffectSlot& s) {
   if (FirstRun(s)) SetCell(s, 64.0f, 224.0f, 32.0f, 32.0f), s.angle = RandomAngle(), SetScale(s, 2.0f);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The animation clocks of the two draw styles (large, battle).
+uint32_t g_styleClocks[2] = {};
+
 // Ground tiles that show an animated water frame beneath them (not in knight maps).
 constexpr uint8_t kWaterTiles[] = {2,  3,  4,  16, 17, 18, 19, 20, 32, 33, 34, 35, 36, 49, 50, 51, 52, 58,
                                    59, 60, 61, 64, 65, 66, 67, 68, 74, 75, 76, 77, 80, 81, 82, 83, 84};
@@ -170,7 +173,8 @@ void CMapChip::Draw(uint32_t colour, uint8_t flag) {
   }
 }
 
-void CMapChip::DrawCells(const CellRange& cells, const CellLayout& layout, uint32_t colour, uint8_t flag) const {
+void CMapChip::DrawCells(const CellRange& cells, const CellLayout& layout, uint32_t colour, uint8_t flag,
+                         uint32_t clock) const {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   const auto queue = [&](int c, int r, int value, int32_t sheet) {
@@ -183,7 +187,7 @@ void CMapChip::DrawCells(const CellRange& cells, const CellLayout& layout, uint3
     graphics->SetQuadCull(index, flag != 0);
     graphics->SetQuadTilt(index, flag != 0);
   };
-  const int frame = int(frameCounter_ % 40) / 10;
+  const int frame = int(clock % 40) / 10;
   for (int r = cells.r0; r < cells.r1; ++r) {
     for (int c = cells.c0; c < cells.c1; ++c) {
       const int tile = GetChip(c, r, kGround);
@@ -207,8 +211,11 @@ void CMapChip::DrawCells(const CellRange& cells, const CellLayout& layout, uint3
   }
 }
 
+uint32_t CMapChip::StyleClock(DrawStyle style) { return g_styleClocks[style == kStyleLarge ? 0 : 1]; }
+
 void CMapChip::DrawType0(uint32_t colour, uint8_t flag) {
   ++frameCounter_;
+  const uint32_t clock = ++g_styleClocks[0];
   const CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr || tileWidth_ == 0 || tileHeight_ == 0) return;
   float cx = 0, cy = 0;
@@ -223,11 +230,12 @@ void CMapChip::DrawType0(uint32_t colour, uint8_t flag) {
   cells.r0 = static_cast<int>(cy / tileHeight_) - (down - 8) / 2 - 1;
   cells.r1 = cells.r0 + 2 * down - 6;
   const CellLayout layout{float(tileWidth_), float(tileHeight_), 64.0f, 64.0f, graphics->ClassicGraphics()};
-  DrawCells(cells, layout, colour, flag);
+  DrawCells(cells, layout, colour, flag, clock);
 }
 
 void CMapChip::DrawType1(uint32_t colour, uint8_t flag) {
   ++frameCounter_;
+  const uint32_t clock = ++g_styleClocks[1];
   const CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   float cx = 0, cy = 0;
@@ -240,5 +248,5 @@ void CMapChip::DrawType1(uint32_t colour, uint8_t flag) {
   cells.r0 = std::max(0, static_cast<int>(cy) / 32 - 1);
   cells.r1 = cells.r0 + std::min(height_, 11);
   const float size = tileWidth_;
-  DrawCells(cells, CellLayout{size, size, size, 16.0f, true}, colour, flag);
+  DrawCells(cells, CellLayout{size, size, size, 16.0f, true}, colour, flag, clock);
 }

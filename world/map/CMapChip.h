@@ -90,6 +90,10 @@ class CMapChip {
   int32_t MapMode() const { return mode_; }
   uint8_t Style() const { return drawStyle_; }
   uint32_t FrameCounter() const { return frameCounter_; }
+  // The water and shore animation clock of a draw style: one for all maps
+  // drawn in that style, so that maps shown together (or one loaded later)
+  // animate in step. Advanced by every draw in the style.
+  static uint32_t StyleClock(DrawStyle style);
   int32_t GroundSheet() const { return groundSheet_; }
   int32_t ObjectSheet() const { return objectSheet_; }
   // The path of the last load, upper-cased.
@@ -120,7 +124,9 @@ class CMapChip {
     bool classicTarget;
   };
   // The ground pass with its animated underlays, then the object pass.
-  void DrawCells(const CellRange& cells, const CellLayout& layout, uint32_t colour, uint8_t flag) const;
+  // clock: the style's animation clock.
+  void DrawCells(const CellRange& cells, const CellLayout& layout, uint32_t colour, uint8_t flag,
+                 uint32_t clock) const;
 
   uint8_t drawStyle_ = kStyleLarge;
   // Each a flat run of six layers, each layer height rows of width bytes.

@@ -38,7 +38,8 @@ CCharDori* CDoriZemra::CreateDori(const char* name, int slot) {
     return nullptr;
   }
   // The counting heap answers null when it has no room (and logs it).
-  CCharDori* hero = new CCharDoriPlayer(&tables[kItemSlot], slot);
+  // The drawer's owner number is the slot times four.
+  CCharDori* hero = new CCharDoriPlayer(&tables[kItemSlot], slot * 4);
   if (hero == nullptr) return nullptr;
   playerHeroes[slot] = hero;
   hero->SetName(name);

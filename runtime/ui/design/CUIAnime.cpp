@@ -7,13 +7,18 @@
 #include "runtime/anim/CAnimeSlot.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TextureFiles.h"
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/CUITex.h"
 
 CUIAnime::~CUIAnime() {
-  if (Manager() != nullptr) Manager()->ClearAnimeSlot(slotIndex_);
-  delete drawable_;
+  if (Manager() != nullptr && HoldsSlot()) Manager()->ClearAnimeSlot(slotIndex_);
+  DeleteDrawTex(drawable_);
+}
+
+bool CUIAnime::HoldsSlot() const {
+  return slot_ != nullptr && slot_->GetFlags() != 0 && slot_->Drawable() == drawable_;
 }
 
 void CUIAnime::Parse(UI_DESIGN&, CTextSplitter&, char*, char*, int, int) {
@@ -43,6 +48,11 @@ void CUIAnime::Parse(UI_DESIGN&, CTextSplitter&, char*, char*, int, int) {
 void CUIAnime::Update() {
   const Vec3 run = RunOffset();
   drawPos_ = {run.x + position_.x, run.y + position_.y, run.z + position_.z};
+  if (slot_ != nullptr && !HoldsSlot()) {
+    // Its animation ended: the slot is the pool's again.
+    slot_ = nullptr;
+    slotIndex_ = -1;
+  }
   if (drawable_ == nullptr || slot_ == nullptr) return;
   drawable_->SetPosVec(drawPos_);
   slot_->Step();

@@ -27,6 +27,10 @@ class CUIAnime : public CBaseUI {
   CDrawTex* Drawable() const { return drawable_; }
 
  private:
+  // The pool slot is still this node's: its "end" row frees it, and another
+  // design may have taken it since.
+  bool HoldsSlot() const;
+
   CDrawTex* drawable_ = nullptr;
   CAnimeSlot* slot_ = nullptr;
   int slotIndex_ = -1;

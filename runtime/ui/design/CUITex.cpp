@@ -7,9 +7,10 @@
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TextureFiles.h"
 
-CUITex::~CUITex() { delete drawable_; }
+CUITex::~CUITex() { DeleteDrawTex(drawable_); }
 
 void CUITex::Parse(UI_DESIGN&, CTextSplitter&, char*, char*, int, int) {
   textureId_ = GetTextureIdByFile(Param(0));

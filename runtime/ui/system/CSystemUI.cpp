@@ -43,10 +43,7 @@ CSystemUI::CSystemUI(CDrawMgr* manager, const CCscvTable* texCoords) : manager_(
 }
 
 // Gives its own parts back to the pool; the draw manager must still be alive.
-CSystemUI::~CSystemUI() {
-  for (CDrawTex*& part : parts_) delete std::exchange(part, nullptr);
-  for (CDrawTex*& part : largeParts_) delete std::exchange(part, nullptr);
-}
+CSystemUI::~CSystemUI() { Destruct(); }
 
 CDrawMgr* CSystemUI::Manager() const {
   if (manager_ != nullptr) return manager_;
@@ -83,9 +80,13 @@ void CSystemUI::SetSmall(bool small) {
 }
 
 void CSystemUI::Destruct() {
-  if (CDrawMgr* drawMgr = Manager(); drawMgr != nullptr) drawMgr->ReleaseDrawTex(kOwnerId);
-  std::fill(std::begin(parts_), std::end(parts_), nullptr);
-  std::fill(std::begin(largeParts_), std::end(largeParts_), nullptr);
+  CDrawMgr* drawMgr = Manager();
+  auto release = [drawMgr](CDrawTex*& part) {
+    if (drawMgr != nullptr && drawMgr->Holds(part)) delete part;
+    part = nullptr;
+  };
+  for (CDrawTex*& part : parts_) release(part);
+  for (CDrawTex*& part : largeParts_) release(part);
 }
 
 CDrawTex* CSystemUI::Part(int set, int i) const {

@@ -41,7 +41,8 @@ class CSystemUI {
   bool IsSmall() const { return small_ != 0; }
   // The cell size of window frames: 16 small, 32 large.
   float CellSize() const { return small_ != 0 ? 16.0f : 32.0f; }
-  // Releases every drawable of the system UI owner (UI nodes' drawables too).
+  // Gives back the set's own parts; the design nodes keep theirs (they share
+  // the owner id, so nothing is released by it).
   void Destruct();
 
   // The drawable of part i of a set (an index outside the set gives the

@@ -27,7 +27,15 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
+namespace {
+
+// Loaded loading screens, all on the default slot.
+int g_loadedScreens = 0;
+
+}  // namespace
+
 void LoadingScreen::Load() {
+  if (loaded_ != 0) return;
   drawable_ = CreateDrawTex(kDrawGroup, kOwnerId);
   if (drawable_ != nullptr) {
     drawable_->packet.textureId = DrawPacket::kNoTexture;
@@ -35,8 +43,10 @@ void LoadingScreen::Load() {
     drawable_->packet.blend = DrawPacket::kBlendAlpha;
   }
   dots_.Reset();
-  Textures().LoadSlot(kPackPath, slot_);
-  Textures().BuildAllCats(slot_);
+  if (g_loadedScreens++ == 0) {
+    Textures().LoadSlot(kPackPath, slot_);
+    Textures().BuildAllCats(slot_);
+  }
   loaded_ = 1;
 }
 
@@ -99,9 +109,9 @@ void LoadingScreen::DrawIfLoaded() {
 }
 
 void LoadingScreen::Release() {
-  if (loaded_ != 0) ReleaseSlotCats(slot_);
-  ReleaseDrawTex(kOwnerId);
-  drawable_ = nullptr;
+  // Only its own drawable: another loading screen's has the same owner id.
+  DeleteDrawTex(drawable_);
+  if (loaded_ != 0 && --g_loadedScreens == 0) ReleaseSlotCats(slot_);
   loaded_ = 0;
 }
 

@@ -23,7 +23,9 @@ class LoadingScreen {
   LoadingScreen(const LoadingScreen&) = delete;
   LoadingScreen& operator=(const LoadingScreen&) = delete;
 
-  // Takes a drawable and loads the pack into the texture slot with every sub-texture built.
+  // Takes a drawable and loads the pack into the texture slot with every
+  // sub-texture built. Loading screens alive together share the slot: the
+  // first loads it, the others draw from it. A second Load does nothing.
   void Load();
   // The dots step of one frame; nothing until loaded.
   void Update();
@@ -31,8 +33,10 @@ class LoadingScreen {
   // at depth z; drawn in the large layout. A missing sub-texture is left out.
   void Draw(float x, float y, float z);
   void DrawIfLoaded();
-  // Gives back the sub-textures and every drawable of the loading screen.
+  // Gives back its own drawable, and the slot's sub-textures when no other
+  // loaded loading screen still draws from them.
   void Release();
+  ~LoadingScreen() { Release(); }
 
   // The loading label: icon then "Now loading"-text (text slot 35), aligned
   // on x (1 right, 2 left, else centred), y its baseline.

@@ -1,19 +1,25 @@
-// The action engine: set-up, spawning and sub-actors, tile push-out, touches, damage, jumps, animation, drawing, the minimap and the radius search.
+// The action engine: set-up, spawning and sub-actors, the battles' actor fields, tile push-out, touches, damage, jumps, animation, drawing, the minimap, the radius search and releasing at any time.
 #include "world/action/CToviActionEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "compat/d3d9/Texture.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/LogCapture.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
+#include "world/draw/CDrawKnight.h"
+#include "world/draw/CDrawPrincess.h"
+#include "world/draw/CDrawSatan.h"
 #include "world/map/CMapChip.h"
 
 namespace {
@@ -192,8 +198,9 @@ TEST_F(ActionEngineTest, SpawnFillsTheLowestFreeSlotFromTheUnit) {
   EXPECT_EQ(a->facingX, 0.0f);
   EXPECT_EQ(a->facingY, 1.0f);
   EXPECT_EQ(a->kindFlags, 0);
-  EXPECT_EQ(a->modeWordA, -1);
-  EXPECT_EQ(a->modeWordH, -1);
+  EXPECT_TRUE(a->target.IsNone());
+  EXPECT_EQ(a->lastTargetIndex, -1);
+  EXPECT_EQ(a->aiState, 0);
   EXPECT_EQ(a->hitMask, 0x10);
   EXPECT_EQ(a->stats.stat3, 3.5f);
   EXPECT_EQ(a->stats.stat6, 6);
@@ -726,6 +733,246 @@ TEST_F(ActionEngineTest, ReleaseDropsTheDrawablesAndSetupStartsAgain) {
   EXPECT_EQ(a->drawable->OwnerId(), CToviActionEngine::kKnightOwner);
   engine_.reset();  // the destructor releases
   EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), others);
+}
+
+// A controller that counts its deletions.
+struct CountedController : ActorController {
+  explicit CountedController(int* deleted) : deleted_(deleted) {}
+  ~CountedController() override { ++*deleted_; }
+  int* deleted_;
+};
+
+TEST_F(ActionEngineTest, TheBattlesFieldsStartFreshInEveryRespawnedSlot) {
+  UnitRecord unit = GroundUnit();
+  ActionActor* a = Spawn(unit, 100, 100);
+  ActionActor* b = Spawn(unit, 200, 100);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  int deleted = 0;
+  CountedController linked(&deleted);
+  a->target = b->Handle();
+  a->lastTargetIndex = 7;
+  a->aiState = 5;
+  a->signalWord = 32;
+  a->triggerCounter = 9;
+  a->recruitable = 1;
+  a->flashFrames = 12;
+  a->countdown = 120;
+  a->parent = b;
+  a->AttachController(std::make_unique<CountedController>(&deleted));
+  b->LinkController(&linked);
+  EXPECT_EQ(engine_->Resolve(a->target), b);
+
+  a->active = 0;
+  ActionActor* again = Spawn(unit, 50, 50);
+  ASSERT_EQ(again, a);
+  EXPECT_EQ(deleted, 1) << "the owned controller goes with the old actor";
+  EXPECT_TRUE(again->target.IsNone());
+  EXPECT_EQ(again->lastTargetIndex, -1);
+  EXPECT_EQ(again->aiState, 0);
+  EXPECT_EQ(again->signalWord, 0u);
+  EXPECT_EQ(again->triggerCounter, 0);
+  EXPECT_EQ(again->recruitable, 0);
+  EXPECT_EQ(again->flashFrames, 0);
+  EXPECT_EQ(again->countdown, 0);
+  EXPECT_EQ(again->parent, nullptr);
+  EXPECT_EQ(again->Controller(), nullptr);
+
+  // A handle kept across the slot's reuse no longer finds anything.
+  const ActorHandle old = b->Handle();
+  b->active = 0;
+  EXPECT_EQ(engine_->Resolve(old), nullptr);
+  ActionActor* reused = Spawn(unit, 10, 10);
+  ASSERT_EQ(reused, b);
+  EXPECT_EQ(deleted, 1) << "a linked controller stays its battle's";
+  EXPECT_EQ(engine_->Resolve(old), nullptr);
+  EXPECT_EQ(engine_->Resolve(reused->Handle()), reused);
+  EXPECT_EQ(engine_->Resolve({}), nullptr);
+  EXPECT_EQ(engine_->Resolve({CToviActionEngine::kMaxActors, 0}), nullptr);
+
+  reused->AttachController(std::make_unique<CountedController>(&deleted));
+  engine_->Release();
+  EXPECT_EQ(deleted, 2) << "released with the engine";
+}
+
+// Callbacks that end the battle: the battle releases the engine from inside them.
+template <char What>
+int EndsBattle(CToviActionEngine* engine, ActionActor* actor, ActionActor*, int) {
+  g_calls.push_back({What, Slot(actor), -1, 0});
+  engine->Release();
+  // The actor stays readable until the callback returns.
+  EXPECT_NE(actor->unit, nullptr);
+  return 1;
+}
+
+struct EndCase {
+  const char* name;
+  ActorCallback CToviActionEngine::*slot;
+  ActorCallback callback;
+  char what;
+};
+
+TEST_F(ActionEngineTest, ACallbackThatEndsTheBattleReleasesOnceTheEngineIsDone) {
+  const EndCase cases[] = {
+      {"death", &CToviActionEngine::onDeath, EndsBattle<'D'>, 'D'},
+      {"hit", &CToviActionEngine::onHit, EndsBattle<'H'>, 'H'},
+      {"post-move", &CToviActionEngine::onPostMove, EndsBattle<'M'>, 'M'},
+      {"landed", &CToviActionEngine::onLanded, EndsBattle<'L'>, 'L'},
+      {"draw filter", &CToviActionEngine::onDrawFilter, EndsBattle<'F'>, 'F'},
+      {"spawn", &CToviActionEngine::onSpawn, EndsBattle<'S'>, 'S'},
+  };
+  UnitRecord unit = GroundUnit();
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseMap(hgtools::TileMapWriter(32, 32));
+    const int others = global_->drawMgr->LiveDrawTexCount();
+    g_calls.clear();
+    // Three overlapping actors, all dying and all landing in the first sub-step.
+    for (int i = 0; i < 3; ++i) {
+      ActionActor* actor = Spawn(unit, 100, 100);
+      ASSERT_NE(actor, nullptr);
+      actor->pendingDamage = 100;
+      actor->jumping = 1;
+      actor->verticalSpeed = -1.0f;
+    }
+    engine_->onPostDraw = RecordPostDraw;
+    (*engine_).*c.slot = c.callback;
+    if (c.what == 'S') {
+      EXPECT_EQ(Spawn(unit, 100, 100), nullptr) << "the spawn that ended the battle returns nothing";
+    } else if (c.what == 'F') {
+      engine_->Draw();
+    } else {
+      engine_->Step(3);
+    }
+    EXPECT_FALSE(engine_->IsSetUp());
+    ASSERT_EQ(g_calls.size(), 1u) << "nothing is called after the release";
+    EXPECT_EQ(g_calls[0].what, c.what);
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), others);
+    EXPECT_EQ(engine_->Actor(0).positionNode, nullptr);
+    // Later calls find a released engine and do nothing.
+    engine_->Step(1);
+    engine_->Draw();
+    EXPECT_EQ(Spawn(unit, 0, 0), nullptr);
+    EXPECT_EQ(g_calls.size(), 1u);
+    // The battle may set it up again for the next stage.
+    ASSERT_TRUE(engine_->Setup(CToviActionEngine::kEvilLordOwner, &map_));
+    (*engine_).*c.slot = nullptr;
+    EXPECT_NE(Spawn(unit, 0, 0), nullptr);
+  }
+}
+
+TEST_F(ActionEngineTest, SetUpFromInsideACallbackIsRefused) {
+  static CMapChip* map = nullptr;
+  map = &map_;
+  engine_->onPostMove = [](CToviActionEngine* engine, ActionActor*, ActionActor*, int) {
+    EXPECT_FALSE(engine->Setup(CToviActionEngine::kKnightOwner, map));
+    return 0;
+  };
+  UnitRecord unit = GroundUnit();
+  ASSERT_NE(Spawn(unit, 100, 100), nullptr);
+  hgtools::LogCapture log;
+  engine_->Step(1);
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(engine_->IsSetUp());
+}
+
+TEST_F(ActionEngineTest, TheEngineAndEachModeDrawerShareAnOwnerIdButNotTheirDrawables) {
+  struct DrawerCase {
+    const char* name;
+    uint32_t owner;
+    std::unique_ptr<CDrawDori> (*make)();
+  };
+  const DrawerCase cases[] = {
+      {"evil lord", CToviActionEngine::kEvilLordOwner, [] { return std::unique_ptr<CDrawDori>(new CDrawSatan()); }},
+      {"knight", CToviActionEngine::kKnightOwner, [] { return std::unique_ptr<CDrawDori>(new CDrawKnight()); }},
+      {"princess", CToviActionEngine::kPrincessOwner, [] { return std::unique_ptr<CDrawDori>(new CDrawPrincess()); }},
+  };
+  UnitRecord unit = GroundUnit();
+  for (const DrawerCase& c : cases) {
+    for (bool engineFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (engineFirst ? ", engine released first" : ", drawer deleted first"));
+      engine_.reset();
+      const int others = global_->drawMgr->LiveDrawTexCount();
+      engine_ = std::make_unique<CToviActionEngine>();
+      ASSERT_TRUE(engine_->Setup(c.owner, &map_));
+      ActionActor* actor = Spawn(unit, 100, 100);
+      ASSERT_NE(actor, nullptr);
+      std::unique_ptr<CDrawDori> drawer = c.make();
+      ASSERT_EQ(drawer->Owner(), c.owner);
+      ASSERT_NE(drawer->Picture(), nullptr);
+      if (engineFirst) {
+        engine_->Release();
+        ASSERT_TRUE(DrawTexAlive(drawer->Picture())) << "the drawer's sprites stay";
+        drawer->PlacePicture(10.0f, 10.0f, 2.0f, 0xFFFFFFFFu);
+        drawer.reset();
+      } else {
+        CDrawTex* sprite = actor->drawable;
+        drawer.reset();
+        ASSERT_TRUE(DrawTexAlive(sprite)) << "the actor's sprite stays";
+        engine_->Step(1);
+        engine_->Draw();
+        engine_->Release();
+      }
+      EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), others);
+    }
+  }
+}
+
+TEST(MovableNodeInPlace, ANodeHeldAmongPlainWordsStartsEmptyAndEnds) {
+  // A record of three words, a node and one more word, as kept in an array.
+  struct Record {
+    int32_t words[3];
+    alignas(cMovableNode) unsigned char node[sizeof(cMovableNode)];
+    int32_t last;
+  };
+  Record records[4];
+  std::memset(records, 0xAB, sizeof records);
+  for (Record& record : records) {
+    cMovableNode* node = cMovableNode::InitInPlace(record.node);
+    ASSERT_EQ(static_cast<void*>(node), static_cast<void*>(record.node));
+    EXPECT_FALSE(node->boundsOn);
+    EXPECT_EQ(node->GetBox(), nullptr);
+    EXPECT_EQ(node->x, 0.0f);
+    EXPECT_EQ(node->velocityY, 0.0f);
+    EXPECT_EQ(node->framesLeft, 0);
+    node->MoveTo(10.0f, 0.0f, 5);
+    node->Update();
+    EXPECT_FLOAT_EQ(node->x, 2.0f);
+    cMovableNode::DestroyInPlace(node);
+    EXPECT_EQ(record.last, static_cast<int32_t>(0xABABABABu)) << "the words beside it are left alone";
+  }
+  EXPECT_EQ(cMovableNode::InitInPlace(nullptr), nullptr);
+  cMovableNode::DestroyInPlace(nullptr);
+}
+
+TEST_F(ActionEngineTest, TheTerrainRuleLetsWallsStopUnitsWithoutHitFlags) {
+  // A table without hit flags (every hit mask 0): by the hit-mask rule the
+  // actor would pass the wall; by the terrain rule its terrain mask stops it.
+  UseMap(Walls({{5, 3}}));
+  engine_->collisionRule = CToviActionEngine::CollisionRule::kByTerrain;
+  engine_->onHit = RecordHit;
+  UnitRecord walker = GroundUnit();
+  walker.hitMask = 0;
+  UnitRecord flyer = GroundUnit();
+  flyer.hitMask = 0;
+  flyer.terrainMask = 0;
+  ActionActor* a = Spawn(walker, 150, 100);
+  ActionActor* b = Spawn(flyer, 150, 100);
+  EXPECT_EQ(a->kindFlags, ActionActor::kNoActorCollision);
+  EXPECT_EQ(b->kindFlags, ActionActor::kNoActorCollision | ActionActor::kNoTileCollision);
+  a->positionNode->SetSpeed(2, 0);
+  b->positionNode->SetSpeed(2, 0);
+  engine_->Step(20);
+  EXPECT_EQ(a->positionNode->x, 160.0f - 8.0f - 0.5f) << "stopped half a pixel before the wall";
+  EXPECT_EQ(b->positionNode->x, 190.0f) << "nothing blocks it";
+  EXPECT_TRUE(CallsOf('H').empty());
+  // A unit with hit flags still touches others under the terrain rule.
+  UnitRecord hitter = GroundUnit();
+  ActionActor* c = Spawn(hitter, 400, 400);
+  ActionActor* d = Spawn(hitter, 400, 400);
+  EXPECT_EQ(c->kindFlags, 0);
+  engine_->Step(1);
+  EXPECT_EQ(CallsOf('H'), (std::vector<Call>{{'H', c->slotIndex, d->slotIndex, -1}, {'H', d->slotIndex, c->slotIndex, -1}}));
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST_F(FriendTest, InitKeepsTheRowItsStatusActionsAndSprite) {
   EXPECT_EQ(companion.current[0], 1);
   EXPECT_EQ(companion.current[1], -1);
   EXPECT_EQ(companion.current[2], 2);
+
+  // Set up again: the old sprite goes back to the pool, none is left behind.
+  const int live = global_->drawMgr->LiveDrawTexCount();
+  companion.Init(2, 0x10000, &row, &actions_);
+  EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), live);
+  ASSERT_NE(companion.sprite, nullptr);
+  // A scene releasing its owner id first leaves the companion nothing to give back twice.
+  global_->drawMgr->ReleaseDrawTex(0x10000);
+  companion.ReleaseSprite();
+  EXPECT_EQ(companion.sprite, nullptr);
 }
 
 TEST_F(FriendTest, AnEmptyRowOrAForeignTableGivesNothingToRun) {

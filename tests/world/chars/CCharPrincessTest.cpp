@@ -29,10 +29,6 @@ TEST_F(PrincessTest, TakesItemsWithoutChangingAndMovesSlowly) {
   EXPECT_FALSE(princess->EquipItem(-1));
   EXPECT_EQ(princess->parts[kPartHead].item, head);
 
-  hero->CalcStatus();
-  princess->CalcStatus();
-  EXPECT_FLOAT_EQ(princess->GetMoveA(), hero->GetMoveA() / 3.0f);
-  EXPECT_FLOAT_EQ(princess->GetMoveB(), hero->GetMoveB() * 1.5f);
   EXPECT_EQ(princess->GetWalkSpeed(), 4.0f);
   EXPECT_EQ(princess->GetSpriteOffset(), 42);
   EXPECT_EQ(princess->GetHalfWidth(), 64);

@@ -30,10 +30,7 @@ TEST_F(SatanTest, WearsOnlyAMount) {
 TEST_F(SatanTest, SlowOnFootHeroSpeedOnAMount) {
   CCharDori* hero = Make();
   CCharSatan* lord = Make<CCharSatan>();
-  hero->CalcStatus();
-  lord->CalcStatus();
-  EXPECT_FLOAT_EQ(lord->GetMoveA(), hero->GetMoveA() / 3.0f);
-  EXPECT_FLOAT_EQ(lord->GetMoveB(), hero->GetMoveB() * 1.5f);
+  // On foot: see ModeCharactersScaleTheTableValuesBeforeTheFrameRate.
   hero->EquipItem(224);
   lord->EquipItem(224);
   hero->CalcStatus();

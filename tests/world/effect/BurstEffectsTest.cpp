@@ -40,6 +40,39 @@ TEST_F(BurstEffectsTest, AShootingStarFallsAndBurstsJustBelowItsLandingPoint) {
   }
 }
 
+TEST_F(BurstEffectsTest, TheFlameWallStepsBackHalfItsWidthInEitherLayout) {
+  // 13 cells wide in the small layout, 26 in the large; it moves back by
+  // 32 x cells (small-layout units) and 80 up, and spawns its flames at its middle.
+  struct Case {
+    bool small;
+    float cells;
+  };
+  for (const Case c : {Case{true, 13.0f}, Case{false, 26.0f}}) {
+    EffectSetSmallLayout(c.small);
+    EffectClearAll();
+    const int wall = Spawn(27, 1000.0f, 500.0f);
+    EffectUpdate(wall);
+    EXPECT_FLOAT_EQ(Slot(wall).x, 1000.0f - EffectPx(32.0f * c.cells)) << c.cells;
+    EXPECT_FLOAT_EQ(Slot(wall).y, 500.0f - EffectPx(80.0f));
+    EXPECT_FLOAT_EQ(Slot(wall).scaleX, c.cells);
+    const std::vector<int> flames = ActiveOfType(30);
+    ASSERT_EQ(flames.size(), 1u);
+    EXPECT_NEAR(Slot(flames[0]).x, 1000.0f, 0.01f) << "the flames rise where the wall was set";
+  }
+}
+
+TEST_F(BurstEffectsTest, ASwirlMoteIsDrawnAtDepthZeroFromItsFirstFrame) {
+  const int mote = EffectEntry(1, 3, 300.0f, 200.0f, 50.0f, 136, 0, 0.0f, 0.0f);
+  EffectUpdate(mote);
+  ASSERT_EQ(Slot(mote).active, 1);
+  EXPECT_EQ(Slot(mote).z, 0.0f);
+  EXPECT_EQ(Slot(mote).Packet().depth, 0.0f);
+  // The wide mote keeps the depth it was made at.
+  const int wide = EffectEntry(1, 3, 300.0f, 200.0f, 50.0f, 139, 0, 0.0f, 1.0f);
+  EffectUpdate(wide);
+  EXPECT_EQ(Slot(wide).Packet().depth, 50.0f);
+}
+
 TEST_F(BurstEffectsTest, AShootingStarWithAnUnknownPathStaysPut) {
   const int star = Spawn(19, 300.0f, 200.0f, 3.0f, 0.0f);
   for (int i = 0; i < 200; ++i) EffectUpdate(star);

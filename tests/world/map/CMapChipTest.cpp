@@ -285,21 +285,49 @@ TEST_F(MapDrawTest, WaterAnimatesUnderItsTileExceptInKnightMaps) {
       {CMapChip::kKnight, 2, {2}},
       {CMapChip::kHero, 0, {0}},         // the empty ground tile is drawn too
   };
+  // The style's clock runs on from earlier draws: the frames are counted from it.
+  const auto frame = [] { return int(CMapChip::StyleClock(CMapChip::kStyleBattle) % 40) / 10; };
   for (const Case& c : cases) {
     CMapChip map;
     map.Init(CMapChip::kStyleBattle);
     ASSERT_TRUE(LoadWritten(map, TileMapWriter(1, 1).Fill(5, c.ground), 32, c.mode));
+    const bool animated = c.firstDraw.size() > 1 || c.ground == 19;
     graphics_.FlushQuads();
     map.Draw(0xFFFFFFFF, 0);
-    EXPECT_EQ(Tiles(16), c.firstDraw) << int(c.ground) << " mode " << c.mode;
+    std::vector<int> expected = c.firstDraw;
+    if (animated) expected.front() += frame();
+    EXPECT_EQ(Tiles(16), expected) << int(c.ground) << " mode " << c.mode;
     // The frame moves on every 10 draws.
+    const int before = frame();
     for (int i = 0; i < 9; ++i) map.Draw(0xFFFFFFFF, 0);
     graphics_.FlushQuads();
     map.Draw(0xFFFFFFFF, 0);
-    if (c.firstDraw.size() > 1 || c.ground == 19) {
-      EXPECT_EQ(Tiles(16).front(), c.firstDraw.front() + 1);
+    EXPECT_EQ(frame(), (before + 1) % 4);
+    if (animated) {
+      EXPECT_EQ(Tiles(16).front(), c.firstDraw.front() + frame());
     }
   }
+}
+
+TEST_F(MapDrawTest, MapsOfOneStyleShareTheWaterClock) {
+  Sheets();
+  CMapChip first;
+  first.Init(CMapChip::kStyleBattle);
+  ASSERT_TRUE(LoadWritten(first, TileMapWriter(1, 1).Fill(5, 19), 32, CMapChip::kHero));
+  // Run the clock to 14 of its 40: the water shows frame 1.
+  while (CMapChip::StyleClock(CMapChip::kStyleBattle) % 40 != 14) first.Draw(0xFFFFFFFF, 0);
+  // A map loaded now draws its first frame on the same clock (15: frame 1), not from its own start (frame 0).
+  CMapChip second;
+  second.Init(CMapChip::kStyleBattle);
+  ASSERT_TRUE(LoadWritten(second, TileMapWriter(1, 1).Fill(5, 19), 32, CMapChip::kHero));
+  graphics_.FlushQuads();
+  second.Draw(0xFFFFFFFF, 0);
+  EXPECT_EQ(second.FrameCounter(), 1u);
+  EXPECT_EQ(Tiles(16), (std::vector<int>{43}));
+  // The large style keeps a clock of its own.
+  const uint32_t large = CMapChip::StyleClock(CMapChip::kStyleLarge);
+  second.Draw(0xFFFFFFFF, 0);
+  EXPECT_EQ(CMapChip::StyleClock(CMapChip::kStyleLarge), large);
 }
 
 TEST_F(MapDrawTest, HeroObjectsBlinkEveryThirtyDraws) {

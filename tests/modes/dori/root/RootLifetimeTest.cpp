@@ -11,6 +11,7 @@
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/MapSettingWriter.h"
 #include "world/chars/CCharDori.h"
+#include "world/draw/CDrawDori.h"
 
 namespace {
 
@@ -194,6 +195,9 @@ TEST_F(RootLifetimeTest, HeroesTakeFreePlayerSlotsOnly) {
     if (hero != nullptr) {
       EXPECT_EQ(root.playerHeroes[c.slot], hero);
       EXPECT_STREQ(hero->GetName(), "guest");
+      // The drawer's owner number is the slot times four: 8 for slot 2.
+      ASSERT_NE(hero->GetDrawDori(), nullptr);
+      EXPECT_EQ(hero->GetDrawDori()->Owner(), CDrawDori::kHeroOwnerBase + 8u);
     }
   }
   EXPECT_EQ(root.playerHeroes[0], own) << "a taken slot keeps its hero";

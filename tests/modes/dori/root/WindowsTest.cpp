@@ -239,4 +239,25 @@ TEST(DoriWindowsInGame, TheRootOpensItsSharedDesignsAndTheSelectWindowFromTheSam
   game.Shutdown();
 }
 
+// The root goes (layer 1 gets another scene) while its choice window is open:
+// the window closes without calling back into the root that is gone.
+TEST(DoriWindowsInGame, ReplacingTheRootWithItsChoiceOpenCallsNothingOnTheOldRoot) {
+  hgtest::HeadlessGame game(hgtest::HeadlessOptions{.pixels = false});
+  ASSERT_TRUE(game.Start());
+  CSeqManager& layer = game.State()->seqManager->Layer(1);
+  layer.SetNextSeq(0, kDoriRootSceneId, "");
+  game.Frames(2);
+  auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+  ASSERT_NE(root, nullptr);
+  root->PrepareWindows();
+  root->OpenSelectWindow("Left", "Right");
+  game.Frames(1);
+  ASSERT_FALSE(IsUIWindowClosed(kSelect));
+  layer.SetNextSeq(0, 1, "");  // the empty scene replaces the root
+  game.Frames(3);
+  EXPECT_EQ(DoriQuestRoot::Find(), nullptr);
+  EXPECT_TRUE(IsUIWindowClosed(kSelect));
+  game.Shutdown();
+}
+
 }  // namespace

@@ -241,6 +241,50 @@ TEST_F(UINodesTest, AnimationNodesPlayFromThePoolAndGiveTheirSlotBack) {
   for (int i = 0; i < CUIManager::kAnimeSlots; ++i) EXPECT_EQ(manager.AnimePool().GetFlags(i), 0u);
 }
 
+TEST_F(UINodesTest, AnAnimationThatEndedLeavesItsPoolSlotToOthers) {
+  using Row = hgtools::AnimationTableWriter;
+  SetAnimations(Row()
+                    .Add("Once", {{.u = 0, .v = 0, .w = 16, .h = 16, .hold = 1, .type = Row::kNext},
+                                  {.u = 16, .v = 0, .w = 16, .h = 16, .hold = 1, .type = tagAnimationTable::kEnd}})
+                    .Add("Spin", {{.u = 0, .v = 0, .w = 16, .h = 16, .hold = 2, .type = Row::kNext},
+                                  {.u = 16, .v = 0, .w = 16, .h = 16, .hold = 2, .type = tagAnimationTable::kLoop}}));
+  UIDesignTableWriter table;
+  table.AddRoot("Ends");
+  table.AddChild("Ends", "A", kUIKindAnime, {"", "4|6|1", "Once", "1", kWhite});
+  table.AddRoot("Takes");
+  table.AddChild("Takes", "B", kUIKindAnime, {"", "4|6|1", "Spin", "1", kWhite});
+  table.AddRoot("Alone");
+  table.AddChild("Alone", "C", kUIKindAnime, {"", "4|6|1", "Spin", "1", kWhite});
+  AddDesignTable("UI_Ends.dat", table);
+  Load();
+  ASSERT_NE(OpenUIWindow("Ends", false), nullptr);
+  auto* ends = static_cast<CUIAnime*>(FindUIChild("Ends", "A"));
+  ASSERT_EQ(ends->SlotIndex(), 0);
+  CUIManager& manager = Manager();
+  for (int i = 0; i < 10 && manager.AnimePool().GetFlags(0) != 0; ++i) Frame();
+  ASSERT_EQ(manager.AnimePool().GetFlags(0), 0u) << "the end row freed the slot";
+
+  // Another design takes the freed slot; the ended node neither steps nor draws it.
+  ASSERT_NE(OpenUIWindow("Takes", false), nullptr);
+  ASSERT_NE(OpenUIWindow("Alone", false), nullptr);
+  auto* takes = static_cast<CUIAnime*>(FindUIChild("Takes", "B"));
+  auto* alone = static_cast<CUIAnime*>(FindUIChild("Alone", "C"));
+  ASSERT_EQ(takes->SlotIndex(), 0);
+  for (int frame = 0; frame < 5; ++frame) {
+    global_->drawMgr->Flush();
+    Frame();
+    EXPECT_EQ(takes->Slot()->Frame(), alone->Slot()->Frame()) << "stepped once a frame, as its twin";
+    EXPECT_EQ(takes->Slot()->Tick(), alone->Slot()->Tick());
+  }
+  EXPECT_EQ(ends->Slot(), nullptr);
+  EXPECT_EQ(ends->SlotIndex(), -1);
+  // Closing the ended design leaves the slot with the design that took it.
+  CloseUIWindow("Ends");
+  Frame(2);
+  EXPECT_NE(manager.AnimePool().GetFlags(0), 0u);
+  EXPECT_EQ(manager.AnimePool().Slot(0)->Drawable(), takes->Drawable());
+}
+
 TEST_F(UINodesTest, EventsSteerOtherDesignsWhenFired) {
   UIDesignTableWriter table;
   table.AddRoot("Host");

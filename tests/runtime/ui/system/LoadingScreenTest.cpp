@@ -148,17 +148,32 @@ TEST_F(LoadingScreenTest, DrawsInTheLargeLayoutAndGivesTheSmallOneBack) {
   screen.Release();
 }
 
-TEST_F(LoadingScreenTest, ReleaseGivesBackEveryLoadingDrawable) {
+TEST_F(LoadingScreenTest, TwoLoadingScreensReleaseOnlyTheirOwn) {
   WritePack(9);
   const int before = global_->drawMgr->LiveDrawTexCount();
-  LoadingScreen screen;
-  screen.Load();
-  CDrawTex* extra = global_->drawMgr->CreateDrawTex(4, LoadingScreen::kOwnerId);
-  ASSERT_NE(extra, nullptr);
-  EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before + 2);
-  screen.Release();
-  EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before);
-  screen.Release();  // twice is harmless
+  for (bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst ? "first released first" : "second released first");
+    auto first = std::make_unique<LoadingScreen>();
+    auto second = std::make_unique<LoadingScreen>();
+    first->Load();
+    second->Load();
+    first->Load();  // a second load of the same screen takes nothing more
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before + 2);
+    std::unique_ptr<LoadingScreen>& gone = firstGoesFirst ? first : second;
+    std::unique_ptr<LoadingScreen>& left = firstGoesFirst ? second : first;
+    gone->Release();
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before + 1);
+    EXPECT_TRUE(TextureExists(MakeSubTextureId(92, 0))) << "the other screen still draws from the pack";
+    // The one left draws its picture through its own drawable.
+    Packets();
+    left->Draw(0, 0, 0);
+    EXPECT_EQ(Packets().size(), 2u);
+    gone.reset();  // deleting a released screen gives back nothing more
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before + 1);
+    left.reset();  // deleting a loaded screen releases it
+    EXPECT_EQ(global_->drawMgr->LiveDrawTexCount(), before);
+    EXPECT_FALSE(TextureExists(MakeSubTextureId(92, 0)));
+  }
 }
 
 TEST(LoadingDotsFrameRate, TheSettingsFrameRateDrivesTheStep) {

@@ -253,16 +253,21 @@ TEST_F(SystemUITest, SheetRectsDrawACopyAndLeaveThePartAlone) {
   EXPECT_EQ(after.colour[0], before.colour[0]);
 }
 
-TEST_F(SystemUITest, DestructReleasesTheOwnersDrawables) {
-  CDrawTex* node = manager_->CreateDrawTex(4, CSystemUI::kOwnerId);  // a UI node's drawable
+TEST_F(SystemUITest, DestructReleasesOnlyItsOwnParts) {
+  // A design node's drawable has the same owner id: it stays the node's to delete.
+  CDrawTex* node = manager_->CreateDrawTex(4, CSystemUI::kOwnerId);
   ASSERT_NE(node, nullptr);
   CDrawTex* other = manager_->CreateDrawTex(4, 0x1234u);
   ui_->Destruct();
-  EXPECT_EQ(manager_->LiveDrawTexCount(), 1);
+  EXPECT_EQ(manager_->LiveDrawTexCount(), 2);
+  EXPECT_TRUE(manager_->Holds(node));
   EXPECT_EQ(ui_->Part(CSystemUI::kSwitchable, 3), nullptr);
   ui_->DrawNumber(30000, 0, 0);  // nothing left to draw with, and no harm
   EXPECT_TRUE(TakePackets().empty());
+  ui_->Destruct();  // twice is harmless
+  delete node;
   delete other;
+  EXPECT_EQ(manager_->LiveDrawTexCount(), 0);
 }
 
 }  // namespace
