@@ -9,10 +9,13 @@
 
 #include "compat/d3d9/RenderBackend.h"
 #include "compat/win32/FileRead.h"
+#include "modes/dori/field/CDoriField.h"
+#include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "tests/support/DoriPlaceholderScenes.h"
@@ -121,6 +124,27 @@ class HeroQuestRunTest : public ::testing::Test {
   }
 
   static CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
+
+  // The id of the scene a layer runs; 0 while it runs none.
+  static int SceneOn(const hgtest::HeadlessGame& game, int layer) {
+    return game.State()->seqManager->SceneOf(layer) != nullptr ? game.Layers()[layer].currentSceneId : 0;
+  }
+  // The quest's sub-scene on layer 2 when it is of that class, else null.
+  template <class Scene>
+  static Scene* SubSceneOf(const hgtest::HeadlessGame& game) {
+    return dynamic_cast<Scene*>(game.State()->seqManager->SceneOf(2));
+  }
+  // The world map with its fade over, taking the player's keys.
+  static bool MapTakesKeys(const hgtest::HeadlessGame& game) {
+    const CDoriNewStageSelect* map = SubSceneOf<CDoriNewStageSelect>(game);
+    return map != nullptr && !CPostSeq::FadeRunning() && map->Mode() == CDoriNewStageSelect::kMapControl;
+  }
+  // The field taking the player's keys: the quest plays, no event, menu or fade.
+  static bool FieldTakesKeys(const hgtest::HeadlessGame& game) {
+    CDoriZemra* root = FindRoot();
+    return root != nullptr && SubSceneOf<CDoriField>(game) != nullptr && root->QuestFlagOn(CDoriZemra::kPauseAllowed) &&
+           root->State().questState == CDoriZemra::kQuestPlaying && !root->IsEventRunning() && !CPostSeq::FadeRunning();
+  }
 
   compat::OverlappedMode previousReads_;
 };

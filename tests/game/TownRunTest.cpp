@@ -38,11 +38,7 @@ class TownRun : public heroquestrun::HeroQuestRunTest {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     std::filesystem::create_directories(root_ / "storage");
-    std::filesystem::create_directories(GameFolder() / "SaveData");
-    for (const auto& entry : std::filesystem::directory_iterator(hgtest::SampleDataFolder())) {
-      if (entry.path().filename() == "SaveData") continue;
-      std::filesystem::create_directory_symlink(entry.path(), GameFolder() / entry.path().filename());
-    }
+    hgtest::LinkSampleGameFolder(GameFolder());
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 

@@ -83,11 +83,22 @@ fs::path MakeSharedFolder() {
   return folder;
 }
 
+// The folder the game's local save file goes to, under the game folder.
+const fs::path kLocalSaveFolder = "SaveData";
+
 }  // namespace
 
 const fs::path& SampleDataFolder() {
   static const fs::path folder = MakeSharedFolder();
   return folder;
+}
+
+void LinkSampleGameFolder(const fs::path& folder) {
+  fs::create_directories(folder / kLocalSaveFolder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(SampleDataFolder())) {
+    if (entry.path().filename() == kLocalSaveFolder) continue;
+    fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+  }
 }
 
 // Read back from the shared folder: building the tree takes seconds (tens of
@@ -99,7 +110,8 @@ const hgtools::SampleTree& SampleTreeInMemory() {
     hgtools::SampleTree read;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
       const fs::path relative = entry.path().lexically_relative(folder);
-      if (!entry.is_regular_file() || relative == "stamp") continue;
+      // The game writes its local save into the folder it runs in; that file is the runs', not mkres's.
+      if (!entry.is_regular_file() || relative == "stamp" || *relative.begin() == kLocalSaveFolder) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       read.AddFile(relative.generic_string(),
                    std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

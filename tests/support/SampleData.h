@@ -16,6 +16,11 @@ namespace hgtest {
 // reads it, so the processes that ctest runs side by side can share it.
 const std::filesystem::path& SampleDataFolder();
 
+// Makes folder a game folder of its own for a run that saves: the shared
+// folder's files linked in, and an empty local save folder where the game
+// writes its save file, so that the shared folder stays as mkres wrote it.
+void LinkSampleGameFolder(const std::filesystem::path& folder);
+
 // The sample tree in memory (for checks of its files): the shared folder's
 // files, read once per process.
 const hgtools::SampleTree& SampleTreeInMemory();

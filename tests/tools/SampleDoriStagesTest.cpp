@@ -16,6 +16,7 @@
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/StringList.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/TableRows.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/EncounterTableWriter.h"
 #include "tools/writers/EventListWriter.h"
@@ -52,19 +53,9 @@ class SampleDoriStagesTest : public ::testing::Test {
 
   bool HasText(const char* name) const { return StringList::FindText(strings_, name) != nullptr; }
 
-  // The rows of a stage or global table, of that row type; empty when the
-  // table is missing or of another record size.
   template <class Row>
-  std::vector<Row> Rows(const char* name) {
-    CCscvTable table;
-    std::vector<Row> rows;
-    if (!table.LoadChecked(name, sizeof(Row), "sample")) return rows;
-    for (uint32_t i = 0; i < table.GetNum(); ++i) {
-      Row row;
-      std::memcpy(&row, table.GetData(i), sizeof row);
-      rows.push_back(row);
-    }
-    return rows;
+  static std::vector<Row> Rows(const char* name) {
+    return hgtest::TableRows<Row>(name);
   }
 
   // Every script label's name.

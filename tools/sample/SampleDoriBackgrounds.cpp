@@ -1,6 +1,8 @@
-// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the dungeon's ground sheet of slot 32, the back-layer sky sheet of slot 21, and their texture list rows.
+// Sample backgrounds of the hero mode's battles: the ground sheets of texture slots 24 and on, the dungeon's ground sheet of slot 32, the back-layer sky sheet of slot 21, their texture list rows, and the fixed battle packs the loading scene queues.
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleTree.h"
@@ -26,6 +28,9 @@ constexpr int32_t kGrassTop = 560;
 constexpr uint32_t kDungeonWidth = 1280;
 constexpr uint32_t kDungeonHeight = 344;
 constexpr int32_t kDungeonFloor = 220;
+
+// The loading scene's fixed packs of battle grounds.
+constexpr int kFixedBattlePacks = 8;
 
 std::string GroundFile(int slot) { return "ground" + std::to_string(slot) + ".bin"; }
 
@@ -97,11 +102,13 @@ void BuildSampleDoriBackgrounds(SampleTree& tree) {
     }
     tree.AddFile(root + "sky.bin", sky.Bytes());
     // Two terrains a sheet: the first named "0", the second "128".
+    std::vector<std::vector<uint8_t>> grounds;
     for (int n = 0; n < kSampleGroundSheets; ++n) {
       ContainerWriter sheet;
       sheet.Add("0", "png", GroundPicture(2 * n, look.tint));
       sheet.Add("128", "png", GroundPicture(2 * n + 1, look.tint));
-      tree.AddFile(root + GroundFile(kSampleFirstGroundSlot + n), sheet.Bytes());
+      grounds.push_back(sheet.Bytes());
+      tree.AddFile(root + GroundFile(kSampleFirstGroundSlot + n), grounds.back());
     }
     // Four dungeon terrains a sheet, 64 apart in their names.
     ContainerWriter dungeon;
@@ -109,6 +116,18 @@ void BuildSampleDoriBackgrounds(SampleTree& tree) {
       dungeon.Add(std::to_string(terrain * 64), "png", DungeonPicture(terrain, look.tint));
     }
     tree.AddFile(root + GroundFile(kSampleDungeonGroundSlot), dungeon.Bytes());
+    // The packs the loading scene always queues for the battle slots 24 to
+    // 33 ("battlebg00.bin" ... "battlebg07.bin", then the two dungeon packs):
+    // the texture list's sheets again, so whichever a slot takes first, a
+    // battle looks the same.
+    const std::string fixedRoot = std::string("res/") + look.folder + "/yushaTex/";
+    for (int n = 0; n < kFixedBattlePacks; ++n) {
+      char name[48];
+      std::snprintf(name, sizeof name, "battlebg/battlebg%02d.bin", n);
+      tree.AddFile(fixedRoot + name, grounds[static_cast<size_t>(n % kSampleGroundSheets)]);
+    }
+    tree.AddFile(fixedRoot + "beltbg/dungeonbg.bin", dungeon.Bytes());
+    tree.AddFile(fixedRoot + "beltbg/dungeonbg2.bin", dungeon.Bytes());
   }
 }
 

@@ -1,4 +1,4 @@
-// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slot 34 (a fixed background pack), the item icons and news marker, and the texture list rows.
+// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slots 34 to 36 and the goddess and event backdrop packs (fixed packs), the item icons and news marker, and the texture list rows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +20,10 @@ constexpr const char* kFolder = "yushaTex/town";
 constexpr int kLargeSheet = 38;
 constexpr int kSmallSheets[] = {40, 42, 44};
 constexpr int kWagonSheet = 46;
-// Slot 34's front pictures come with the loading scene's fixed packs.
-constexpr const char* kFrontPack = "yushaTex/beltbg/machibg01.bin";
+// Slot 34's front pictures come with the loading scene's fixed packs, and
+// so do slots 35 and 36's.
+constexpr const char* kFrontPacks[] = {"yushaTex/beltbg/machibg01.bin", "yushaTex/beltbg/machibg02.bin",
+                                       "yushaTex/beltbg/machibg03.bin"};
 constexpr uint32_t kHighlight = 0x00404040u;
 // Plain pictures beside the sheets: the entry panel's item icons, 64-square
 // cells sixteen to a row by item id, and the news marker's two 32-pixel frames.
@@ -133,8 +135,17 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
     // Setting codes 0 to 3: the front pictures "0", "64", "128" and "192".
     ContainerWriter front;
     for (int n = 0; n < 4; ++n) front.Add(std::to_string(n * 64), "png", FrontPicture(n, look.tint));
-    // The first of the shared background packs the loading scene always queues.
-    tree.AddFile(std::string("res/") + look.folder + "/" + kFrontPack, front.Bytes());
+    // The shared background packs the loading scene always queues: the
+    // street fronts of slots 34 to 36, all alike.
+    for (const char* pack : kFrontPacks) tree.AddFile(std::string("res/") + look.folder + "/" + pack, front.Bytes());
+    // The goddess's pack of slot 87 and the event backdrop of slot 93, which
+    // the loading scene queues too: one picture each.
+    ContainerWriter goddess;
+    goddess.Add("0", "png", StreetPicture(128, 7, look.tint ^ 0x00C0C0C0u));
+    tree.AddFile(std::string("res/") + look.folder + "/yushaTex/townobj/megami.bin", goddess.Bytes());
+    ContainerWriter backdrop;
+    backdrop.Add("0", "png", StreetPicture(128, 3, look.tint ^ 0x00204060u));
+    tree.AddFile(std::string("res/") + look.folder + "/yushaTex/Event/titleback.bin", backdrop.Bytes());
   }
 }
 

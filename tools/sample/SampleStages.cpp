@@ -1,7 +1,8 @@
-// Sample stage list "mapsetting.dat": the hero stages 0-60, the two courses and the ten versus maps, with names and start texts; the playable stages name their tables.
+// Sample stage list "mapsetting.dat": the hero stages 0-60, the two courses and the ten versus maps, with names, start texts and the tables each stage plays on.
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/MapSettingWriter.h"
@@ -10,6 +11,7 @@ namespace hgtools {
 namespace {
 
 constexpr int32_t kStages = 61;
+constexpr int32_t kFirstVersusMap = 150;
 constexpr const char* kRegions[] = {"Meadow", "Forest", "Desert", "Marsh", "Canyon", "Tundra", "Harbor", "Ruins"};
 constexpr const char* kMaps[] = {"Crossroads", "Twin Bridges", "Old Fort",   "Sand Pit",  "Lake Shore",
                                  "Pine Maze",  "Windmill",     "Cliff Path", "Iron Mine", "Sky Tower"};
@@ -22,24 +24,31 @@ void SetStartText(tagCscvMapSetting& record, int x, int y) {
                                           "handR=WoodenStick", "handL=PotLid"});
 }
 
+// The stage's tables and its start tile.
+void PlaceStage(tagCscvMapSetting& record) {
+  NameSampleStageTables(record);
+  int x = 0;
+  int y = 0;
+  SampleStageStart(record.id, &x, &y);
+  SetStartText(record, x, y);
+}
+
 std::vector<uint8_t> StageList() {
   MapSettingWriter stages;
   for (int32_t id = 0; id < kStages; ++id) {
     char name[64];
     std::snprintf(name, sizeof name, "%s %02d", kRegions[id % std::size(kRegions)], id + 1);
     tagCscvMapSetting& record = stages.Add(id, name, id);
-    record.nextStageA = id + 1 < kStages ? id + 1 : tagCscvMapSetting::kNoStage;
+    // The quest runs through the first stages; every other stage stands alone.
+    record.nextStageA = SampleNextStage(id);
     SetSampleMapPlace(record);
-    NameSampleStageTables(record);
-    int x = 4 + id % 5;
-    int y = 4;
-    SampleStageStart(id, &x, &y);
-    SetStartText(record, x, y);
+    PlaceStage(record);
   }
-  SetStartText(stages.Add(100, "Long Journey", kStages), 4, 4);
-  SetStartText(stages.Add(101, "Short Journey", kStages + 1), 4, 4);
+  PlaceStage(stages.Add(100, "Long Journey", kStages));
+  PlaceStage(stages.Add(101, "Short Journey", kStages + 1));
   for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) {
-    tagCscvMapSetting& record = stages.Add(150 + map, kMaps[map], map);
+    tagCscvMapSetting& record = stages.Add(kFirstVersusMap + map, kMaps[map], map);
+    NameSampleStageTables(record);
     MapSettingWriter::SetStartText(
         record, {"posX=2", "posY=2", "pos2X=12", "pos2Y=2", "pos3X=2", "pos3Y=10", "pos4X=12", "pos4Y=10", "time=180"});
   }
@@ -47,6 +56,15 @@ std::vector<uint8_t> StageList() {
 }
 
 }  // namespace
+
+std::vector<int32_t> SampleStageIds() {
+  std::vector<int32_t> ids;
+  for (int32_t id = 0; id < kStages; ++id) ids.push_back(id);
+  ids.push_back(100);
+  ids.push_back(101);
+  for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) ids.push_back(kFirstVersusMap + map);
+  return ids;
+}
 
 void BuildSampleStages(SampleTree& tree) { tree.AddGlobalTable(tagCscvMapSetting::kFileName, StageList()); }
 

@@ -1,7 +1,9 @@
 // Sample system UI sheet and texts.
 #include "tools/sample/SampleSystemUI.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 #include "runtime/text/GameText.h"
 
@@ -73,18 +75,100 @@ void DrawDirection(ImageWriter& sheet, int32_t x, int32_t y, int direction, uint
   sheet.Fill(x + arm[0], y + arm[1], arm[2], arm[3], colour);
 }
 
-// Button glyph parts and their letters (the keyboard's default keys).
+// The marks drawn in place of a letter on the Enter and Space glyphs.
+constexpr char kEnterMark = '\r';
+constexpr char kSpaceMark = ' ';
+
+// A button glyph: a filled square with a light rim and the key it names: a
+// letter, a bent arrow for Enter or a bracket for Space.
+void DrawKeyButton(ImageWriter& sheet, int32_t x, int32_t y, char key, uint32_t colour) {
+  if (key != kEnterMark && key != kSpaceMark) {
+    DrawButton(sheet, x, y, key, colour);
+    return;
+  }
+  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kInk);
+  sheet.Fill(x + 4, y + 4, kCell - 8, kCell - 8, colour);
+  if (key == kEnterMark) {
+    sheet.Fill(x + 20, y + 8, 4, 12, kWhite);
+    sheet.Fill(x + 10, y + 18, 14, 4, kWhite);
+    sheet.Fill(x + 8, y + 14, 4, 12, kWhite);
+  } else {
+    sheet.Fill(x + 7, y + 14, 3, 8, kWhite);
+    sheet.Fill(x + 7, y + 20, 18, 3, kWhite);
+    sheet.Fill(x + 22, y + 14, 3, 8, kWhite);
+  }
+}
+
+// Button glyph parts and the keys of the default key table they stand for:
+// 37 decide (C), 36 cancel (X), 35 Z, 38 and 39 the item key (S), 44 A,
+// 45 D, 46 P, 47 Space and 48 Enter; the guide's two shoulder regions are
+// Q and E.
 struct ButtonPart {
   int part;
-  char letter;
+  char key;
   uint32_t colour;
 };
 constexpr ButtonPart kButtons[] = {
-    {35, 'S', 0xFF2060C0u}, {36, 'X', 0xFFC03030u}, {37, 'C', 0xFF30A040u}, {38, 'Z', 0xFFC0A020u},
-    {39, 'Q', 0xFF606080u}, {40, 'E', 0xFF606080u}, {41, 'P', 0xFF606080u}, {42, 'R', 0xFF606080u},
-    {43, 'L', 0xFF606080u}, {44, 'Q', 0xFF8040A0u}, {45, 'E', 0xFF8040A0u}, {46, 'P', 0xFF408080u},
-    {47, 'A', 0xFF806040u}, {48, 'D', 0xFF404040u},
+    {35, 'Z', 0xFFC0A020u}, {36, 'X', 0xFFC03030u},      {37, 'C', 0xFF30A040u},      {38, 'S', 0xFF2060C0u},
+    {39, 'S', 0xFF2060C0u}, {40, 'A', 0xFF606080u},      {41, 'D', 0xFF606080u},      {42, 'Q', 0xFF606080u},
+    {43, 'E', 0xFF606080u}, {44, 'A', 0xFF806040u},      {45, 'D', 0xFF806040u},      {46, 'P', 0xFF408080u},
+    {47, kSpaceMark, 0xFF404060u}, {48, kEnterMark, 0xFF404060u},
 };
+
+// The gold number's glyphs in one row: the digits, "G", then a blank cell.
+constexpr char kGoldGlyphs[] = "0123456789G";
+
+// A solid triangle pointing in a direction (0 up, 1 right, 2 down, 3 left)
+// inside the w x h box at (x, y).
+void DrawTriangle(ImageWriter& sheet, int32_t x, int32_t y, int32_t w, int32_t h, int direction, uint32_t colour) {
+  const bool across = direction == 0 || direction == 2;
+  const int32_t length = across ? h : w;
+  const int32_t breadth = across ? w : h;
+  for (int32_t i = 0; i < length; ++i) {
+    const int32_t span = std::max<int32_t>(2, breadth * (i + 1) / length);
+    const int32_t from = (breadth - span) / 2;
+    const int32_t at = direction == 0 || direction == 3 ? i : length - 1 - i;
+    if (across) {
+      sheet.Fill(x + from, y + at, span, 1, colour);
+    } else {
+      sheet.Fill(x + at, y + from, 1, span, colour);
+    }
+  }
+}
+
+// The world map's marks (sheet pixels): the route arrows at (0, 448) up,
+// (48, 448) right, (0, 464) down and (32, 448) left; the route dot at
+// (96, 448); a stage's icon at (64, 448), cleared at (96, 416); the
+// not-cleared marker's two frames, classic at (66, 482) and (130, 482),
+// 60 x 28, and new at (384, 448) and (448, 448), 64 x 64.
+void DrawWorldMapMarks(ImageWriter& sheet) {
+  constexpr uint32_t kArrow = 0xFFFFF0A0u;
+  DrawTriangle(sheet, 0, 448, 32, 16, 0, kArrow);
+  DrawTriangle(sheet, 48, 448, 16, 32, 1, kArrow);
+  DrawTriangle(sheet, 0, 464, 32, 16, 2, kArrow);
+  DrawTriangle(sheet, 32, 448, 16, 32, 3, kArrow);
+  sheet.Fill(96 + 11, 448 + 11, 10, 10, 0xFF302010u);
+  sheet.Fill(96 + 13, 448 + 13, 6, 6, 0xFFF8E8C0u);
+  for (const auto& [x, y, fill] : {std::tuple{64, 448, 0xFFD04030u}, std::tuple{96, 416, 0xFFF0C020u}}) {
+    sheet.Fill(x + 4, y + 4, 24, 24, 0xFF302010u);
+    sheet.Fill(x + 7, y + 7, 18, 18, fill);
+    sheet.Fill(x + 12, y + 12, 8, 8, 0xFFFFFFF0u);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    const uint32_t colour = frame == 0 ? 0xFFE04040u : 0xFFFF9060u;
+    const int32_t cx = 66 + frame * 64;
+    sheet.Fill(cx + 6, 482, 48, 18, 0xFF302010u);
+    sheet.Fill(cx + 8, 484, 44, 14, colour);
+    DrawTriangle(sheet, cx + 22, 500, 16, 8, 2, 0xFF302010u);
+    DrawChar(sheet, '?', cx + 27, 485, 2, kWhite);
+    const int32_t nx = 384 + frame * 64;
+    const int32_t lift = frame * 6;
+    sheet.Fill(nx + 16, 448 + 6 - lift, 32, 32, 0xFF302010u);
+    sheet.Fill(nx + 19, 448 + 9 - lift, 26, 26, colour);
+    DrawTriangle(sheet, nx + 20, 448 + 38 - lift, 24, 16, 2, 0xFF302010u);
+    DrawChar(sheet, '?', nx + 26, 448 + 12 - lift, 4, kWhite);
+  }
+}
 
 }  // namespace
 
@@ -110,7 +194,7 @@ ImageWriter SystemUISheet(uint32_t tint) {
     }
   }
   for (const ButtonPart& button : kButtons) {
-    DrawButton(sheet, button.part % 16 * kCell, button.part / 16 * kCell, button.letter, button.colour);
+    DrawKeyButton(sheet, button.part % 16 * kCell, button.part / 16 * kCell, button.key, button.colour);
   }
   // The guide's regions at y 320: the arrows over the direction glyph (x 128
   // up, 160 right, 192 down, 224 left), the glyph itself (256) and the two
@@ -120,13 +204,17 @@ ImageWriter SystemUISheet(uint32_t tint) {
     DrawDirection(sheet, 128 + direction * kCell, kGuideY, direction, 0xFFFFE040u);
   }
   DrawDirection(sheet, 256, kGuideY, -1, 0);
-  DrawButton(sheet, 288, kGuideY, 'L', 0xFF8040A0u);
-  DrawButton(sheet, 320, kGuideY, 'R', 0xFF8040A0u);
+  DrawButton(sheet, 288, kGuideY, 'Q', 0xFF8040A0u);
+  DrawButton(sheet, 320, kGuideY, 'E', 0xFF8040A0u);
   for (int i = 0; kNumberGlyphs[i] != '\0'; ++i) {
     const int32_t x = i % 9 * kNumberGlyphWidth * 2;
     const int32_t y = (kNumberGlyphTop + i / 9 * kNumberGlyphHeight) * 2;
     DrawChar(sheet, kNumberGlyphs[i], x + 3, y + 2, 3, kWhite);
   }
+  for (int i = 0; kGoldGlyphs[i] != '\0'; ++i) {
+    DrawChar(sheet, kGoldGlyphs[i], kGoldGlyphLeft + i * kGoldGlyphWidth + 1, kGoldGlyphTop, 3, kWhite);
+  }
+  DrawWorldMapMarks(sheet);
   return sheet;
 }
 
@@ -156,7 +244,8 @@ constexpr Worded kTexts[] = {
     {138, {"Resume", "再開", "Reprendre", "Weiter", "Riprendi", "Reanudar"}},
     {148, {"Enter", "入力", "Saisir", "Eingabe", "Inserisci", "Introducir"}},
     {160, {"Title", "タイトル", "Titre", "Titel", "Titolo", "Título"}},
-    {168, {"Details", "詳細", "Détails", "Details", "Dettagli", "Detalles"}},
+    // The retry row of the pause menu and the game over, and the retry key of a failed upload.
+    {168, {"Retry", "リトライ", "Réessayer", "Wiederholen", "Riprova", "Reintentar"}},
     {178, {"OK", "決定", "OK", "OK", "OK", "Aceptar"}},
     {179, {"Back", "戻る", "Retour", "Zurück", "Indietro", "Atrás"}},
     {180, {"Cancel", "キャンセル", "Annuler", "Abbrechen", "Annulla", "Cancelar"}},
@@ -165,7 +254,8 @@ constexpr Worded kTexts[] = {
     {183, {"Return", "戻る", "Retour", "Zurück", "Torna", "Volver"}},
     {184, {"Menu", "メニュー", "Menu", "Menü", "Menu", "Menú"}},
     {185, {"Status", "ステータス", "Statut", "Status", "Stato", "Estado"}},
-    {186, {"Continue", "続ける", "Continuer", "Fortfahren", "Continua", "Continuar"}},
+    // A message's decide key, and a met entry of the world map's checklist.
+    {186, {"OK", "OK", "OK", "OK", "OK", "OK"}},
     {187, {"Sort", "並べ替え", "Trier", "Sortieren", "Ordina", "Ordenar"}},
     {188, {"Info", "情報", "Infos", "Info", "Info", "Info"}},
     {189, {"Play", "再生", "Jouer", "Abspielen", "Riproduci", "Reproducir"}},
@@ -179,7 +269,8 @@ constexpr Worded kTexts[] = {
     {197, {"Start", "開始", "Commencer", "Start", "Inizia", "Empezar"}},
     {198, {"Arrange", "整理", "Ranger", "Ordnen", "Riordina", "Ordenar"}},
     {199, {"Filter", "絞り込み", "Filtrer", "Filtern", "Filtra", "Filtrar"}},
-    {200, {"Rotate", "回転", "Tourner", "Drehen", "Ruota", "Girar"}},
+    // The world map's guide: Z or Enter opens the system menu, D the rankings.
+    {200, {"Menu", "メニュー", "Menu", "Menü", "Menu", "Menú"}},
     {201, {"Move", "移動", "Déplacer", "Bewegen", "Muovi", "Mover"}},
     {202, {"Skip", "スキップ", "Passer", "Überspringen", "Salta", "Saltar"}},
     {203, {"Toggle", "切替", "Basculer", "Umschalten", "Alterna", "Alternar"}},
@@ -194,7 +285,7 @@ constexpr Worded kTexts[] = {
     {267, {"Quit", "やめる", "Quitter", "Beenden", "Esci", "Salir"}},
     {270, {"Yes", "はい", "Oui", "Ja", "Sì", "Sí"}},
     {271, {"No", "いいえ", "Non", "Nein", "No", "No"}},
-    {275, {"Zoom", "拡大", "Zoom", "Zoomen", "Zoom", "Zoom"}},
+    {275, {"Rankings", "ランキング", "Classements", "Ranglisten", "Classifiche", "Clasificaciones"}},
     {276, {"Page", "ページ", "Page", "Seite", "Pagina", "Página"}},
     {277, {"Change", "切替", "Changer", "Wechseln", "Cambia", "Cambiar"}},
     {280, {"Map", "マップ", "Carte", "Karte", "Mappa", "Mapa"}},

@@ -11,7 +11,8 @@ namespace hgtools {
 
 // The 512 x 512 system sheet: part i of the texture coordinate table's
 // 16 x 16 grid (doubled) drawn as what it is (timer digits, button glyphs,
-// the four window styles), and the guide's 32 x 32 regions at y 320. Opaque
+// the four window styles), the guide's 32 x 32 regions at y 320, and the
+// world map's arrows, route dots, stage icons and markers below. Opaque
 // black is transparent.
 ImageWriter SystemUISheet(uint32_t tint);
 
@@ -22,6 +23,14 @@ inline constexpr char kNumberGlyphs[] = "0123456789-,LVHPG/";
 inline constexpr int kNumberGlyphTop = 176;
 inline constexpr int kNumberGlyphWidth = 8;
 inline constexpr int kNumberGlyphHeight = 10;
+
+// The HUD's gold number glyphs on that sheet (sheet pixels): the digits, "G"
+// and a blank, side by side from this corner; the texture coordinate row
+// "Gold_0" names the first.
+inline constexpr int kGoldGlyphLeft = 0;
+inline constexpr int kGoldGlyphTop = 400;
+inline constexpr int kGoldGlyphWidth = 12;
+inline constexpr int kGoldGlyphHeight = 16;
 
 // Text in the sheet's 3 x 5 pixel font (digits, the letters ACDEGHLPQRSVXZ
 // and "?:-,/"; any other character leaves a gap), each font pixel scale x

@@ -114,6 +114,14 @@ std::vector<uint8_t> TextureCoordinates() {
     table.AddRecord(row);
   }
   AddNumberGlyphRows(table);
+  // The HUD's gold glyphs, in sheet pixels.
+  BalanceRow gold{};
+  SetText(gold.name, "Gold_0");
+  gold.value[0] = static_cast<float>(kGoldGlyphLeft);
+  gold.value[1] = static_cast<float>(kGoldGlyphTop);
+  gold.value[2] = static_cast<float>(kGoldGlyphWidth);
+  gold.value[3] = static_cast<float>(kGoldGlyphHeight);
+  table.AddRecord(gold);
   return table.Bytes();
 }
 

@@ -85,7 +85,8 @@ constexpr KnownText kKnownTexts[] = {
     // The options menu's rows, the sound page and the key configuration.
     {135, "How to play"},
     {136, "Controls"},
-    {137, "Sound"},
+    // The options row that opens the settings, and the key configuration's way back to them.
+    {137, "Settings"},
     {150, "Music volume"},
     {151, "Effects volume"},
     {332, "Restore defaults"},
@@ -95,6 +96,50 @@ constexpr KnownText kKnownTexts[] = {
     {413, "Enter"},
     {414, "Space"},
     {415, "Trigger"},
+    // The title's two start choices.
+    {1, "New game"},
+    {2, "Continue"},
+    // The stage-ready panel: start, status, the ghost race switch and its state.
+    {255, "Start"},
+    {256, "Status"},
+    {243, "Ghost race"},
+    {118, "On"},
+    {119, "Off"},
+    // The world map's information box.
+    {254, "Stage"},
+    {220, "Not cleared"},
+    {235, "Best time"},
+    {244, "Equipment found"},
+    {245, "Items found"},
+    {246, "Treasure found"},
+    {247, "Not yet"},
+    // The field's ghost notice, before the seconds left in the ghost's run.
+    {242, "Ghost finishes in"},
+    // The town's entry panel: its third row names the dash key held in the street.
+    {147, "Dash"},
+    // The pause menu's message-log row and its question before leaving the stage.
+    {265, "Message log"},
+    {169, "World map"},
+    {257, "Return to the world map?"},
+    {328, "Return to the title screen?"},
+    // The pause menu's equipment page: the six status rows.
+    {259, "Attack"},
+    {260, "Defence"},
+    {261, "Speed"},
+    {262, "Weight"},
+    {263, "Accuracy"},
+    {264, "Evasion"},
+    // The stage result.
+    {229, "Stage clear!"},
+    {268, "Level"},
+    {286, "Lv"},
+    {232, "Gold"},
+    // The game over's second row for the hero.
+    {365, "Back to the world map"},
+    // The total result's caption.
+    {351, "Your journey's result"},
+    // The notice page 78 stands in for.
+    {177, "This cannot be chosen in this version."},
 };
 
 std::string TextOf(int index, const char* language) {

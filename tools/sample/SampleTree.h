@@ -109,18 +109,23 @@ inline constexpr int32_t kSampleItemHerb = 1;
 // look is the companion's object row.
 inline constexpr int32_t kSampleItemCompanion = 6;
 inline constexpr int32_t kSampleCompanionObject = 30;
-// The hero mode's playable sample stages 0 and 1: their stage dictionaries
-// ("res/cscv/cscv_eng_s000.dct" ...), 16 x 12 field maps, the common event
-// tables and the companion list (one companion, brought by its own item).
+// The hero mode's sample stages: every row of the stage list has a stage
+// dictionary ("res/cscv/cscv_eng_s000.dct" ...) and a 16 x 12 field map;
+// stages 0 to 5 are the quest, each leading to the next, the last to the
+// total result. With them the common event tables and the companion list
+// (one companion, brought by its own item).
 inline constexpr const char* kSampleCommonTimeTable = "Common_Dori_rtt.dat";
 inline constexpr const char* kSampleCommonScript = "Common_Dori_urtt.dat";
 void BuildSampleDoriStages(SampleTree& tree);
-// Names the tables, map, towns and music of a playable sample stage in its
-// record; false for the other stages, which name none.
+// The stage ids of the stage list: 0 to 60, the courses 100 and 101 and the versus maps 150 to 159.
+std::vector<int32_t> SampleStageIds();
+// Names the tables, map, towns and music of a sample stage in its record; true.
 bool NameSampleStageTables(tagCscvMapSetting& record);
-// The start tile of a playable sample stage (where its field's path begins);
-// other stages leave x and y as given.
+// The start tile of a sample stage (where its field's path begins).
 void SampleStageStart(int32_t stageId, int* x, int* y);
+// The stage that follows a sample stage: the quest's next stage, 100 (the
+// total result) after its last, none for the others.
+int32_t SampleNextStage(int32_t stageId);
 // Sample save blocks beside res/ ("saves/NewGame.sav"): a new game (hero mode
 // never played) and a returning player (hero played once, named "Hero",
 // wearing the plain parts, world-map cursor on stage 0, no stage entered).
@@ -133,7 +138,7 @@ std::vector<uint8_t> SampleReturningSave();
 std::vector<uint8_t> SampleClearedSave();
 void BuildSampleSaves(SampleTree& tree);
 // The world map's picture and the stages' places on it: every stage a map
-// position, stages 0 to 2 routes ("r_1", "l_0|r_2", "l_1").
+// position, the quest's stages 0 to 5 routes to their neighbours ("r_1", "l_0|r_2" ... "l_4").
 inline constexpr const char* kSampleWorldMapPicture = "res/texture/commonTex/worldmaps/yushaZemra_worldmap.bmp";
 void SetSampleMapPlace(tagCscvMapSetting& record);
 std::vector<uint8_t> SampleWorldMapPicture();

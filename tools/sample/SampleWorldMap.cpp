@@ -1,4 +1,4 @@
-// Sample world map: the map picture and every hero stage's place on it, with the routes between the first three stages.
+// Sample world map: the map picture and every hero stage's place on it, with the routes between the quest's stages.
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -17,8 +17,8 @@ constexpr uint32_t kLand = 0xFF58A048u;
 constexpr uint32_t kSand = 0xFFD8C078u;
 constexpr uint32_t kRock = 0xFF807060u;
 
-// Stages 0 to 2 lie on a path from left to right and back.
-constexpr const char* kRoutes[] = {"r_1", "l_0|r_2", "l_1"};
+// The quest's stages 0 to 5 lie on a path from left to right and back.
+constexpr const char* kRoutes[] = {"r_1", "l_0|r_2", "l_1|r_3", "l_2|r_4", "l_3|r_5", "l_4"};
 
 }  // namespace
 

@@ -78,7 +78,9 @@ TEST_F(GlobalTest, InitialisesOnTheSampleData) {
     EXPECT_TRUE(table->IsLoaded()) << table->GetName();
     EXPECT_GT(table->GetNum(), 0u);
   }
-  EXPECT_EQ(global.texUV->GetNum(), 134u + CFontDevice::kNumberGlyphs);  // the system UI parts, the number glyphs
+  // The system UI parts, the number glyphs and the HUD's gold glyphs.
+  EXPECT_EQ(global.texUV->GetNum(), 134u + CFontDevice::kNumberGlyphs + 1);
+  EXPECT_NE(global.FindTexUV("Gold_0"), nullptr);
   EXPECT_TRUE(global.fontDevice->HasNumberGlyphs());
   for (int list = 0; list < Global::kTexLists; ++list) EXPECT_EQ(global.texLists[list]->IsLoaded(), list != 5);
   EXPECT_EQ(global.Progress().bgmVolume, 5);

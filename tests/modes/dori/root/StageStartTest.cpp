@@ -585,8 +585,9 @@ TEST(StageStartInGame, AStageOfTheSampleListStartsWithItsStartText) {
   ASSERT_NE(root, nullptr);
   root->StartStageById(3, 0, 0);
   EXPECT_EQ(root->CurrentStage(), 3);
-  EXPECT_EQ(root->startPos[0], 7 * 64.0f);
-  EXPECT_EQ(root->startPos[1], 4 * 64.0f);
+  // The sample's stage 3 starts the hero on tile (4, 6).
+  EXPECT_EQ(root->startPos[0], 4 * 64.0f);
+  EXPECT_EQ(root->startPos[1], 6 * 64.0f);
   EXPECT_EQ(root->QuestTimer().limit, 30000);
   CCharDori* hero = root->State().ownHero;
   ASSERT_NE(hero, nullptr);
