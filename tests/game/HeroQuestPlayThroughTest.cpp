@@ -21,6 +21,7 @@
 #include "frontend/CStaffroll.h"
 #include "frontend/WarningMessage.h"
 #include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/ending/CDoriEnding.h"
 #include "modes/dori/ending/CDoriTotalResult.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/gameover/CDoriGameOver.h"
@@ -69,6 +70,7 @@ constexpr const char* kPausePicture = "tests/data/play_through_pause_menu.png";
 constexpr const char* kStatusPicture = "tests/data/play_through_status_window.png";
 constexpr const char* kResultPicture = "tests/data/play_through_result.png";
 constexpr const char* kTotalPicture = "tests/data/play_through_total_result.png";
+constexpr const char* kEndingPicture = "tests/data/play_through_ending.png";
 
 // A stage's way from its start tile to its clear: the key held and the tile
 // (x for left and right, y for up and down) where the hero stops.
@@ -316,11 +318,21 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     ASSERT_TRUE(Press(
         [&] {
           const int scene = SceneOn(2);
-          return scene == CDoriZemra::kCaravanSceneId || scene == CDoriTotalResult::kSceneId;
+          return scene == CDoriZemra::kCaravanSceneId || scene == CDoriEnding::kSceneId;
         },
         4000, 20))
         << "the result and the stats move on";
     *caravan = SceneOn(2) == CDoriZemra::kCaravanSceneId;
+    if (*caravan) return;
+    // The last stage closes on the ending page, and its decide key leads to the total result.
+    ASSERT_TRUE(Wait([&] { return !CPostSeq::FadeRunning(); }, 300));
+    if (!endingSeen_) {
+      Game().Frames(30);
+      Picture(kEndingPicture);
+      endingSeen_ = true;
+    }
+    ASSERT_TRUE(Press([&] { return SceneOn(2) == CDoriTotalResult::kSceneId; }, 900, 20))
+        << "the ending leads to the total result";
   }
 
   // Along the caravan's street to its leave entry: the next stage's field.
@@ -396,6 +408,7 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   std::unique_ptr<hgtest::HeadlessGame> game_;
   hgtest::PlaceholderWatch watch_;
   std::vector<std::string> log_;
+  bool endingSeen_ = false;
 };
 
 TEST_F(HeroQuestPlayThrough, ANewPlayerPlaysTheSampleQuestToTheTotalResultByKeysAlone) {

@@ -627,8 +627,10 @@ void CDoriResult::Leave(int32_t mode) {
 void CDoriResult::Finish() {
   const int32_t next = root_ != nullptr ? root_->nextStageChosen : -1;
   if (next == kEndOfCourse) {
+    // The quest's last stage closes on the ending page, whose decide key
+    // leads on to the total result.
     UnlockAchievement(kEndAchievement);
-    scenes::RequestSubScene(kTotalResultSceneId, 0, "");
+    scenes::RequestSubScene(kEndingSceneId, 0, "");
   } else {
     scenes::RequestSubScene(kStatsSceneId, next == -1 ? -1 : 0, "");
   }

@@ -18,7 +18,7 @@ class CDoriResult : public CDoriTown {
  public:
   static constexpr int kSceneId = 37;
   static constexpr int kStatsSceneId = 46;
-  static constexpr int kTotalResultSceneId = 40;
+  static constexpr int kEndingSceneId = 39;
   // A clear faster than this earns the stamp.
   static constexpr int32_t kFastClearMs = 30000;
   // A total play time this short is no real clear and counts as 7 minutes.

@@ -267,7 +267,7 @@ TEST_F(CDoriResultTest, GoingOnLeadsByTheNextStage) {
     bool endAchievement;
   } cases[] = {{1, CDoriResult::kStatsSceneId, 0, false},
                {-1, CDoriResult::kStatsSceneId, -1, false},
-               {100, CDoriResult::kTotalResultSceneId, 0, true}};
+               {100, CDoriResult::kEndingSceneId, 0, true}};
   for (const Case& c : cases) {
     resulttest::Unlocked().clear();
     Seat(Stages(), 0, 1, 0, 95000.0f).stageRecord.nextStageA = c.next;
