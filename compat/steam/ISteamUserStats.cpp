@@ -169,7 +169,16 @@ void ISteamUserStats::Load() {
   if (session_.accountFolder.empty()) {
     return;
   }
-  const auto path = session_.accountFolder / StatsFile::kFileName;
+  LoadFile(StatsFile::kFileName, StatsFile::kMagic, false);
+  LoadFile(StatsFile::kPendingFileName, StatsFile::kPendingMagic, true);
+  // What an earlier run could not store is stored now, or kept pending still.
+  if (pendingKept_) {
+    storeFailed_ = !WriteStats(FindFault("StoreStats").kind);
+  }
+}
+
+void ISteamUserStats::LoadFile(const char* fileName, SealedFile::Magic magic, bool pending) {
+  const auto path = session_.accountFolder / fileName;
   std::vector<unsigned char> payload;
   // The checksum may hold while the records do not: they are checked all the same.
   StatsFile file;
@@ -177,19 +186,21 @@ void ISteamUserStats::Load() {
     return StatsFile::Decode(bytes, file, problem);
   };
   // The process holds the account, so a damaged file may be moved aside.
-  const auto loaded = SealedFile::Load(path, StatsFile::kMagic, StatsFile::kVersion, payload, decode, true);
+  const auto loaded = SealedFile::Load(path, magic, StatsFile::kVersion, payload, decode, true);
   if (!loaded.note.empty()) {
-    LogLine("the stats file %s %s%s", path.c_str(), loaded.note.c_str(),
-            loaded.Readable() ? "" : "; starting from empty stats");
+    LogLine("the %s file %s %s%s", pending ? "pending stats" : "stats", path.c_str(), loaded.note.c_str(),
+            loaded.Readable() ? "" : (pending ? "; nothing pending is merged" : "; starting from empty stats"));
   }
   if (!loaded.Readable()) {
     return;
   }
+  pendingKept_ = pendingKept_ || pending;
   for (const StatsFile::Record& record : file.records) {
     // Names the schema no longer has, or of another kind, are left behind.
     if (record.kind == StatsFile::kAchievement) {
       if (const auto found = achievements_.find(record.name); found != achievements_.end()) {
-        found->second.achieved = record.value != 0;
+        // An unlocked achievement is never lost to a pending file that lacks it.
+        found->second.achieved = record.value != 0 || (pending && found->second.achieved);
       }
     } else if (const auto found = stats_.find(record.name); found != stats_.end()) {
       if (record.kind == StatsFile::kFloatStat && found->second.isFloat) {
@@ -201,26 +212,61 @@ void ISteamUserStats::Load() {
   }
 }
 
+bool ISteamUserStats::WriteStats(FaultKind fault) {
+  const auto payload = Serialise();
+  const auto statsPath = session_.accountFolder / StatsFile::kFileName;
+  const auto pendingPath = session_.accountFolder / StatsFile::kPendingFileName;
+  // The same stats again would only push the generation before them out.
+  const auto writePending = [&] {
+    if (pendingKept_ && payload == pendingPayload_) {
+      return true;
+    }
+    if (!SealedFile::Write(pendingPath, StatsFile::kPendingMagic, StatsFile::kVersion, payload)) {
+      return false;
+    }
+    pendingPayload_ = payload;
+    return true;
+  };
+  if (fault != FaultKind::Fail && fault != FaultKind::IoFailure) {
+    // A pending file first takes this store too: a crash before its removal
+    // then leaves it holding what the stats file holds, never older values.
+    if (!pendingKept_ || writePending()) {
+      if (SealedFile::Write(statsPath, StatsFile::kMagic, StatsFile::kVersion, payload, fault == FaultKind::Torn)) {
+        if (pendingKept_) {
+          SealedFile::Remove(pendingPath);
+          pendingKept_ = false;
+          pendingPayload_.clear();
+        }
+        return true;
+      }
+    }
+    // A torn write stands for a process that died there: nothing more happens.
+    if (fault == FaultKind::Torn) {
+      return false;
+    }
+  }
+  // Kept in the account's folder, so a restart or a later store finishes it.
+  pendingKept_ = writePending() || pendingKept_;
+  return false;
+}
+
 bool ISteamUserStats::StoreStats() {
   const Fault fault = FindFault("StoreStats");
-  if (fault.kind == FaultKind::Fail) {
-    return false;
-  }
   if (session_.accountFolder.empty()) {
-    LogLine("stats not stored: the account has no storage folder");
+    if (fault.kind != FaultKind::Fail) {
+      LogLine("stats not stored: the account has no storage folder");
+    }
     return false;
   }
-  const auto payload = Serialise();
-  // A torn write stands for a process that died there: nothing more happens.
-  storeFailed_ = fault.kind != FaultKind::Torn;
-  if (!SealedFile::Write(session_.accountFolder / StatsFile::kFileName, StatsFile::kMagic, StatsFile::kVersion, payload,
-                         fault.kind == FaultKind::Torn)) {
+  const bool written = WriteStats(fault.kind);
+  storeFailed_ = !written && fault.kind != FaultKind::Torn;
+  // The call is refused, or its write failed: the game keeps what it waits for.
+  if (!written && fault.kind != FaultKind::IoFailure) {
     return false;
   }
-  storeFailed_ = false;
   UserStatsStored_t answer{};
   answer.m_nGameID = GameId();
-  answer.m_eResult = fault.kind == FaultKind::IoFailure ? k_EResultFail : k_EResultOK;
+  answer.m_eResult = written ? k_EResultOK : k_EResultFail;
   SteamDispatcher::Instance().Post(answer, "StoreStats");
   return true;
 }
@@ -232,10 +278,8 @@ void ISteamUserStats::FinishWaiting() {
   if (const size_t dropped = boardWork_.Finish(kLastWait); dropped > 0) {
     LogLine("%zu board changes not written at shutdown: another game process held the boards' lock", dropped);
   }
-  if (storeFailed_ && !session_.accountFolder.empty() &&
-      SealedFile::Write(session_.accountFolder / StatsFile::kFileName, StatsFile::kMagic, StatsFile::kVersion,
-                        Serialise())) {
-    storeFailed_ = false;
+  if (storeFailed_ && !session_.accountFolder.empty()) {
+    storeFailed_ = !WriteStats(FindFault("StoreStats").kind);
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "compat/steam/LeaderboardFile.h"
 #include "compat/steam/RetryQueue.h"
+#include "compat/steam/SealedFile.h"
+#include "compat/steam/SteamFaults.h"
 #include "compat/steam/SteamSession.h"
 #include "compat/steam/SteamTypes.h"
 
@@ -18,13 +20,18 @@ namespace compat::steam {
 // Names outside the schema are refused. Stats are readable from start-up;
 // RequestCurrentStats answers with UserStatsReceived_t, StoreStats writes the
 // stats file and answers with UserStatsStored_t. Changes never stored are lost
-// when the stand-in shuts down; a store whose write failed is tried once more
-// then. Only the process holding the account writes its stats file.
+// when the stand-in shuts down. A store that cannot be written (made to fail,
+// an I/O failure, a failed write) keeps what it was to write in the account's
+// pending file; the next store that writes, or the next start, merges it into
+// the stats file (achievements stay unlocked, stats take the pending values)
+// and removes it, and a failed store is tried once more at shutdown. Only the
+// process holding the account writes its stats files.
 class ISteamUserStats {
  public:
   // Loads the stats file; one that is missing starts from zero, one that is
   // damaged is moved aside and its previous generation loaded, with one log
-  // line; only when no generation reads does it start from zero.
+  // line; only when no generation reads does it start from zero. Then merges
+  // the pending file (damaged ones alike) and writes the result.
   explicit ISteamUserStats(SteamSession& session);
 
   // False when logged off or made to fail.
@@ -110,6 +117,12 @@ class ISteamUserStats {
   BoardChange ChangeBoard(int index, const char* call, std::chrono::milliseconds wait, Change change);
   Achievement* FindAchievement(const char* name, const char* call);
   void Load();
+  // Loads `fileName` into the stats; a pending file's achievements only unlock.
+  void LoadFile(const char* fileName, SealedFile::Magic magic, bool pending);
+  // Writes the stats file as `fault` lets it, then removes the pending file;
+  // what cannot be written goes to the pending file. True when the stats file
+  // was written.
+  bool WriteStats(FaultKind fault);
   void Clear(bool achievementsToo);
   std::vector<unsigned char> Serialise() const;
   uint64_t GameId() const { return session_.options.appId; }
@@ -121,6 +134,10 @@ class ISteamUserStats {
 
   // A store whose write failed: the stats as they were to be written.
   bool storeFailed_ = false;
+  // The account's folder holds a pending file this process read or wrote.
+  bool pendingKept_ = false;
+  // What this process last wrote to it; empty when it read it or wrote none.
+  std::vector<unsigned char> pendingPayload_;
   RetryQueue boardWork_;
   std::set<std::string> reportedBadBoards_;
   std::map<SteamLeaderboardEntries_t, std::vector<LeaderboardEntry_t>> downloads_;

@@ -286,8 +286,10 @@ SealedFile::Loaded SealedFile::Load(const std::filesystem::path& path, Magic mag
 }
 
 bool SealedFile::Remove(const std::filesystem::path& path) {
-  const bool removed = ::unlink(path.c_str()) == 0;
+  // The older generation goes first: a crash in between leaves the newest,
+  // never an older one to be read in its place.
   const bool previousRemoved = ::unlink(PreviousPath(path).c_str()) == 0;
+  const bool removed = ::unlink(path.c_str()) == 0;
   return removed || previousRemoved;
 }
 

@@ -23,6 +23,10 @@ struct StatsFile {
   static constexpr SealedFile::Magic kMagic = {'H', 'G', 'S', 'T'};
   static constexpr uint32_t kVersion = 1;
   static constexpr const char* kFileName = "stats.bin";
+  // Stats and achievements a store could not write yet, in the same payload:
+  // kept beside the stats file until a later store or start merges them in.
+  static constexpr SealedFile::Magic kPendingMagic = {'H', 'G', 'S', 'P'};
+  static constexpr const char* kPendingFileName = "stats.pending";
 
   enum Kind : uint8_t { kIntStat = 0, kFloatStat = 1, kAchievement = 2 };
   struct Record {

@@ -99,9 +99,10 @@ bool SteamAPI_Init() {
     const LocalAccount* self = session.accounts.Find(session.options.accountId);
     session.options.personaName = self != nullptr && !self->personaName.empty() ? self->personaName : "Player";
   }
+  // In force from the start: finishing an earlier run's pending stats is a store too.
+  SetFaults(session.options.faults);
   running->userStats = std::make_unique<ISteamUserStats>(session);
   running->remoteStorage = std::make_unique<ISteamRemoteStorage>(session);
-  SetFaults(session.options.faults);
 
   auto& dispatcher = SteamDispatcher::Instance();
   dispatcher.DropPending();

@@ -383,6 +383,15 @@ std::vector<FileKind> Kinds() {
        [](int generation) { return SteamUserStats()->SetStat("TotalPlayNum", generation) && SteamUserStats()->StoreStats(); },
        [](const fs::path& root) { return root / "7" / "stats.bin"; },
        [] { return Test::Stat("TotalPlayNum"); }},
+      // A store that cannot write keeps the stats pending; the fault stays
+      // until shutdown, and the next start merges what is pending.
+      {"pending stats",
+       [](int generation) {
+         SetFault("StoreStats", Fault{FaultKind::Fail, 0});
+         return SteamUserStats()->SetStat("TotalPlayNum", generation) && !SteamUserStats()->StoreStats();
+       },
+       [](const fs::path& root) { return root / "7" / "stats.pending"; },
+       [] { return Test::Stat("TotalPlayNum"); }},
       {"cloud save", cloudWrite("QDVSAVEDATA"),
        [](const fs::path& root) { return root / "7" / "remote" / "qdvsavedata"; },
        cloudRead("QDVSAVEDATA")},
@@ -460,11 +469,71 @@ TEST_P(SteamDamage, DamagedFilesFallBackToTheirLastGeneration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SteamDamage, testing::Range<size_t>(0, 5), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, SteamDamage, testing::Range<size_t>(0, 6), [](const auto& info) {
   std::string name = Kinds()[info.param].name;
   std::erase(name, ' ');
   return name;
 });
+
+// A process that unlocks achievements and sets stats while its stores cannot
+// write (refused, or failing their I/O) is killed; the next process on the
+// account finds every one of them pending, merges them into what was stored
+// before and writes them, so nothing waits in the pending file any more.
+TEST_F(SteamDurability, AKilledRunsUnwrittenStatsAreWrittenByTheNextRun) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(SteamUserStats()->SetAchievement("ACHIEVEMENT_20") && SteamUserStats()->SetStat("GameTaste", 5) &&
+              SteamUserStats()->StoreStats());
+  SteamAPI_Shutdown();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool good = Start();
+    SetFault("StoreStats", Fault{FaultKind::Fail, 0});
+    for (int id = 0; id < 4; ++id) {
+      char name[32];
+      std::snprintf(name, sizeof name, "ACHIEVEMENT_%02d", id);
+      good = SteamUserStats()->SetAchievement(name) && good;
+    }
+    good = SteamUserStats()->SetStat("TotalPlayNum", 41) && !SteamUserStats()->StoreStats() && good;
+    // A store whose I/O fails keeps the later changes pending too.
+    SetFault("StoreStats", Fault{FaultKind::IoFailure, 0});
+    good = SteamUserStats()->SetAchievement("ACHIEVEMENT_04") && SteamUserStats()->SetStat("TotalPlayNum", 42) &&
+           SteamUserStats()->StoreStats() && good;
+    char byte = good ? 1 : 0;
+    if (write(ready[1], &byte, 1) != 1) {
+      _exit(1);
+    }
+    pause();  // killed here, before any shutdown could try again
+    _exit(1);
+  }
+  ++g_figures.processes;
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ++g_figures.kills;
+  ASSERT_EQ(byte, 1) << "the child's calls answered as expected";
+  ASSERT_TRUE(fs::is_regular_file(AccountFolder() / "stats.pending"));
+
+  log_.clear();
+  ASSERT_TRUE(Start());
+  for (int id : {0, 1, 2, 3, 4, 20}) {
+    EXPECT_TRUE(Achieved(id)) << id;
+    g_figures.lost += Achieved(id) ? 0 : 1;
+  }
+  EXPECT_EQ(Stat("TotalPlayNum"), 42);
+  EXPECT_EQ(Stat("GameTaste"), 5);
+  EXPECT_FALSE(fs::exists(AccountFolder() / "stats.pending"));
+  EXPECT_FALSE(fs::exists(AccountFolder() / ".stats.pending.prev"));
+  EXPECT_TRUE(log_.empty());
+  // Written to the stats file: a run after it reads them there.
+  Restart();
+  EXPECT_TRUE(Achieved(4) && Achieved(20));
+  EXPECT_EQ(Stat("TotalPlayNum"), 42);
+}
 
 // A board or shared-files lock another process holds delays the upload or
 // share to a later frame; the frame itself never waits for it.
