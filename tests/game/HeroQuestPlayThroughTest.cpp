@@ -68,6 +68,8 @@ constexpr const char* kTownPicture = "tests/data/play_through_town.png";
 constexpr const char* kMapPicture = "tests/data/play_through_world_map.png";
 constexpr const char* kPausePicture = "tests/data/play_through_pause_menu.png";
 constexpr const char* kStatusPicture = "tests/data/play_through_status_window.png";
+// Seconds the first clear is played for.
+constexpr int kPlayedSeconds = 5;
 constexpr const char* kResultPicture = "tests/data/play_through_result.png";
 constexpr const char* kTotalPicture = "tests/data/play_through_total_result.png";
 constexpr const char* kEndingPicture = "tests/data/play_through_ending.png";
@@ -290,10 +292,12 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     }
   }
 
-  // Walks a stage's way to its clear tile, then decide until the clear.
-  void ClearStage(const StageWay& way) {
+  // Walks a stage's way to its clear tile, then decide until the clear;
+  // first the hero stands still for idleFrames of play time on the start tile.
+  void ClearStage(const StageWay& way, int idleFrames = 0) {
     ASSERT_TRUE(Press([&] { return Playing(); }, 3000, 30)) << "stage " << way.stage << "'s opening ends";
     ASSERT_EQ(Root()->CurrentStage(), way.stage);
+    Game().Frames(idleFrames);
     for (const Leg& leg : way.legs) {
       WalkTo(leg);
       if (HasFatalFailure()) return;
@@ -305,11 +309,15 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   // After a clear: the staff roll sped up with decide held, the result, the
   // stats and their autosave; true when it goes on to the caravan, false
   // when it ended at the total result.
-  void FromClearToNext(bool* caravan, const char* resultPicture = nullptr) {
+  // A played time of 0 or more is the clear time the result must show.
+  void FromClearToNext(bool* caravan, const char* resultPicture = nullptr, int32_t playedMs = -1) {
     ASSERT_TRUE(Press([&] { return SceneOn(2) == CDoriZemra::kStaffRollSceneId; }, 600, 0));
     ASSERT_TRUE(Press([&] { return SubScene<CStaffroll>()->RollStep() != CStaffroll::kStepRolling; }, 900, 0,
                       {kDecide}));
     ASSERT_TRUE(Press([&] { return SceneOn(2) == CDoriZemra::kResultSceneId; }, 600, 20));
+    if (playedMs >= 0) {
+      EXPECT_EQ(SubScene<CDoriResult>()->ClearMs(), playedMs) << "the result shows the time played";
+    }
     if (resultPicture != nullptr) {
       ASSERT_TRUE(Wait([&] { return !CPostSeq::FadeRunning(); }, 120));
       Game().Frames(120);
@@ -560,9 +568,16 @@ TEST_F(HeroQuestPlayThrough, ANewPlayerPlaysTheSampleQuestToTheTotalResultByKeys
     SCOPED_TRACE("stage " + std::to_string(way.stage));
     StartFromMap(way.stage);
     if (HasFatalFailure()) return;
-    ClearStage(way);
+    // The first clear is played over several seconds, so that its result shows
+    // the time played rather than the time given to a clear too quick to be real.
+    const int idleFrames = i == 0 ? kPlayedSeconds * 60 : 0;
+    ClearStage(way, idleFrames);
     if (HasFatalFailure()) return;
-    FromClearToNext(&caravan, i == 0 ? kResultPicture : nullptr);
+    const int32_t played = static_cast<int32_t>(Root()->QuestTimer().total);
+    if (i == 0) {
+      EXPECT_GE(played, kPlayedSeconds * 1000) << "standing on the field counts as time played";
+    }
+    FromClearToNext(&caravan, i == 0 ? kResultPicture : nullptr, i == 0 ? played : -1);
     if (HasFatalFailure()) return;
     if (way.stage == lastStage) {
       EXPECT_FALSE(caravan) << "the last stage ends the quest";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "runtime/draw/DrawPacket.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/TextTable.h"
 #include "world/chars/CCharDori.h"
@@ -95,7 +96,7 @@ void GamePauseEquip::Draw() {
       const float u = static_cast<float>(worn->item % kIconsPerRow) * kIcon;
       const float v = static_cast<float>(worn->item / kIconsPerRow) * kIcon;
       DrawSprite(0, kIconSlot, right + kIconOffsets[part], kTop, kDepth, 0.0f, 0.0f, kIcon, kIcon, u, v, kIcon, kIcon,
-                 0xFFFFFFFFu, 0);
+                 0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
     }
   }
   for (int row = 0; row < kStatusRows; ++row) {

@@ -527,31 +527,30 @@ void CDoriResult::CheckAchievements() {
 
 void CDoriResult::SetTexts() {
   const bool classic = LookFlag();
-  const uint32_t centred = TextSlot::kAlignCentre;
   auto set = [](int slot, const char* text, uint32_t alignment) { SetTextSlotF(text, alignment, slot, 0.0f, 0); };
   auto text = [](int id) {
     const char* found = GetTextById(id);
     return found != nullptr ? found : "";
   };
   char line[kLineSize];
-  set(kTitleSlot, text(kTitleText), classic ? centred : 0);
+  set(kTitleSlot, text(kTitleText), 0);
   set(kTimeCaptionSlot, text(kTimeCaptionText), 0);
   FormatClearTime(line, sizeof line, clearMs_, DataLanguageSuffix());
-  set(kTimeSlot, line, classic ? 0 : centred);
+  set(kTimeSlot, line, 0);
   set(kLevelCaptionSlot, text(kLevelCaptionText), 0);
   const CCharDori* hero = root_ != nullptr ? root_->State().ownHero : nullptr;
   // The caption from the table is an argument, never the format.
   const int level = hero != nullptr ? hero->level : 0;
   std::snprintf(line, sizeof line, classic ? "%s\x81\x40%2d" : "%s%d", text(kLevelText), level);
-  set(kLevelSlot, line, classic ? 0 : centred);
+  set(kLevelSlot, line, 0);
   set(kGoldCaptionSlot, text(kGoldCaptionText), 0);
   std::snprintf(line, sizeof line, classic ? "%d\x81\x40\x82\x66" : "%d\x82\x66", goldHeld_);
-  set(kGoldSlot, line, classic ? 0 : centred);
+  set(kGoldSlot, line, 0);
   FormatOneString(line, sizeof line, "%s:", text(kGradeCaptionText));
   set(kGradeCaptionSlot, line, TextSlot::kAlignRight);
   set(kGradeSlot, row_.gradeTitle[grading_.grade], 0);
-  set(kConditionSlot, conditionNames_[0], centred);
-  set(kConditionSlot + 1, conditionNames_[1], centred);
+  set(kConditionSlot, conditionNames_[0], 0);
+  set(kConditionSlot + 1, conditionNames_[1], 0);
 }
 
 void CDoriResult::FormatClearTime(char* out, size_t size, int32_t clearMs, const char* language) {
@@ -686,12 +685,16 @@ void CDoriResult::Sprite(int32_t texture, float x, float y, float depth, float s
              DrawPacket::kScreenSpriteCopy);
 }
 
+void CDoriResult::DrawCentred(int slot, float x, float y, float scale, uint32_t colour) {
+  DrawTextSlot(slot, x - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kTextDepth, scale, colour);
+}
+
 void CDoriResult::DrawClassic() const {
   if (const Global* global = Global::Existing(); global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(kClassicWindowStyle, 96.0f, 48.0f, kWindowDepth, 1088.0f, 624.0f, kWhite);
   }
   Sprite(kStampTexture, 896.0f, 152.0f, kStampDepth, 128.0f, static_cast<float>(grading_.gradeClass) * 128.0f, 0.0f);
-  DrawTextSlot(kTitleSlot, 640.0f, 64.0f, kTextDepth, 2.0f, kWhite);
+  DrawCentred(kTitleSlot, 640.0f, 64.0f, 2.0f, kWhite);
   DrawTextSlot(kGradeCaptionSlot, 576.0f, 200.0f, kTextDepth, 1.0f, kRed);
   DrawTextSlot(kGradeSlot, 576.0f, 200.0f, kTextDepth, 1.0f, kRed);
   const struct {
@@ -700,8 +703,8 @@ void CDoriResult::DrawClassic() const {
   } plain[] = {{kTimeCaptionSlot, 576.0f, 296.0f}, {kTimeSlot, 896.0f, 296.0f},  {kLevelCaptionSlot, 576.0f, 392.0f},
                {kLevelSlot, 896.0f, 392.0f},       {kGoldCaptionSlot, 576.0f, 488.0f}, {kGoldSlot, 896.0f, 488.0f}};
   for (const auto& text : plain) DrawTextSlot(text.slot, text.x, text.y, kTextDepth, 1.0f, kWhite);
-  DrawTextSlot(kConditionSlot, 336.0f, 522.0f, kTextDepth, 1.0f, kYellow);
-  DrawTextSlot(kConditionSlot + 1, 336.0f, 586.0f, kTextDepth, 1.0f, kYellow);
+  DrawCentred(kConditionSlot, 336.0f, 522.0f, 1.0f, kYellow);
+  DrawCentred(kConditionSlot + 1, 336.0f, 586.0f, 1.0f, kYellow);
 }
 
 void CDoriResult::DrawNewLook() {
@@ -737,17 +740,16 @@ void CDoriResult::DrawNewLook() {
   DrawTextSlot(kTimeCaptionSlot, 774.0f, 36.0f, kTextDepth, kCaptionScale, kPlain);
   if (fastClear_) {
     const uint32_t alpha = static_cast<uint32_t>(std::clamp(StampAlpha(stampPhase_, stampScale_), 0, 255));
-    DrawTextSlot(kTimeSlot, kBoxCentreX, 68.0f - 16.0f * stampScale_, kTextDepth, stampScale_,
-                 (alpha << 24) | kStampColour);
+    DrawCentred(kTimeSlot, kBoxCentreX, 68.0f - 16.0f * stampScale_, stampScale_, (alpha << 24) | kStampColour);
   } else {
-    DrawTextSlot(kTimeSlot, kBoxCentreX, 52.0f, kTextDepth, 1.0f, kPlain);
+    DrawCentred(kTimeSlot, kBoxCentreX, 52.0f, 1.0f, kPlain);
   }
   DrawTextSlot(kLevelCaptionSlot, 774.0f, 102.0f, kTextDepth, kCaptionScale, kPlain);
-  DrawTextSlot(kLevelSlot, kBoxCentreX, 118.0f, kTextDepth, 1.0f, kPlain);
-  DrawTextSlot(kConditionSlot, kBoxCentreX, 184.0f, kTextDepth, 1.0f, grading_.met[0] ? kPlain : kUnmet);
-  DrawTextSlot(kConditionSlot + 1, kBoxCentreX, 216.0f, kTextDepth, 1.0f, grading_.met[1] ? kPlain : kUnmet);
+  DrawCentred(kLevelSlot, kBoxCentreX, 118.0f, 1.0f, kPlain);
+  DrawCentred(kConditionSlot, kBoxCentreX, 184.0f, 1.0f, grading_.met[0] ? kPlain : kUnmet);
+  DrawCentred(kConditionSlot + 1, kBoxCentreX, 216.0f, 1.0f, grading_.met[1] ? kPlain : kUnmet);
   DrawTextSlot(kGoldCaptionSlot, 774.0f, 266.0f, kTextDepth, kCaptionScale, kPlain);
-  DrawTextSlot(kGoldSlot, kBoxCentreX, 282.0f, kTextDepth, 1.0f, kGoldColour);
+  DrawCentred(kGoldSlot, kBoxCentreX, 282.0f, 1.0f, kGoldColour);
   DrawGradeLine(kGradeSlot, grading_.gradeClass);
 }
 

@@ -115,6 +115,8 @@ class CDoriResult : public CDoriTown {
   void SetBadges();
   void SetTexts();
   static void Sprite(int32_t texture, float x, float y, float depth, float size, float srcX, float srcY);
+  // Draws a one-line text slot with its middle on x (the slot is laid out left-aligned).
+  static void DrawCentred(int slot, float x, float y, float scale, uint32_t colour);
   void DrawClassic() const;
   void DrawNewLook();
   void Leave(int32_t mode);
