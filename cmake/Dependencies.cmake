@@ -15,10 +15,10 @@ target_link_libraries(hg_compat_deps INTERFACE Threads::Threads PkgConfig::FREET
                       PkgConfig::SDL2 PkgConfig::FFMPEG PkgConfig::ENET)
 target_compile_definitions(hg_compat_deps INTERFACE HG_HAVE_MEDIA=1)
 
-if(HG_TESTS AND NOT HG_FUZZ)
+if(HG_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
-if(HG_BENCH AND NOT HG_FUZZ)
+if(HG_BENCH)
   find_package(benchmark REQUIRED)
 endif()

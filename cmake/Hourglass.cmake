@@ -2,17 +2,35 @@
 # subsystem folder, test, benchmark and fuzz executables.
 
 set(HG_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang 14 takes a constant read only inside a lambda for an unused one.
+  list(APPEND HG_WARNINGS -Wno-unused-const-variable)
+endif()
 
 add_library(hg_options INTERFACE)
 target_compile_options(hg_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${HG_WARNINGS}>)
 target_include_directories(hg_options INTERFACE ${PROJECT_SOURCE_DIR})
+# lld links the big test programs several times faster than the default linker.
+find_program(HG_LLD ld.lld)
+if(HG_LLD)
+  target_link_options(hg_options INTERFACE -fuse-ld=lld)
+endif()
+# The sanitizer build is also the fuzz build: its objects carry libFuzzer's
+# coverage hooks, the tests link without libFuzzer's entry and the fuzz
+# targets with it. Every report ends the program, whoever starts it and
+# whatever UBSAN_OPTIONS says, so no run can print one and pass.
+if(HG_FUZZ AND NOT HG_SANITIZE)
+  message(FATAL_ERROR "HG_FUZZ builds on the sanitizer build: set HG_SANITIZE too")
+endif()
 if(HG_SANITIZE)
-  target_compile_options(hg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(hg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(hg_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(HG_FUZZ)
-  target_compile_options(hg_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  target_link_options(hg_options INTERFACE -fsanitize=address,undefined)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "HG_FUZZ needs clang (libFuzzer)")
+  endif()
+  target_compile_options(hg_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # Every game library, for the tools and tests that need the whole game.
@@ -53,11 +71,11 @@ function(hg_add_test_folder folder)
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest GTest::gmock)
-  if(HG_SANITIZE)
-    # The tests' own code is thin; instrumented and optimised, the test macros
-    # made these the slowest files of the whole build.
-    target_compile_options(test_${name} PRIVATE -O0)
-  endif()
+  # The tests' own code is thin and its time is spent in the game's code:
+  # optimised, the test macros made these the slowest files of the whole
+  # build. Without the sanitizers no one reads their debug information
+  # (a failure names its file and line by itself).
+  target_compile_options(test_${name} PRIVATE -O0 $<$<NOT:$<BOOL:${HG_SANITIZE}>>:-g0>)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for a bounded time
-# on its seed corpus, as many at once as there are cores. FUZZ_SECONDS
-# (default 20) and FUZZ_RUNS (default 200000) bound each target.
+# Links the libFuzzer targets from the sanitizer build's objects (build/asan)
+# and runs each one for a bounded time on its seed corpus, as many at once as
+# there are cores. FUZZ_SECONDS (default 20) and FUZZ_RUNS (default 200000)
+# bound each target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,14 +10,9 @@ if ! ls "$root"/tests/fuzz/*.cpp >/dev/null 2>&1; then
   exit 0
 fi
 
-# Only the fuzz programs are built here; the game itself is built by the other configurations.
-targets=()
-for source in "$root"/tests/fuzz/*.cpp; do
-  targets+=("fuzz_$(basename "$source" .cpp)")
-done
 echo "=== fuzz: build"
-bash "$root/scripts/build.sh" fuzz "${targets[@]}"
-build="$root/build/fuzz"
+bash "$root/scripts/build.sh" asan hg_fuzz_targets
+build="$root/build/asan"
 logs="$build/fuzz-logs"
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -7,8 +7,9 @@
 #include "foundation/PollFunc.h"
 #include "foundation/QueryData.h"
 #include "tests/foundation/FoundationFixture.h"
+#include "tests/support/Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if HG_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -209,7 +210,7 @@ TEST(HeapLog, IsNamedHeapAndWritesToTheDebugger) {
 TEST(DefaultHeapDeathTest, ReportsLeaksAtExitOnTheDebuggerOutput) {
   EXPECT_EXIT(
       {
-#if defined(__SANITIZE_ADDRESS__)
+#if HG_ADDRESS_SANITIZER
         __lsan_disable();  // the leak is the point of this child process
 #endif
         ruk::DefaultHeap& heap = ruk::GetDefaultHeap();

@@ -78,7 +78,7 @@ TEST_F(HeroNamingRun, TheStageListAndTheTotalResultOnAClearedSave) {
   ASSERT_TRUE(game.RunUntil([&] { return scenes::LayerHolds(2, CDoriNewStageSelect::kSceneId); }, 1200));
 
   const auto settled = [&](int sceneId) {
-    return [&game, sceneId] { return scenes::LayerHolds(2, sceneId) && !CPostSeq::FadeRunning(); };
+    return [sceneId] { return scenes::LayerHolds(2, sceneId) && !CPostSeq::FadeRunning(); };
   };
   scenes::RequestSubScene(CDoriStageSelect::kSceneId);
   ASSERT_TRUE(game.RunUntil(settled(CDoriStageSelect::kSceneId), 120));

@@ -18,6 +18,7 @@
 #include "runtime/scene/CSeqSkeleton.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneBindings.h"
+#include "tests/support/Sanitizers.h"
 #include "tools/sample/SampleTree.h"
 
 namespace hgtest {
@@ -32,7 +33,7 @@ constexpr const char* kCloudSaveFile = "QDVSAVEDATA";
 // driver's own leaks come from modules it unloads before the leak check, where
 // no suppression can name them, so those runs draw with the software renderer.
 std::optional<compat::d3d9::RendererKind> DefaultRenderer() {
-#if defined(__SANITIZE_ADDRESS__)
+#if HG_ADDRESS_SANITIZER
   return compat::d3d9::RendererKind::Software;
 #else
   return std::nullopt;

@@ -19,11 +19,11 @@ TEST(ScriptedInput, KeysAndToggles) {
   EXPECT_EQ(input.GetAsyncKeyState(300), 0);
   uint8_t keys[256];
   input.GetKeyboardState(keys);
-  EXPECT_EQ(keys['Z'], 0x80);
+  EXPECT_EQ(keys[static_cast<uint8_t>('Z')], 0x80);
   EXPECT_EQ(keys[kVkCapital], 0x01);
   input.ReleaseAllKeys();
   input.GetKeyboardState(keys);
-  EXPECT_EQ(keys['Z'], 0);
+  EXPECT_EQ(keys[static_cast<uint8_t>('Z')], 0);
   EXPECT_EQ(keys[kVkCapital], 0x01);
 
   input.SetActive(false);
