@@ -1,4 +1,4 @@
-// PNG and BMP through stb, kept static to this file so no other user of stb can clash with it.
+// PNG and BMP decoding through stb, kept static to this file so no other user of stb can clash with it.
 #include "compat/image/ImageCodec.h"
 
 #include <cstdio>
@@ -18,10 +18,6 @@
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace compat::image {
@@ -32,32 +28,6 @@ bool Fail(std::string* error, const char* reason) {
     *error = reason;
   }
   return false;
-}
-
-bool Consistent(const Image& image) {
-  return image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide &&
-         image.pixels.size() == size_t(image.width) * image.height;
-}
-
-// stb writes bytes in R, G, B, A order.
-std::vector<uint8_t> ToRgba(const Image& image, int channels) {
-  std::vector<uint8_t> bytes(image.pixels.size() * size_t(channels));
-  uint8_t* out = bytes.data();
-  for (uint32_t argb : image.pixels) {
-    *out++ = uint8_t(argb >> 16);
-    *out++ = uint8_t(argb >> 8);
-    *out++ = uint8_t(argb);
-    if (channels == 4) {
-      *out++ = uint8_t(argb >> 24);
-    }
-  }
-  return bytes;
-}
-
-void AppendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  auto* first = static_cast<const uint8_t*>(data);
-  out->insert(out->end(), first, first + size);
 }
 
 }  // namespace
@@ -122,31 +92,6 @@ void ApplyColorKey(Image& image, uint32_t key) {
       pixel = 0;
     }
   }
-}
-
-bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
-  if (!Consistent(image)) {
-    return false;
-  }
-  std::vector<uint8_t> rgba = ToRgba(image, 4);
-  out.clear();
-  // The sample data writes megabytes of flat placeholder art: the lightest
-  // deflate the writer offers and one fixed row filter (no search over all
-  // five per row) keep those files small and take a fraction of the time.
-  stbi_write_png_compression_level = 1;
-  stbi_write_force_png_filter = 1;
-  return stbi_write_png_to_func(AppendBytes, &out, int(image.width), int(image.height), 4, rgba.data(),
-                                int(image.width) * 4) != 0;
-}
-
-bool EncodeBmp(const Image& image, std::vector<uint8_t>& out, bool alpha) {
-  if (!Consistent(image)) {
-    return false;
-  }
-  const int channels = alpha ? 4 : 3;
-  std::vector<uint8_t> bytes = ToRgba(image, channels);
-  out.clear();
-  return stbi_write_bmp_to_func(AppendBytes, &out, int(image.width), int(image.height), channels, bytes.data()) != 0;
 }
 
 bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) {

@@ -35,6 +35,7 @@
 #include "tests/support/SampleData.h"
 #include "tests/support/SceneRecorder.h"
 #include "tools/writers/SaveBlockWriter.h"
+#include "tools/writers/StreamBytes.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ class SaveLoadTest : public ::testing::TestWithParam<StoredSave> {
   std::filesystem::path SaveFile() const { return folder_ / "SaveData" / "YUSHAQX.BIN"; }
   std::vector<uint8_t> ReadSaveFile() const {
     std::ifstream in(SaveFile(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return hgtools::ReadStreamBytes(in);
   }
 
   std::filesystem::path folder_;
@@ -332,7 +333,7 @@ TEST(GameRunTest, TheBackBufferReadsBackAsAPictureOfItsSize) {
     game.Frames(2);
     ASSERT_TRUE(game.SaveBackBufferPng(png.string()));
     std::ifstream in(png, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = hgtools::ReadStreamBytes(in);
     uint32_t readWidth = 0;
     uint32_t readHeight = 0;
     ASSERT_TRUE(compat::image::PeekSize(bytes, readWidth, readHeight));

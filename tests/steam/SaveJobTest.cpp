@@ -19,6 +19,7 @@
 #include "tools/writers/LogCapture.h"
 #include "tools/writers/SaveBlockWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
+#include "tools/writers/StreamBytes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class SaveJobTest : public ::testing::Test {
 
   std::vector<uint8_t> Stored() const {
     std::ifstream in(StoredPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return hgtools::ReadStreamBytes(in);
   }
 
   void Store(const std::vector<uint8_t>& bytes) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/sample/SampleTree.h"
+#include "tools/writers/StreamBytes.h"
 
 namespace hgtest {
 namespace {
@@ -114,7 +115,7 @@ const hgtools::SampleTree& SampleTreeInMemory() {
       if (!entry.is_regular_file() || relative == "stamp" || *relative.begin() == kLocalSaveFolder) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       read.AddFile(relative.generic_string(),
-                   std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+                   hgtools::ReadStreamBytes(in));
     }
     return read;
   }();
@@ -128,7 +129,7 @@ std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("no sample save " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return hgtools::ReadStreamBytes(in);
 }
 
 }  // namespace hgtest

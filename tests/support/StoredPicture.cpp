@@ -1,5 +1,6 @@
 // Stored pictures and byte files of the golden tests.
 #include "tests/support/StoredPicture.h"
+#include "tools/writers/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ void ExpectNearStoredPicture(const compat::image::Image& picture, const char* fi
   }
   std::ifstream in(golden, std::ios::binary);
   ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateGoldenVariable << " to make it)";
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = hgtools::ReadStreamBytes(in);
   compat::image::Image expected;
   ASSERT_TRUE(compat::image::Decode(bytes, expected));
   ASSERT_EQ(expected.width, picture.width);
@@ -67,7 +68,7 @@ void ExpectStoredBytes(const std::vector<uint8_t>& bytes, const char* file) {
   }
   std::ifstream in(golden, std::ios::binary);
   ASSERT_TRUE(in.good()) << golden << " (set " << kUpdateGoldenVariable << " to make it)";
-  const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> expected = hgtools::ReadStreamBytes(in);
   ASSERT_EQ(bytes.size(), expected.size()) << golden;
   const auto differ = std::mismatch(bytes.begin(), bytes.end(), expected.begin());
   EXPECT_TRUE(differ.first == bytes.end()) << "first difference from " << golden << " at byte "

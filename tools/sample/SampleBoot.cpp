@@ -11,6 +11,7 @@
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
+#include "tools/writers/StreamBytes.h"
 
 namespace hgtools {
 namespace {
@@ -44,7 +45,7 @@ std::vector<uint8_t> LogoMovie() {
   std::vector<uint8_t> bytes;
   if (compat::movie::WriteTestMovie(file, kMovieWidth, kMovieHeight, kMovieFrames, kMovieRate)) {
     std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = hgtools::ReadStreamBytes(in);
   }
   if (bytes.empty()) throw std::runtime_error("the sample logo movie could not be written");
   return bytes;

@@ -14,6 +14,7 @@
 #include "compat/d3d9/D3DX.h"
 #include "compat/d3d9/Direct3D9.h"
 #include "compat/image/ImageCodec.h"
+#include "tools/writers/StreamBytes.h"
 
 namespace testing_graphics {
 
@@ -125,7 +126,7 @@ inline uint32_t PixelAt(Device* device, int x, int y, Surface* surface = nullptr
 
 inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return hgtools::ReadStreamBytes(file);
 }
 
 }  // namespace testing_graphics
