@@ -221,6 +221,11 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
+  // The stage's place in the order of play counted from one (its number plus
+  // one), as the player is shown it and as the stages reached count it. The
+  // number comes from the stage list: the largest number keeps the largest
+  // place instead of wrapping.
+  static int32_t StagePlace(const tagCscvMapSetting& record);
   // The pictures of what the stage's tables name, loaded ahead (see PreloadObject).
   void PreloadTowns(CCscvTable* towns);
   void PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects);
