@@ -700,6 +700,13 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // "Yes", "No", "NULL" and "Cursor" is closed again at once.
   void OpenSelectWindow(const char* firstLabel, const char* secondLabel);
   static int OnSelectWindow(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // The shared designs' callback: a shared design that closes (a script may
+  // close one by name despite its lock) is forgotten before its nodes go.
+  static int OnSharedDesign(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // Drops the root's pointers into the shared design of that root node: the
+  // design's root and, for the image design, the picture animations playing
+  // on its pictures. The next PrepareWindows opens and takes it again.
+  void ForgetSharedDesign(const CBaseUI* root);
   // The answer decided this frame (0 or 1), or -1.
   int UpdateSelectCursor();
   // The page wait at a stop row: the cursor design shows until decide (or,
