@@ -1,6 +1,8 @@
 // The staff roll: the timelines that roll the staff lines and cue the white flash, decide to go on, and the records written before the next hero scene.
 #include "frontend/CStaffroll.h"
 
+#include <algorithm>
+
 #include "frontend/StaffLines.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
@@ -325,7 +327,7 @@ void CStaffroll::RecordDoriClear() {
     save.saveFlags.Merge(carried.bytes);
   }
   // The stages reached now count this stage's place in the order of play.
-  if (root->stagesReached < root->stageRecord.number + 1) root->stagesReached = root->stageRecord.number + 1;
+  root->stagesReached = std::max(root->stagesReached, CDoriZemra::StagePlace(root->stageRecord));
   root->StoreStageEventFlags(-1);
   root->SaveEquipment();
   UpdateStageRecord();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "frontend/StaffLines.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/design/CUITex.h"
@@ -194,6 +196,29 @@ TEST_F(StaffrollFixture, TheBestTimeMarkFollowsModeDifficultyAndTheFirstLimit) {
     root->QuestTimer().total = c.totalMs;
     roll->RecordBestTime();
     for (int flag = 91; flag <= 96; ++flag) EXPECT_EQ(global_->eventFlags->Test(flag), flag == c.flag) << flag;
+  }
+}
+
+// A clear counts the stage's place among the stages reached, never fewer than
+// before; the stage list's largest number keeps the largest count.
+TEST_F(StaffrollFixture, AClearCountsTheStagesPlaceAndTheLargestNumberKeepsTheLargest) {
+  LoadTables(1);
+  CDoriZemra* root = AddRoot();
+  OpenRoll* roll = Start();
+  global_->gameMode = 0;
+  struct Case {
+    int32_t number;
+    int32_t reachedBefore;
+    int32_t reached;
+  };
+  const Case cases[] = {{6, 3, 7}, {1, 3, 3}, {INT32_MAX, 3, INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    SelectStage(2);
+    root->stageRecord.number = c.number;
+    root->stagesReached = c.reachedBefore;
+    roll->RecordDoriClear();
+    EXPECT_EQ(root->stagesReached, c.reached);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "modes/dori/menu/StageBaseInfo.h"
 #include "modes/dori/menu/StageSystemMenu.h"
 #include "modes/dori/result/CDoriResult.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/data/DataContext.h"
@@ -176,7 +177,8 @@ void CDoriNewStageSelect::FillStageInfo() {
   const int difficulty = save->hard_mode != 0 ? 1 : 0;
   const StageRecord& saved = save->stages[cursor_];
   char line[128];
-  std::snprintf(line, sizeof line, "%s %02d", GetTextById(kStageText), row != nullptr ? row->number + 1 : cursor_ + 1);
+  const int32_t place = row != nullptr ? CDoriZemra::StagePlace(*row) : cursor_ + 1;
+  std::snprintf(line, sizeof line, "%s %02d", GetTextById(kStageText), place);
   SetSlot(0, line);
   SetSlot(1, row != nullptr ? row->name : "");
   SetSlot(2, GetTextById(kGradeCaption));

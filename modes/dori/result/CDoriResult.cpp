@@ -243,7 +243,7 @@ void CDoriResult::Book() {
       global->eventFlags->Set(kFlagAfterManyResults, 1);
     }
   }
-  root_->stagesReached = std::max(root_->stagesReached, root_->stageRecord.number + 1);
+  root_->stagesReached = std::max(root_->stagesReached, CDoriZemra::StagePlace(root_->stageRecord));
   root_->StoreStageEventFlags(-1);
   root_->SaveEquipment();
   BookCollections(stage);

@@ -221,6 +221,11 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
+  // The stage's place in the order of play counted from one (its number plus
+  // one), as the player is shown it and as the stages reached count it. The
+  // number comes from the stage list: the largest number keeps the largest
+  // place instead of wrapping.
+  static int32_t StagePlace(const tagCscvMapSetting& record);
   // The pictures of what the stage's tables name, loaded ahead (see PreloadObject).
   void PreloadTowns(CCscvTable* towns);
   void PreloadEnemyTeams(CCscvTable* teams, CCscvTable* objects);
@@ -695,6 +700,13 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // "Yes", "No", "NULL" and "Cursor" is closed again at once.
   void OpenSelectWindow(const char* firstLabel, const char* secondLabel);
   static int OnSelectWindow(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // The shared designs' callback: a shared design that closes (a script may
+  // close one by name despite its lock) is forgotten before its nodes go.
+  static int OnSharedDesign(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  // Drops the root's pointers into the shared design of that root node: the
+  // design's root and, for the image design, the picture animations playing
+  // on its pictures. The next PrepareWindows opens and takes it again.
+  void ForgetSharedDesign(const CBaseUI* root);
   // The answer decided this frame (0 or 1), or -1.
   int UpdateSelectCursor();
   // The page wait at a stop row: the cursor design shows until decide (or,

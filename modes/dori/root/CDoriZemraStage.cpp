@@ -180,7 +180,7 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   }
 
   if (global != nullptr && !global->IsNetPlay()) {
-    SetPresenceRow(kPresenceQuest, stageRecord.number + 1);
+    SetPresenceRow(kPresenceQuest, StagePlace(stageRecord));
     if (QuestStatsSession* stats = OfflineStats()) stats->ResetStats();
   }
 
@@ -189,6 +189,8 @@ int CDoriZemra::StartStage(const tagCscvMapSetting& record, int continuation, in
   noCureItem = 1;
   return 0;
 }
+
+int32_t CDoriZemra::StagePlace(const tagCscvMapSetting& record) { return ClampToInt32(int64_t{record.number} + 1); }
 
 CCharDori* CDoriZemra::MakeSpecialHero(int32_t stageId) {
   CCharDori* hero = nullptr;

@@ -95,6 +95,7 @@ void CDoriZemra::PrepareWindows() {
   for (const char* design : kSharedDesigns) {
     OpenUIWindow(design, kUnscaled);
     SetUIWindowLock(design, 1);
+    SetUIWindowHandler(design, &CDoriZemra::OnSharedDesign, 0, this);
   }
   windowDesignRoot = FindUIWindow(kWindowDesign);
   imageDesignRoot = FindUIWindow(kImageDesign);
@@ -120,6 +121,23 @@ void CDoriZemra::PrepareWindows() {
     }
   }
   ReleaseEventPictures();
+}
+
+int CDoriZemra::OnSharedDesign(int message, int32_t, CSeqSkeleton* owner, CBaseUI* root) {
+  // Told on the update that deletes the design's nodes, just before it does.
+  auto* self = dynamic_cast<CDoriZemra*>(owner);
+  if (self != nullptr && message == kUIMessageClose) self->ForgetSharedDesign(root);
+  return 0;
+}
+
+void CDoriZemra::ForgetSharedDesign(const CBaseUI* root) {
+  if (root == nullptr) return;
+  if (root == windowDesignRoot) windowDesignRoot = nullptr;
+  if (root == cursorDesignRoot) cursorDesignRoot = nullptr;
+  if (root != imageDesignRoot) return;
+  imageDesignRoot = nullptr;
+  // The pool holds only the pictures' animations, each on its picture's drawable.
+  for (int slot = 0; slot < imagePool.Count(); ++slot) imagePool.Free(slot);
 }
 
 bool CDoriZemra::CursorKeyRepeats(int key) {

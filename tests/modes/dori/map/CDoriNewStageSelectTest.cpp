@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/map/WorldMapRoutes.h"
@@ -13,6 +17,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "tests/modes/dori/root/RootFixture.h"
+#include "tests/support/ScreenTexts.h"
 #include "tools/writers/MapSettingWriter.h"
 #include "tools/writers/ResultListWriter.h"
 #include "world/chars/CCharDori.h"
@@ -112,6 +117,29 @@ TEST_F(WorldMapTest, ASavedCursorOutsideTheStagesStartsOnStageZero) {
   EXPECT_EQ(map.Cursor(), 0);
   EXPECT_EQ(map.Walker().x, PointOf(0).x);
   EXPECT_EQ(map.Walker().y, PointOf(0).y);
+}
+
+// The box's first line shows the stage's place, its number plus one in at
+// least two digits; the stage list's largest number shows as the largest place.
+TEST_F(WorldMapTest, TheBoxShowsTheStagesPlaceAndTheLargestNumberAsTheLargestPlace) {
+  struct Case {
+    int32_t number;
+    const char* ending;
+  };
+  const Case cases[] = {{0, " 01"}, {41, " 42"}, {INT32_MAX, " 2147483647"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    hgtools::MapSettingWriter stages;
+    tagCscvMapSetting& record = stages.Add(0, "stage", c.number);
+    std::snprintf(record.mapPosition, sizeof record.mapPosition, "40_60_0");
+    GlobalTables({{"mapsetting", stages.Bytes()}});
+    root_->ReloadTables();
+    map_.reset();
+    Start();
+    const std::string line = hgtest::SlotText(*global_->fontDevice, 0);
+    ASSERT_GE(line.size(), std::strlen(c.ending)) << line;
+    EXPECT_EQ(line.substr(line.size() - std::strlen(c.ending)), c.ending) << line;
+  }
 }
 
 TEST_F(WorldMapTest, DecideOpensTheReadyPanelAndStartingRequestsTheFieldWithTheStageStarted) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -143,6 +144,28 @@ TEST_F(CDoriResultTest, TheRouteFlagChoosesNextStageB) {
   EXPECT_EQ(Save().stages[0].routes, 2);
   EXPECT_EQ(Save().stages[2].equipmentMarker, -1);
   EXPECT_EQ(Save().stages[1].equipmentMarker, 0);
+}
+
+// The stages reached count the booked stage's place (its number plus one) and
+// never go back; the stage list's largest number keeps the largest count.
+TEST_F(CDoriResultTest, TheStagesReachedTakeTheBookedStagesPlaceAndTheLargestNumberKeepsTheLargest) {
+  struct Case {
+    int32_t number;
+    int32_t reachedBefore;
+    int32_t reached;
+  };
+  const Case cases[] = {{0, 0, 1}, {6, 3, 7}, {2, 9, 9}, {INT32_MAX, 3, INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    Save() = SaveData{};
+    hgtools::MapSettingWriter stages;
+    stages.Add(0, "first", c.number).nextStageA = 1;
+    stages.Add(1, "second", 1);
+    Seat(stages, 0, 1, 0, 95000.0f);
+    root_->stagesReached = c.reachedBefore;
+    CDoriResult result;
+    EXPECT_EQ(root_->stagesReached, c.reached);
+  }
 }
 
 TEST_F(CDoriResultTest, TheChoiceOfTheNextStageIsKeptForTheCaravan) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/services/QuestServices.h"
+#include "runtime/services/RichPresence.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/modes/dori/DoriTestSupport.h"
@@ -300,6 +302,31 @@ TEST_F(StageStartTest, AStageStartSetsTheQuestsCountersTimerAndPrices) {
   EXPECT_EQ(root_->QuestTimer().GetRemain(), 45000);
   EXPECT_TRUE(Hero()->HasTrump());
   EXPECT_TRUE(root_->EntryOptionOn());
+}
+
+// The presence row shows the stage's place counted from one; the stage list's
+// largest number keeps the largest place instead of wrapping round.
+TEST_F(StageStartTest, ThePresenceShowsTheStagesPlaceAndTheLargestNumberKeepsTheLargestPlace) {
+  hgtools::MapSettingWriter stages;
+  AddStage(stages, 0, 0, {});
+  AddStage(stages, 1, 41, {});
+  AddStage(stages, 2, INT32_MAX, {});
+  MakeRoot(std::move(stages));
+  static std::vector<int> places;
+  SetPresenceRowSetter([](int row, int number) {
+    if (row == kPresenceQuest) places.push_back(number);
+  });
+  struct Case {
+    int32_t stage;
+    int32_t place;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 42}, Case{2, INT32_MAX}}) {
+    SCOPED_TRACE(c.stage);
+    places.clear();
+    root_->StartStageById(c.stage, 0, 0);
+    EXPECT_EQ(places, std::vector<int>{c.place});
+  }
+  SetPresenceRowSetter(nullptr);
 }
 
 TEST_F(StageStartTest, AReplayedStageRollsTheEquipmentBackAndSaysSo) {

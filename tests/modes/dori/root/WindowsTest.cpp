@@ -6,8 +6,10 @@
 
 #include "compat/input/ScriptedInput.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/DoriEventCommand.h"
 #include "modes/dori/root/TimeColor.h"
 #include "platform/input/CWin32Input.h"
+#include "runtime/anim/CAnimeSlot.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/draw/CDrawTex.h"
@@ -16,9 +18,12 @@
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/runtime/events/EventTableFixture.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/InGameFixture.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
+#include "tools/writers/EventTableWriter.h"
 #include "tools/writers/UIDesignWriter.h"
 
 namespace {
@@ -57,6 +62,7 @@ class WindowsTest : public doritest::DoriFixture {
     UpdateUIManagers();
   }
   static DrawPacket& PacketOf(CBaseUI* node) { return dynamic_cast<CUITex&>(*node).Drawable()->packet; }
+  static CDrawTex* DrawableOf(CBaseUI* node) { return dynamic_cast<CUITex&>(*node).Drawable(); }
 
   CDoriZemra* root_ = nullptr;
 };
@@ -103,6 +109,47 @@ TEST_F(WindowsTest, PreparingOpensTheSharedDesignsForGoodAndHidesWhatTheyShow) {
   for (const char* design : {"UIWindow_Offset", "UIImage_Offset", "CursorAnime"}) {
     EXPECT_FALSE(IsUIWindowClosed(design)) << design;
   }
+}
+
+// A script may close a shared design by name despite its lock. On the update
+// that deletes the design's nodes the root forgets its root node (and, for
+// the pictures, their animations); the next preparation takes it again.
+TEST_F(WindowsTest, ASharedDesignClosedDespiteItsLockIsForgottenUntilPreparedAgain) {
+  LoadDesigns(hgtools::SampleDoriDesigns());
+  root_->PrepareWindows();
+  struct Case {
+    const char* design;
+    CBaseUI* CDoriZemra::*root;
+  };
+  const Case cases[] = {{"UIWindow_Offset", &CDoriZemra::windowDesignRoot},
+                        {"UIImage_Offset", &CDoriZemra::imageDesignRoot},
+                        {"CursorAnime", &CDoriZemra::cursorDesignRoot}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    CloseUIWindow(c.design);
+    EXPECT_NE(root_->*c.root, nullptr) << "the nodes live until the designs run";
+    SetUIWindowActive(c.design, 1);  // a hidden design (the cursor) runs no message
+    Frame();
+    ASSERT_TRUE(IsUIWindowClosed(c.design));
+    EXPECT_EQ(root_->*c.root, nullptr);
+    for (const Case& other : cases) {
+      if (&other == &c) continue;
+      EXPECT_NE(root_->*other.root, nullptr) << other.design;
+    }
+    root_->PrepareWindows();
+    EXPECT_EQ(root_->*c.root, FindUIWindow(c.design));
+    EXPECT_NE(root_->*c.root, nullptr);
+  }
+  EXPECT_EQ(root_->imagePool.Find("UIImage01")->Drawable(), DrawableOf(root_->FindPicture(1)))
+      << "the picture's animation plays on the new picture";
+
+  ForceCloseAllUIWindows();
+  Frame();
+  for (const Case& c : cases) EXPECT_EQ(root_->*c.root, nullptr) << c.design;
+  EXPECT_EQ(root_->FindPicture(1), nullptr);
+  EXPECT_EQ(root_->FindMessageWindow(1), nullptr);
+  EXPECT_EQ(root_->imagePool.Find("UIImage01"), nullptr);
+  root_->UpdatePictures();  // finds nothing to tween
 }
 
 TEST_F(WindowsTest, PicturesTweenTheirColourThenTakeTheTimeTint) {
@@ -258,6 +305,77 @@ TEST(DoriWindowsInGame, ReplacingTheRootWithItsChoiceOpenCallsNothingOnTheOldRoo
   EXPECT_EQ(DoriQuestRoot::Find(), nullptr);
   EXPECT_TRUE(IsUIWindowClosed(kSelect));
   game.Shutdown();
+}
+
+
+// A stage script in the running game closes the image design (command 19,
+// sub 4) while a picture plays its animation. The frames after it update and
+// draw nothing of the freed pictures, a picture command then shows nothing,
+// and once the windows are prepared again the same command shows the picture
+// on the new design. The root's end later closes the design without calling
+// back into the root that is gone.
+class ImageDesignInGame : public hgtest::InGameFixture {
+ protected:
+  static constexpr const char* kPictureDesign = "UIImage_Offset";
+
+  // The root playing sample stage 0 on the field, its stage script replaced by the test's.
+  CDoriZemra* PlayStage() {
+    StartHeroRoot();
+    auto* root = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
+    if (root == nullptr) return nullptr;
+    root->StartStageById(0, 0, 0);
+    Layer(2).SetNextSeq(0, kDoriFieldSceneId, "");
+    if (!RunUntil([&] { return root->QuestFlagOn(CDoriZemra::kFieldActive) && !root->IsEventRunning(); })) {
+      return nullptr;
+    }
+    const hgtools::ScriptRow picture = {.kind = 7, .sub = 1, .texts = {"", "30_60", "HeroDown", "1"}};
+    hgtools::UnrealTimeTableWriter script;
+    script.Label("Show", picture).Row({.kind = 19, .sub = DoriEventCommand::kOff, .texts = {kPictureDesign}});
+    script.Label("Again", picture);
+    eventtest::Provide(root->stageScript.Table(), script.Bytes());
+    root->stageScript.Load("events.dat");
+    return root;
+  }
+  static CAnimeSlot* Animation(CDoriZemra& root) { return root.imagePool.Find("UIImage01"); }
+};
+
+TEST_F(ImageDesignInGame, AScriptClosingThePicturesLeavesNoPointerIntoThemAndTheyComeBackPrepared) {
+  CDoriZemra* root = PlayStage();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->StartEventLabel("Show"));
+  ASSERT_TRUE(RunUntil([&] { return IsUIWindowClosed(kPictureDesign); }, 10));
+  EXPECT_EQ(root->imageDesignRoot, nullptr);
+  EXPECT_EQ(root->FindPicture(1), nullptr);
+  EXPECT_EQ(Animation(*root), nullptr) << "the animation played on the freed picture";
+  game_->Frames(30);  // the animation's frames would have moved on several times
+
+  ASSERT_TRUE(root->StartEventLabel("Again"));
+  game_->Frames(5);
+  EXPECT_EQ(root->FindPicture(1), nullptr) << "no design, no picture";
+
+  root->PrepareWindows();  // as the next sub-scene's start prepares them
+  ASSERT_TRUE(root->StartEventLabel("Again"));
+  game_->Frames(30);
+  CBaseUI* picture = root->FindPicture(1);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(root->imageDesignRoot, FindUIWindow(kPictureDesign));
+  EXPECT_TRUE(picture->IsActive());
+  CAnimeSlot* animation = Animation(*root);
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->Drawable(), dynamic_cast<CUITex&>(*picture).Drawable());
+  ASSERT_NE(animation->GetAnime(), nullptr);
+  EXPECT_STREQ(animation->GetAnime()->name, "HeroDown");
+  CloseAllUIWindows();
+  game_->Frame();
+  EXPECT_FALSE(IsUIWindowClosed(kPictureDesign)) << "locked again";
+
+  // The quest is left: the field goes, then the empty scene replaces the root.
+  Layer(2).SetNextSeq(0, 1, "");
+  game_->Frame();
+  Layer(1).SetNextSeq(0, 1, "");
+  game_->Frames(3);
+  EXPECT_EQ(DoriQuestRoot::Find(), nullptr);
+  EXPECT_TRUE(IsUIWindowClosed(kPictureDesign));
 }
 
 }  // namespace
