@@ -78,17 +78,17 @@ function(hg_add_test_folder folder)
   target_compile_options(test_${name} PRIVATE -O0 $<$<NOT:$<BOOL:${HG_SANITIZE}>>:-g0>)
   # Parsing GoogleTest took a third of each test file's compile: the first
   # test program precompiles it and the others reuse that header, all test
-  # programs being built with the same options.
-  get_property(pch_donor GLOBAL PROPERTY HG_TEST_PCH_DONOR)
-  if(pch_donor)
-    target_precompile_headers(test_${name} REUSE_FROM ${pch_donor})
-  else()
-    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      # Without a time stamp in it, ccache can cache the files compiled with it.
-      target_compile_options(test_${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  # programs being built with the same options. GCC only: clang's header
+  # holds the build folder's path, so ccache would miss every test file in
+  # a fresh clone (CI's), which costs more than the header saves.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    get_property(pch_donor GLOBAL PROPERTY HG_TEST_PCH_DONOR)
+    if(pch_donor)
+      target_precompile_headers(test_${name} REUSE_FROM ${pch_donor})
+    else()
+      target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      set_property(GLOBAL PROPERTY HG_TEST_PCH_DONOR test_${name})
     endif()
-    set_property(GLOBAL PROPERTY HG_TEST_PCH_DONOR test_${name})
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
