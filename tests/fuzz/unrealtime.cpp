@@ -1,6 +1,7 @@
 // Fuzzes label scripts: loading and indexing a table, starting its labels and pumping their rows frame by frame.
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "runtime/GameContext.h"
@@ -17,7 +18,7 @@ constexpr int kFrames = 48;
 constexpr int kRowsPerFrame = 128;
 constexpr int kMaxLabelsStarted = 64;
 // The weight test walks up to 256 rows of every running script: asked on every frame it is most of the work.
-constexpr int kWeightTestEvery = 16;
+constexpr int kWeightTestEvery = 24;
 
 fuzzseeds::Seeds MakeSeeds() {
   using hgtools::ScriptRow;
@@ -78,9 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = -1; i < labels; ++i) table.StartLabelIndex(i);
   table.StartLabelIndex(table.LabelCount());
   Pump(table, sum);
+  // Each name once: a name that many labels share starts them all at every call.
+  std::vector<std::string_view> names;
   for (int i = 0; i < labels; ++i) {
-    const UNREALTIME_TBL* label = table.Row(table.LabelRow(i));
-    sum += table.StartLabel(label->name) + table.StartLabelHash(label->name);
+    const std::string_view name = table.Row(table.LabelRow(i))->name;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  for (const std::string_view name : names) {
+    sum += table.StartLabel(name.data()) + table.StartLabelHash(name.data());
   }
   table.SetWaitsEnabled(false);
   Pump(table, sum);
