@@ -69,7 +69,24 @@ void CUnrealTimeTable::BuildIndex() {
     row->nameHash = CalcCrc32String(row->name);
     if (row->IsLabel()) labels_.push_back(i);
   }
+  // A script runs on over the rows that carry its label's id.
+  std::vector<int> runEnds(static_cast<size_t>(rowCount_));
+  for (int i = rowCount_ - 1; i >= 0; --i) {
+    const bool runsOn = i + 1 < rowCount_ && Row(i + 1)->ownerLabel == Row(i)->ownerLabel;
+    runEnds[static_cast<size_t>(i)] = runsOn ? runEnds[static_cast<size_t>(i) + 1] : i + 1;
+  }
+  scriptEnds_.clear();
+  for (int labelRow : labels_) scriptEnds_.push_back(runEnds[static_cast<size_t>(labelRow)]);
+  nextWeighted_.assign(static_cast<size_t>(rowCount_) + 1, rowCount_);
+  for (int i = rowCount_ - 1; i >= 0; --i) {
+    const UNREALTIME_TBL* row = Row(i);
+    const bool weighted = row->weight > 0 || row->stopType == kExclusive;
+    nextWeighted_[static_cast<size_t>(i)] = weighted ? i : nextWeighted_[static_cast<size_t>(i) + 1];
+  }
   slots_.assign(labels_.size(), RunSlot{});
+  freeSlots_.clear();
+  for (int s = 0; s < static_cast<int>(slots_.size()); ++s) freeSlots_.insert(freeSlots_.end(), s);
+  slotsOfLabel_.assign(labels_.size(), {});
   runningCount_ = 0;
   cursor_ = 0;
   LogBadFlagNumbers();
@@ -137,22 +154,23 @@ bool CUnrealTimeTable::StartLabelHash(const char* name) {
 void CUnrealTimeTable::StartLabelIndex(int i) {
   const int labelRow = LabelRow(i);
   if (labelRow < 0) return;
-  const size_t usable = parallel_ ? slots_.size() : std::min<size_t>(1, slots_.size());
+  const int usable = parallel_ ? static_cast<int>(slots_.size()) : std::min(1, static_cast<int>(slots_.size()));
   // The slot already running the label restarts it: a label never runs twice at once.
-  size_t target = usable;
-  for (size_t s = 0; s < usable && target == usable; ++s) {
-    if (slots_[s].active && slots_[s].labelIndex == i) target = s;
+  std::vector<int>& running = slotsOfLabel_[static_cast<size_t>(i)];
+  int target = -1;
+  if (!running.empty() && running.front() < usable) {
+    target = running.front();
+  } else if (!freeSlots_.empty() && *freeSlots_.begin() < usable) {
+    target = *freeSlots_.begin();
+    freeSlots_.erase(freeSlots_.begin());
+    running.insert(std::lower_bound(running.begin(), running.end(), target), target);
+    ++runningCount_;
+  } else {
+    return;
   }
-  for (size_t s = 0; s < usable && target == usable; ++s) {
-    if (!slots_[s].active) {
-      target = s;
-      ++runningCount_;
-    }
-  }
-  if (target == usable) return;
 
   const UNREALTIME_TBL* label = Row(labelRow);
-  RunSlot& slot = slots_[target];
+  RunSlot& slot = slots_[static_cast<size_t>(target)];
   slot = RunSlot{};
   slot.active = true;
   const size_t length = strnlen(label->name, sizeof label->name);
@@ -177,8 +195,14 @@ int CUnrealTimeTable::WaitAfter(const UNREALTIME_TBL& row) const {
   return static_cast<int>(std::clamp<int64_t>(frames, 0, std::numeric_limits<int>::max()));
 }
 
-void CUnrealTimeTable::Empty(RunSlot& slot) {
-  slot = RunSlot{};
+void CUnrealTimeTable::Empty(size_t slot) {
+  RunSlot& run = slots_[slot];
+  if (run.active) {
+    std::vector<int>& running = slotsOfLabel_[static_cast<size_t>(run.labelIndex)];
+    running.erase(std::find(running.begin(), running.end(), static_cast<int>(slot)));
+    freeSlots_.insert(static_cast<int>(slot));
+  }
+  run = RunSlot{};
 }
 
 const UNREALTIME_TBL* CUnrealTimeTable::GetNext() {
@@ -194,7 +218,7 @@ const UNREALTIME_TBL* CUnrealTimeTable::GetNext() {
       const UNREALTIME_TBL* row = ScriptRow(slot, slot.rowCursor);
       if (row == nullptr) {
         // Past the label or the table: the script has ended.
-        Empty(slot);
+        Empty(static_cast<size_t>(cursor_));
         ++cursor_;
         runningCount_ = std::max(runningCount_ - 1, 0);
         return nullptr;
@@ -215,38 +239,54 @@ void CUnrealTimeTable::SkipSlot() {
 
 void CUnrealTimeTable::EndSlot(int slot) {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) return;
-  RunSlot& run = slots_[static_cast<size_t>(slot)];
-  if (run.active) runningCount_ = std::max(runningCount_ - 1, 0);
-  Empty(run);
+  if (slots_[static_cast<size_t>(slot)].active) runningCount_ = std::max(runningCount_ - 1, 0);
+  Empty(static_cast<size_t>(slot));
   SkipSlot();
 }
 
 bool CUnrealTimeTable::HasPendingRow(int32_t kind, int32_t sub) const {
+  // The scripts' rows, each looked at once however many scripts run over it.
+  std::vector<std::pair<int, int>> scripts;
   const int last = std::min(cursor_, static_cast<int>(slots_.size()) - 1);
   for (int s = 0; s <= last; ++s) {
     const RunSlot& slot = slots_[static_cast<size_t>(s)];
     if (!slot.active || slot.rowCursor > 1) continue;
-    for (int64_t position = 0;; ++position) {
-      const UNREALTIME_TBL* row = ScriptRow(slot, position);
-      if (row == nullptr) break;
+    scripts.emplace_back(slot.labelRow, scriptEnds_[static_cast<size_t>(slot.labelIndex)]);
+  }
+  std::sort(scripts.begin(), scripts.end());
+  int looked = 0;  // rows before this one are looked at
+  for (const auto& [begin, end] : scripts) {
+    for (int i = std::max(begin, looked); i < end; ++i) {
+      const UNREALTIME_TBL* row = Row(i);
       if (row->kind == kind && row->sub == sub) return true;
     }
+    looked = std::max(looked, end);
   }
   return false;
 }
 
 bool CUnrealTimeTable::IsWeightOver() const {
   int64_t sum = 0;
+  // Whether a row tips the test; rows of no weight that are not exclusive
+  // cannot, so the walks below jump over them.
+  const auto tips = [this, &sum](int i) {
+    const UNREALTIME_TBL& row = *Row(i);
+    if (!ConditionsHold(row)) return false;
+    if (row.weight > 0) sum += row.weight;
+    return sum > kWeightLimit || row.stopType == kExclusive;
+  };
+  const auto nextWeighted = [this](int64_t i) {
+    return i < rowCount_ ? nextWeighted_[static_cast<size_t>(i)] : rowCount_;
+  };
   for (const RunSlot& slot : slots_) {
     if (!slot.active) continue;
-    // The label row itself, then the rows after the next one due.
-    const UNREALTIME_TBL* row = ScriptRow(slot, 0);
-    for (int walked = 0; row != nullptr && walked < kWeightRowsLimit; ++walked) {
-      if (ConditionsHold(*row)) {
-        if (row->weight > 0) sum += row->weight;
-        if (sum > kWeightLimit || row->stopType == kExclusive) return true;
-      }
-      row = ScriptRow(slot, int64_t{slot.rowCursor} + 1 + walked);
+    // The label row itself, then the rows of its script after the next one
+    // due, as many as make up the limit with the label row.
+    if (nextWeighted(slot.labelRow) == slot.labelRow && tips(slot.labelRow)) return true;
+    const int64_t first = int64_t{slot.labelRow} + slot.rowCursor + 1;
+    const int64_t end = std::min<int64_t>(first + kWeightRowsLimit - 1, scriptEnds_[static_cast<size_t>(slot.labelIndex)]);
+    for (int64_t i = nextWeighted(first); i < end; i = nextWeighted(i + 1)) {
+      if (tips(static_cast<int>(i))) return true;
     }
   }
   return false;
@@ -256,11 +296,15 @@ void CUnrealTimeTable::StopAll() {
   waitsEnabled_ = true;
   oneFrameWaits_ = false;
   runningCount_ = 0;
-  for (RunSlot& slot : slots_) Empty(slot);
+  for (size_t slot = 0; slot < slots_.size(); ++slot) Empty(slot);
 }
 
 void CUnrealTimeTable::Clear() {
   slots_.clear();
+  freeSlots_.clear();
+  slotsOfLabel_.clear();
+  scriptEnds_.clear();
+  nextWeighted_.clear();
   labels_.clear();
   rowCount_ = 0;
   runningCount_ = 0;

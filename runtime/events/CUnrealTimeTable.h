@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "runtime/data/CCscvTable.h"
@@ -62,9 +63,10 @@ class CUnrealTimeTable {
   // nothing) and builds its index. A table whose records are not 564 bytes is
   // refused with one log line and leaves the object empty.
   void Load(const char* name);
-  // Hashes every row's name, lists the label rows in table order and makes one
-  // empty run slot per label; no script runs. Every text of the rows is ended
-  // inside its field first.
+  // Hashes every row's name, lists the label rows in table order, notes where
+  // each label's script ends and makes one empty run slot per label; no
+  // script runs. Every text of the rows is ended inside its field first. The
+  // rows are not to be changed after.
   void BuildIndex();
 
   // Starts every label of that name (exact) or of that name's hash; true when one matched.
@@ -120,7 +122,8 @@ class CUnrealTimeTable {
   // The row at a position of a slot's script (0 its label row), or null past its label or the table.
   const UNREALTIME_TBL* ScriptRow(const RunSlot& slot, int64_t position) const;
   int WaitAfter(const UNREALTIME_TBL& row) const;
-  void Empty(RunSlot& slot);
+  // Frees a slot: it no longer runs its label and is free to take.
+  void Empty(size_t slot);
   void LogBadFlagNumbers();
 
   CCscvTable table_;
@@ -128,6 +131,17 @@ class CUnrealTimeTable {
   std::vector<int> labels_;
   int runningCount_ = 0;
   std::vector<RunSlot> slots_;
+  // Kept with the slots so that a start finds its slot without a scan (a
+  // table of many labels of one name would cost a scan of every slot for
+  // each): the free slots lowest first, and for each label the slots running
+  // it, lowest first (two only when the parallel flag changed while it ran).
+  std::set<int> freeSlots_;
+  std::vector<std::vector<int>> slotsOfLabel_;
+  // For each label, the table row just past its script; for each row, the
+  // first row from it on with a weight or exclusive (the rows the weight test
+  // can be tipped by), or the row count.
+  std::vector<int> scriptEnds_;
+  std::vector<int> nextWeighted_;
   bool waitsEnabled_ = true;
   bool oneFrameWaits_ = false;
   int cursor_ = 0;

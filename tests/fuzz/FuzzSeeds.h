@@ -8,9 +8,12 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compat/Log.h"
+#include "foundation/Core.h"
+#include "foundation/Logger.h"
 #include "runtime/data/CCscvTable.h"
 #include "tools/writers/ContainerWriter.h"
 
@@ -18,10 +21,13 @@ namespace fuzzseeds {
 
 using Seeds = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-// Silences the refusal lines (every malformed input logs one), and when
-// HOURGLASS_WRITE_SEEDS names a folder writes the seeds there.
+// Silences the refusal lines (every malformed input logs one) and the
+// objects' trace lines, and when HOURGLASS_WRITE_SEEDS names a folder writes
+// the seeds there.
 inline void Initialize(const std::function<Seeds()>& makeSeeds) {
   compat::SetLogSink([](std::string_view) {});
+  static ruk::Logger quiet;
+  ruk::SetProcessLogger(&quiet);
   const char* folder = std::getenv("HOURGLASS_WRITE_SEEDS");
   if (folder == nullptr || folder[0] == '\0') {
     return;
@@ -42,11 +48,12 @@ inline uint32_t Touch(const uint8_t* data, size_t size) {
   return sum;
 }
 
-// Puts a fuzzed table payload in the table's own list, where its Load of
-// "Fuzz.dat" finds it before any dictionary.
-inline void HoldPayload(CCscvTable& table, const uint8_t* data, size_t size) {
+// Puts a fuzzed table payload in the table's own list under the name its
+// loader asks for, where a Load of that file finds it before any dictionary.
+inline void HoldPayload(CCscvTable& table, const uint8_t* data, size_t size, std::string_view fileName = "Fuzz.dat") {
+  const std::string_view entry = fileName.substr(0, fileName.rfind('.'));
   hgtools::ContainerWriter list;
-  list.Add("fuzz", "", std::span(data, size)).Add("end", "", "x");
+  list.Add(entry, "", std::span(data, size)).Add("end", "", "x");
   table.Storage().Assign(list.Bytes());
 }
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+// Frames the hero may take to walk in before the arrival starts, then frames of the arrival.
+constexpr int kWalkInFrames = 100;
 constexpr int kArrivalFrames = 6;
 
 fuzzseeds::Seeds MakeSeeds() {
@@ -70,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_root->stageRecord = BareMapSetting(data[0] % 3);
   g_root->nextStageChosen = (data[0] >> 2) % 3 - 1;
   std::memcpy(g_root->stageRecord.caravanTown, "cara00", 7);
+  // The town's frames run only while the quest's timer is on.
+  g_root->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
 
   auto caravan = std::make_unique<CDoriCaravan>();
   caravan->Init((data[0] & 0x80) != 0 ? 0x10000 : 1, "");
@@ -77,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < caravan->lineCount; ++i) {
     const size_t length = strnlen(caravan->lines[i], tagEpilogueMess::kLineSize);
     if (length == 0 || length >= static_cast<size_t>(tagEpilogueMess::kLineSize)) __builtin_trap();
+  }
+  for (int frame = 0; frame < kWalkInFrames && caravan->noCaravan == 0 && caravan->TownState() < CDoriTown::kStartMain;
+       ++frame) {
+    caravan->Update();
   }
   for (int frame = 0; frame < kArrivalFrames; ++frame) {
     caravan->Update();

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "foundation/Logger.h"
 #include "modes/dori/DoriResultList.h"
 #include "modes/dori/result/CDoriResult.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -67,8 +66,6 @@ fuzzseeds::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  static ruk::Logger quiet;  // the root and its heroes log at trace level
-  ruk::SetProcessLogger(&quiet);
   g_root = fuzzroot::MakeRoot(CDoriResult::kSceneId);
   return 0;
 }

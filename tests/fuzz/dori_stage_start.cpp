@@ -10,7 +10,6 @@
 
 #include "compat/win32/Path.h"
 #include "foundation/Core.h"
-#include "foundation/Logger.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "world/chars/CCharDori.h"
@@ -178,8 +177,6 @@ const hgtools::ContainerWriter& Shared() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  static ruk::Logger quiet;  // the root and its heroes log at trace level
-  ruk::SetProcessLogger(&quiet);
   MakeGameFolder();
   Global* global = Global::GetInstance();
   global->eventFlags = new FlagSet();

@@ -16,6 +16,8 @@
 
 namespace {
 
+// Frames the hero may take to walk in and be announced, then frames of the town itself.
+constexpr int kWalkInFrames = 100;
 constexpr int kFrames = 3;
 
 std::vector<uint8_t> SampleTown() {
@@ -76,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (strnlen(view.priceText, sizeof view.priceText) == sizeof view.priceText) __builtin_trap();
     }
   }
+  for (int frame = 0; frame < kWalkInFrames && town->TownState() < CDoriTown::kMain; ++frame) town->Update();
   for (int frame = 0; frame < kFrames; ++frame) {
     town->Update();
     town->Draw();

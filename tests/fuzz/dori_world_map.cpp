@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCscvTable& stages = g_root->StageTable();
   stages.Release();
-  fuzzseeds::HoldPayload(stages, data, size);
+  fuzzseeds::HoldPayload(stages, data, size, tagCscvMapSetting::kFileName);
   LoadMapSettings(stages);
   SaveData& save = Global::GetInstance()->Progress();
   save.worldMapCursor = static_cast<int32_t>(size % 70);

@@ -1,5 +1,7 @@
 // Fuzzes label scripts: loading and indexing a table, starting its labels and pumping their rows frame by frame.
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "runtime/GameContext.h"
@@ -11,7 +13,12 @@
 namespace {
 
 constexpr int kFrames = 48;
-constexpr int kRowsPerFrame = 4096;
+// Bounds on one input's work: a table of hundreds of labels (of one name, or
+// whose scripts run on to the table's end) would otherwise take seconds.
+constexpr int kRowsPerFrame = 128;
+constexpr int kMaxLabelsStarted = 64;
+// The weight test walks up to 256 rows of every running script: asked on every frame it is most of the work.
+constexpr int kWeightTestEvery = 24;
 
 fuzzseeds::Seeds MakeSeeds() {
   using hgtools::ScriptRow;
@@ -33,7 +40,8 @@ fuzzseeds::Seeds MakeSeeds() {
 void Pump(CUnrealTimeTable& table, uint32_t& sum) {
   for (int frame = 0; frame < kFrames; ++frame) {
     table.Tick();
-    sum += table.HasPendingRow(frame % 8, 1) + table.IsWeightOver();
+    sum += table.HasPendingRow(frame % 8, 1);
+    if (frame % kWeightTestEvery == 0) sum += table.IsWeightOver();
     for (int n = 0; n < kRowsPerFrame; ++n) {
       const UNREALTIME_TBL* row = table.GetNext();
       if (row == nullptr) break;
@@ -67,11 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetLookFlag(size % 7 == 0);
 
   uint32_t sum = 0;
-  for (int i = -1; i <= table.LabelCount(); ++i) table.StartLabelIndex(i);
+  const int labels = std::min(table.LabelCount(), kMaxLabelsStarted);
+  for (int i = -1; i < labels; ++i) table.StartLabelIndex(i);
+  table.StartLabelIndex(table.LabelCount());
   Pump(table, sum);
-  for (int i = 0; i < table.LabelCount(); ++i) {
-    const UNREALTIME_TBL* label = table.Row(table.LabelRow(i));
-    sum += table.StartLabel(label->name) + table.StartLabelHash(label->name);
+  // Each name once: a name that many labels share starts them all at every call.
+  std::vector<std::string_view> names;
+  for (int i = 0; i < labels; ++i) {
+    const std::string_view name = table.Row(table.LabelRow(i))->name;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  for (const std::string_view name : names) {
+    sum += table.StartLabel(name.data()) + table.StartLabelHash(name.data());
   }
   table.SetWaitsEnabled(false);
   Pump(table, sum);

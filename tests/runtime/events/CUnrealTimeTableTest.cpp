@@ -209,6 +209,30 @@ TEST_F(CUnrealTimeTableTest, StartingARunningLabelRestartsItsSlot) {
   EXPECT_EQ(table_.Slot(0)->labelIndex, 1);
 }
 
+TEST_F(CUnrealTimeTableTest, ALabelRunningInTwoSlotsRestartsInTheFirst) {
+  Load(UnrealTimeTableWriter().Label("A", Cmd(1, 0)).Label("B", Cmd(7, 0)).Row(Cmd(8, 0)).Row(Cmd(9)));
+  table_.SetParallel(true);
+  ASSERT_TRUE(table_.StartLabel("A"));
+  ASSERT_TRUE(table_.StartLabel("B"));
+  table_.EndSlot(0);
+  // Without the parallel flag the running B in slot 1 is out of reach: B starts again in slot 0.
+  table_.SetParallel(false);
+  ASSERT_TRUE(table_.StartLabel("B"));
+  EXPECT_EQ(table_.RunningCount(), 2);
+  EXPECT_EQ(table_.Slot(0)->labelIndex, 1);
+  table_.SetParallel(true);
+  EXPECT_EQ(Pump(), (std::vector<int>{7, 7}));
+  ASSERT_TRUE(table_.StartLabel("B"));
+  EXPECT_EQ(table_.Slot(0)->rowCursor, 0);
+  EXPECT_EQ(table_.Slot(1)->rowCursor, 1);
+  // With slot 0 ended, the run in slot 1 is the one restarted.
+  table_.EndSlot(0);
+  ASSERT_TRUE(table_.StartLabel("B"));
+  EXPECT_EQ(table_.RunningCount(), 1);
+  EXPECT_FALSE(table_.Slot(0)->active);
+  EXPECT_EQ(table_.Slot(1)->rowCursor, 0);
+}
+
 TEST_F(CUnrealTimeTableTest, WithoutTheParallelFlagOnlyTheFirstSlotRuns) {
   Load(UnrealTimeTableWriter().Label("A", Cmd(1, 0)).Row(Cmd(2)).Label("B", Cmd(7)));
   ASSERT_FALSE(table_.Parallel());
@@ -270,6 +294,14 @@ TEST_F(CUnrealTimeTableTest, PendingRowsAreLookedForInJustStartedScripts) {
   EXPECT_FALSE(table_.HasPendingRow(40, 2));
 }
 
+// Label "L" and that many rows of no weight.
+UnrealTimeTableWriter Script(int rows) {
+  UnrealTimeTableWriter writer;
+  writer.Label("L", Cmd(1, 0));
+  for (int i = 0; i < rows; ++i) writer.Row(Cmd(2, 0));
+  return writer;
+}
+
 TEST_F(CUnrealTimeTableTest, TheWeightTestSumsTheRowsAheadThatHold) {
   struct Case {
     const char* what;
@@ -284,6 +316,8 @@ TEST_F(CUnrealTimeTableTest, TheWeightTestSumsTheRowsAheadThatHold) {
        UnrealTimeTableWriter().Label("L", Cmd(1)).Row({.required = 3, .stopType = 1, .weight = 50}), false},
       {"negative weights add nothing", UnrealTimeTableWriter().Label("L", Cmd(1, 31)).Row(Cmd(2, -40)), true},
       {"other labels do not count", UnrealTimeTableWriter().Label("L", Cmd(1)).Label("M", Cmd(2, 99)), false},
+      {"the 256th row of the script counts", Script(254).Row(Cmd(2, 31)), true},
+      {"rows past it do not", Script(255).Row(Cmd(2, 31)), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
