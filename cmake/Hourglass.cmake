@@ -76,6 +76,7 @@ function(hg_add_test_folder folder)
   # build. Without the sanitizers no one reads their debug information
   # (a failure names its file and line by itself).
   target_compile_options(test_${name} PRIVATE -O0 $<$<NOT:$<BOOL:${HG_SANITIZE}>>:-g0>)
+  target_compile_definitions(test_${name} PRIVATE $<$<BOOL:${HG_SANITIZE}>:HG_SANITIZED_BUILD=1>)
   # Parsing GoogleTest took a third of each test file's compile: the first
   # test program precompiles it and the others reuse that header, all test
   # programs being built with the same options. GCC only: clang's header
