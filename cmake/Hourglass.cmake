@@ -33,6 +33,67 @@ if(HG_FUZZ)
   target_compile_options(hg_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# Unity builds: a target's sources are compiled HG_UNITY_BATCH at a time, each
+# batch one generated file that includes them by their path under the source
+# tree. Parsing the same headers once per batch instead of once per file made
+# the build several times faster. The generated files name no absolute path,
+# so ccache hits across clones in other folders, as it does for the sources
+# themselves (CMake's own unity files name absolute paths). A batch size of 1
+# compiles every file alone; 0 puts each target in one file, which shows
+# every file-local name two of its files share (they must not: a new file
+# moves the batches' edges). A file with compile options of its own is
+# compiled alone.
+set(HG_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (1: no unity build, 0: one batch per target)")
+set(HG_UNITY_TARGETS ".*" CACHE STRING "A regular expression: only the targets it matches are built in batches")
+
+function(hg_unity_sources target out_var)
+  set(alone "")
+  set(batched "")
+  foreach(src ${ARGN})
+    get_source_file_property(own_options ${src} COMPILE_OPTIONS)
+    if(NOT src MATCHES "\\.cpp$" OR own_options)
+      list(APPEND alone ${src})
+    else()
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(HG_UNITY_BATCH EQUAL 1 OR count LESS 2 OR NOT target MATCHES "${HG_UNITY_TARGETS}")
+    set(${out_var} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(size ${HG_UNITY_BATCH})
+  if(size EQUAL 0)
+    set(size ${count})
+  endif()
+  list(SORT batched)
+  set(generated "")
+  set(content "")
+  set(in_batch 0)
+  set(index 0)
+  foreach(src ${batched})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL size)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "// Generated: one unity batch of ${target}.\n${content}" @ONLY)
+      list(APPEND generated ${file})
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "// Generated: one unity batch of ${target}.\n${content}" @ONLY)
+    list(APPEND generated ${file})
+  endif()
+  # The sources stay in the target, for the depfiles and editors, uncompiled.
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out_var} ${generated} ${batched} ${alone} PARENT_SCOPE)
+endfunction()
+
 # Every game library, for the tools and tests that need the whole game.
 add_library(hg_game_all INTERFACE)
 
@@ -49,6 +110,7 @@ function(hg_add_subsystem folder target)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   endif()
   if(sources)
+    hg_unity_sources(${target} sources ${sources})
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC hg_options ${ARG_DEPS})
   else()
@@ -69,6 +131,7 @@ function(hg_add_test_folder folder)
     return()
   endif()
   string(REPLACE "/" "_" name ${folder})
+  hg_unity_sources(test_${name} sources ${sources})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE hg_testsupport hg_tools hg_game_all GTest::gtest GTest::gmock)
   # The tests' own code is thin and its time is spent in the game's code:
