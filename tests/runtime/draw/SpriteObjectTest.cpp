@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "DrawTestSupport.h"
+#include "tests/runtime/Pi.h"
 
 namespace {
 
 using drawtest::DrawFixture;
 using drawtest::Packet;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using runtimetest::kPi;
 
 TEST(SpriteDepth, GroundPositionLiftsTheSpriteAndOrdersByHeightYAndX) {
   DrawPacket p{};

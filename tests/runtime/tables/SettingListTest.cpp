@@ -11,7 +11,7 @@ using tablestest::DataFolderTest;
 using tablestest::TableOf;
 using tablestest::Text;
 
-LIST_SETTING IndexRow(const std::string& file) {
+LIST_SETTING StringListIndexRow(const std::string& file) {
   LIST_SETTING row{};
   row.subTableSlot = 0xDEADBEEF;
   Text(row.file, file);
@@ -32,8 +32,8 @@ class SettingListTest : public DataFolderTest {
   // Four string sub-tables; names repeat across them to show which one wins.
   void AddStringList() {
     AddTable("List_StringList.dat",
-             TableOf<LIST_SETTING>({IndexRow("StrSystem.dat"), IndexRow("StrTown.dat"), IndexRow("StrBattle.dat"),
-                                    IndexRow("StrPrincess.dat")}));
+             TableOf<LIST_SETTING>({StringListIndexRow("StrSystem.dat"), StringListIndexRow("StrTown.dat"), StringListIndexRow("StrBattle.dat"),
+                                    StringListIndexRow("StrPrincess.dat")}));
     AddTable("StrSystem.dat", TableOf<StringListRow>({StringRow("Yes", "yes0"), StringRow("No", "no0")}));
     AddTable("StrTown.dat", TableOf<StringListRow>({StringRow("Inn", "inn1"), StringRow("Yes", "yes1"),
                                                     StringRow("Inn", "inn1-second")}));
@@ -85,7 +85,7 @@ TEST_F(SettingListTest, MissingIndexTableGivesAnEmptyList) {
 }
 
 TEST_F(SettingListTest, SubTableOfOtherRecordsIsRefusedAndTheRestLoads) {
-  AddTable("List_StringList.dat", TableOf<LIST_SETTING>({IndexRow("Short.dat"), IndexRow("Good.dat")}));
+  AddTable("List_StringList.dat", TableOf<LIST_SETTING>({StringListIndexRow("Short.dat"), StringListIndexRow("Good.dat")}));
   hgtools::TableWriter shortRows(40);
   shortRows.Add(std::vector<uint8_t>(40, 'x'));
   AddTable("Short.dat", shortRows.Bytes());
@@ -151,7 +151,7 @@ TEST_F(SettingListTest, TextsWithoutEndAreCutInsideTheirFields) {
   StringListRow row{};
   std::memset(row.name, 'N', sizeof row.name);
   std::memset(row.text, 'T', sizeof row.text);
-  AddTable("List_StringList.dat", TableOf<LIST_SETTING>({IndexRow("Long.dat")}));
+  AddTable("List_StringList.dat", TableOf<LIST_SETTING>({StringListIndexRow("Long.dat")}));
   AddTable("Long.dat", TableOf<StringListRow>({row}));
   Load();
   const char* text = StringList::Text(list_, 0, 0);

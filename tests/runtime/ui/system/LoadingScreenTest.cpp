@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <numbers>
 
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/draw/CDrawTex.h"
 #include "tests/compat/d3d9/DeviceFixture.h"
+#include "tests/runtime/Pi.h"
 #include "tests/runtime/ui/system/GuideFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using runtimetest::kPi;
 
 TEST(LoadingDotsTest, OneTurnTakesThreeSecondsAtEitherFrameRate) {
   for (int fps : {60, 50}) {
