@@ -8,6 +8,8 @@
 #include "runtime/ui/design/UIDesignTimeline.h"
 #include "tests/runtime/ui/design/DesignFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace cui_design_base_test {
 namespace {
 
 using namespace designtest;
@@ -16,7 +18,7 @@ constexpr int kDecideVk = 'C';
 constexpr int kCancelVk = 'X';
 constexpr int kUpVk = 38;
 constexpr int kDownVk = 40;
-constexpr int kCancelKey = 6;
+constexpr int kCancelGameKey = 6;
 
 class RecordingScene : public CUIDesignBase {
  public:
@@ -61,7 +63,7 @@ class CUIDesignBaseTest : public DesignTest {
   // Makes the scene the scene of a layer and starts it.
   RecordingScene* Start(const char* design, int layer = 2) {
     scene_ = new RecordingScene();
-    scene_->cancelKey = kCancelKey;
+    scene_->cancelKey = kCancelGameKey;
     global_->seqManager->layers[layer]->scene = scene_;
     scene_->Init(1, design);
     return scene_;
@@ -247,3 +249,4 @@ TEST_F(CUIDesignBaseTest, ExitFiresCloseInTheOpenDesign) {
 }
 
 }  // namespace
+}  // namespace cui_design_base_test

@@ -13,6 +13,8 @@
 #include "runtime/ui/design/UIText.h"
 #include "tests/runtime/ui/design/DesignFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace ui_nodes_test {
 namespace {
 
 using namespace designtest;
@@ -143,17 +145,17 @@ TEST_F(UINodesTest, FontNumbersReadDashAsOne) {
   EXPECT_EQ(static_cast<CUIFont*>(FindUIChild("D", "Seven"))->number, 7);
 }
 
-struct TileCase {
+struct TileModeCase {
   int mode;
   int tileCalls;  // DrawTile submissions, each of 2 x 2 packets
   float lastX;  // where the drawable was last placed
 };
 
 TEST_F(UINodesTest, LargeSpritesAreTiledByTheirMode) {
-  const TileCase cases[] = {{4, 2, 1200.0f}, {5, 1, 1000.0f}, {0, 1, 1000.0f}, {2, 0, 1000.0f}};
+  const TileModeCase cases[] = {{4, 2, 1200.0f}, {5, 1, 1000.0f}, {0, 1, 1000.0f}, {2, 0, 1000.0f}};
   auto* tex = OpenOne<CUITex>(kUIKindTex, {"", "1000|10|1", "0|0|200|32", "0|0|200|32", kWhite}, true);
   ASSERT_NE(tex, nullptr);
-  for (const TileCase& c : cases) {
+  for (const TileModeCase& c : cases) {
     tex->tileMode = c.mode;
     Frame();
     EXPECT_EQ(Packets(), c.tileCalls * 4) << "mode " << c.mode;
@@ -418,3 +420,4 @@ TEST_F(UINodesTest, EffectAndAnchorNodesKeepTheirScaledPositions) {
 }
 
 }  // namespace
+}  // namespace ui_nodes_test
