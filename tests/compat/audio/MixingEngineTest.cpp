@@ -13,6 +13,8 @@
 #include "compat/audio/AudioEngine.h"
 #include "tools/writers/AdpcmEncoder.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace mixing_engine_test {
 namespace {
 
 using namespace compat::audio;
@@ -461,3 +463,4 @@ TEST(DeviceEngine, TheDeviceThreadMixes) {
 }
 
 }  // namespace
+}  // namespace mixing_engine_test

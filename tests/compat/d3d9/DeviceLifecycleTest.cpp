@@ -9,6 +9,8 @@
 #include "tools/writers/LogCapture.h"
 #include "tools/writers/ScratchGameFolder.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace device_lifecycle_test {
 namespace {
 
 using namespace testing_graphics;
@@ -289,3 +291,4 @@ TEST_F(ImageLoading, ReadsFilesAndReportsMissingOnes) {
 }
 
 }  // namespace
+}  // namespace device_lifecycle_test

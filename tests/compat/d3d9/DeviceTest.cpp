@@ -7,6 +7,8 @@
 #include "tests/compat/d3d9/DeviceFixture.h"
 #include "tools/writers/ImageWriter.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace device_test {
 namespace {
 
 using namespace testing_graphics;
@@ -224,3 +226,4 @@ TEST_P(DeviceDrawing, WritesTheBackBufferAsPng) {
 }
 
 }  // namespace
+}  // namespace device_test

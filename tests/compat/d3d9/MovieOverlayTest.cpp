@@ -7,6 +7,8 @@
 #include "tests/compat/d3d9/DeviceFixture.h"
 #include "tools/writers/LogCapture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace movie_overlay_test {
 namespace {
 
 using namespace testing_graphics;
@@ -112,3 +114,4 @@ TEST_P(MovieOverlayDrawing, RefusesAFrameWhoseRowsAreShorterThanItsWidth) {
 }
 
 }  // namespace
+}  // namespace movie_overlay_test

@@ -4,6 +4,8 @@
 #include "compat/font/Font.h"
 #include "tests/compat/d3d9/DeviceFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace font_test {
 namespace {
 
 using namespace testing_graphics;
@@ -151,3 +153,4 @@ TEST(FontFiles, FallsBackToTheNextFileAndFailsWhenNoneOpens) {
 }
 
 }  // namespace
+}  // namespace font_test

@@ -5,6 +5,8 @@
 #include "compat/input/SdlInput.h"
 #include "compat/input/VirtualKeys.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace input_source_test {
 namespace {
 
 using namespace compat::input;
@@ -155,3 +157,4 @@ TEST(SdlInput, VirtualControllerIsReadAsThePadRecord) {
 }
 
 }  // namespace
+}  // namespace input_source_test

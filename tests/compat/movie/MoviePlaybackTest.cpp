@@ -8,6 +8,8 @@
 #include "tools/writers/LogCapture.h"
 #include "tools/writers/ScratchGameFolder.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace movie_playback_test {
 namespace {
 
 using namespace compat::movie;
@@ -149,3 +151,4 @@ TEST(Letterbox, KeepsTheShapeAndCentres) {
 }
 
 }  // namespace
+}  // namespace movie_playback_test

@@ -6,6 +6,8 @@
 #include "SteamFixture.h"
 #include "compat/steam/SteamDispatcher.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_callbacks_test {
 namespace {
 
 using namespace compat::steam;
@@ -243,3 +245,4 @@ TEST_F(SteamCallbacks, ShutdownDropsUndeliveredAnswers) {
 }
 
 }  // namespace
+}  // namespace steam_callbacks_test

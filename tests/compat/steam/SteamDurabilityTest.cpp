@@ -17,6 +17,8 @@
 #include "SteamFixture.h"
 #include "compat/steam/SharedFile.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_durability_test {
 namespace {
 
 using namespace compat::steam;
@@ -600,3 +602,4 @@ TEST_F(SteamDurability, OnlyLeftoversOfEndedProcessesAreRemoved) {
 }
 
 }  // namespace
+}  // namespace steam_durability_test

@@ -7,6 +7,8 @@
 #include "SteamFixture.h"
 #include "tools/writers/AccountsFileWriter.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_friends_test {
 namespace {
 
 using namespace compat::steam;
@@ -144,3 +146,4 @@ TEST_F(SteamFriends_, ADamagedAccountsFileIsReadAsEmptyWithOneLogLine) {
 }
 
 }  // namespace
+}  // namespace steam_friends_test

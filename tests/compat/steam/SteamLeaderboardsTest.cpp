@@ -12,6 +12,8 @@
 #include "tools/writers/AccountsFileWriter.h"
 #include "tools/writers/LeaderboardFileWriter.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_leaderboards_test {
 namespace {
 
 using namespace compat::steam;
@@ -470,3 +472,4 @@ TEST_F(SteamLeaderboards, DamagedBoardFilesAreEmptyWithOneLogLineUntilTheNextUpl
 }
 
 }  // namespace
+}  // namespace steam_leaderboards_test

@@ -6,6 +6,8 @@
 
 #include "SteamFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_lifecycle_test {
 namespace {
 
 using namespace compat::steam;
@@ -161,3 +163,4 @@ TEST(SteamOptionsTest, TheGameSchemaNamesItsStatsAndAchievements) {
 }
 
 }  // namespace
+}  // namespace steam_lifecycle_test

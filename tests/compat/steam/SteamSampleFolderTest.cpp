@@ -6,6 +6,8 @@
 #include "tests/support/HeadlessGame.h"
 #include "tools/sample/SampleTree.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_sample_folder_test {
 namespace {
 
 using namespace compat::steam;
@@ -95,3 +97,4 @@ TEST(SteamSampleFolderGame, TheRunningGameStartsOnACopyOfTheSampleFolder) {
 }
 
 }  // namespace
+}  // namespace steam_sample_folder_test

@@ -6,6 +6,8 @@
 #include "SteamFixture.h"
 #include "compat/steam/SharedFile.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_sharing_test {
 namespace {
 
 using namespace compat::steam;
@@ -152,3 +154,4 @@ TEST_F(SteamSharing, ADamagedSnapshotIsNotDownloadedWithOneLogLine) {
 }
 
 }  // namespace
+}  // namespace steam_sharing_test

@@ -7,6 +7,8 @@
 
 #include "SteamFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace steam_storage_test {
 namespace {
 
 using namespace compat::steam;
@@ -317,3 +319,4 @@ TEST_F(SteamStorage, AccountsAreKeptApart) {
 }
 
 }  // namespace
+}  // namespace steam_storage_test

@@ -6,6 +6,8 @@
 #include "compat/Backend.h"
 #include "compat/win32/Window.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace sdl_window_test {
 namespace {
 
 using namespace compat::win32;
@@ -125,3 +127,4 @@ TEST_F(SdlWindowTest, CloseAndQuitMakeOneCloseMessage) {
 }
 
 }  // namespace
+}  // namespace sdl_window_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace shift_jis_test {
 namespace {
 
 using namespace compat::win32;
@@ -47,3 +49,4 @@ TEST(ShiftJis, BadInputBecomesQuestionMarks) {
 }
 
 }  // namespace
+}  // namespace shift_jis_test

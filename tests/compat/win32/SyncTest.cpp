@@ -7,6 +7,8 @@
 #include "compat/win32/Event.h"
 #include "compat/win32/Mutex.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace sync_test {
 namespace {
 
 using namespace compat::win32;
@@ -98,3 +100,4 @@ TEST(Mutex, ClosingAHeldMutexIsSafeAndTheNameStartsAfresh) {
 }
 
 }  // namespace
+}  // namespace sync_test

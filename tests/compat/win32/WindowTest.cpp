@@ -3,6 +3,8 @@
 
 #include "compat/win32/HeadlessWindow.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace window_test {
 namespace {
 
 using namespace compat::win32;
@@ -153,3 +155,4 @@ TEST(Window, FocusIsSetByTests) {
 }
 
 }  // namespace
+}  // namespace window_test

@@ -5,6 +5,8 @@
 
 #include "tests/platform/graphics/GraphicsFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace c_win32_font_test {
 namespace {
 
 using namespace testing_graphics;
@@ -148,3 +150,4 @@ TEST_F(DebugFont, SurvivesADeviceReset) {
 }
 
 }  // namespace
+}  // namespace c_win32_font_test

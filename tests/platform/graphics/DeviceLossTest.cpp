@@ -3,6 +3,8 @@
 
 #include "tests/platform/graphics/GraphicsFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace device_loss_test {
 namespace {
 
 using namespace testing_graphics;
@@ -108,3 +110,4 @@ TEST_F(DeviceLoss, ABuiltAtlasLeftAliveBlocksTheReset) {
 }
 
 }  // namespace
+}  // namespace device_loss_test

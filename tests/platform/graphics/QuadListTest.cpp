@@ -5,6 +5,8 @@
 
 #include "tests/platform/graphics/GraphicsFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace quad_list_test {
 namespace {
 
 using namespace testing_graphics;
@@ -334,3 +336,4 @@ TEST_F(QuadPixels, QuadsOfAReleasedTextureDrawNothing) {
 }
 
 }  // namespace
+}  // namespace quad_list_test

@@ -3,6 +3,8 @@
 
 #include "tests/platform/graphics/GraphicsFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace texture_image_test {
 namespace {
 
 using namespace testing_graphics;
@@ -194,3 +196,4 @@ TEST_F(TextureImages, FindsSlotsByPackOrImageName) {
 }
 
 }  // namespace
+}  // namespace texture_image_test

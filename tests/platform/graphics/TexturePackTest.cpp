@@ -3,6 +3,8 @@
 
 #include "tests/platform/graphics/GraphicsFixture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace texture_pack_test {
 namespace {
 
 using namespace testing_graphics;
@@ -265,3 +267,4 @@ TEST_F(AtlasPacks, FewerThanTenChildrenStillMakeARow) {
 }
 
 }  // namespace
+}  // namespace texture_pack_test

@@ -7,6 +7,8 @@
 #include "tests/runtime/anim/AnimeFixture.h"
 #include "tools/writers/LogCapture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace anime_frame_test {
 namespace {
 
 using namespace animtest;
@@ -146,3 +148,4 @@ TEST_F(AnimeFrameTest, MountFramesWithoutSheetsKeepTheRowsRectangle) {
 }
 
 }  // namespace
+}  // namespace anime_frame_test

@@ -4,6 +4,8 @@
 #include "tests/support/SampleData.h"
 #include "tools/writers/LogCapture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace c_anime_pool_test {
 namespace {
 
 using namespace animtest;
@@ -116,3 +118,4 @@ TEST(SampleAnimations, TheCommonTableLoopsEndsAndStops) {
 }
 
 }  // namespace
+}  // namespace c_anime_pool_test

@@ -4,6 +4,8 @@
 #include "tests/runtime/anim/AnimeFixture.h"
 #include "tools/writers/LogCapture.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace c_anime_slot_test {
 namespace {
 
 using namespace animtest;
@@ -205,3 +207,4 @@ TEST_F(CAnimeSlotTest, AnimationNamesEndInsideTheirField) {
 }
 
 }  // namespace
+}  // namespace c_anime_slot_test

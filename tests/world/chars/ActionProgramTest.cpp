@@ -15,6 +15,8 @@
 #include "tools/writers/TextField.h"
 #include "world/map/CTileFlash.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace action_program_test {
 namespace {
 
 using namespace charstest;
@@ -448,3 +450,4 @@ TEST_F(ActionTest, ASpawnedMonsterWhoseCellLiesOutsideItsSheetShowsTheCorner) {
 }
 
 }  // namespace
+}  // namespace action_program_test

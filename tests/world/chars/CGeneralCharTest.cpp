@@ -6,6 +6,8 @@
 #include "tests/world/chars/CharsFixture.h"
 #include "world/chars/CGeneralChar.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace c_general_char_test {
 namespace {
 
 using namespace charstest;
@@ -297,3 +299,4 @@ TEST_F(GeneralCharTest, AHitShowsItsEffect) {
 }
 
 }  // namespace
+}  // namespace c_general_char_test

@@ -16,6 +16,8 @@
 #include "tools/writers/TextField.h"
 #include "world/chars/CharSprites.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace characters_on_sample_test {
 namespace {
 
 using namespace charstest;
@@ -102,3 +104,4 @@ TEST(CharactersOnSample, TheSampleCharactersSetUpDrawAndSpeakInTheRunningGame) {
 }
 
 }  // namespace
+}  // namespace characters_on_sample_test

@@ -5,6 +5,8 @@
 #include "tests/runtime/ui/design/DesignFixture.h"
 #include "tools/writers/TableWriter.h"
 
+// Its own namespace keeps the using-directive below out of the other test files.
+namespace cui_manager_test {
 namespace {
 
 using namespace designtest;
@@ -241,3 +243,4 @@ TEST_F(CUIManagerTest, LaterTablesAreSearchedWhenTheFirstHasNoSuchDesign) {
 }
 
 }  // namespace
+}  // namespace cui_manager_test
