@@ -9,9 +9,9 @@
 
 namespace {
 
+using tablestest::Calls;
 using tablestest::DataFolderTest;
 using tablestest::RecordingTextures;
-using Calls = std::vector<std::string>;
 
 class AsyncLoadQueueTest : public DataFolderTest {
  protected:

@@ -5,11 +5,11 @@
 
 namespace {
 
+using tablestest::Calls;
 using tablestest::DataFolderTest;
 using tablestest::RecordingTextures;
 using tablestest::TableOf;
 using tablestest::TexRow;
-using Calls = std::vector<std::string>;
 
 class LoadQueueTest : public DataFolderTest {
  protected:

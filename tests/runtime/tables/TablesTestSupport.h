@@ -20,6 +20,9 @@
 
 namespace tablestest {
 
+// The calls a RecordingTextures saw, one line each, in order.
+using Calls = std::vector<std::string>;
+
 // Records every call as one line ("CreateTex 5 res/a.png"); images and packs
 // listed as loaded answer 0, everything else 1 (or the answer set for it).
 class RecordingTextures : public TextureService {
@@ -65,7 +68,7 @@ class RecordingTextures : public TextureService {
     return answer == answers.end() ? kLoaded : answer->second;
   }
 
-  std::vector<std::string> calls;
+  Calls calls;
   std::set<std::string> loaded;
   std::map<std::string, int> answers;
   std::map<std::string, int> asyncAnswers;

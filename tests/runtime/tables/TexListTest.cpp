@@ -7,11 +7,11 @@
 
 namespace {
 
+using tablestest::Calls;
 using tablestest::DataFolderTest;
 using tablestest::RecordingTextures;
 using tablestest::TableOf;
 using tablestest::TexRow;
-using Calls = std::vector<std::string>;
 
 class TexListTest : public DataFolderTest {
  protected:
