@@ -13,7 +13,7 @@ namespace {
 
 using hgtools::ContainerWriter;
 
-std::string Payload(const BlobEntry* entry) {
+std::string PayloadOrNone(const BlobEntry* entry) {
   return entry ? std::string(reinterpret_cast<const char*>(entry->data), entry->size) : "(none)";
 }
 
@@ -35,14 +35,14 @@ class DataPackSlotsTest : public ::testing::Test {
 TEST_F(DataPackSlotsTest, LookupsFollowSlotOrder) {
   packs_.Load(2, "res\\texture\\commonTex\\common.bin");
   packs_.Load(1, "res\\texture\\commonTex\\Lan_eng.bin");
-  EXPECT_EQ(Payload(packs_.Find("res/texture/yushaTex/title.png")), "language title");
-  EXPECT_EQ(Payload(packs_.Find("res\\texture\\x\\title.bmp", "png")), "language title");
-  EXPECT_EQ(Payload(packs_.Find("title.png", "bmp")), "bitmap");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("res/texture/yushaTex/title.png")), "language title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("res\\texture\\x\\title.bmp", "png")), "language title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png", "bmp")), "bitmap");
   // Reloading slot 2 does not let its entries win over slot 1's.
   packs_.Load(2, "res/texture/mode.bin");
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "language title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "language title");
   packs_.Load(0, "res/texture/mode.bin");
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");
 }
 
 TEST_F(DataPackSlotsTest, NamesMatchExactly) {
@@ -71,7 +71,7 @@ TEST_F(DataPackSlotsTest, BadSlotsAndEmptyPathsChangeNothing) {
   packs_.Load(4, "res/texture/commonTex/common.bin");
   packs_.Load(-1, "res/texture/commonTex/common.bin");
   packs_.Load(0, "");
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");
   bool completed = true;
   ReadRequest request;
   EXPECT_FALSE(packs_.LoadAsync(completed, request, 4, "res/texture/mode.bin"));
@@ -101,14 +101,14 @@ TEST_F(DataPackSlotsTest, PathMapperChoosesTheFolderOfEveryRead) {
     return mapped;
   });
   packs_.Load(0, "res/texture/mode.bin");
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "classic title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "classic title");
   packs_.ReleaseAll();
 
   compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
   bool completed = false;
   ReadRequest request;
   EXPECT_FALSE(packs_.LoadAsync(completed, request, 1, "res/texture/mode.bin"));
-  EXPECT_EQ(Payload(packs_.Find("extra.png")), "classic only");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("extra.png")), "classic only");
 
   ReadRequest indexRequest;
   EXPECT_FALSE(packs_.StartIndexRead(indexRequest, "res/texture/mode.bin", completed));
@@ -130,7 +130,7 @@ TEST_F(DataPackSlotsTest, OverlappedLoadIsPolledUntilComplete) {
   EXPECT_FALSE(file);
   EXPECT_EQ(packs_.Slot(1).size, 32u + 10u);
   EXPECT_EQ(packs_.Slot(1).buffer.size(), 2048u);
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");
   EXPECT_TRUE(packs_.CompleteRead(file, 1, request));  // nothing pending any more
 }
 
@@ -140,7 +140,7 @@ TEST_F(DataPackSlotsTest, OverlappedLoadThatFinishesAtOnceIsParsedAtOnce) {
   ReadRequest request;
   EXPECT_FALSE(packs_.LoadAsync(completed, request, 3, "res/texture/mode.bin"));
   EXPECT_TRUE(completed);
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");
 }
 
 TEST_F(DataPackSlotsTest, ASupersededReadNeverLands) {
@@ -154,7 +154,7 @@ TEST_F(DataPackSlotsTest, ASupersededReadNeverLands) {
   EXPECT_TRUE(packs_.CompleteRead(firstFile, 0, first));
   EXPECT_EQ(packs_.Find("title.png"), nullptr);
   EXPECT_TRUE(packs_.CompleteRead(secondFile, 0, second));
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");
 }
 
 TEST_F(DataPackSlotsTest, ReleasingWhileAReadIsPendingIsSafe) {
@@ -166,7 +166,7 @@ TEST_F(DataPackSlotsTest, ReleasingWhileAReadIsPendingIsSafe) {
   packs_.Load(0, "res/texture/commonTex/common.bin");
   compat::CompleteHeldReads();
   EXPECT_TRUE(packs_.CompleteRead(file, 0, request));
-  EXPECT_EQ(Payload(packs_.Find("title.png")), "mode title");  // the read lands as started
+  EXPECT_EQ(PayloadOrNone(packs_.Find("title.png")), "mode title");  // the read lands as started
 }
 
 // A read error ends the poll with an empty slot instead of reporting "pending" for ever.
@@ -204,7 +204,7 @@ TEST_F(DataPackSlotsTest, PackIndexIsReadButNotSearched) {
 
 TEST_F(DataPackSlotsTest, FlatInterfaceUsesTheProcessSlots) {
   LoadDataPack(0, "res/texture/mode.bin");
-  EXPECT_EQ(Payload(FindPackEntry("a/b/title.bmp", "png")), "mode title");
+  EXPECT_EQ(PayloadOrNone(FindPackEntry("a/b/title.bmp", "png")), "mode title");
   ReleaseDataPacks();
   EXPECT_EQ(FindPackEntry("title.png"), nullptr);
 }

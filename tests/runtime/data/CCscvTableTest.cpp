@@ -26,7 +26,7 @@ struct SeRow {  // a 232-byte sound-effect list row, as its reader lays it out
 };
 static_assert(sizeof(SeRow) == 232);
 
-SeRow Row(int32_t number, const char* name) {
+SeRow SeRowOf(int32_t number, const char* name) {
   SeRow row{};
   row.number = number;
   std::snprintf(row.name, sizeof row.name, "%s", name);
@@ -36,7 +36,7 @@ SeRow Row(int32_t number, const char* name) {
 std::vector<uint8_t> SeTable(std::initializer_list<int32_t> numbers, const char* name) {
   TableWriter table(sizeof(SeRow));
   for (int32_t n : numbers) {
-    table.AddRecord(Row(n, name));
+    table.AddRecord(SeRowOf(n, name));
   }
   return table.Bytes();
 }

@@ -9,7 +9,7 @@ using tablestest::DataFolderTest;
 using tablestest::TableOf;
 using tablestest::Text;
 
-tagCscvBallance Row(const std::string& name, float a, float b = 0, float c = 0, float d = 0) {
+tagCscvBallance BalanceRow(const std::string& name, float a, float b = 0, float c = 0, float d = 0) {
   tagCscvBallance row{};
   Text(row.name, name);
   row.value[0] = a;
@@ -35,8 +35,9 @@ ModeRow Mode(const std::string& name, float first) {
 class BalanceTablesTest : public DataFolderTest {
  protected:
   void SetUp() override {
-    AddTable("doriBallance.dat", TableOf<tagCscvBallance>({Row("Version", 1, 2, 3, 4), Row("CureMoneyRatio", 0.5f)}));
-    AddTable("doriBallance_hard.dat", TableOf<tagCscvBallance>({Row("Version", 10, 20, 30, 40)}));
+    AddTable("doriBallance.dat",
+             TableOf<tagCscvBallance>({BalanceRow("Version", 1, 2, 3, 4), BalanceRow("CureMoneyRatio", 0.5f)}));
+    AddTable("doriBallance_hard.dat", TableOf<tagCscvBallance>({BalanceRow("Version", 10, 20, 30, 40)}));
     AddTable("SatanBallance.dat", TableOf<ModeRow>({Mode("Summon", 1), Mode("Fort", 2)}));
     AddTable("SatanBallanceHard.dat", TableOf<ModeRow>({Mode("Summon", 5)}));
     AddTable("KnightBallance.dat", TableOf<ModeRow>({Mode("GUTS_BALANCE", 3)}));

@@ -18,7 +18,7 @@ struct GalleryRow {
 };
 static_assert(sizeof(GalleryRow) == kGalleryRowSize);
 
-GalleryRow Row(const std::string& name) {
+GalleryRow GalleryRowNamed(const std::string& name) {
   GalleryRow row{};
   Text(row.name, name);
   return row;
@@ -64,13 +64,14 @@ TEST_F(GalleryByNameTest, SetsTheBitOfEveryMatchingRowInTheFirstFourSubTables) {
   AddTable("Gallery_List.dat", TableOf<LIST_SETTING>({IndexRow("GalA.dat"), IndexRow("GalB.dat"),
                                                       IndexRow("GalC.dat"), IndexRow("GalD.dat"),
                                                       IndexRow("GalE.dat")}));
-  AddTable("GalA.dat", TableOf<GalleryRow>({Row("Slime"), Row("Bat"), Row("Slime")}));
-  AddTable("GalB.dat", TableOf<GalleryRow>({Row("Bat"), Row("Slime")}));
-  std::vector<GalleryRow> many(70, Row("Other"));
-  many[69] = Row("Slime");  // bit 69 lies past set 2's 64 bits
+  AddTable("GalA.dat",
+           TableOf<GalleryRow>({GalleryRowNamed("Slime"), GalleryRowNamed("Bat"), GalleryRowNamed("Slime")}));
+  AddTable("GalB.dat", TableOf<GalleryRow>({GalleryRowNamed("Bat"), GalleryRowNamed("Slime")}));
+  std::vector<GalleryRow> many(70, GalleryRowNamed("Other"));
+  many[69] = GalleryRowNamed("Slime");  // bit 69 lies past set 2's 64 bits
   AddTable("GalC.dat", TableOf<GalleryRow>(many));
-  AddTable("GalD.dat", TableOf<GalleryRow>({Row("slime")}));
-  AddTable("GalE.dat", TableOf<GalleryRow>({Row("Slime")}));
+  AddTable("GalD.dat", TableOf<GalleryRow>({GalleryRowNamed("slime")}));
+  AddTable("GalE.dat", TableOf<GalleryRow>({GalleryRowNamed("Slime")}));
   LoadTables();
   LoadSettingList("Gallery_List.dat", list_, GalleryFlags::kRecordSize);
   ASSERT_EQ(list_->count, 5);
