@@ -7,7 +7,24 @@
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsEnvironment.h"
 
-using namespace compat::d3d9;
+using compat::d3d9::Failed;
+using compat::d3d9::Format;
+using compat::d3d9::Matrix;
+using compat::d3d9::Pool;
+using compat::d3d9::Primitive;
+using compat::d3d9::RenderState;
+using compat::d3d9::ScreenVertex;
+using compat::d3d9::Surface;
+using compat::d3d9::Texture;
+using compat::d3d9::kBlendInvSrcAlpha;
+using compat::d3d9::kBlendOne;
+using compat::d3d9::kBlendSrcAlpha;
+using compat::d3d9::kClearTarget;
+using compat::d3d9::kClearZBuffer;
+using compat::d3d9::kCullClockwise;
+using compat::d3d9::kCullNone;
+using compat::d3d9::kFvfScreenVertex;
+using compat::d3d9::kUsageRenderTarget;
 
 namespace {
 
