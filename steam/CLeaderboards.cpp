@@ -6,6 +6,7 @@
 #include "compat/Clock.h"
 #include "compat/steam/SteamApi.h"
 #include "frontend/WarningMessage.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
@@ -31,7 +32,6 @@ constexpr int kTitleSlot = 0;
 constexpr float kTitleX = 640.0f;
 constexpr float kTitleY = 64.0f;
 constexpr float kTitleDepth = 10000.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // While the screen is open the status says the player views the rankings;
 // the status it replaced waits in the game's presence buffer.
@@ -213,7 +213,7 @@ int CLeaderboards::Draw() {
   } else if (state_ == kRunning) {
     SetTextSlot(0, GetTextById(kTitleText), kTitleSlot, 0, 0.0f, 0);
     const float titleX = kTitleX - static_cast<float>(GetTextSlotWidth(kTitleSlot)) / 2.0f;
-    DrawTextSlot(kTitleSlot, titleX, kTitleY, kTitleDepth, 1.0f, kWhite);
+    DrawTextSlot(kTitleSlot, titleX, kTitleY, kTitleDepth, 1.0f, colour::kWhite);
     DrawWindow();
     if (guide_ != nullptr) {
       guide_->Activate();
@@ -242,7 +242,7 @@ void CLeaderboards::DrawWindow() const {
   const float height = kWindowHeight * static_cast<float>(windowStep_) / kWindowSteps;
   const int part = IsClassicLook() ? kClassicWindowPart : kWindowPart;
   ui->DrawWindow(CSystemUI::kSwitchable, part, kWindowX - width / 2.0f, kWindowY - height / 2.0f, kWindowDepth, width,
-                 height, kWhite);
+                 height, colour::kWhite);
 }
 
 const char* CLeaderboards::BoardTitle(int selector) const { return FindBoardTitle(mapSettings_, selector); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "compat/steam/SteamApi.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/TextTable.h"
@@ -28,7 +29,6 @@ constexpr float kNoDataY = 304.0f;
 constexpr float kMarkX = ILbWorker::kRankColumnX - 24.0f;
 constexpr float kRowScale = 0.6f;
 constexpr float kDepth = 9000.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // More pairs to the right or left, at the panel level.
 constexpr float kPairArrowY = 160.0f;
@@ -235,9 +235,9 @@ void FriendsLbPanels::DrawPanel(int32_t board, float top) {
   if (board < 0 || board >= boards_) return;
   const float titleY = top + kColumnTitleY;
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, titleY, kDepth, kColumnTitleScale, colour::kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
+  DrawTextSlot(kColumnSlot, kNameColumnX, titleY, kDepth, kColumnTitleScale, colour::kWhite);
   const char* title = GetTextById(looks_[board].titleText);
   char marked[CFontDevice::kMaxTextBytes + 1];
   if (board == focus_) {

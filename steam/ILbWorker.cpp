@@ -8,6 +8,7 @@
 #include "compat/Clock.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
 #include "platform/input/CWin32Input.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kHeaderColour = 0xFF0000FFu;
 constexpr uint32_t kHardLabelColour = 0xFFFFFF00u;
 constexpr float kFrameDepth = 9000.0f;
@@ -243,7 +243,7 @@ int32_t ILbWorker::ValueTitleText() const {
 
 void ILbWorker::DrawSlotText(int slot, const char* text, float x, float y, float scale) {
   SetTextSlot(0, text, slot, 0, 0.0f, 0);
-  DrawTextSlot(slot, x, y, kRowDepth, scale, kWhite);
+  DrawTextSlot(slot, x, y, kRowDepth, scale, colour::kWhite);
 }
 
 void ILbWorker::DrawWindowText(const char* utf8, float x, float y, float scale) {
@@ -261,7 +261,7 @@ void ILbWorker::DrawWindowTexts() {
     const WindowText& queued = windowTexts_[i];
     font->BeginScaledText(queued.scale);
     font->DrawTextAt(std::u16string_view(queued.text, queued.length), static_cast<int>(queued.x),
-                     static_cast<int>(queued.y), kWhite);
+                     static_cast<int>(queued.y), colour::kWhite);
     font->EndScaledText();
   }
   windowTextCount_ = 0;
@@ -269,7 +269,7 @@ void ILbWorker::DrawWindowTexts() {
 
 void ILbWorker::DrawCentred(int slot, const char* text, float centreX, float y, float scale) {
   SetTextSlot(0, text, slot, 0, 0.0f, 0);
-  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale, kWhite);
+  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale, colour::kWhite);
 }
 
 bool ILbWorker::HardBoardsOpen() {
@@ -281,7 +281,7 @@ void ILbWorker::DrawArrow(float x, float y, bool right) {
   compat::d3d9::SurfaceDesc desc;
   if (!GetTextureDesc(kArrowTexture, &desc)) return;
   DrawSprite(kSpriteLayer, kArrowTexture, x, y, kFrameDepth, 0.0f, 0.0f, kArrowWidth, kArrowHeight,
-             right ? kArrowWidth : 0.0f, kArrowSheetY, kArrowWidth, kArrowHeight, kWhite,
+             right ? kArrowWidth : 0.0f, kArrowSheetY, kArrowWidth, kArrowHeight, colour::kWhite,
              DrawPacket::kScreenSpriteCopy);
 }
 
@@ -307,7 +307,7 @@ void ILbWorker::DrawLoadingDots() {
   dots[shown] = ' ';
   SetTextSlot(0, dots, kDotsSlot, 0, 0.0f, 0);
   DrawTextSlot(kDotsSlot, left + static_cast<float>(GetTextSlotWidth(kLoadingSlot)), kMiddleY, kFrameDepth, 1.0f,
-               kWhite);
+               colour::kWhite);
   if (loading_.IsLoaded()) loading_.Draw(0.0f, 0.0f, kLoadingDepth);
 }
 
@@ -335,7 +335,7 @@ void ILbWorker::DrawBoardTitle() {
   SetTextSlot(0, title != nullptr ? title : "", kTitleSlot, 0, 0.0f, 0);
   const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kTitleSlot)) : 0.0f;
   const float left = kScreenCentreX - width / 2.0f;
-  if (title != nullptr) DrawTextSlot(kTitleSlot, left, kTitleY, kFrameDepth, 1.0f, kWhite);
+  if (title != nullptr) DrawTextSlot(kTitleSlot, left, kTitleY, kFrameDepth, 1.0f, colour::kWhite);
   DrawArrow(left - 96.0f, kTitleY, false);
   DrawArrow(left + width + 32.0f, kTitleY, true);
 }
@@ -360,9 +360,9 @@ void ILbWorker::DrawHardLabel() {
 
 void ILbWorker::DrawColumnTitles(int32_t valueTitle) {
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, kColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
+  DrawTextSlot(kColumnSlot, kNameColumnX, kColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
   DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kColumnTitleY);
 }
 
