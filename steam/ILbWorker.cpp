@@ -30,10 +30,9 @@ constexpr float kScreenCentreX = 640.0f;
 
 // Text slots of the frame.
 constexpr int kHeader1Slot = 0;
-constexpr int kTitleSlot = 1;
+constexpr int kWorkerTitleSlot = 1;
 constexpr int kHeader2Slot = 1;
 constexpr int kTabSlot = 2;
-constexpr int kColumnSlot = 6;
 constexpr int kRankSlot = 8;
 constexpr int kNameSlot = 9;
 constexpr int kValueSlot = 10;
@@ -49,8 +48,6 @@ constexpr float kTabX[3] = {320.0f, 640.0f, 960.0f};
 constexpr float kTabY = 160.0f;
 constexpr int kNormalText = 272;
 constexpr int kHardText = 273;
-constexpr int kRankTitleText = 234;
-constexpr int kNameTitleText = 371;
 constexpr int kTimeTitleText = 231;
 constexpr int kRankedVictoryText = 338;
 constexpr int kWeeklyTitleText = 284;
@@ -58,8 +55,8 @@ constexpr int kWeeklyValueText = 278;
 constexpr int kLoadingText = 295;
 
 // Columns and rows.
-constexpr float kColumnTitleY = 208.0f;
-constexpr float kTitleY = 112.0f;
+constexpr float kWorkerColumnTitleY = 208.0f;
+constexpr float kWorkerTitleY = 112.0f;
 constexpr float kMiddleY = 360.0f;
 
 // The board title's arrows: 64 x 32 from the common sheet (texture 4).
@@ -332,12 +329,12 @@ void ILbWorker::DrawBoardTitle() {
     title = screen_->BoardTitle(RingSelector());
   }
   // A board whose stage record is missing shows its arrows around an empty title.
-  SetTextSlot(0, title != nullptr ? title : "", kTitleSlot, 0, 0.0f, 0);
-  const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kTitleSlot)) : 0.0f;
+  SetTextSlot(0, title != nullptr ? title : "", kWorkerTitleSlot, 0, 0.0f, 0);
+  const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kWorkerTitleSlot)) : 0.0f;
   const float left = kScreenCentreX - width / 2.0f;
-  if (title != nullptr) DrawTextSlot(kTitleSlot, left, kTitleY, kFrameDepth, 1.0f, colour::kWhite);
-  DrawArrow(left - 96.0f, kTitleY, false);
-  DrawArrow(left + width + 32.0f, kTitleY, true);
+  if (title != nullptr) DrawTextSlot(kWorkerTitleSlot, left, kWorkerTitleY, kFrameDepth, 1.0f, colour::kWhite);
+  DrawArrow(left - 96.0f, kWorkerTitleY, false);
+  DrawArrow(left + width + 32.0f, kWorkerTitleY, true);
 }
 
 void ILbWorker::DrawTabs(int markedView) {
@@ -360,10 +357,10 @@ void ILbWorker::DrawHardLabel() {
 
 void ILbWorker::DrawColumnTitles(int32_t valueTitle) {
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankColumnX, kColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, kWorkerColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameColumnX, kColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
-  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kColumnTitleY);
+  DrawTextSlot(kColumnSlot, kNameColumnX, kWorkerColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
+  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kWorkerColumnTitleY);
 }
 
 void ILbWorker::FormatTime(char* text, size_t size, const LeaderboardEntry_t& entry) {
