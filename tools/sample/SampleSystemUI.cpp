@@ -7,12 +7,12 @@
 
 #include "platform/graphics/Colours.h"
 #include "runtime/text/GameText.h"
+#include "tools/sample/SampleColours.h"
 
 namespace hgtools {
 namespace {
 
 constexpr int32_t kCell = 32;  // a part's cell on the sheet (16 half-size pixels, doubled)
-constexpr uint32_t kInk = 0xFFF0F0F0u;
 
 // 3 x 5 pixel digits and letters, rows top to bottom, bit 2 the left column.
 struct Glyph5 {
@@ -45,7 +45,7 @@ void DrawChar(ImageWriter& sheet, char c, int32_t x, int32_t y, int32_t scale, u
 
 // A button: a filled square with a light rim and its letter.
 void DrawButton(ImageWriter& sheet, int32_t x, int32_t y, char letter, uint32_t colour) {
-  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kInk);
+  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kLightInk);
   sheet.Fill(x + 4, y + 4, kCell - 8, kCell - 8, colour);
   DrawChar(sheet, letter, x + 10, y + 6, 4, colour::kWhite);
 }
@@ -86,7 +86,7 @@ void DrawKeyButton(ImageWriter& sheet, int32_t x, int32_t y, char key, uint32_t 
     DrawButton(sheet, x, y, key, colour);
     return;
   }
-  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kInk);
+  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kLightInk);
   sheet.Fill(x + 4, y + 4, kCell - 8, kCell - 8, colour);
   if (key == kEnterMark) {
     sheet.Fill(x + 20, y + 8, 4, 12, colour::kWhite);

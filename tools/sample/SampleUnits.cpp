@@ -7,8 +7,8 @@ namespace {
 
 // The common effect sheet (slot 70): 32-pixel cells, four rows per unit for
 // the four facings, frames along the row.
-constexpr int32_t kSheet = 70;
-constexpr int32_t kCell = 32;
+constexpr int32_t kUnitSheet = 70;
+constexpr int32_t kUnitCell = 32;
 constexpr int32_t kChild = UnitRecord::kChildCategory;
 
 // The evil lord's units; kinds index its flag table (1 MAO, 2 POWER, 3 SHOT,
@@ -17,33 +17,33 @@ constexpr int32_t kChild = UnitRecord::kChildCategory;
 std::vector<uint8_t> EvilLordUnits() {
   return UnitTableWriter()
       .Add({.id = 0, .name = "Maou", .kind = 1, .hitNames = "ENEMY", .terrainNames = "WALL|WATER", .maxHp = 120,
-            .stats = {12, 6, 2.0f, 3, 96, 24}, .texture = kSheet, .sheetU = 0, .sheetV = 0, .cellSize = kCell,
+            .stats = {12, 6, 2.0f, 3, 96, 24}, .texture = kUnitSheet, .sheetU = 0, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {10, 8, 40}})
       .Add({.id = 1, .name = "Slime", .kind = 2, .hitNames = "ENEMY", .terrainNames = "WALL|WATER", .maxHp = 30,
-            .stats = {6, 2, 1.5f, 1, 80, 16}, .texture = kSheet, .sheetU = 128, .sheetV = 0, .cellSize = kCell,
+            .stats = {6, 2, 1.5f, 1, 80, 16}, .texture = kUnitSheet, .sheetU = 128, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {8, 6, 20}})
       .Add({.id = 2, .name = "Archer", .kind = 3, .hitNames = "ENEMY", .terrainNames = "WALL|WATER", .maxHp = 20,
-            .stats = {4, 1, 1.0f, 1, 160, 128}, .linkedUnitId = 30, .texture = kSheet, .sheetU = 256, .sheetV = 0,
-            .cellSize = kCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
+            .stats = {4, 1, 1.0f, 1, 160, 128}, .linkedUnitId = 30, .texture = kUnitSheet, .sheetU = 256, .sheetV = 0,
+            .cellSize = kUnitCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
       .Add({.id = 10, .name = "Soldier", .kind = 5, .hitNames = "PLAYER", .terrainNames = "WALL|WATER", .maxHp = 40,
-            .stats = {5, 3, 1.2f, 2, 128, 20}, .texture = kSheet, .sheetU = 384, .sheetV = 0, .cellSize = kCell,
+            .stats = {5, 3, 1.2f, 2, 128, 20}, .texture = kUnitSheet, .sheetU = 384, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
       .Add({.id = 11, .name = "Bowman", .kind = 6, .hitNames = "PLAYER", .terrainNames = "WALL|WATER", .maxHp = 25,
-            .stats = {4, 1, 1.0f, 1, 160, 128}, .linkedUnitId = 31, .texture = kSheet, .sheetU = 0, .sheetV = 128,
-            .cellSize = kCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
+            .stats = {4, 1, 1.0f, 1, 160, 128}, .linkedUnitId = 31, .texture = kUnitSheet, .sheetU = 0, .sheetV = 128,
+            .cellSize = kUnitCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
       // A fort that crumbles with its HP, and the turret on it.
       .Add({.id = 20, .name = "Fort", .kind = 13, .hitNames = "PLAYER", .terrainNames = "WALL", .maxHp = 300,
-            .stats = {0, 10, 0.0f, 99, 0, 0}, .texture = kSheet, .sheetU = 128, .sheetV = 128, .cellSize = kCell,
+            .stats = {0, 10, 0.0f, 99, 0, 0}, .texture = kUnitSheet, .sheetU = 128, .sheetV = 128, .cellSize = kUnitCell,
             .shadow = 0, .animMode = 2, .frameCount = 4, .noDirection = 1, .box = {16, 12, 48}})
       .Add({.id = 20, .name = "FortTurret", .category = kChild, .kind = 16, .hitNames = "PLAYER", .maxHp = 80,
-            .stats = {6, 4, 0.0f, 99, 192, 160}, .linkedUnitId = 31, .texture = kSheet, .sheetU = 256,
-            .sheetV = 128, .cellSize = kCell, .height = 32.0f, .frameCount = 2, .noDirection = 1, .box = {8, 8, 16}})
+            .stats = {6, 4, 0.0f, 99, 192, 160}, .linkedUnitId = 31, .texture = kUnitSheet, .sheetU = 256,
+            .sheetV = 128, .cellSize = kUnitCell, .height = 32.0f, .frameCount = 2, .noDirection = 1, .box = {8, 8, 16}})
       // Shots: they die on walls (the battle sets that), play their frames once.
       .Add({.id = 30, .name = "Arrow", .kind = 15, .hitNames = "ENEMY", .terrainNames = "WALL", .maxHp = 1,
-            .stats = {5, 0, 4.0f, 0, 0, 0}, .texture = kSheet, .sheetU = 384, .sheetV = 128, .cellSize = kCell,
+            .stats = {5, 0, 4.0f, 0, 0, 0}, .texture = kUnitSheet, .sheetU = 384, .sheetV = 128, .cellSize = kUnitCell,
             .animMode = 1, .frameCount = 4, .box = {4, 4, 8}})
       .Add({.id = 31, .name = "EnemyArrow", .kind = 15, .hitNames = "PLAYER", .terrainNames = "WALL", .maxHp = 1,
-            .stats = {5, 0, 4.0f, 0, 0, 0}, .texture = kSheet, .sheetU = 384, .sheetV = 128, .cellSize = kCell,
+            .stats = {5, 0, 4.0f, 0, 0, 0}, .texture = kUnitSheet, .sheetU = 384, .sheetV = 128, .cellSize = kUnitCell,
             .animMode = 1, .frameCount = 4, .box = {4, 4, 8}})
       .Bytes();
 }
@@ -53,22 +53,22 @@ std::vector<uint8_t> EvilLordUnits() {
 std::vector<uint8_t> KnightUnits() {
   return UnitTableWriter()
       .Add({.id = 0, .name = "Knight", .kind = 1, .hitNames = "ENEMYS", .terrainNames = "WALL|WATER", .maxHp = 100,
-            .stats = {10, 8, 2.0f, 4, 64, 24}, .texture = kSheet, .sheetU = 0, .sheetV = 0, .cellSize = kCell,
+            .stats = {10, 8, 2.0f, 4, 64, 24}, .texture = kUnitSheet, .sheetU = 0, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {10, 8, 40}})
       .Add({.id = 1, .name = "Sage", .kind = 2, .hitNames = "ENEMYS", .terrainNames = "WALL|WATER", .maxHp = 60,
-            .stats = {0, 4, 1.0f, 1, 0, 0}, .texture = kSheet, .sheetU = 128, .sheetV = 0, .cellSize = kCell,
+            .stats = {0, 4, 1.0f, 1, 0, 0}, .texture = kUnitSheet, .sheetU = 128, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {10, 8, 40}})
       .Add({.id = 10, .name = "Wolf", .kind = 3, .hitNames = "PLAYER", .terrainNames = "WALL|WATER", .maxHp = 20,
-            .stats = {4, 1, 2.5f, 1, 160, 20}, .texture = kSheet, .sheetU = 256, .sheetV = 0, .cellSize = kCell,
+            .stats = {4, 1, 2.5f, 1, 160, 20}, .texture = kUnitSheet, .sheetU = 256, .sheetV = 0, .cellSize = kUnitCell,
             .shadow = 1, .frameCount = 4, .box = {10, 6, 20}})
       .Add({.id = 11, .name = "Ghost", .kind = 4, .hitNames = "PLAYER", .maxHp = 15, .stats = {3, 0, 1.0f, 0, 200, 20},
-            .texture = kSheet, .sheetU = 384, .sheetV = 0, .cellSize = kCell, .shadow = 1, .height = 16.0f,
+            .texture = kUnitSheet, .sheetU = 384, .sheetV = 0, .cellSize = kUnitCell, .shadow = 1, .height = 16.0f,
             .frameCount = 4, .box = {8, 8, 24}})
       .Add({.id = 20, .name = "Nest", .kind = 13, .hitNames = "PLAYER", .terrainNames = "WALL", .maxHp = 150,
-            .texture = kSheet, .sheetU = 128, .sheetV = 128, .cellSize = kCell, .animMode = 2, .frameCount = 4,
+            .texture = kUnitSheet, .sheetU = 128, .sheetV = 128, .cellSize = kUnitCell, .animMode = 2, .frameCount = 4,
             .noDirection = 1, .box = {16, 12, 40}})
       .Add({.id = 40, .name = "Scarecrow", .kind = 19, .hitNames = "MOB", .terrainNames = "WALL", .maxHp = 30,
-            .texture = kSheet, .sheetU = 256, .sheetV = 128, .cellSize = kCell, .animMode = 3, .frameCount = 1,
+            .texture = kUnitSheet, .sheetU = 256, .sheetV = 128, .cellSize = kUnitCell, .animMode = 3, .frameCount = 1,
             .noDirection = 1, .box = {8, 6, 32}})
       .Bytes();
 }
@@ -77,14 +77,14 @@ std::vector<uint8_t> KnightUnits() {
 std::vector<uint8_t> PrincessUnits() {
   return UnitTableWriter()
       .Add({.id = 0, .name = "Princess", .kind = 0, .terrainNames = "WALL|WATER|SWAMP", .maxHp = 50,
-            .texture = kSheet, .sheetU = 0, .sheetV = 0, .cellSize = kCell, .shadow = 1, .frameCount = 4,
+            .texture = kUnitSheet, .sheetU = 0, .sheetV = 0, .cellSize = kUnitCell, .shadow = 1, .frameCount = 4,
             .box = {10, 8, 40}})
-      .Add({.id = 1, .name = "Arrow", .kind = 1, .terrainNames = "WALL", .maxHp = 1, .texture = kSheet,
-            .sheetU = 384, .sheetV = 128, .cellSize = kCell, .animMode = 1, .frameCount = 4, .box = {4, 4, 8}})
-      .Add({.id = 10, .name = "Goblin", .kind = 2, .terrainNames = "WALL|WATER", .maxHp = 20, .texture = kSheet,
-            .sheetU = 256, .sheetV = 0, .cellSize = kCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
-      .Add({.id = 20, .name = "Gate", .kind = 3, .terrainNames = "WALL", .maxHp = 200, .texture = kSheet,
-            .sheetU = 128, .sheetV = 128, .cellSize = kCell, .animMode = 2, .frameCount = 4, .noDirection = 1,
+      .Add({.id = 1, .name = "Arrow", .kind = 1, .terrainNames = "WALL", .maxHp = 1, .texture = kUnitSheet,
+            .sheetU = 384, .sheetV = 128, .cellSize = kUnitCell, .animMode = 1, .frameCount = 4, .box = {4, 4, 8}})
+      .Add({.id = 10, .name = "Goblin", .kind = 2, .terrainNames = "WALL|WATER", .maxHp = 20, .texture = kUnitSheet,
+            .sheetU = 256, .sheetV = 0, .cellSize = kUnitCell, .shadow = 1, .frameCount = 4, .box = {8, 6, 24}})
+      .Add({.id = 20, .name = "Gate", .kind = 3, .terrainNames = "WALL", .maxHp = 200, .texture = kUnitSheet,
+            .sheetU = 128, .sheetV = 128, .cellSize = kUnitCell, .animMode = 2, .frameCount = 4, .noDirection = 1,
             .box = {32, 8, 64}})
       .Bytes();
 }
