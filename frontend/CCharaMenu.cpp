@@ -309,7 +309,8 @@ void CCharaMenu::DrawClassic() {
     const float y = kClassicTop + kClassicStep * static_cast<float>(row);
     const float width = titleControl->DrawMenuFrameDefault(kClassicX, y, 0.0f, t, row == cursor);
     if (openCount > titlemenu::kOpenFrames - 1) {
-      titlemenu::DrawClassicLabel(kFirstLabelSlot + row, kClassicX, width, y, IsSelectable(row) ? titlemenu::kWhite : kLockedColour);
+      titlemenu::DrawClassicLabel(kFirstLabelSlot + row, kClassicX, width, y,
+                                  IsSelectable(row) ? titlemenu::kWhite : kLockedColour);
     }
   }
   Vec3 corner;
@@ -332,7 +333,7 @@ void CCharaMenu::DrawStandard() {
                                      true);
   for (int row = 0; row < kRows; ++row) {
     titlemenu::DrawStandardLabel(kFirstLabelSlot + row, kStandardTop + kStandardStep * static_cast<float>(row) + offset,
-                      row == cursor, false);
+                                 row == cursor, false);
   }
   titlemenu::DrawStandardDescription(kDescriptionSlot, t);
 }
@@ -349,7 +350,8 @@ void CCharaMenu::DrawDifficulty() {
   const float noteBoxHeight = s * (classic ? 80.0f : 96.0f) / 8.0f;
   const float noteLeft = 640.0f - noteBoxWidth / 2.0f;
   if (ui != nullptr) {
-    ui->DrawWindowRect(0, boxLeft, 360.0f - boxHeight / 2.0f - 96.0f, kChoiceDepth, boxWidth, boxHeight, titlemenu::kWhite);
+    ui->DrawWindowRect(0, boxLeft, 360.0f - boxHeight / 2.0f - 96.0f, kChoiceDepth, boxWidth, boxHeight,
+                       titlemenu::kWhite);
     ui->DrawWindowRect(0, noteLeft, 360.0f - noteBoxHeight / 2.0f + 32.0f, kChoiceDepth, noteBoxWidth, noteBoxHeight,
                        titlemenu::kWhite);
   }

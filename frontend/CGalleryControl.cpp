@@ -12,9 +12,6 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TextureFiles.h"
 
-namespace {
-}  // namespace
-
 CGalleryControl::~CGalleryControl() {
   ReleaseSceneSlots();
   if (Global* global = Global::Existing()) global->StopBgm();

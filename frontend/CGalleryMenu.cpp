@@ -41,7 +41,6 @@ constexpr const char* kAnimations[4] = {"Coin", "Dollar", "Ruby", "Statue"};
 // Each kind's depth band: later objects of a kind lie behind earlier ones.
 constexpr float kDepthBase[4] = {1000.0f, 2000.0f, 3000.0f, 4000.0f};
 
-
 CGalleryMenu* MenuOf(CSeqSkeleton* owner) { return dynamic_cast<CGalleryMenu*>(owner); }
 
 CBaseUI* NumberedChild(CBaseUI* root, int32_t n) {

@@ -27,7 +27,6 @@ constexpr const char* kIllustDesigns[] = {"GalleryViewer", "GalleryViewerIllust"
 constexpr float kScreenW = 1280.0f;
 constexpr float kScreenH = 720.0f;
 
-
 CGalleryViewer* ViewerOf(CSeqSkeleton* owner) { return dynamic_cast<CGalleryViewer*>(owner); }
 
 CWin32Input& Input() { return CWin32Input::Instance(); }

@@ -199,8 +199,8 @@ int CKeyConfigMenu::Draw() {
   SetTexts();
   const int w = OpenedSize(width_);
   const int top = kKeyFirstRowY - OpenedSize(height_) / 2;
-  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - w / 2), static_cast<float>(top + kRowHeight * cursor_),
-               kTextDepth, 1.0f, kChosenColour);
+  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - w / 2),
+               static_cast<float>(top + kRowHeight * cursor_), kTextDepth, 1.0f, kChosenColour);
   for (int row = 0; row < kRows; ++row) DrawRow(row, top, row == cursor_ ? kChosenColour : kOtherColour);
   return 0;
 }

@@ -61,7 +61,6 @@ CUIFont* FontOf(CBaseUI* node) {
 
 bool Showing(int message) { return message == kUIMessageOpen || message == kUIMessageRunning; }
 
-
 void HideOverlay() {
   if (Global* global = Global::Existing(); global != nullptr) global->SetMusicPlayerDraw(false);
 }

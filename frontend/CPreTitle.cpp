@@ -125,7 +125,8 @@ void CPreTitle::QueueBackdrop() {
   const auto width = static_cast<float>(desc.width);
   const auto height = static_cast<float>(desc.height);
   graphics->AddQuad((CWin32Graphics::kScreenWidth - width) / 2, (CWin32Graphics::kScreenHeight - height) / 2, width,
-                    height, kBackdropDepth, colour::kWhite, 0.0f, 0.0f, width, height, CScreenFill::kPictureSlot, small);
+                    height, kBackdropDepth, colour::kWhite, 0.0f, 0.0f, width, height, CScreenFill::kPictureSlot,
+                    small);
 }
 
 int CPreTitle::Draw() {

@@ -246,9 +246,10 @@ void CStartMenu::DrawClassic() {
   for (int row = 0; row < kRows; ++row) {
     const int slot = kFirstLabelSlot + row;
     const float y = kStartClassicTop + kStartClassicStep * static_cast<float>(row);
-    const float width = titleControl->DrawMenuFrame(kStartClassicX, y, 0.0f, t, static_cast<float>(GetTextSlotWidth(slot)),
-                                                    row == cursor);
-    if (openCount > titlemenu::kOpenFrames - 1) titlemenu::DrawClassicLabel(slot, kStartClassicX, width, y, titlemenu::kWhite);
+    const float width = titleControl->DrawMenuFrame(kStartClassicX, y, 0.0f, t,
+                                                    static_cast<float>(GetTextSlotWidth(slot)), row == cursor);
+    if (openCount > titlemenu::kOpenFrames - 1)
+      titlemenu::DrawClassicLabel(slot, kStartClassicX, width, y, titlemenu::kWhite);
   }
   Vec3 corner;
   titleControl->DrawInfoBox(&corner, t);

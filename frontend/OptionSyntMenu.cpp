@@ -52,7 +52,8 @@ int OptionSyntMenu::Init(int, const char*) {
   rows_ = scenes::LayerHolds(kRootLayer, kHeroRootScene) ? kAllRows : kRowsOutsideHero;
   SetTexts();
   width_ = 0;
-  for (int row = 0; row < rows_; ++row) width_ = std::max(width_, GetTextSlotWidth(kFirstRowSlot + row) + titlemenu::kCaptionMargin);
+  for (int row = 0; row < rows_; ++row)
+    width_ = std::max(width_, GetTextSlotWidth(kFirstRowSlot + row) + titlemenu::kCaptionMargin);
   height_ = rows_ * kRowHeight;
   result_ = kCancelled;
   guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
@@ -167,7 +168,7 @@ int OptionSyntMenu::Draw() {
     DrawTextSlot(slot, CGeneralWindow::CentredTextX(slot), static_cast<float>(top + kRowHeight * row), kTextDepth, 1.0f,
                  row == cursor_ ? kChosenColour : kOtherColour);
   }
-  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - width_ / 2), static_cast<float>(top + kRowHeight * cursor_),
-               kTextDepth, 1.0f, kChosenColour);
+  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - width_ / 2),
+               static_cast<float>(top + kRowHeight * cursor_), kTextDepth, 1.0f, kChosenColour);
   return 0;
 }

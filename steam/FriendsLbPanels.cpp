@@ -259,7 +259,8 @@ void FriendsLbPanels::DrawPanel(int32_t board, float top) {
     char place[32];
     std::snprintf(place, sizeof place, "%03u(%06d)", static_cast<unsigned>(first + row + 1), entry->m_nGlobalRank);
     DrawWindowText(place, kRankColumnX, y, kPanelRowScale);
-    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kPanelRowScale);
+    if (friends != nullptr)
+      DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kPanelRowScale);
     FormatBoardValue(value, sizeof value, board, *entry);
     DrawWindowText(value, kValueColumnX, y, kPanelRowScale);
   }

@@ -18,7 +18,8 @@ constexpr int32_t kMultiModePanelLevelRows = 4;
 }  // namespace
 
 FriendsLbWorkerMultiMode::FriendsLbWorkerMultiMode(CLeaderboards* screen, OperateExpl* guide)
-    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kMultiModeLooks)), kMultiModePanelLevelRows, kMultiModeLooks) {
+    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kMultiModeLooks)), kMultiModePanelLevelRows,
+                      kMultiModeLooks) {
   header1_ = 0;
   header2_ = 1;
 }

@@ -18,7 +18,8 @@ constexpr int32_t kSingleModePanelLevelRows = 2;
 }  // namespace
 
 FriendsLbWorkerSingleMode::FriendsLbWorkerSingleMode(CLeaderboards* screen, OperateExpl* guide)
-    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kSingleModeLooks)), kSingleModePanelLevelRows, kSingleModeLooks) {
+    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kSingleModeLooks)), kSingleModePanelLevelRows,
+                      kSingleModeLooks) {
   header1_ = 1;
   header2_ = 0;
 }

@@ -266,7 +266,8 @@ void ILbWorker::DrawWindowTexts() {
 
 void ILbWorker::DrawCentred(int slot, const char* text, float centreX, float y, float scale) {
   SetTextSlot(0, text, slot, 0, 0.0f, 0);
-  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale, colour::kWhite);
+  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale,
+               colour::kWhite);
 }
 
 bool ILbWorker::HardBoardsOpen() {

@@ -267,7 +267,8 @@ void LbWorker::DrawRow(int32_t row, const LeaderboardEntry_t& entry) {
   std::snprintf(text, sizeof text, "%06d", entry.m_nGlobalRank);
   DrawWindowText(text, kRankColumnX, y, ILbWorker::kListRowScale);
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
-  if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameColumnX, y, ILbWorker::kListRowScale);
+  if (friends != nullptr)
+    DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameColumnX, y, ILbWorker::kListRowScale);
   if (IsRankedBoard()) {
     std::snprintf(text, sizeof text, "%d", entry.m_nScore);
   } else {

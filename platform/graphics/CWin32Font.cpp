@@ -12,8 +12,8 @@
 using compat::d3d9::Device;
 using compat::d3d9::Failed;
 using compat::d3d9::HRESULT;
-using compat::d3d9::Rect;
 using compat::d3d9::kOk;
+using compat::d3d9::Rect;
 
 namespace {
 

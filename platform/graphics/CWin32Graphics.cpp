@@ -17,17 +17,17 @@
 #include "platform/graphics/LookFlag.h"
 
 using compat::d3d9::Failed;
+using compat::d3d9::kBlendInvSrcAlpha;
+using compat::d3d9::kBlendSrcAlpha;
+using compat::d3d9::kClearTarget;
+using compat::d3d9::kClearZBuffer;
+using compat::d3d9::kFvfScreenVertex;
 using compat::d3d9::LockedRect;
 using compat::d3d9::RenderState;
 using compat::d3d9::ScreenVertex;
 using compat::d3d9::Surface;
 using compat::d3d9::SurfaceDesc;
 using compat::d3d9::Texture;
-using compat::d3d9::kBlendInvSrcAlpha;
-using compat::d3d9::kBlendSrcAlpha;
-using compat::d3d9::kClearTarget;
-using compat::d3d9::kClearZBuffer;
-using compat::d3d9::kFvfScreenVertex;
 
 namespace {
 

@@ -10,13 +10,6 @@
 
 using compat::d3d9::Failed;
 using compat::d3d9::Format;
-using compat::d3d9::Matrix;
-using compat::d3d9::Pool;
-using compat::d3d9::Primitive;
-using compat::d3d9::RenderState;
-using compat::d3d9::ScreenVertex;
-using compat::d3d9::Surface;
-using compat::d3d9::Texture;
 using compat::d3d9::kBlendInvSrcAlpha;
 using compat::d3d9::kBlendOne;
 using compat::d3d9::kBlendSrcAlpha;
@@ -26,6 +19,13 @@ using compat::d3d9::kCullClockwise;
 using compat::d3d9::kCullNone;
 using compat::d3d9::kFvfScreenVertex;
 using compat::d3d9::kUsageRenderTarget;
+using compat::d3d9::Matrix;
+using compat::d3d9::Pool;
+using compat::d3d9::Primitive;
+using compat::d3d9::RenderState;
+using compat::d3d9::ScreenVertex;
+using compat::d3d9::Surface;
+using compat::d3d9::Texture;
 
 namespace {
 

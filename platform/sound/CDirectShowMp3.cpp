@@ -120,7 +120,8 @@ bool CDirectShowMp3::OpenStream(std::string_view path) {
     return false;
   }
   callback_.SetOwner(this);
-  if (sound->Engine()->CreateSourceVoice(&voice_, format, cDirectInit::kMaxFrequencyRatio, &callback_) != compat::audio::kOk) {
+  if (sound->Engine()->CreateSourceVoice(&voice_, format, cDirectInit::kMaxFrequencyRatio, &callback_) !=
+      compat::audio::kOk) {
     compat::LogLine("sound: \"%.*s\" has a format no voice plays (tag %u, %u channels, %u bits)",
                     static_cast<int>(path.size()), path.data(), format.formatTag, format.channels, format.bitsPerSample);
     voice_ = nullptr;

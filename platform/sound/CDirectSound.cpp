@@ -40,7 +40,8 @@ bool CDirectSound::LoadRvw(std::string_view path) {
     Close();
     return false;
   }
-  if (sound->Engine()->CreateSourceVoice(&voice_, info_.format, cDirectInit::kMaxFrequencyRatio, nullptr) != compat::audio::kOk) {
+  if (sound->Engine()->CreateSourceVoice(&voice_, info_.format, cDirectInit::kMaxFrequencyRatio, nullptr) !=
+      compat::audio::kOk) {
     compat::LogLine("sound: \"%s\" has a format no voice plays (tag %u, %u channels, %u bits); it stays silent",
                     rvwPath.c_str(), info_.format.formatTag, info_.format.channels, info_.format.bitsPerSample);
     Close();

@@ -9,4 +9,6 @@ EmbeddedAutoSaveFactory g_autoSaveFactory = nullptr;
 
 void SetEmbeddedAutoSaveFactory(EmbeddedAutoSaveFactory factory) { g_autoSaveFactory = factory; }
 
-std::unique_ptr<CSeqMimicry> MakeEmbeddedAutoSave() { return g_autoSaveFactory != nullptr ? g_autoSaveFactory() : nullptr; }
+std::unique_ptr<CSeqMimicry> MakeEmbeddedAutoSave() {
+  return g_autoSaveFactory != nullptr ? g_autoSaveFactory() : nullptr;
+}

@@ -35,7 +35,9 @@ void RequestGhostRaceDownload(int stage) {
   if (g_ghostRaceHooks.requestGhostDownload != nullptr) g_ghostRaceHooks.requestGhostDownload(stage);
 }
 
-bool GhostRaceQueueEmpty() { return g_ghostRaceHooks.isGhostQueueEmpty == nullptr || g_ghostRaceHooks.isGhostQueueEmpty(); }
+bool GhostRaceQueueEmpty() {
+  return g_ghostRaceHooks.isGhostQueueEmpty == nullptr || g_ghostRaceHooks.isGhostQueueEmpty();
+}
 
 bool GhostRaceLoadFailed() { return g_ghostRaceHooks.ghostLoadFailed != nullptr && g_ghostRaceHooks.ghostLoadFailed(); }
 

@@ -20,7 +20,9 @@ constexpr int kLabelSlot = 47;
 
 }  // namespace
 
-void StartScreenShake(int duration, int amplitude, int period) { Global::State().StartShake(amplitude, duration, period); }
+void StartScreenShake(int duration, int amplitude, int period) {
+  Global::State().StartShake(amplitude, duration, period);
+}
 
 void StopScreenShake() { Global::State().StopShake(); }
 

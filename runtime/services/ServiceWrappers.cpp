@@ -19,7 +19,6 @@ constexpr float kScreenDepth = 10000.0f;
 constexpr int kQuickFadeFrames = 15;
 constexpr int kAutosaveScene = 98;
 
-
 // The text device for a slot number callers may get wrong; null refuses the call.
 CFontDevice* TextDeviceFor(int slot) {
   if (slot < 0 || slot > kLastTextSlot) return nullptr;

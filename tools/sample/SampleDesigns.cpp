@@ -29,7 +29,8 @@ void AddSampleDesign(UIDesignTableWriter& table) {
   table.AddChild(kSample, "Anchor", kUIKindAnchor, {"120|40|0"});
   table.AddChild(kSample, "Yes", kUIKindFont, {"16|64|1", "100", kWhiteField, "Yes", "-"});
   table.AddChild(kSample, "No", kUIKindFont, {"16|88|1", "100", kWhiteField, "No", "-"});
-  table.AddChild(kSample, "Cursor", kUIKindTex, {"SystemUI_base.bmp", "0|64|3", "0|0|16|16", "32|0|16|16", kWhiteField});
+  table.AddChild(kSample, "Cursor", kUIKindTex,
+                 {"SystemUI_base.bmp", "0|64|3", "0|0|16|16", "32|0|16|16", kWhiteField});
   table.AddChild(kSample, "Column00", kUIKindFont, {"16|112|1", "100", kWhiteField, "First", "-"}, 10);
   table.AddChild(kSample, "Column01", kUIKindFont, {"16|136|1", "100", kWhiteField, "Second", "-"}, 11);
   // Events: shown on opening, steps of the scene base, and a closing fade.

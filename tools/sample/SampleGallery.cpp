@@ -113,7 +113,8 @@ void AddMenuDesigns(UIDesignTableWriter& table) {
     table.AddChild("GalleryMenu", "Tab", kUIKindFont, {x + "|34|9", "100", kWhiteField, kCategories[c].prefix, "-"});
   }
   table.AddChild("GalleryMenu", "Cursor", kUIKindAnchor, {"180|32|8"});
-  table.AddChild("GalleryMenu", "CursorImage", kUIKindTex, {kGoddess, "180|32|7", "0|0|32|12", "160|192|64|24", kWhiteField});
+  table.AddChild("GalleryMenu", "CursorImage", kUIKindTex,
+                 {kGoddess, "180|32|7", "0|0|32|12", "160|192|64|24", kWhiteField});
 
   table.AddRoot("GalleryList");
   for (int r = 0; r < 10; ++r) {

@@ -12,7 +12,6 @@
 namespace hgtools {
 namespace {
 
-
 // A framed square of one colour.
 std::vector<uint8_t> Tile(uint32_t size, uint32_t argb) {
   ImageWriter picture(size, size, 0xFFFFFFFFu);

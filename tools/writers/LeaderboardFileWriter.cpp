@@ -9,9 +9,9 @@ namespace hgtools {
 
 using compat::steam::BuiltInLeaderboards;
 using compat::steam::FindBuiltInLeaderboard;
+using compat::steam::k_ELeaderboardUploadScoreMethodForceUpdate;
 using compat::steam::LeaderboardFile;
 using compat::steam::UGCHandle_t;
-using compat::steam::k_ELeaderboardUploadScoreMethodForceUpdate;
 
 namespace {
 

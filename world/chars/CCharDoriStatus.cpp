@@ -45,7 +45,6 @@ constexpr int32_t kHitFlashFrames = 32;
 constexpr int32_t kRideSparesHp = 1;
 constexpr int32_t kRideSparesAll = 3;
 
-
 }  // namespace
 
 void CCharDori::LoadGrowth() {

@@ -22,18 +22,18 @@ using dori_parts::ClassicOrder;
 using dori_parts::FieldEntryNamed;
 using dori_parts::HeroFieldRunning;
 using dori_parts::Info;
-using dori_parts::Number;
-using dori_parts::NumberEntry;
-using dori_parts::NumberRef;
-using dori_parts::PartInfo;
-using dori_parts::Release;
-using dori_parts::Take;
 using dori_parts::kBody;
 using dori_parts::kFoot;
 using dori_parts::kHead;
 using dori_parts::kLeftHand;
 using dori_parts::kRide;
 using dori_parts::kRightHand;
+using dori_parts::Number;
+using dori_parts::NumberEntry;
+using dori_parts::NumberRef;
+using dori_parts::PartInfo;
+using dori_parts::Release;
+using dori_parts::Take;
 
 namespace {
 

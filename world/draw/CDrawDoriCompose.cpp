@@ -7,7 +7,6 @@ using dori_parts::BattleEntry;
 using dori_parts::ClassicOrder;
 using dori_parts::FieldEntry;
 using dori_parts::Info;
-using dori_parts::Number;
 using dori_parts::kBase;
 using dori_parts::kBody;
 using dori_parts::kFoot;
@@ -15,6 +14,7 @@ using dori_parts::kHead;
 using dori_parts::kLeftHand;
 using dori_parts::kRide;
 using dori_parts::kRightHand;
+using dori_parts::Number;
 
 namespace {
 

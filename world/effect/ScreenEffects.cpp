@@ -446,7 +446,8 @@ void RayBurst109(EffectSlot& s) {
   s.world = 0;
   if (s.p2 == 0.0f) {
     const int n = std::max(Whole(s.p1), 1);
-    for (int k = 0; k < n; ++k) SpawnHere(s, 0, 3, 110, static_cast<float>(k) * angle::kTwoPi / static_cast<float>(n), 0.0f);
+    for (int k = 0; k < n; ++k)
+      SpawnHere(s, 0, 3, 110, static_cast<float>(k) * angle::kTwoPi / static_cast<float>(n), 0.0f);
     return End(s);
   }
   if (s.p2 == 1.0f) {

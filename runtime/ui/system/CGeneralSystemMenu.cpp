@@ -138,7 +138,8 @@ void CGeneralSystemMenu::DrawRows() {
     DrawTextSlot(slot, CentredTextX(slot), RowY(row), textDepth, 1.0f, row == cursor ? kSelectedRow : kOtherRow);
   }
   if (cursor >= 0 && cursor < RowCount()) {
-    DrawTextSlot(kMarkSlot, CentredTextX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f, colour::kWhite);
+    DrawTextSlot(kMarkSlot, CentredTextX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f,
+                 colour::kWhite);
   }
 }
 

@@ -58,7 +58,6 @@ CFontDevice* TextDevice() {
   return global != nullptr ? global->fontDevice : nullptr;
 }
 
-
 void SetSlotText(int slot, const char* text) { SetTextSlot(0, text, slot, 0, 0.0f, 0); }
 
 // Spaces every glyph of a slot evenly, the name as wide as the keys.
@@ -84,9 +83,9 @@ void DrawCentred(int slot, float centreX, float y, float z) {
 // A translucent red screen box turned about its centre.
 void DrawBox(float x, float y, float width, float height, float z, float rotation) {
   DrawPacket packet{};
-  DrawPacket::Setup(&packet, DrawPacket::kScreenSpriteCopy, kNameEntryLayer, DrawPacket::kNoTexture, x, y, z, 0.0f, 0.0f, width,
-                    height, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, rotation, kCursorRed, kCursorRed, kCursorRed,
-                    kCursorRed);
+  DrawPacket::Setup(&packet, DrawPacket::kScreenSpriteCopy, kNameEntryLayer, DrawPacket::kNoTexture, x, y, z, 0.0f,
+                    0.0f, width, height, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, rotation, kCursorRed, kCursorRed,
+                    kCursorRed, kCursorRed);
   EntryPacket(&packet);
 }
 
@@ -491,8 +490,8 @@ void CNameEntry::DrawSmallHelp() {
         const DrawPacket& p = ui->Part(CSystemUI::kSwitchable, part)->packet;
         src = {p.srcU, p.srcV, p.srcW, p.srcH};
       }
-      DrawSprite(kNameEntryLayer, CSystemUI::kSheetSlot, cursor, 234.0f, 200.0f, 0.0f, 0.0f, 32.0f, 32.0f, src.x, src.y, src.width,
-                 src.height, colour::kWhite, DrawPacket::kScreenSpriteCopy);
+      DrawSprite(kNameEntryLayer, CSystemUI::kSheetSlot, cursor, 234.0f, 200.0f, 0.0f, 0.0f, 32.0f, 32.0f, src.x, src.y,
+                 src.width, src.height, colour::kWhite, DrawPacket::kScreenSpriteCopy);
     }
     cursor -= kGap;
   }

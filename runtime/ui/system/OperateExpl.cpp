@@ -64,7 +64,6 @@ int GlyphCount(uint32_t bits) {
   return count;
 }
 
-
 void DrawSheetGlyph(CSystemUI& ui, float sheetX, float x, float y, float z) {
   ui.DrawSheetRectLarge(x, y, z, {sheetX, kSheetRegionY, 32.0f, 32.0f}, {0.0f, 0.0f, 32.0f, 32.0f}, colour::kWhite);
 }

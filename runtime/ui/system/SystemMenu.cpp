@@ -34,7 +34,8 @@ void RequestReturnToTitle() {
 }
 
 bool IsSaveMenuOpen() {
-  return scenes::LayerHolds(system_layer::kDialog, kSceneSaveMenu) || scenes::LayerHolds(system_layer::kDialog, kSceneAutosave);
+  return scenes::LayerHolds(system_layer::kDialog, kSceneSaveMenu) ||
+         scenes::LayerHolds(system_layer::kDialog, kSceneAutosave);
 }
 
 void RequestSaveMenu() {
@@ -63,8 +64,10 @@ void DrawMenuBackdrop(const CGeneralWindow& window) {
   const uint32_t edge = Black(kEdgeAlpha * open);
   DrawRectGradient(system_layer::kBackdrop, 0.0f, 0.0f, kHalfWidth, kHalfHeight, depth, corner, edge, edge, edge);
   DrawRectGradient(system_layer::kBackdrop, kHalfWidth, 0.0f, kHalfWidth, kHalfHeight, depth, edge, corner, edge, edge);
-  DrawRectGradient(system_layer::kBackdrop, 0.0f, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, corner, edge);
-  DrawRectGradient(system_layer::kBackdrop, kHalfWidth, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, edge, corner);
+  DrawRectGradient(system_layer::kBackdrop, 0.0f, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, corner,
+                   edge);
+  DrawRectGradient(system_layer::kBackdrop, kHalfWidth, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, edge,
+                   corner);
 }
 
 int SaveMenuSelection() { return g_saveMenuSelection; }
