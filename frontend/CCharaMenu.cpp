@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontend/CStartMenu.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/TitleMenuParts.h"
 #include "modes/dori/menu/ReadyStageOther.h"
@@ -17,13 +18,10 @@
 #include "runtime/ui/system/CSystemUI.h"
 #include "runtime/ui/system/OperateExpl.h"
 
-using namespace titlemenu;
-
 namespace {
 
 constexpr int kGuideKind = 37;
 constexpr float kGuideDepth = 5000.0f;
-constexpr int kStartMenuScene = 7;
 constexpr int kHeroRootScene = kSceneDoriZemra;
 // The classic look's own roots of rows 1 to 3.
 constexpr int kClassicRootScene[4] = {0, 16, 17, 18};
@@ -53,7 +51,7 @@ SaveData& Save() { return Global::GetInstance()->Progress(); }
 
 }  // namespace
 
-CCharaMenu::CCharaMenu() : titleControl(TakeTitleHost()) {}
+CCharaMenu::CCharaMenu() : titleControl(titlemenu::TakeTitleHost()) {}
 
 CCharaMenu::~CCharaMenu() = default;
 
@@ -107,16 +105,16 @@ int CCharaMenu::ModeSceneOf(int row) const {
 int CCharaMenu::Update() {
   switch (state) {
     case kOpening:
-      if (StepOpen(openCount)) state = kChoosing;
+      if (titlemenu::StepOpen(openCount)) state = kChoosing;
       break;
     case kChoosing:
       UpdateChoosing();
       break;
     case kClosing:
-      if (StepClose(openCount) && !FadeRunning()) RequestNextScene();
+      if (titlemenu::StepClose(openCount) && !titlemenu::FadeRunning()) RequestNextScene();
       break;
     case kChoiceOpening:
-      if (StepOpen(subOpenCount)) {
+      if (titlemenu::StepOpen(subOpenCount)) {
         hardCursor = Save().hard_mode != 0 ? kHard : kNormal;
         state = kChoosingDifficulty;
       }
@@ -125,7 +123,7 @@ int CCharaMenu::Update() {
       UpdateDifficulty();
       break;
     case kChoiceClosing:
-      if (StepClose(subOpenCount)) CloseDifficulty();
+      if (titlemenu::StepClose(subOpenCount)) CloseDifficulty();
       break;
     case kReadyPanel:
       UpdateReadyPanel();
@@ -134,7 +132,7 @@ int CCharaMenu::Update() {
       state = kChoosing;
       break;
     case kFadingOut:
-      if (!FadeRunning()) RequestNextScene();
+      if (!titlemenu::FadeRunning()) RequestNextScene();
       break;
     default:
       break;
@@ -143,13 +141,13 @@ int CCharaMenu::Update() {
 }
 
 void CCharaMenu::UpdateChoosing() {
-  const Keys keys = ReadKeys();
-  MoveCursor(cursor, kRows, keys);
+  const titlemenu::Keys keys = titlemenu::ReadKeys();
+  titlemenu::MoveCursor(cursor, kRows, keys);
   if (keys.decide) {
     Decide();
   } else if (keys.cancel) {
     PlaySE(CSoundMgr::kCancel);
-    nextScene = kStartMenuScene;
+    nextScene = CStartMenu::kSceneId;
     state = kClosing;
   }
 }
@@ -177,18 +175,18 @@ void CCharaMenu::Decide() {
       if (save.MusicPlayerOpen != 0) {
         OpenReadyPanel(kPanelStage[row]);
       } else {
-        scenes::FadeToBlack(kFadeFrames);
+        scenes::FadeToBlack(titlemenu::kFadeFrames);
         state = kClosing;
       }
     } else if (LookFlag() && row >= kFirstOtherMode && row <= kLastOtherMode) {
-      scenes::FadeToBlack(kFadeFrames);
+      scenes::FadeToBlack(titlemenu::kFadeFrames);
       state = kFadingOut;
     } else if (save.doriTarnOpen != 0) {
       subOpenCount = 0;
       state = kChoiceOpening;
     } else if (row == kHeroQuest) {
       PlayNormal(hardCursor);
-      scenes::FadeToBlack(kFadeFrames);
+      scenes::FadeToBlack(titlemenu::kFadeFrames);
       state = kClosing;
     } else {
       PlayNormal(hardCursor);
@@ -200,7 +198,7 @@ void CCharaMenu::Decide() {
 }
 
 void CCharaMenu::UpdateDifficulty() {
-  const Keys keys = ReadKeys();
+  const titlemenu::Keys keys = titlemenu::ReadKeys();
   if (keys.up || keys.down) {
     hardCursor = hardCursor == kNormal ? kHard : kNormal;
     PlaySE(CSoundMgr::kCursor);
@@ -236,7 +234,7 @@ void CCharaMenu::CloseDifficulty() {
   if (save.hard_mode == 0 && cleared) {
     OpenReadyPanel(kPanelStage[cursor]);
   } else {
-    scenes::FadeToBlack(kFadeFrames);
+    scenes::FadeToBlack(titlemenu::kFadeFrames);
     state = kFadingOut;
   }
 }
@@ -264,34 +262,34 @@ void CCharaMenu::UpdateReadyPanel() {
 }
 
 void CCharaMenu::RequestNextScene() {
-  scenes::EmptyLayer(kOverlayLayer);
-  scenes::EmptyLayer(kMessageLayer);
-  if (nextScene == kStartMenuScene) {
-    scenes::RequestScene(kSubSceneLayer, kStartMenuScene, 1);
+  scenes::EmptyLayer(titlemenu::kOverlayLayer);
+  scenes::EmptyLayer(titlemenu::kMessageLayer);
+  if (nextScene == CStartMenu::kSceneId) {
+    scenes::RequestScene(titlemenu::kSubSceneLayer, CStartMenu::kSceneId, 1);
     return;
   }
-  scenes::EmptyLayer(kSubSceneLayer);
-  scenes::RequestScene(kRootLayer, nextScene);
+  scenes::EmptyLayer(titlemenu::kSubSceneLayer);
+  scenes::RequestScene(titlemenu::kRootLayer, nextScene);
 }
 
 void CCharaMenu::SetMenuTexts() {
   SetTextSlot(0, GetTextById(kLabelText[0]), kFirstLabelSlot, 0, 0.0f, 0);
   for (int row = 1; row < kRows; ++row) {
-    const char* label = IsSelectable(row) ? GetTextById(kLabelText[row]) : kLockedLabel;
+    const char* label = IsSelectable(row) ? GetTextById(kLabelText[row]) : titlemenu::kLockedLabel;
     SetTextSlot(0, label, kFirstLabelSlot + row, 0, 0.0f, 0);
   }
   const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
   const char* description = IsSelectable(row) ? GetTextById(kDescriptionText[row]) : "";
-  SetDescription(kDescriptionSlot, description);
+  titlemenu::SetDescription(kDescriptionSlot, description);
   SetTextSlot(0, GetTextById(kNormalText), kNormalSlot, 0, 0.0f, 0);
   SetTextSlot(0, GetTextById(kHardText), kHardSlot, 0, 0.0f, 0);
-  SetTextSlot(0, kCursorMark, kMarkSlot, 0, 0.0f, 0);
+  SetTextSlot(0, titlemenu::kCursorMark, kMarkSlot, 0, 0.0f, 0);
   SetTextSlot(0, GetTextById(hardCursor == kNormal ? kNormalNote : kHardNote), kNoteSlot, 0, 0.0f, 0);
 }
 
 int CCharaMenu::Draw() {
   SetMenuTexts();
-  titleControl = CurrentTitleHost();
+  titleControl = titlemenu::CurrentTitleHost();
   if (titleControl != nullptr) {
     if (LookFlag()) {
       DrawClassic();
@@ -306,21 +304,22 @@ int CCharaMenu::Draw() {
 }
 
 void CCharaMenu::DrawClassic() {
-  const float t = static_cast<float>(openCount) / kOpenFrames;
+  const float t = static_cast<float>(openCount) / titlemenu::kOpenFrames;
   for (int row = 0; row < kRows; ++row) {
     const float y = kClassicTop + kClassicStep * static_cast<float>(row);
     const float width = titleControl->DrawMenuFrameDefault(kClassicX, y, 0.0f, t, row == cursor);
-    if (openCount > kOpenFrames - 1) {
-      DrawClassicLabel(kFirstLabelSlot + row, kClassicX, width, y, IsSelectable(row) ? kWhite : kLockedColour);
+    if (openCount > titlemenu::kOpenFrames - 1) {
+      titlemenu::DrawClassicLabel(kFirstLabelSlot + row, kClassicX, width, y,
+                                  IsSelectable(row) ? titlemenu::kWhite : kLockedColour);
     }
   }
   Vec3 corner;
   titleControl->DrawInfoBoxFull(&corner, t);
-  DrawClassicDescription(kDescriptionSlot, corner.x, corner.y, openCount);
+  titlemenu::DrawClassicDescription(kDescriptionSlot, corner.x, corner.y, openCount);
 }
 
 void CCharaMenu::DrawStandard() {
-  const float t = static_cast<float>(openCount) / kOpenFrames;
+  const float t = static_cast<float>(openCount) / titlemenu::kOpenFrames;
   float offset = 0.0f;
   if (state == kOpening) {
     // From the start menu it comes up from below, else down from above.
@@ -333,10 +332,10 @@ void CCharaMenu::DrawStandard() {
   titleControl->DrawMenuFrameDefault(34.0f, offset + 83.0f + kStandardStep * static_cast<float>(row), 0.0f, 1.0f,
                                      true);
   for (int row = 0; row < kRows; ++row) {
-    DrawStandardLabel(kFirstLabelSlot + row, kStandardTop + kStandardStep * static_cast<float>(row) + offset,
-                      row == cursor, false);
+    titlemenu::DrawStandardLabel(kFirstLabelSlot + row, kStandardTop + kStandardStep * static_cast<float>(row) + offset,
+                                 row == cursor, false);
   }
-  DrawStandardDescription(kDescriptionSlot, t);
+  titlemenu::DrawStandardDescription(kDescriptionSlot, t);
 }
 
 void CCharaMenu::DrawDifficulty() {
@@ -351,9 +350,10 @@ void CCharaMenu::DrawDifficulty() {
   const float noteBoxHeight = s * (classic ? 80.0f : 96.0f) / 8.0f;
   const float noteLeft = 640.0f - noteBoxWidth / 2.0f;
   if (ui != nullptr) {
-    ui->DrawWindowRect(0, boxLeft, 360.0f - boxHeight / 2.0f - 96.0f, kChoiceDepth, boxWidth, boxHeight, kWhite);
+    ui->DrawWindowRect(0, boxLeft, 360.0f - boxHeight / 2.0f - 96.0f, kChoiceDepth, boxWidth, boxHeight,
+                       titlemenu::kWhite);
     ui->DrawWindowRect(0, noteLeft, 360.0f - noteBoxHeight / 2.0f + 32.0f, kChoiceDepth, noteBoxWidth, noteBoxHeight,
-                       kWhite);
+                       titlemenu::kWhite);
   }
   if (state != kChoosingDifficulty) return;
   const float base = 360.0f - boxHeight / 2.0f + 8.0f;
@@ -364,9 +364,9 @@ void CCharaMenu::DrawDifficulty() {
     const float y = firstY + 48.0f * static_cast<float>(choice);
     const bool chosen = choice == hardCursor;
     const float x = 640.0f - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f;
-    DrawTextSlot(slot, x, y, textDepth, 1.0f, chosen ? kWhite : kLockedColour);
-    if (chosen) DrawTextSlot(kMarkSlot, boxLeft, y, textDepth, 1.0f, kWhite);
+    DrawTextSlot(slot, x, y, textDepth, 1.0f, chosen ? titlemenu::kWhite : kLockedColour);
+    if (chosen) DrawTextSlot(kMarkSlot, boxLeft, y, textDepth, 1.0f, titlemenu::kWhite);
   }
   const float noteY = (classic ? base + 16.0f : base + 32.0f) + (GetTextSlotHeight(kNoteSlot) < 50 ? 26.0f : 0.0f);
-  DrawTextSlot(kNoteSlot, noteLeft + 32.0f, noteY, textDepth, 1.0f, kWhite);
+  DrawTextSlot(kNoteSlot, noteLeft + 32.0f, noteY, textDepth, 1.0f, titlemenu::kWhite);
 }

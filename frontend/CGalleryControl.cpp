@@ -1,6 +1,7 @@
 // The gallery host: its start-up steps, the shared category and entry, and paging between visible entries.
 #include "frontend/CGalleryControl.h"
 
+#include "frontend/CGalleryMenu.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
@@ -10,10 +11,6 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TextureFiles.h"
-
-namespace {
-constexpr int kMenuSceneId = 13;
-}  // namespace
 
 CGalleryControl::~CGalleryControl() {
   ReleaseSceneSlots();
@@ -42,7 +39,7 @@ int CGalleryControl::Update() {
     case kStartMenu:
       // A list without the row plays nothing.
       if (Global* global = Global::Existing()) global->PlayBgm(kMusic);
-      scenes::RequestSubScene(kMenuSceneId);
+      scenes::RequestSubScene(CGalleryMenu::kSceneId);
       state_ = kIdle;
       break;
     default:

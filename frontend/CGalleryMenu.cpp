@@ -21,6 +21,7 @@
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
+#include "runtime/ui/design/UIInstance.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ constexpr const char* kAllOpen = "AllOpen";
 constexpr const char* kAnimations[4] = {"Coin", "Dollar", "Ruby", "Statue"};
 // Each kind's depth band: later objects of a kind lie behind earlier ones.
 constexpr float kDepthBase[4] = {1000.0f, 2000.0f, 3000.0f, 4000.0f};
-
-int DoNothing(int, int32_t, CSeqSkeleton*, CBaseUI*) { return 0; }
 
 CGalleryMenu* MenuOf(CSeqSkeleton* owner) { return dynamic_cast<CGalleryMenu*>(owner); }
 
@@ -138,7 +137,7 @@ CGalleryMenu::~CGalleryMenu() {
 }
 
 int CGalleryMenu::OnOpen(int, const char*, CBaseUI*) {
-  SetUIWindowHandler(kBackDesign, &DoNothing, 0, this);
+  SetUIWindowHandler(kBackDesign, &DefaultUIDesignCallback, 0, this);
   SetUIChildCallback(kBackDesign, "Money", &MoneyCallback);
   SetUIChildCallback(kBackDesign, "font", &PercentText);
   SetUIWindowHandler(kTabDesign, &CategoryCallback, 1, this);

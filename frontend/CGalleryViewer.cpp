@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frontend/CGalleryControl.h"
+#include "frontend/CGalleryMenu.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/draw/CDrawTex.h"
@@ -15,18 +16,16 @@
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
+#include "runtime/ui/design/UIInstance.h"
 
 namespace {
 
 constexpr const char* kViewerDesign = "GalleryViewer";
 constexpr const char* kButtonDesign = "GalleryViewerButton";
 constexpr const char* kIllustDesigns[] = {"GalleryViewer", "GalleryViewerIllust", "GalleryIllust"};
-constexpr int kMenuSceneId = 13;
 // The fitted views centre the picture on the 1280 x 720 screen.
 constexpr float kScreenW = 1280.0f;
 constexpr float kScreenH = 720.0f;
-
-int DoNothing(int, int32_t, CSeqSkeleton*, CBaseUI*) { return 0; }
 
 CGalleryViewer* ViewerOf(CSeqSkeleton* owner) { return dynamic_cast<CGalleryViewer*>(owner); }
 
@@ -52,7 +51,7 @@ CGalleryViewer::~CGalleryViewer() {
 
 int CGalleryViewer::OnOpen(int, const char*, CBaseUI*) {
   for (const char* design : {kViewerDesign, kButtonDesign, kIllustDesigns[1], kIllustDesigns[2]}) {
-    SetUIWindowHandler(design, &DoNothing, 0, this);
+    SetUIWindowHandler(design, &DefaultUIDesignCallback, 0, this);
   }
   for (const char* design : kIllustDesigns) SetUIChildCallback(design, "Illust", &PictureCallback);
   SetUIChildCallback(kViewerDesign, "Dot", &ThumbCallback);
@@ -167,7 +166,7 @@ void CGalleryViewer::OnUpdate(bool, bool) {
   LoadStep();
 }
 
-void CGalleryViewer::RequestNextScene() { scenes::RequestSubScene(kMenuSceneId); }
+void CGalleryViewer::RequestNextScene() { scenes::RequestSubScene(CGalleryMenu::kSceneId); }
 
 // --- Node callbacks ---
 

@@ -7,7 +7,9 @@
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/TitleMenuParts.h"
 #include "platform/file/DataPackSlots.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
+#include "platform/input/LogicalKeys.h"
 #include "runtime/Global.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
@@ -27,13 +29,8 @@ constexpr int kButtonText = 412;
 constexpr int kTriggerText = 415;
 constexpr uint8_t kEnterKey = 13;
 constexpr uint8_t kSpaceKey = 32;
-constexpr int kLeftKey = 2;
-constexpr int kRightKey = 3;
 constexpr uint32_t kDefaultsFont = 1;
-constexpr int kCaptionMargin = 64;
-constexpr int kScreenWidth = 1280;
-constexpr int kCentreX = 640;
-constexpr int kFirstRowY = 336;
+constexpr int kKeyFirstRowY = 336;
 // The row: glyph column, then key column, then the controller column.
 constexpr int kRowFixedWidth = 176;
 constexpr int kIconIndent = 36;
@@ -105,8 +102,8 @@ CKeyConfigMenu::~CKeyConfigMenu() = default;
 
 int CKeyConfigMenu::Init(int, const char*) {
   SetTexts();
-  width_ = std::max({kMinWidth, GetTextSlotWidth(kFinishSlot) + kCaptionMargin,
-                     GetTextSlotWidth(kDefaultsSlot) + kCaptionMargin});
+  width_ = std::max({kMinWidth, GetTextSlotWidth(kFinishSlot) + titlemenu::kCaptionMargin,
+                     GetTextSlotWidth(kDefaultsSlot) + titlemenu::kCaptionMargin});
   const int keyColumn = WidestIn(kKeySlot, GetTextById(kEnterText), GetTextById(kSpaceText));
   char numbered[kTextSize];
   char trigger[kTextSize];
@@ -115,7 +112,7 @@ int CKeyConfigMenu::Init(int, const char*) {
   const int buttonColumn = WidestIn(kButtonSlot, numbered, trigger);
   const int rowWidth = keyColumn + kRowFixedWidth + buttonColumn;
   width_ = std::max(width_, rowWidth);
-  iconX_ = (kScreenWidth - rowWidth) / 2 + kIconIndent;
+  iconX_ = (CWin32Graphics::kScreenWidth - rowWidth) / 2 + kIconIndent;
   keyX_ = iconX_ + kKeyAfterIcon;
   padX_ = keyX_ + keyColumn + kPadAfterKey;
   guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
@@ -137,7 +134,7 @@ int CKeyConfigMenu::Exit() {
 void CKeyConfigMenu::Edit() {
   const CGeneralWindow::Keys keys = CGeneralWindow::ReadKeys();
   if (!titlemenu::MoveCursor(cursor_, kRows, keys) &&
-      (CGeneralWindow::Repeated(kLeftKey) || CGeneralWindow::Repeated(kRightKey))) {
+      (CGeneralWindow::Repeated(logical_key::kLeft) || CGeneralWindow::Repeated(logical_key::kRight))) {
     FlipControllerType();
   }
   switch (cursor_) {
@@ -201,9 +198,9 @@ int CKeyConfigMenu::Draw() {
   if (CurrentState() != kEditing && CurrentState() != kSaving) return 0;
   SetTexts();
   const int w = OpenedSize(width_);
-  const int top = kFirstRowY - OpenedSize(height_) / 2;
-  DrawTextSlot(kCursorSlot, static_cast<float>(kCentreX - w / 2), static_cast<float>(top + kRowHeight * cursor_),
-               kTextDepth, 1.0f, kChosenColour);
+  const int top = kKeyFirstRowY - OpenedSize(height_) / 2;
+  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - w / 2),
+               static_cast<float>(top + kRowHeight * cursor_), kTextDepth, 1.0f, kChosenColour);
   for (int row = 0; row < kRows; ++row) DrawRow(row, top, row == cursor_ ? kChosenColour : kOtherColour);
   return 0;
 }

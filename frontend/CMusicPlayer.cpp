@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compat/win32/Random.h"
+#include "platform/graphics/Colours.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
@@ -13,6 +14,7 @@
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
+#include "runtime/ui/design/UIInstance.h"
 #include "runtime/ui/system/CGeneralWindow.h"
 
 namespace {
@@ -25,7 +27,6 @@ constexpr int kKeySpare4 = 4;
 constexpr int kKeySpare8 = 8;
 constexpr int kKeySpare9 = 9;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kSelected = 0xFFFF9966u;
 constexpr uint32_t kPlaying = 0xFF3FFF3Fu;
 constexpr uint32_t kLampOff = 0xFF323232u;
@@ -60,8 +61,6 @@ CUIFont* FontOf(CBaseUI* node) {
 
 bool Showing(int message) { return message == kUIMessageOpen || message == kUIMessageRunning; }
 
-int NoDesignWork(int, int32_t, CSeqSkeleton*, CBaseUI*) { return 0; }
-
 void HideOverlay() {
   if (Global* global = Global::Existing(); global != nullptr) global->SetMusicPlayerDraw(false);
 }
@@ -80,7 +79,7 @@ CMusicPlayer::CMusicPlayer() : CUIDesignBase(false, 0) {
 
 int CMusicPlayer::OnOpen(int, const char*, CBaseUI* root) {
   SetUIWindowHandler(kPlayerDesign, &PlayerCallback, 0, this);
-  SetUIWindowHandler(kListDesign, &NoDesignWork, 0, this);
+  SetUIWindowHandler(kListDesign, &DefaultUIDesignCallback, 0, this);
   SetUIChildCallback(kListDesign, "font", &ListRowText);
   SetUIChildCallback(kListDesign, "Back", &ListBack);
   CBaseUI::FireChild(root, "DrawOff");
@@ -276,14 +275,14 @@ int CMusicPlayer::PlayerCallback(int message, int32_t, CSeqSkeleton*, CBaseUI* r
 int CMusicPlayer::ButtonColour(int message, int32_t, CSeqSkeleton* owner, CBaseUI* node) {
   const CMusicPlayer* player = PlayerOf(owner);
   if (message != kUIMessageRunning || player == nullptr || node == nullptr) return 0;
-  SetCorners(node, node->Record()->workNum == player->button_ ? kSelected : kWhite);
+  SetCorners(node, node->Record()->workNum == player->button_ ? kSelected : colour::kWhite);
   return 0;
 }
 
 int CMusicPlayer::LampColour(int message, int32_t, CSeqSkeleton* owner, CBaseUI* node) {
   const CMusicPlayer* player = PlayerOf(owner);
   if (message != kUIMessageRunning || player == nullptr || node == nullptr) return 0;
-  SetCorners(node, player->Lamp(node->Record()->workNum) ? kWhite : kLampOff);
+  SetCorners(node, player->Lamp(node->Record()->workNum) ? colour::kWhite : kLampOff);
   return 0;
 }
 
@@ -312,7 +311,7 @@ int CMusicPlayer::ListRowText(int message, int32_t, CSeqSkeleton* owner, CBaseUI
   char text[kTextSize];
   FormatListRow(text, sizeof text, index + 1, *row);
   font->SetText(text);
-  font->colour = index == player->cursor_ ? kSelected : index == player->current_ ? kPlaying : kWhite;
+  font->colour = index == player->cursor_ ? kSelected : index == player->current_ ? kPlaying : colour::kWhite;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frontend/TitleMenuParts.h"
+#include "platform/input/LogicalKeys.h"
 #include "runtime/Global.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -18,13 +19,9 @@ constexpr int kBgmCaption = 150;
 constexpr int kSeCaption = 151;
 constexpr int kResetCaption = 332;
 constexpr int kSaveCaption = 28;
-constexpr int kLeftKey = 2;
-constexpr int kRightKey = 3;
-constexpr int kCaptionMargin = 64;
 // The volume rows are wider by the six digits at their right.
 constexpr int kDigitsWidth = 320;
-constexpr int kCentreX = 640;
-constexpr int kFirstRowY = 368;
+constexpr int kOptionFirstRowY = 368;
 constexpr int kCaptionIndent = 32;
 constexpr int kDigitsRightMargin = 32;
 constexpr uint32_t kDimChosenColour = 0x3FFFFFFFu;
@@ -38,12 +35,12 @@ constexpr int kReapplyPause = 2;
 // Left or right (left first) moves a volume within 0 to 5 with the cursor
 // sound; at either end the key is silent. The new volume.
 int SteppedVolume(int volume) {
-  if (CGeneralWindow::Repeated(kLeftKey)) {
+  if (CGeneralWindow::Repeated(logical_key::kLeft)) {
     if (volume <= 0) return volume;
     PlaySE(CSoundMgr::kCursor);
     return volume - 1;
   }
-  if (CGeneralWindow::Repeated(kRightKey)) {
+  if (CGeneralWindow::Repeated(logical_key::kRight)) {
     if (volume >= COptionMenu::kMaxVolume) return volume;
     PlaySE(CSoundMgr::kCursor);
     return volume + 1;
@@ -70,7 +67,7 @@ int COptionMenu::Init(int, const char*) {
   width_ = 0;
   for (int slot = kBgmSlot; slot <= kSaveSlot; ++slot) {
     const int extra = slot == kBgmSlot || slot == kSeSlot ? kDigitsWidth : 0;
-    width_ = std::max(width_, GetTextSlotWidth(slot) + kCaptionMargin + extra);
+    width_ = std::max(width_, GetTextSlotWidth(slot) + titlemenu::kCaptionMargin + extra);
   }
   height_ = kRows * kRowHeight;
   bgmAtEntry_ = GetBGMVolume();
@@ -148,12 +145,12 @@ int COptionMenu::Draw() {
   if (CurrentState() != kEditing) return 0;
   SetTexts();
   const int w = width_;
-  const int top = kFirstRowY - height_ / 2;
-  const int left = kCentreX - w / 2;
+  const int top = kOptionFirstRowY - height_ / 2;
+  const int left = titlemenu::kCentreX - w / 2;
   DrawTextSlot(kCursorSlot, static_cast<float>(left), static_cast<float>(top + kRowHeight * cursor_), kTextDepth, 1.0f,
                kChosenColour);
-  DrawVolumeRow(kBgmRow, GetBGMVolume(), left, kCentreX + w / 2, top);
-  DrawVolumeRow(kSeRow, GetSEVolume(), left, kCentreX + w / 2, top + kRowHeight);
+  DrawVolumeRow(kBgmRow, GetBGMVolume(), left, titlemenu::kCentreX + w / 2, top);
+  DrawVolumeRow(kSeRow, GetSEVolume(), left, titlemenu::kCentreX + w / 2, top + kRowHeight);
   DrawTextSlot(kResetSlot, CGeneralWindow::CentredTextX(kResetSlot), static_cast<float>(top + 2 * kRowHeight), kTextDepth, 1.0f,
                cursor_ == kResetRow ? kChosenColour : kOtherColour);
   return 0;

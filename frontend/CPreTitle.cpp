@@ -5,6 +5,7 @@
 #include "frontend/CTitleControl.h"
 #include "frontend/MoviePersonal.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kMovieLayer = MoviePersonal::kTopLayer;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kBackdropDepth = 0.5f;
 constexpr int kPlayedStatValue = 1;
 
@@ -118,14 +118,15 @@ void CPreTitle::QueueBackdrop() {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   const bool small = graphics->ClassicGraphics();
-  graphics->AddColorQuad(small, kWhite, 0.0f, 0.0f, CWin32Graphics::kScreenWidth, CWin32Graphics::kScreenHeight,
+  graphics->AddColorQuad(small, colour::kWhite, 0.0f, 0.0f, CWin32Graphics::kScreenWidth, CWin32Graphics::kScreenHeight,
                          false);
   compat::d3d9::SurfaceDesc desc;
   if (!GetTextureDesc(CScreenFill::kPictureSlot, &desc)) return;
   const auto width = static_cast<float>(desc.width);
   const auto height = static_cast<float>(desc.height);
   graphics->AddQuad((CWin32Graphics::kScreenWidth - width) / 2, (CWin32Graphics::kScreenHeight - height) / 2, width,
-                    height, kBackdropDepth, kWhite, 0.0f, 0.0f, width, height, CScreenFill::kPictureSlot, small);
+                    height, kBackdropDepth, colour::kWhite, 0.0f, 0.0f, width, height, CScreenFill::kPictureSlot,
+                    small);
 }
 
 int CPreTitle::Draw() {

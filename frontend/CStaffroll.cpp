@@ -7,6 +7,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/DoriResultList.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int kDecideKey = 5;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kFadeInFrames = 1;
 constexpr int kFadeOutFrames = 15;
 constexpr int kFlashFrames = 10;
@@ -114,7 +113,7 @@ int CStaffroll::Exit() {
 CDoriZemra* CStaffroll::HeroRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
 int CStaffroll::OnOpen(int, const char*, CBaseUI*) {
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
+  CPostSeq::SetFade(colour::kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
   if (Global* global = Global::Existing()) global->PlayBgm(kMusic);
   if (CDoriZemra* root = HeroRoot()) {
     root->inPlay = 0;
@@ -202,7 +201,7 @@ void CStaffroll::RollLines(UITimelineNode* link) {
   for (int32_t i = rows.first; i <= rows.last && slot < kLineSlots; ++i, ++slot) {
     SetTextSlotF(staffroll::CopyStaffLine(table_, i, line), 0, slot, 0.0f, 0);
     const float x = x_ - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f;
-    DrawTextSlot(slot, x, y_ + static_cast<float>(i) * staffroll::kLineGap, TextDepth(), 1.0f, kWhite);
+    DrawTextSlot(slot, x, y_ + static_cast<float>(i) * staffroll::kLineGap, TextDepth(), 1.0f, colour::kWhite);
   }
   linesShown_ = slot > linesShown_ ? slot : linesShown_;
   StopAtPeriod(link);
@@ -217,13 +216,13 @@ void CStaffroll::OnCue(UITimelineNode* link) {
 void CStaffroll::Flash(UITimelineNode* link, CBaseUI* node) {
   if (!flashStarted_) {
     flashStarted_ = true;
-    CPostSeq::SetFade(kWhite, CPostSeq::kFadeOut, CPostSeq::Current(), kFlashFrames);
+    CPostSeq::SetFade(colour::kWhite, CPostSeq::kFadeOut, CPostSeq::Current(), kFlashFrames);
   }
   if (step_ != kStepRolling || link->counter < link->period) return;
   if (auto* wallpaper = dynamic_cast<CUITex*>(node); wallpaper != nullptr && wallpaper->Drawable() != nullptr) {
     wallpaper->Drawable()->packet.SetColour(0);
   }
-  CPostSeq::SetFade(kWhite, CPostSeq::kFadeIn, CPostSeq::Current(), kFlashClearFrames);
+  CPostSeq::SetFade(colour::kWhite, CPostSeq::kFadeIn, CPostSeq::Current(), kFlashClearFrames);
   link->running = 0;
   step_ = kStepWaitDecide;
   SetGuideKind(kGuideContinue);
@@ -253,7 +252,7 @@ void CStaffroll::UpdateUI() {
     case kStepWaitDecide:
       if (DecidePressed()) {
         PlaySE(kSoundDecide);
-        CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeOutFrames);
+        CPostSeq::SetFade(colour::kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeOutFrames);
         step_ = kStepFadingOut;
       }
       break;

@@ -14,12 +14,10 @@
 #include "runtime/text/TextTable.h"
 #include "runtime/ui/system/OperateExpl.h"
 
-using namespace titlemenu;
-
 namespace {
 
-constexpr int kGuideKind = 49;
-constexpr float kGuideDepth = 5000.0f;
+constexpr int kStartGuideKind = 49;
+constexpr float kStartGuideDepth = 5000.0f;
 constexpr int kModeSelectScene = 8;
 constexpr int kOnlineScene = 26;
 constexpr int kLeaderboardScene = 80;
@@ -31,13 +29,13 @@ constexpr int kLogOnNoticeInt = 2;
 constexpr int kOptionScenes[] = {11, 90, 91, 92};
 
 // Per row: its label and its description (the change-look row's depends on the look).
-constexpr int kLabelText[CStartMenu::kRows] = {4, 5, 12, 6, 8, 10};
-constexpr int kDescriptionText[CStartMenu::kRows] = {13, 14, 21, 15, 17, 19};
+constexpr int kStartLabelText[CStartMenu::kRows] = {4, 5, 12, 6, 8, 10};
+constexpr int kStartDescriptionText[CStartMenu::kRows] = {13, 14, 21, 15, 17, 19};
 constexpr int kClassicLookDescription = 22;
 
-constexpr float kClassicX = 61.44f;
-constexpr float kClassicTop = 148.0f;
-constexpr float kClassicStep = 72.0f;
+constexpr float kStartClassicX = 61.44f;
+constexpr float kStartClassicTop = 148.0f;
+constexpr float kStartClassicStep = 72.0f;
 constexpr float kStandardRowY[CStartMenu::kRows] = {106.0f, 146.0f, 228.0f, 292.0f, 332.0f, 498.0f};
 
 bool SteamLoggedOn() {
@@ -50,7 +48,7 @@ void ShowMenuPresence() { SetPresenceRow(kPresenceModeSelect); }
 
 }  // namespace
 
-CStartMenu::CStartMenu() : titleControl(TakeTitleHost()) {
+CStartMenu::CStartMenu() : titleControl(titlemenu::TakeTitleHost()) {
   for (int row = 0; row < kRows; ++row) SetTextSlot(0, "", kFirstLabelSlot + row, 0, 0.0f, 0);
 }
 
@@ -62,8 +60,8 @@ int CStartMenu::Init(int requestInt, const char*) {
   openCount = 0;
   Global::GetInstance()->netPlay = 0;
   ShowMenuPresence();
-  guide = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
-  if (requestInt == 0) scenes::FadeFromBlack(kFadeFrames);
+  guide = std::make_unique<OperateExpl>(kStartGuideKind, kStartGuideDepth);
+  if (requestInt == 0) scenes::FadeFromBlack(titlemenu::kFadeFrames);
   returning = requestInt;
   return 0;
 }
@@ -76,15 +74,15 @@ int CStartMenu::Exit() {
 int CStartMenu::Update() {
   switch (state) {
     case kOpening:
-      if (!FadeRunning() && StepOpen(openCount)) state = kChoosing;
+      if (!titlemenu::FadeRunning() && titlemenu::StepOpen(openCount)) state = kChoosing;
       break;
     case kChoosing:
       UpdateChoosing();
       break;
     case kClosing:
-      if (!StepClose(openCount)) break;
+      if (!titlemenu::StepClose(openCount)) break;
       if (nextScene == kOnlineScene) {
-        scenes::FadeToBlack(kFadeFrames);
+        scenes::FadeToBlack(titlemenu::kFadeFrames);
         state = kFadingOut;
       } else {
         RequestNextScene();
@@ -95,8 +93,8 @@ int CStartMenu::Update() {
       if (cursor != kLeaderboards) break;
       awaitingAnswer = 0;
       if (SteamLoggedOn()) {
-        scenes::EmptyLayer(kMessageLayer);
-        scenes::RequestScene(kOverlayLayer, kLeaderboardScene);
+        scenes::EmptyLayer(titlemenu::kMessageLayer);
+        scenes::RequestScene(titlemenu::kOverlayLayer, kLeaderboardScene);
         state = kInLeaderboards;
       }
       break;
@@ -104,16 +102,16 @@ int CStartMenu::Update() {
       UpdateAnswer();
       break;
     case kFadingOut:
-      if (!FadeRunning()) RequestNextScene();
+      if (!titlemenu::FadeRunning()) RequestNextScene();
       break;
     case kInOptions: {
       bool optionsUp = false;
-      for (int scene : kOptionScenes) optionsUp = optionsUp || scenes::LayerHolds(kOverlayLayer, scene);
+      for (int scene : kOptionScenes) optionsUp = optionsUp || scenes::LayerHolds(titlemenu::kOverlayLayer, scene);
       if (!optionsUp) state = kChoosing;
       break;
     }
     case kInLeaderboards:
-      if (!scenes::LayerHolds(kOverlayLayer, kLeaderboardScene)) state = kChoosing;
+      if (!scenes::LayerHolds(titlemenu::kOverlayLayer, kLeaderboardScene)) state = kChoosing;
       break;
     default:
       break;
@@ -122,8 +120,8 @@ int CStartMenu::Update() {
 }
 
 void CStartMenu::UpdateChoosing() {
-  const Keys keys = ReadKeys();
-  MoveCursor(cursor, kRows, keys);
+  const titlemenu::Keys keys = titlemenu::ReadKeys();
+  titlemenu::MoveCursor(cursor, kRows, keys);
   if (keys.decide) DecideRow();
 }
 
@@ -155,33 +153,33 @@ void CStartMenu::DecideRow() {
       PlaySE(CSoundMgr::kDecide);
       awaitingAnswer = 1;
       nextScene = kLookSwitchScene;
-      OpenMessagePage(kChangeLookPage);
+      titlemenu::OpenMessagePage(kChangeLookPage);
       state = kAwaitingAnswer;
       break;
     case kLeaderboards:
       if (SteamLoggedOn()) {
         PlaySE(CSoundMgr::kDecide);
-        scenes::EmptyLayer(kMessageLayer);
-        scenes::RequestScene(kOverlayLayer, kLeaderboardScene);
+        scenes::EmptyLayer(titlemenu::kMessageLayer);
+        scenes::RequestScene(titlemenu::kOverlayLayer, kLeaderboardScene);
         state = kInLeaderboards;
       } else {
-        scenes::EmptyLayer(kMessageLayer);
-        scenes::RequestScene(kOverlayLayer, kLogOnNoticeScene, kLogOnNoticeInt);
+        scenes::EmptyLayer(titlemenu::kMessageLayer);
+        scenes::RequestScene(titlemenu::kOverlayLayer, kLogOnNoticeScene, kLogOnNoticeInt);
         awaitingAnswer = 1;
         state = kAfterLogOnNotice;
       }
       break;
     case kOptions:
       PlaySE(CSoundMgr::kDecide);
-      scenes::EmptyLayer(kMessageLayer);
-      scenes::RequestScene(kOverlayLayer, kOptionsScene);
+      scenes::EmptyLayer(titlemenu::kMessageLayer);
+      scenes::RequestScene(titlemenu::kOverlayLayer, kOptionsScene);
       state = kInOptions;
       break;
     case kQuit:
       PlaySE(CSoundMgr::kDecide);
       awaitingAnswer = 1;
       nextScene = kQuitRequest;
-      OpenMessagePage(kQuitPage);
+      titlemenu::OpenMessagePage(kQuitPage);
       state = kAwaitingAnswer;
       break;
     default:
@@ -192,7 +190,7 @@ void CStartMenu::DecideRow() {
 // The question pages answer 0 for their first choice; anything else keeps the
 // menu choosing.
 void CStartMenu::UpdateAnswer() {
-  if (scenes::LayerHolds(kMessageLayer, kMessageScene)) return;
+  if (scenes::LayerHolds(titlemenu::kMessageLayer, titlemenu::kMessageScene)) return;
   state = kChoosing;
   const bool asked = (cursor == kChangeLook && awaitingAnswer != 0) || cursor == kQuit;
   if (!asked) return;
@@ -201,16 +199,16 @@ void CStartMenu::UpdateAnswer() {
 }
 
 void CStartMenu::RequestNextScene() {
-  scenes::EmptyLayer(kOverlayLayer);
-  scenes::EmptyLayer(kMessageLayer);
+  scenes::EmptyLayer(titlemenu::kOverlayLayer);
+  scenes::EmptyLayer(titlemenu::kMessageLayer);
   switch (nextScene) {
     case kModeSelectScene:
-      scenes::RequestScene(kSubSceneLayer, kModeSelectScene, 1);
+      scenes::RequestScene(titlemenu::kSubSceneLayer, kModeSelectScene, 1);
       break;
     case kOnlineScene:
     case kLookSwitchScene:
-      scenes::EmptyLayer(kSubSceneLayer);
-      scenes::RequestScene(kRootLayer, nextScene);
+      scenes::EmptyLayer(titlemenu::kSubSceneLayer);
+      scenes::RequestScene(titlemenu::kRootLayer, nextScene);
       break;
     case kQuitRequest:
       Global::GetInstance()->exitRequest = 1;
@@ -222,16 +220,16 @@ void CStartMenu::RequestNextScene() {
 
 void CStartMenu::SetMenuTexts() {
   for (int row = 0; row < kRows; ++row) {
-    SetTextSlot(0, GetTextById(kLabelText[row]), kFirstLabelSlot + row, 0, 0.0f, 0);
+    SetTextSlot(0, GetTextById(kStartLabelText[row]), kFirstLabelSlot + row, 0, 0.0f, 0);
   }
   const int row = cursor >= 0 && cursor < kRows ? cursor : 0;
-  const int description = row == kChangeLook && LookFlag() ? kClassicLookDescription : kDescriptionText[row];
-  SetDescription(kDescriptionSlot, GetTextById(description));
+  const int description = row == kChangeLook && LookFlag() ? kClassicLookDescription : kStartDescriptionText[row];
+  titlemenu::SetDescription(kDescriptionSlot, GetTextById(description));
 }
 
 int CStartMenu::Draw() {
   SetMenuTexts();
-  titleControl = CurrentTitleHost();
+  titleControl = titlemenu::CurrentTitleHost();
   if (titleControl != nullptr) {
     if (LookFlag()) {
       DrawClassic();
@@ -244,22 +242,23 @@ int CStartMenu::Draw() {
 }
 
 void CStartMenu::DrawClassic() {
-  const float t = static_cast<float>(openCount) / kOpenFrames;
+  const float t = static_cast<float>(openCount) / titlemenu::kOpenFrames;
   for (int row = 0; row < kRows; ++row) {
     const int slot = kFirstLabelSlot + row;
-    const float y = kClassicTop + kClassicStep * static_cast<float>(row);
-    const float width = titleControl->DrawMenuFrame(kClassicX, y, 0.0f, t, static_cast<float>(GetTextSlotWidth(slot)),
-                                                    row == cursor);
-    if (openCount > kOpenFrames - 1) DrawClassicLabel(slot, kClassicX, width, y, kWhite);
+    const float y = kStartClassicTop + kStartClassicStep * static_cast<float>(row);
+    const float width = titleControl->DrawMenuFrame(kStartClassicX, y, 0.0f, t,
+                                                    static_cast<float>(GetTextSlotWidth(slot)), row == cursor);
+    if (openCount > titlemenu::kOpenFrames - 1)
+      titlemenu::DrawClassicLabel(slot, kStartClassicX, width, y, titlemenu::kWhite);
   }
   Vec3 corner;
   titleControl->DrawInfoBox(&corner, t);
-  DrawClassicDescription(kDescriptionSlot, corner.x, corner.y, openCount);
+  titlemenu::DrawClassicDescription(kDescriptionSlot, corner.x, corner.y, openCount);
 }
 
 void CStartMenu::DrawStandard() {
   if (state == kFadingOut) return;
-  const float t = static_cast<float>(openCount) / kOpenFrames;
+  const float t = static_cast<float>(openCount) / titlemenu::kOpenFrames;
   float offset = 0.0f;
   if (state == kOpening) {
     // Back from the mode select it comes down from above, else up from below.
@@ -269,7 +268,7 @@ void CStartMenu::DrawStandard() {
   }
   titleControl->DrawMenuFrameDefault(34.0f, offset + 42.0f, 0.0f, 1.0f, false);
   for (int row = 0; row < kRows; ++row) {
-    DrawStandardLabel(kFirstLabelSlot + row, kStandardRowY[row] + offset, row == cursor, true);
+    titlemenu::DrawStandardLabel(kFirstLabelSlot + row, kStandardRowY[row] + offset, row == cursor, true);
   }
-  DrawStandardDescription(kDescriptionSlot, t);
+  titlemenu::DrawStandardDescription(kDescriptionSlot, t);
 }

@@ -12,6 +12,7 @@ class OperateExpl;
 class CStartMenu : public CSeqSkeleton {
  public:
   enum Row : int { kSinglePlay = 0, kOnlinePlay = 1, kChangeLook = 2, kLeaderboards = 3, kOptions = 4, kQuit = 5 };
+  static constexpr int kSceneId = 7;
   static constexpr int kRows = 6;
   enum State : int {
     kOpening = 0,

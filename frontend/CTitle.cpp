@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frontend/CStartMenu.h"
 #include "frontend/CTitleControl.h"
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/TitleMenuParts.h"
@@ -21,11 +22,8 @@
 
 namespace {
 
-constexpr int kStartMenuScene = 7;
-constexpr int kHeroLoadingScene = DoriZemraLoadData::kSceneId;
 constexpr int kSaveDialogScene = 99;
 constexpr int kDialogLayer = 3;
-constexpr int kMessageLayer = 4;
 
 // The first five key-wait updates look at no key, so a key still held from
 // the boot sequence does not skip the title.
@@ -95,7 +93,7 @@ int CTitle::Update() {
       state_ = kOpenDialog;
       break;
     case kOpenDialog:
-      scenes::EmptyLayer(kMessageLayer);
+      scenes::EmptyLayer(titlemenu::kMessageLayer);
       scenes::RequestScene(kDialogLayer, kSaveDialogScene);
       state_ = kDialogOpen;
       break;
@@ -129,13 +127,13 @@ void CTitle::CheckStartKey() {
 void CTitle::RequestNextScene() {
   if (CPostSeq::FadeRunning()) return;
   scenes::EmptyLayer(kDialogLayer);
-  scenes::EmptyLayer(kMessageLayer);
+  scenes::EmptyLayer(titlemenu::kMessageLayer);
   // The first pass goes through the hero loading scene, so the common packs
   // are resident before any menu runs; it then opens the start menu itself.
   if (g_modeDataLoadedOnce) {
-    scenes::RequestScene(2, kStartMenuScene);
+    scenes::RequestScene(2, CStartMenu::kSceneId);
   } else {
-    scenes::RequestScene(2, kHeroLoadingScene, kStartMenuScene);
+    scenes::RequestScene(2, DoriZemraLoadData::kSceneId, CStartMenu::kSceneId);
   }
 }
 

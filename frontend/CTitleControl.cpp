@@ -9,6 +9,7 @@
 #include "frontend/DoriZemraLoadData.h"
 #include "frontend/TexListPatches.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
@@ -30,14 +31,12 @@ constexpr int kDrawGroup = 4;
 constexpr int kTitleTexList = 6;
 constexpr int kCommonTexList = 0;
 constexpr int kNoGameMode = 6;
-constexpr int kHeroLoadingScene = DoriZemraLoadData::kSceneId;
 
-constexpr float kScreenWidth = 1280.0f;
+constexpr float kTitleScreenWidth = CWin32Graphics::kScreenWidth;
 constexpr float kMapTile = 64.0f;
 // The camera looks 768 pixels deep into the tilted map.
 constexpr float kMapView = 768.0f;
 constexpr int kLoadFadeFrames = 10;
-constexpr uint32_t kBlack = 0xFF000000u;
 
 // The renderer's perspective for the title map: factor A is its tilt amount,
 // factor B its tilt scale; both 1 leave the picture flat.
@@ -300,13 +299,13 @@ void CTitleControl::BuildTitleMap() {
   if (frame_ != nullptr) frame_->packet.textureId = kSheetTexture;
   if (infoBox_ != nullptr) {
     SetSprite(infoBox_, DrawPacket::kNoTexture, kInfoWidth, kInfoHeight, 0.0f, 0.0f, 0.0f, 0.0f);
-    infoBox_->packet.SetColour(kBlack);
+    infoBox_->packet.SetColour(colour::kBlack);
     infoBox_->packet.scaleX = infoBox_->packet.scaleY = 1.0f;
     infoBox_->packet.blend = DrawPacket::kBlendAlpha;
   }
   if (cloudBand_ != nullptr) {
     DrawPacket& band = cloudBand_->packet;
-    SetSprite(cloudBand_, DrawPacket::kNoTexture, kScreenWidth, classic ? 128.0f : 192.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    SetSprite(cloudBand_, DrawPacket::kNoTexture, kTitleScreenWidth, classic ? 128.0f : 192.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     const uint32_t top = classic ? 0xFFFFFFFFu : 0xFFE5E5E5u;
     const uint32_t bottom = classic ? 0x01FFFFFFu : 0x01E5E5E5u;
     band.colour[0] = band.colour[1] = top;
@@ -334,7 +333,7 @@ void CTitleControl::UpdateFlyingObject() {
   if (flyer_ == nullptr) return;
   DrawPacket& flyer = flyer_->packet;
   // Nothing flies over a hidden map or over the hero's loading picture.
-  if (!mapShown || scenes::LayerHolds(2, kHeroLoadingScene)) {
+  if (!mapShown || scenes::LayerHolds(2, DoriZemraLoadData::kSceneId)) {
     flyer.enabled = 0;
     flyerCountdown_ = 2;
   }
@@ -393,7 +392,7 @@ void CTitleControl::DrawClouds() {
     if (cloudX_ <= -width) cloudX_ = 0.0f;
   }
   float x = cloudX_;
-  for (int tile = 0; tile < kMaxCloudTiles && x < kScreenWidth; ++tile, x += width) {
+  for (int tile = 0; tile < kMaxCloudTiles && x < kTitleScreenWidth; ++tile, x += width) {
     cloud_->DrawAt(x, 0.0f, kCloudDepth);
   }
   if (cloudBand_ != nullptr) {
@@ -403,19 +402,19 @@ void CTitleControl::DrawClouds() {
 
 int CTitleControl::PostDraw() {
   // Behind the next frame's picture: the quad list has been drawn already.
-  AddColorQuad(false, kBlack, 0.0f, 0.0f, kScreenWidth, 720.0f, true);
+  AddColorQuad(false, colour::kBlack, 0.0f, 0.0f, kTitleScreenWidth, 720.0f, true);
   return 0;
 }
 
 void CTitleControl::DrawLogo() {
   if (logo_ == nullptr) return;
   const DrawPacket& logo = logo_->packet;
-  logo_->DrawAt((kScreenWidth - logo.width) / 2.0f, 360.0f - logo.height / 2.0f - kLogoLift, kSpriteDepth);
+  logo_->DrawAt((kTitleScreenWidth - logo.width) / 2.0f, 360.0f - logo.height / 2.0f - kLogoLift, kSpriteDepth);
 }
 
 void CTitleControl::DrawBottomLine() {
   if (bottomLine_ == nullptr) return;
-  bottomLine_->DrawAt((kScreenWidth - bottomLine_->packet.width) / 2.0f, kBottomLineY, kSpriteDepth);
+  bottomLine_->DrawAt((kTitleScreenWidth - bottomLine_->packet.width) / 2.0f, kBottomLineY, kSpriteDepth);
 }
 
 float CTitleControl::DrawMenuFrame(float x, float y, float z, float t, float middleWidth, bool selected) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kClassicStyle = 0;
 constexpr int kStandardStyle = 2;
-constexpr int kCentreX = 640;
 constexpr int kCentreY = 360;
 
 }  // namespace
@@ -32,9 +31,10 @@ void EmbeddablePage::DrawOpeningWindow(int fullWidth, int fullHeight, int yOffse
   const int h = OpenedSize(fullHeight);
   Global* global = Global::Existing();
   if ((w == 0 && h == 0) || global == nullptr || global->systemUI == nullptr) return;
-  global->systemUI->DrawWindowRect(LookFlag() ? kClassicStyle : kStandardStyle, static_cast<float>(kCentreX - w / 2),
-                                   static_cast<float>(kCentreY - h / 2 + yOffset), kWindowDepth,
-                                   static_cast<float>(w), static_cast<float>(h), kChosenColour);
+  global->systemUI->DrawWindowRect(LookFlag() ? kClassicStyle : kStandardStyle,
+                                   static_cast<float>(titlemenu::kCentreX - w / 2),
+                                   static_cast<float>(kCentreY - h / 2 + yOffset), kWindowDepth, static_cast<float>(w),
+                                   static_cast<float>(h), kChosenColour);
 }
 
 void EmbeddablePage::LeaveAsScene(int sceneId, int integer, const char* text) {

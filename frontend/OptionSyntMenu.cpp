@@ -22,9 +22,7 @@ namespace {
 
 constexpr int kRowCaption[OptionSyntMenu::kAllRows] = {135, 136, 401, 137, 336, 138};
 constexpr int kRowPage[OptionSyntMenu::kAllRows] = {91, 92, 94, 11, 93, kSceneEmpty};
-constexpr int kCaptionMargin = 64;
-constexpr int kCentreX = 640;
-constexpr int kFirstRowY = 368;
+constexpr int kSyntFirstRowY = 368;
 
 template <class Page>
 std::unique_ptr<CSeqMimicry> MakeEmbedded() {
@@ -54,7 +52,8 @@ int OptionSyntMenu::Init(int, const char*) {
   rows_ = scenes::LayerHolds(kRootLayer, kHeroRootScene) ? kAllRows : kRowsOutsideHero;
   SetTexts();
   width_ = 0;
-  for (int row = 0; row < rows_; ++row) width_ = std::max(width_, GetTextSlotWidth(kFirstRowSlot + row) + kCaptionMargin);
+  for (int row = 0; row < rows_; ++row)
+    width_ = std::max(width_, GetTextSlotWidth(kFirstRowSlot + row) + titlemenu::kCaptionMargin);
   height_ = rows_ * kRowHeight;
   result_ = kCancelled;
   guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
@@ -163,13 +162,13 @@ int OptionSyntMenu::Draw() {
   if (guide_ != nullptr) guide_->Activate();
   if (state_ != kChoosing) return 0;
   SetTexts();
-  const int top = kFirstRowY - height_ / 2;
+  const int top = kSyntFirstRowY - height_ / 2;
   for (int row = 0; row < rows_; ++row) {
     const int slot = kFirstRowSlot + row;
     DrawTextSlot(slot, CGeneralWindow::CentredTextX(slot), static_cast<float>(top + kRowHeight * row), kTextDepth, 1.0f,
                  row == cursor_ ? kChosenColour : kOtherColour);
   }
-  DrawTextSlot(kCursorSlot, static_cast<float>(kCentreX - width_ / 2), static_cast<float>(top + kRowHeight * cursor_),
-               kTextDepth, 1.0f, kChosenColour);
+  DrawTextSlot(kCursorSlot, static_cast<float>(titlemenu::kCentreX - width_ / 2),
+               static_cast<float>(top + kRowHeight * cursor_), kTextDepth, 1.0f, kChosenColour);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frontend/WarningMessage.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/ui/system/CGeneralWindow.h"
 
 class CTitleControl;
@@ -16,8 +17,11 @@ constexpr int kSubSceneLayer = 2;
 constexpr int kRootLayer = 1;
 constexpr int kMessageScene = WarningMessage::kSceneId;
 constexpr int kFadeFrames = 15;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using colour::kWhite;
 // The cursor mark "＞" and the label of a row not opened yet, "？？？？".
+// The menus centre their windows and rows on the screen, rows a margin wider than their captions.
+constexpr int kCentreX = 640;
+constexpr int kCaptionMargin = 64;
 constexpr const char* kCursorMark = "\x81\x84";
 constexpr const char* kLockedLabel = "\x81\x48\x81\x48\x81\x48\x81\x48";
 

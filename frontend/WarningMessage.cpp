@@ -3,6 +3,7 @@
 
 #include "compat/Log.h"
 #include "frontend/MessagePages.h"
+#include "platform/graphics/Colours.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/FrontEndValues.h"
 #include "runtime/Global.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kLineSpacing = -8;
 constexpr float kTextDepth = 120001.0f;
 // Where the loading picture of a page without keys stands.
@@ -175,15 +175,15 @@ int WarningMessage::Draw() {
   const auto height = static_cast<float>(h + 32);
   if (CSystemUI* ui = global->systemUI) {
     if (wasSmall) {
-      ui->DrawLargeWindow(kWhite, x, y, kWindowDepth, width, height);
+      ui->DrawLargeWindow(colour::kWhite, x, y, kWindowDepth, width, height);
     } else {
-      ui->DrawWindow(CSystemUI::kSwitchable, kWindowFirstPart, x, y, kWindowDepth, width, height, kWhite);
+      ui->DrawWindow(CSystemUI::kSwitchable, kWindowFirstPart, x, y, kWindowDepth, width, height, colour::kWhite);
     }
   }
   if (state_ == kOpen) {
     if (text_[0] != '\0') LayOutText();
     DrawTextSlot(kTextSlot, static_cast<float>(640 - w / 2), static_cast<float>(360 - h / 2), kTextDepth, 1.0f,
-                 kWhite);
+                 colour::kWhite);
     if (guide_ != nullptr) guide_->Activate();
     if (spinner_ != nullptr) spinner_->Draw(kSpinnerX, kSpinnerY, kBackdropDepth + 1.0f);
   }

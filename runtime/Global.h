@@ -54,6 +54,8 @@ class Global {
 
   // The one instance, made on first use; null only when it cannot be allocated.
   static Global* GetInstance();
+  // The same for callers that cannot go on without it.
+  static Global& State() { return *GetInstance(); }
   // The instance without making one (null before first use and after deletion).
   static Global* Existing();
   // Deletes the instance with its managers (the shell's shutdown).

@@ -5,7 +5,8 @@
 
 #include "compat/steam/SteamApi.h"
 
-using namespace compat::steam;
+using compat::steam::ISteamUser;
+using compat::steam::SteamUser;
 
 std::unique_ptr<CLeadeboardsDownloadData> CFriendsLeaderboard::MakeDownload(int32_t boardId, bool hard) {
   CLeadeboardsDownloadData* made = nullptr;

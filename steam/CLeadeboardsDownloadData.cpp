@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-using namespace compat::steam;
+using compat::steam::k_ELeaderboardDataRequestFriends;
 
 CLeadeboardsDownloadData::CLeadeboardsDownloadData(int32_t boardId, CLeaderboardDownload* boards, int boardCount,
                                                    ELeaderboardDataRequest kind, int32_t start, int32_t end)

@@ -5,7 +5,15 @@
 #include "compat/Log.h"
 #include "compat/steam/SteamApi.h"
 
-using namespace compat::steam;
+using compat::steam::CSteamID;
+using compat::steam::ISteamUser;
+using compat::steam::ISteamUserStats;
+using compat::steam::k_uAPICallInvalid;
+using compat::steam::LeaderboardFindResult_t;
+using compat::steam::LeaderboardScoresDownloaded_t;
+using compat::steam::SteamAPICall_t;
+using compat::steam::SteamUser;
+using compat::steam::SteamUserStats;
 
 bool CLeaderboardDownload::Request(const char* name, ELeaderboardDataRequest kind, int32_t start, int32_t end) {
   if (IsPending()) {

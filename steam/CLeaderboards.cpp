@@ -6,6 +6,7 @@
 #include "compat/Clock.h"
 #include "compat/steam/SteamApi.h"
 #include "frontend/WarningMessage.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
@@ -26,12 +27,10 @@
 namespace {
 
 constexpr int kEmptySceneId = 1;
-constexpr int kMessageLayer = WarningMessage::kLayer;
-constexpr int kTitleSlot = 0;
+constexpr int kBoardsTitleSlot = 0;
 constexpr float kTitleX = 640.0f;
-constexpr float kTitleY = 64.0f;
+constexpr float kBoardsTitleY = 64.0f;
 constexpr float kTitleDepth = 10000.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // While the screen is open the status says the player views the rankings;
 // the status it replaced waits in the game's presence buffer.
@@ -55,7 +54,7 @@ const SaveData* Progress() {
   return global != nullptr ? &global->Progress() : nullptr;
 }
 
-bool MessageShown() { return scenes::LayerHolds(kMessageLayer, WarningMessage::kSceneId); }
+bool MessageShown() { return scenes::LayerHolds(WarningMessage::kLayer, WarningMessage::kSceneId); }
 
 bool LoggedOn() {
   compat::steam::ISteamUser* user = compat::steam::SteamUser();
@@ -170,7 +169,7 @@ int CLeaderboards::Update() {
       } else {
         state_ = kFinished;
         if (!embedded_ && scenes::LayerHolds(kLayer, kSceneId)) {
-          scenes::RequestScene(kMessageLayer, kEmptySceneId, 0, "");
+          scenes::RequestScene(WarningMessage::kLayer, kEmptySceneId, 0, "");
           scenes::RequestScene(kLayer, kEmptySceneId, 0, "");
         }
       }
@@ -202,7 +201,7 @@ int CLeaderboards::PostUpdate() {
   if (DoriLayerRuns(1, kDoriRootSceneId) && scenes::LayerHolds(2, kWorldMapSceneId)) {
     page = leaderboards::StageSelectPanelState() == 1 ? kStageSelectPanelPage : kStageSelectOtherPage;
   }
-  scenes::RequestScene(kMessageLayer, WarningMessage::kSceneId, page, "");
+  scenes::RequestScene(WarningMessage::kLayer, WarningMessage::kSceneId, page, "");
   worker_.reset();
   return 0;
 }
@@ -211,9 +210,9 @@ int CLeaderboards::Draw() {
   if (state_ == kOpening || state_ == kClosing) {
     DrawWindow();
   } else if (state_ == kRunning) {
-    SetTextSlot(0, GetTextById(kTitleText), kTitleSlot, 0, 0.0f, 0);
-    const float titleX = kTitleX - static_cast<float>(GetTextSlotWidth(kTitleSlot)) / 2.0f;
-    DrawTextSlot(kTitleSlot, titleX, kTitleY, kTitleDepth, 1.0f, kWhite);
+    SetTextSlot(0, GetTextById(kTitleText), kBoardsTitleSlot, 0, 0.0f, 0);
+    const float titleX = kTitleX - static_cast<float>(GetTextSlotWidth(kBoardsTitleSlot)) / 2.0f;
+    DrawTextSlot(kBoardsTitleSlot, titleX, kBoardsTitleY, kTitleDepth, 1.0f, colour::kWhite);
     DrawWindow();
     if (guide_ != nullptr) {
       guide_->Activate();
@@ -242,7 +241,7 @@ void CLeaderboards::DrawWindow() const {
   const float height = kWindowHeight * static_cast<float>(windowStep_) / kWindowSteps;
   const int part = IsClassicLook() ? kClassicWindowPart : kWindowPart;
   ui->DrawWindow(CSystemUI::kSwitchable, part, kWindowX - width / 2.0f, kWindowY - height / 2.0f, kWindowDepth, width,
-                 height, kWhite);
+                 height, colour::kWhite);
 }
 
 const char* CLeaderboards::BoardTitle(int selector) const { return FindBoardTitle(mapSettings_, selector); }

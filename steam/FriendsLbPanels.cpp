@@ -5,30 +5,25 @@
 #include <cstdio>
 
 #include "compat/steam/SteamApi.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/text/TextTable.h"
 
 namespace {
 
-constexpr int kNoDataText = 368;
-constexpr int kColumnSlot = 6;
 constexpr int kMarkSlot = 19;
-constexpr int kNoDataSlot = 19;
-constexpr int kRankTitleText = 234;
-constexpr int kNameTitleText = 371;
 
 // Panel layout: the second panel sits 200 pixels below the first.
 constexpr float kPanelGap = 200.0f;
-constexpr float kColumnTitleY = 224.0f;
+constexpr float kPanelColumnTitleY = 224.0f;
 constexpr float kColumnTitleScale = 0.8f;
 constexpr float kFirstRowY = 256.0f;
 constexpr float kRowStep = 24.0f;
 constexpr float kNoDataY = 304.0f;
 constexpr float kMarkX = ILbWorker::kRankColumnX - 24.0f;
-constexpr float kRowScale = 0.6f;
+constexpr float kPanelRowScale = 0.6f;
 constexpr float kDepth = 9000.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // More pairs to the right or left, at the panel level.
 constexpr float kPairArrowY = 160.0f;
@@ -227,27 +222,27 @@ void FriendsLbPanels::DrawPanelCursor() const {
   if (HasFocus()) {
     DrawCursorMark(kMarkSlot, kMarkX, RowY(cursor_, PanelTop(focus_ % 2)));
   } else if (empty_ == 0) {
-    DrawCursorMark(kMarkSlot, kMarkX, PanelTop(std::min(cursor_, 1)) + kColumnTitleY);
+    DrawCursorMark(kMarkSlot, kMarkX, PanelTop(std::min(cursor_, 1)) + kPanelColumnTitleY);
   }
 }
 
 void FriendsLbPanels::DrawPanel(int32_t board, float top) {
   if (board < 0 || board >= boards_) return;
-  const float titleY = top + kColumnTitleY;
-  SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
-  SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameColumnX, titleY, kDepth, kColumnTitleScale, kWhite);
+  const float titleY = top + kPanelColumnTitleY;
+  SetTextSlot(0, GetTextById(ILbWorker::kRankTitleText), ILbWorker::kColumnSlot, 0, 0.0f, 0);
+  DrawTextSlot(ILbWorker::kColumnSlot, kRankColumnX, titleY, kDepth, kColumnTitleScale, colour::kWhite);
+  SetTextSlot(0, GetTextById(ILbWorker::kNameTitleText), ILbWorker::kColumnSlot, 0, 0.0f, 0);
+  DrawTextSlot(ILbWorker::kColumnSlot, kNameColumnX, titleY, kDepth, kColumnTitleScale, colour::kWhite);
   const char* title = GetTextById(looks_[board].titleText);
   char marked[CFontDevice::kMaxTextBytes + 1];
   if (board == focus_) {
     std::snprintf(marked, sizeof marked, "<%s>", title);
     title = marked;
   }
-  DrawCentred(kColumnSlot, title, kValueColumnX, titleY, kColumnTitleScale);
+  DrawCentred(ILbWorker::kColumnSlot, title, kValueColumnX, titleY, kColumnTitleScale);
 
   if (empty_ != 0 && aborted_ == 0) {
-    DrawCentred(kNoDataSlot, GetTextById(kNoDataText), 640.0f, top + kNoDataY);
+    DrawCentred(ILbWorker::kNoDataSlot, GetTextById(ILbWorker::kFriendsNoDataText), 640.0f, top + kNoDataY);
     return;
   }
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
@@ -263,9 +258,10 @@ void FriendsLbPanels::DrawPanel(int32_t board, float top) {
     }
     char place[32];
     std::snprintf(place, sizeof place, "%03u(%06d)", static_cast<unsigned>(first + row + 1), entry->m_nGlobalRank);
-    DrawWindowText(place, kRankColumnX, y, kRowScale);
-    if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kRowScale);
+    DrawWindowText(place, kRankColumnX, y, kPanelRowScale);
+    if (friends != nullptr)
+      DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kPanelRowScale);
     FormatBoardValue(value, sizeof value, board, *entry);
-    DrawWindowText(value, kValueColumnX, y, kRowScale);
+    DrawWindowText(value, kValueColumnX, y, kPanelRowScale);
   }
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kNoDataText = 368;
-constexpr int kNoDataSlot = 19;
-constexpr int kCursorSlot = 7;
-constexpr float kRowScale = 0.75f;
 constexpr float kNameScale = 0.6f;
 
 }  // namespace
@@ -76,7 +72,7 @@ void FriendsLbRankedList::DrawBrowse() {
     DrawEmpty();
     return;
   }
-  DrawCursorMark(kCursorSlot, kListCursorX, ListRowY(cursor_));
+  DrawCursorMark(ILbWorker::kCursorSlot, kListCursorX, ListRowY(cursor_));
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
   const int32_t count = EntryCount(0);
   for (int32_t row = 0; row < rowsPerPage_; ++row) {
@@ -88,10 +84,10 @@ void FriendsLbRankedList::DrawBrowse() {
     const float y = ListRowY(row);
     char text[32];
     std::snprintf(text, sizeof text, "%06d", entry->m_nGlobalRank);
-    DrawWindowText(text, kRankColumnX, y, kRowScale);
+    DrawWindowText(text, kRankColumnX, y, ILbWorker::kListRowScale);
     if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry->m_steamIDUser), kNameColumnX, y, kNameScale);
     std::snprintf(text, sizeof text, "%d", entry->m_nScore);
-    DrawWindowText(text, kValueColumnX, y, kRowScale);
+    DrawWindowText(text, kValueColumnX, y, ILbWorker::kListRowScale);
   }
 }
 
@@ -100,7 +96,7 @@ void FriendsLbRankedList::DrawEmpty() {
     for (int32_t row = 0; row < rowsPerPage_; ++row) DrawEmptyRow(row);
     return;
   }
-  DrawCentred(kNoDataSlot, GetTextById(kNoDataText), 640.0f, 360.0f);
+  DrawCentred(ILbWorker::kNoDataSlot, GetTextById(ILbWorker::kFriendsNoDataText), 640.0f, 360.0f);
 }
 
 void FriendsLbRankedList::DrawEmptyRow(int32_t row) { DrawPlaceholderRow(ListRowY(row), kLongPlaceholder); }

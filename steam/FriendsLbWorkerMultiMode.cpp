@@ -7,18 +7,19 @@
 namespace {
 
 // Clear time, victories, level, player kills.
-constexpr FriendsLbPanels::BoardLook kLooks[] = {
+constexpr FriendsLbPanels::BoardLook kMultiModeLooks[] = {
     {231, FriendsLbPanels::ValueKind::kTime},
     {333, FriendsLbPanels::ValueKind::kCount},
     {269, FriendsLbPanels::ValueKind::kLevel},
     {334, FriendsLbPanels::ValueKind::kCount},
 };
-constexpr int32_t kPanelLevelRows = 4;
+constexpr int32_t kMultiModePanelLevelRows = 4;
 
 }  // namespace
 
 FriendsLbWorkerMultiMode::FriendsLbWorkerMultiMode(CLeaderboards* screen, OperateExpl* guide)
-    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kLooks)), kPanelLevelRows, kLooks) {
+    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kMultiModeLooks)), kMultiModePanelLevelRows,
+                      kMultiModeLooks) {
   header1_ = 0;
   header2_ = 1;
 }

@@ -7,18 +7,19 @@
 namespace {
 
 // Clear time, lowest level, highest gold, least steps, then the four counters.
-constexpr FriendsLbPanels::BoardLook kLooks[] = {
+constexpr FriendsLbPanels::BoardLook kSingleModeLooks[] = {
     {231, FriendsLbPanels::ValueKind::kTime},  {287, FriendsLbPanels::ValueKind::kLevel},
     {288, FriendsLbPanels::ValueKind::kCount}, {289, FriendsLbPanels::ValueKind::kSteps},
     {290, FriendsLbPanels::ValueKind::kCount}, {291, FriendsLbPanels::ValueKind::kCount},
     {292, FriendsLbPanels::ValueKind::kCount}, {293, FriendsLbPanels::ValueKind::kCount},
 };
-constexpr int32_t kPanelLevelRows = 2;
+constexpr int32_t kSingleModePanelLevelRows = 2;
 
 }  // namespace
 
 FriendsLbWorkerSingleMode::FriendsLbWorkerSingleMode(CLeaderboards* screen, OperateExpl* guide)
-    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kLooks)), kPanelLevelRows, kLooks) {
+    : FriendsLbPanels(screen, guide, static_cast<int32_t>(std::size(kSingleModeLooks)), kSingleModePanelLevelRows,
+                      kSingleModeLooks) {
   header1_ = 1;
   header2_ = 0;
 }

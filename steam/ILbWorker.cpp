@@ -8,6 +8,7 @@
 #include "compat/Clock.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/Global.h"
 #include "platform/input/CWin32Input.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kHeaderColour = 0xFF0000FFu;
 constexpr uint32_t kHardLabelColour = 0xFFFFFF00u;
 constexpr float kFrameDepth = 9000.0f;
@@ -30,10 +30,9 @@ constexpr float kScreenCentreX = 640.0f;
 
 // Text slots of the frame.
 constexpr int kHeader1Slot = 0;
-constexpr int kTitleSlot = 1;
+constexpr int kWorkerTitleSlot = 1;
 constexpr int kHeader2Slot = 1;
 constexpr int kTabSlot = 2;
-constexpr int kColumnSlot = 6;
 constexpr int kRankSlot = 8;
 constexpr int kNameSlot = 9;
 constexpr int kValueSlot = 10;
@@ -49,8 +48,6 @@ constexpr float kTabX[3] = {320.0f, 640.0f, 960.0f};
 constexpr float kTabY = 160.0f;
 constexpr int kNormalText = 272;
 constexpr int kHardText = 273;
-constexpr int kRankTitleText = 234;
-constexpr int kNameTitleText = 371;
 constexpr int kTimeTitleText = 231;
 constexpr int kRankedVictoryText = 338;
 constexpr int kWeeklyTitleText = 284;
@@ -58,8 +55,8 @@ constexpr int kWeeklyValueText = 278;
 constexpr int kLoadingText = 295;
 
 // Columns and rows.
-constexpr float kColumnTitleY = 208.0f;
-constexpr float kTitleY = 112.0f;
+constexpr float kWorkerColumnTitleY = 208.0f;
+constexpr float kWorkerTitleY = 112.0f;
 constexpr float kMiddleY = 360.0f;
 
 // The board title's arrows: 64 x 32 from the common sheet (texture 4).
@@ -243,7 +240,7 @@ int32_t ILbWorker::ValueTitleText() const {
 
 void ILbWorker::DrawSlotText(int slot, const char* text, float x, float y, float scale) {
   SetTextSlot(0, text, slot, 0, 0.0f, 0);
-  DrawTextSlot(slot, x, y, kRowDepth, scale, kWhite);
+  DrawTextSlot(slot, x, y, kRowDepth, scale, colour::kWhite);
 }
 
 void ILbWorker::DrawWindowText(const char* utf8, float x, float y, float scale) {
@@ -261,7 +258,7 @@ void ILbWorker::DrawWindowTexts() {
     const WindowText& queued = windowTexts_[i];
     font->BeginScaledText(queued.scale);
     font->DrawTextAt(std::u16string_view(queued.text, queued.length), static_cast<int>(queued.x),
-                     static_cast<int>(queued.y), kWhite);
+                     static_cast<int>(queued.y), colour::kWhite);
     font->EndScaledText();
   }
   windowTextCount_ = 0;
@@ -269,7 +266,8 @@ void ILbWorker::DrawWindowTexts() {
 
 void ILbWorker::DrawCentred(int slot, const char* text, float centreX, float y, float scale) {
   SetTextSlot(0, text, slot, 0, 0.0f, 0);
-  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale, kWhite);
+  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) * scale / 2.0f, y, kFrameDepth, scale,
+               colour::kWhite);
 }
 
 bool ILbWorker::HardBoardsOpen() {
@@ -281,7 +279,7 @@ void ILbWorker::DrawArrow(float x, float y, bool right) {
   compat::d3d9::SurfaceDesc desc;
   if (!GetTextureDesc(kArrowTexture, &desc)) return;
   DrawSprite(kSpriteLayer, kArrowTexture, x, y, kFrameDepth, 0.0f, 0.0f, kArrowWidth, kArrowHeight,
-             right ? kArrowWidth : 0.0f, kArrowSheetY, kArrowWidth, kArrowHeight, kWhite,
+             right ? kArrowWidth : 0.0f, kArrowSheetY, kArrowWidth, kArrowHeight, colour::kWhite,
              DrawPacket::kScreenSpriteCopy);
 }
 
@@ -307,7 +305,7 @@ void ILbWorker::DrawLoadingDots() {
   dots[shown] = ' ';
   SetTextSlot(0, dots, kDotsSlot, 0, 0.0f, 0);
   DrawTextSlot(kDotsSlot, left + static_cast<float>(GetTextSlotWidth(kLoadingSlot)), kMiddleY, kFrameDepth, 1.0f,
-               kWhite);
+               colour::kWhite);
   if (loading_.IsLoaded()) loading_.Draw(0.0f, 0.0f, kLoadingDepth);
 }
 
@@ -332,12 +330,12 @@ void ILbWorker::DrawBoardTitle() {
     title = screen_->BoardTitle(RingSelector());
   }
   // A board whose stage record is missing shows its arrows around an empty title.
-  SetTextSlot(0, title != nullptr ? title : "", kTitleSlot, 0, 0.0f, 0);
-  const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kTitleSlot)) : 0.0f;
+  SetTextSlot(0, title != nullptr ? title : "", kWorkerTitleSlot, 0, 0.0f, 0);
+  const float width = title != nullptr ? static_cast<float>(GetTextSlotWidth(kWorkerTitleSlot)) : 0.0f;
   const float left = kScreenCentreX - width / 2.0f;
-  if (title != nullptr) DrawTextSlot(kTitleSlot, left, kTitleY, kFrameDepth, 1.0f, kWhite);
-  DrawArrow(left - 96.0f, kTitleY, false);
-  DrawArrow(left + width + 32.0f, kTitleY, true);
+  if (title != nullptr) DrawTextSlot(kWorkerTitleSlot, left, kWorkerTitleY, kFrameDepth, 1.0f, colour::kWhite);
+  DrawArrow(left - 96.0f, kWorkerTitleY, false);
+  DrawArrow(left + width + 32.0f, kWorkerTitleY, true);
 }
 
 void ILbWorker::DrawTabs(int markedView) {
@@ -360,10 +358,10 @@ void ILbWorker::DrawHardLabel() {
 
 void ILbWorker::DrawColumnTitles(int32_t valueTitle) {
   SetTextSlot(0, GetTextById(kRankTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kRankColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
+  DrawTextSlot(kColumnSlot, kRankColumnX, kWorkerColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
   SetTextSlot(0, GetTextById(kNameTitleText), kColumnSlot, 0, 0.0f, 0);
-  DrawTextSlot(kColumnSlot, kNameColumnX, kColumnTitleY, kFrameDepth, 1.0f, kWhite);
-  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kColumnTitleY);
+  DrawTextSlot(kColumnSlot, kNameColumnX, kWorkerColumnTitleY, kFrameDepth, 1.0f, colour::kWhite);
+  DrawCentred(kColumnSlot, GetTextById(valueTitle), kValueColumnX, kWorkerColumnTitleY);
 }
 
 void ILbWorker::FormatTime(char* text, size_t size, const LeaderboardEntry_t& entry) {

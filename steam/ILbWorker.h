@@ -78,6 +78,16 @@ class ILbWorker {
   static constexpr float kListRowStep = 32.0f;
   static constexpr float ListRowY(int32_t row) { return kListFirstRowY + kListRowStep * static_cast<float>(row); }
 
+  // Text slots and texts every board page lays out the same way.
+  static constexpr int kColumnSlot = 6;
+  static constexpr int kCursorSlot = 7;
+  static constexpr int kNoDataSlot = 19;
+  static constexpr int kRankTitleText = 234;
+  static constexpr int kNameTitleText = 371;
+  // What a friends' board without entries says.
+  static constexpr int kFriendsNoDataText = 368;
+  static constexpr float kListRowScale = 0.75f;
+
   // Shift-JIS texts of the pages: the cursor mark and the placeholders of a
   // row without an entry (rank, name, the ranked boards' values). The bars
   // are the horizontal bar U+2015: the glyph pages are full and hold no

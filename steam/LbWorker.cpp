@@ -16,10 +16,7 @@
 namespace {
 
 constexpr int kGlobalView = 2;
-constexpr int kNoDataText = 370;
-constexpr int kCursorSlot = 7;
-constexpr int kNoDataSlot = 19;
-constexpr float kRowScale = 0.75f;
+constexpr int kBoardNoDataText = 370;
 
 }  // namespace
 
@@ -239,20 +236,20 @@ void LbWorker::DrawBrowse() {
   }
 }
 
-int32_t LbWorker::NoDataText() const { return kNoDataText; }
+int32_t LbWorker::NoDataText() const { return kBoardNoDataText; }
 
 void LbWorker::DrawEmpty() {
   if (aborted_ != 0) {
     for (int32_t row = 0; row < rowsPerPage_; ++row) DrawEmptyRow(row);
     return;
   }
-  DrawCentred(kNoDataSlot, GetTextById(NoDataText()), 640.0f, 360.0f);
+  DrawCentred(ILbWorker::kNoDataSlot, GetTextById(NoDataText()), 640.0f, 360.0f);
 }
 
 void LbWorker::DrawViewTabs() { DrawTabs(kGlobalView); }
 
 void LbWorker::DrawRows() {
-  DrawCursorMark(kCursorSlot, kListCursorX, ListRowY(cursor_));
+  DrawCursorMark(ILbWorker::kCursorSlot, kListCursorX, ListRowY(cursor_));
   const int32_t count = RowCount();
   for (int32_t row = 0; row < rowsPerPage_; ++row) {
     const LeaderboardEntry_t* entry = firstRow_ + row < count ? Row(firstRow_ + row) : nullptr;
@@ -268,15 +265,16 @@ void LbWorker::DrawRow(int32_t row, const LeaderboardEntry_t& entry) {
   const float y = ListRowY(row);
   char text[32];
   std::snprintf(text, sizeof text, "%06d", entry.m_nGlobalRank);
-  DrawWindowText(text, kRankColumnX, y, kRowScale);
+  DrawWindowText(text, kRankColumnX, y, ILbWorker::kListRowScale);
   compat::steam::ISteamFriends* friends = compat::steam::SteamFriends();
-  if (friends != nullptr) DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameColumnX, y, kRowScale);
+  if (friends != nullptr)
+    DrawWindowText(friends->GetFriendPersonaName(entry.m_steamIDUser), kNameColumnX, y, ILbWorker::kListRowScale);
   if (IsRankedBoard()) {
     std::snprintf(text, sizeof text, "%d", entry.m_nScore);
   } else {
     FormatTime(text, sizeof text, entry);
   }
-  DrawWindowText(text, kValueColumnX, y, kRowScale);
+  DrawWindowText(text, kValueColumnX, y, ILbWorker::kListRowScale);
 }
 
 void LbWorker::DrawEmptyRow(int32_t row) {

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kAroundMeView = 1;
-constexpr int kNoDataText = 369;
+constexpr int kMyScoreNoDataText = 369;
 
 }  // namespace
 
@@ -76,4 +76,4 @@ void LbWorkerMyScore::SwitchView() {
 
 void LbWorkerMyScore::DrawViewTabs() { DrawTabs(kAroundMeView); }
 
-int32_t LbWorkerMyScore::NoDataText() const { return kNoDataText; }
+int32_t LbWorkerMyScore::NoDataText() const { return kMyScoreNoDataText; }

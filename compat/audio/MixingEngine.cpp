@@ -16,6 +16,8 @@ constexpr uint32_t kMaxQueuedBuffers = 64;
 constexpr uint32_t kChunkFrames = 4096;
 constexpr uint64_t kOne = uint64_t{1} << 32;  // one source frame in the voices' fixed-point positions
 
+}  // namespace
+
 // A voice's buffer queue, held in place: submitting a sound during play never
 // allocates, and the queue is full at the count the voices accept anyway.
 template <typename T, size_t N>
@@ -42,6 +44,8 @@ class FixedQueue {
   size_t head_ = 0;
   size_t count_ = 0;
 };
+
+namespace {
 
 int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 

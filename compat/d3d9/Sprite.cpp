@@ -3,7 +3,22 @@
 
 namespace compat::d3dx {
 
-using namespace compat::d3d9;
+using compat::d3d9::Color;
+using compat::d3d9::Device;
+using compat::d3d9::kBlendInvSrcAlpha;
+using compat::d3d9::kBlendSrcAlpha;
+using compat::d3d9::kCullNone;
+using compat::d3d9::kFvfScreenVertex;
+using compat::d3d9::kInvalidCall;
+using compat::d3d9::kOk;
+using compat::d3d9::Matrix;
+using compat::d3d9::Primitive;
+using compat::d3d9::Rect;
+using compat::d3d9::RenderState;
+using compat::d3d9::ScreenVertex;
+using compat::d3d9::SurfaceDesc;
+using compat::d3d9::Texture;
+using compat::d3d9::Vector3;
 
 HRESULT CreateSprite(Device* device, Sprite** sprite) {
   if (device == nullptr || sprite == nullptr) {

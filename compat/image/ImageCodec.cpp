@@ -19,6 +19,12 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 #pragma GCC diagnostic pop
+// The library is in: its switches end here, not in the files built after this one.
+#undef STB_IMAGE_STATIC
+#undef STB_IMAGE_IMPLEMENTATION
+#undef STBI_ONLY_PNG
+#undef STBI_ONLY_BMP
+#undef STBI_NO_STDIO
 
 namespace compat::image {
 namespace {

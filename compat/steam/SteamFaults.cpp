@@ -9,7 +9,7 @@
 namespace compat::steam {
 namespace {
 
-std::mutex g_lock;
+std::mutex g_faultsLock;
 FaultMap g_faults;
 
 bool ParseKind(std::string_view text, Fault& out) {
@@ -60,13 +60,13 @@ bool ParseFaults(std::string_view text, FaultMap& out) {
 }
 
 Fault FindFault(std::string_view call) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_faultsLock);
   const auto found = g_faults.find(call);
   return found == g_faults.end() ? Fault{} : found->second;
 }
 
 void SetFault(const std::string& call, Fault fault) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_faultsLock);
   if (fault.kind == FaultKind::None) {
     g_faults.erase(call);
   } else {
@@ -75,12 +75,12 @@ void SetFault(const std::string& call, Fault fault) {
 }
 
 void SetFaults(FaultMap faults) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_faultsLock);
   g_faults = std::move(faults);
 }
 
 void ClearFaults() {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_faultsLock);
   g_faults.clear();
 }
 

@@ -11,7 +11,7 @@
 namespace compat::steam {
 namespace {
 
-std::mutex g_lock;
+std::mutex g_optionsLock;
 std::optional<SteamOptions> g_override;
 
 const char* Env(const char* name) {
@@ -110,13 +110,13 @@ SteamOptions SteamOptionsFromEnvironment() {
 }
 
 void UseSteamOptions(std::optional<SteamOptions> options) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_optionsLock);
   g_override = std::move(options);
 }
 
 SteamOptions CurrentSteamOptions() {
   {
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_optionsLock);
     if (g_override) {
       return *g_override;
     }

@@ -9,11 +9,15 @@
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsEnvironment.h"
 
-using namespace compat::d3d9;
+using compat::d3d9::Device;
+using compat::d3d9::Failed;
+using compat::d3d9::HRESULT;
+using compat::d3d9::kOk;
+using compat::d3d9::Rect;
 
 namespace {
 
-CWin32Font* g_instance = nullptr;
+CWin32Font* g_fontInstance = nullptr;
 
 constexpr float kLayout480Scale = 0.375f;        // 480 / 1280
 constexpr float kLayout480Letterbox = 2.6666667f;  // 1280 / 480
@@ -37,20 +41,20 @@ CWin32Font::CWin32Font() : ring_(static_cast<char*>(std::calloc(size_t(kRingLine
   if (ring_ == nullptr) {
     throw std::bad_alloc();
   }
-  if (g_instance == nullptr) {
-    g_instance = this;
+  if (g_fontInstance == nullptr) {
+    g_fontInstance = this;
   }
 }
 
 CWin32Font::~CWin32Font() {
   EndScaledText();
   ReleaseFont();
-  if (g_instance == this) {
-    g_instance = nullptr;
+  if (g_fontInstance == this) {
+    g_fontInstance = nullptr;
   }
 }
 
-CWin32Font* CWin32Font::Instance() { return g_instance; }
+CWin32Font* CWin32Font::Instance() { return g_fontInstance; }
 
 void CWin32Font::FreeRing::operator()(char* ring) const { std::free(ring); }
 

@@ -16,11 +16,22 @@
 #include "platform/graphics/GraphicsEnvironment.h"
 #include "platform/graphics/LookFlag.h"
 
-using namespace compat::d3d9;
+using compat::d3d9::Failed;
+using compat::d3d9::kBlendInvSrcAlpha;
+using compat::d3d9::kBlendSrcAlpha;
+using compat::d3d9::kClearTarget;
+using compat::d3d9::kClearZBuffer;
+using compat::d3d9::kFvfScreenVertex;
+using compat::d3d9::LockedRect;
+using compat::d3d9::RenderState;
+using compat::d3d9::ScreenVertex;
+using compat::d3d9::Surface;
+using compat::d3d9::SurfaceDesc;
+using compat::d3d9::Texture;
 
 namespace {
 
-CWin32Graphics* g_instance = nullptr;
+CWin32Graphics* g_graphicsInstance = nullptr;
 
 constexpr const char* kNoName = "(null)";
 constexpr uint32_t kOpaqueBlackKey = 0xFF000000u;
@@ -131,8 +142,8 @@ CWin32Graphics::CWin32Graphics() {
     CopyText(imageNames_[slot], kNoName);
   }
   asyncBuffer_.reserve(0);
-  if (g_instance == nullptr) {
-    g_instance = this;
+  if (g_graphicsInstance == nullptr) {
+    g_graphicsInstance = this;
   }
 }
 
@@ -143,12 +154,12 @@ CWin32Graphics::~CWin32Graphics() {
     ReleaseTexture(images_[slot]);
     ReleaseSlotTextures(slot);
   }
-  if (g_instance == this) {
-    g_instance = nullptr;
+  if (g_graphicsInstance == this) {
+    g_graphicsInstance = nullptr;
   }
 }
 
-CWin32Graphics* CWin32Graphics::Instance() { return g_instance; }
+CWin32Graphics* CWin32Graphics::Instance() { return g_graphicsInstance; }
 
 // A released texture may still be named by quads queued this frame: they are
 // dropped rather than drawn from freed memory.

@@ -5,16 +5,33 @@
 #include "compat/Log.h"
 #include "compat/d3d9/D3DX.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsEnvironment.h"
 
-using namespace compat::d3d9;
+using compat::d3d9::Failed;
+using compat::d3d9::Format;
+using compat::d3d9::kBlendInvSrcAlpha;
+using compat::d3d9::kBlendOne;
+using compat::d3d9::kBlendSrcAlpha;
+using compat::d3d9::kClearTarget;
+using compat::d3d9::kClearZBuffer;
+using compat::d3d9::kCullClockwise;
+using compat::d3d9::kCullNone;
+using compat::d3d9::kFvfScreenVertex;
+using compat::d3d9::kUsageRenderTarget;
+using compat::d3d9::Matrix;
+using compat::d3d9::Pool;
+using compat::d3d9::Primitive;
+using compat::d3d9::RenderState;
+using compat::d3d9::ScreenVertex;
+using compat::d3d9::Surface;
+using compat::d3d9::Texture;
 
 namespace {
 
 constexpr uint32_t kSmallTargetWidth = 512;
 constexpr uint32_t kLargeTargetWidth = 1024;
 constexpr uint32_t kTargetHeight = 640;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kNearEdgeBias = 0.01f;  // keeps point sampling on the first texel at a rectangle's near edges
 constexpr float kPi = 3.14159265358979f;
 
@@ -180,9 +197,9 @@ int CWin32Graphics::AddColorQuad(bool classicTarget, uint32_t color, float x, fl
 int CWin32Graphics::AddTexturedQuad(bool classicTarget, int32_t textureId, float x, float y, float w, float h,
                                     float u, float v, float uw, float vh) {
   if (textureId < 0) {
-    return AddColorQuad(classicTarget, kWhite, x, y, w, h, false);
+    return AddColorQuad(classicTarget, colour::kWhite, x, y, w, h, false);
   }
-  return AddQuad(x, y, w, h, 0.5f, kWhite, u, v, uw, vh, textureId, classicTarget);
+  return AddQuad(x, y, w, h, 0.5f, colour::kWhite, u, v, uw, vh, textureId, classicTarget);
 }
 
 int CWin32Graphics::DrawSpriteRecord(const SpriteRecord& record) {
@@ -193,7 +210,7 @@ int CWin32Graphics::DrawSpriteRecord(const SpriteRecord& record) {
     index = AddBeam(record.textureId, record.offsetX, record.offsetY, record.width, record.height,
                     record.sourceWidth);
   } else {
-    index = AddQuad(left, top, record.width, record.height, 0.5f, kWhite, record.sourceU, record.sourceV,
+    index = AddQuad(left, top, record.width, record.height, 0.5f, colour::kWhite, record.sourceU, record.sourceV,
                     record.sourceWidth, record.sourceHeight, record.textureId, record.classic);
   }
   if (index < 0) {
@@ -432,10 +449,10 @@ void CWin32Graphics::PresentFrame() {
   const float y = ly;
   const float w = kScreenWidth;
   const float h = kScreenHeight;
-  const ScreenVertex strip[4] = {{x, y, 0, 1, kWhite, 0, 0},
-                                 {x, y + h, 0, 1, kWhite, 0, 1},
-                                 {x + w, y, 0, 1, kWhite, 1, 0},
-                                 {x + w, y + h, 0, 1, kWhite, 1, 1}};
+  const ScreenVertex strip[4] = {{x, y, 0, 1, colour::kWhite, 0, 0},
+                                 {x, y + h, 0, 1, colour::kWhite, 0, 1},
+                                 {x + w, y, 0, 1, colour::kWhite, 1, 0},
+                                 {x + w, y + h, 0, 1, colour::kWhite, 1, 1}};
   for (Texture* target : {classicSmall_, classicLarge_}) {
     if (target != nullptr) {
       device_->SetTexture(0, target);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kMaxPathChars = 256;
+constexpr size_t kMaxMoviePathChars = 256;
 
 std::optional<MovieContext> g_context;
 
@@ -39,7 +39,7 @@ bool CMoviePlayer::Open(std::string_view path) {
   if (!g_context) {
     return false;
   }
-  const std::string name(path.substr(0, kMaxPathChars));
+  const std::string name(path.substr(0, kMaxMoviePathChars));
   if (compat::movie::MoviePlayback::Open(name, &playback_) != compat::movie::kOk) {
     Close();
     return false;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kMaxFrequencyRatio = 2.0f;
 constexpr uint32_t kLearnRounding = 128;
 
 // The stream mutex, taken for a scope.
@@ -36,7 +35,7 @@ class RvwFileSource final : public RvwSource {
   const compat::File& file_;
 };
 
-CDirectShowMp3* g_current = nullptr;
+CDirectShowMp3* g_currentStreamer = nullptr;
 
 }  // namespace
 
@@ -121,7 +120,8 @@ bool CDirectShowMp3::OpenStream(std::string_view path) {
     return false;
   }
   callback_.SetOwner(this);
-  if (sound->Engine()->CreateSourceVoice(&voice_, format, kMaxFrequencyRatio, &callback_) != compat::audio::kOk) {
+  if (sound->Engine()->CreateSourceVoice(&voice_, format, cDirectInit::kMaxFrequencyRatio, &callback_) !=
+      compat::audio::kOk) {
     compat::LogLine("sound: \"%.*s\" has a format no voice plays (tag %u, %u channels, %u bits)",
                     static_cast<int>(path.size()), path.data(), format.formatTag, format.channels, format.bitsPerSample);
     voice_ = nullptr;
@@ -490,28 +490,28 @@ void CreateBGMStreamer(std::string_view path) {
   if (streamer == nullptr) {
     return;
   }
-  g_current = streamer;
+  g_currentStreamer = streamer;
   streamer->Open(path);
 }
 
 void StopBGMStreamer() {
-  if (g_current != nullptr) {
-    g_current->Stop();
-    delete g_current;
-    g_current = nullptr;
+  if (g_currentStreamer != nullptr) {
+    g_currentStreamer->Stop();
+    delete g_currentStreamer;
+    g_currentStreamer = nullptr;
   }
 }
 
 void UpdateBGMStream() {
-  if (g_current != nullptr) {
-    g_current->StreamUpdate();
+  if (g_currentStreamer != nullptr) {
+    g_currentStreamer->StreamUpdate();
   }
 }
 
 void SetBGMVolume(int level) {
-  if (g_current != nullptr) {
-    g_current->SetVolume(level);
+  if (g_currentStreamer != nullptr) {
+    g_currentStreamer->SetVolume(level);
   }
 }
 
-CDirectShowMp3* CurrentBGMStreamer() { return g_current; }
+CDirectShowMp3* CurrentBGMStreamer() { return g_currentStreamer; }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kMaxFrequencyRatio = 2.0f;
 constexpr size_t kMaxNameChars = 259;
 
 }  // namespace
@@ -41,7 +40,8 @@ bool CDirectSound::LoadRvw(std::string_view path) {
     Close();
     return false;
   }
-  if (sound->Engine()->CreateSourceVoice(&voice_, info_.format, kMaxFrequencyRatio, nullptr) != compat::audio::kOk) {
+  if (sound->Engine()->CreateSourceVoice(&voice_, info_.format, cDirectInit::kMaxFrequencyRatio, nullptr) !=
+      compat::audio::kOk) {
     compat::LogLine("sound: \"%s\" has a format no voice plays (tag %u, %u channels, %u bits); it stays silent",
                     rvwPath.c_str(), info_.format.formatTag, info_.format.channels, info_.format.bitsPerSample);
     Close();

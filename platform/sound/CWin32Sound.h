@@ -21,6 +21,9 @@ class cDirectInit {
   uint32_t DeviceCount() const { return deviceCount_; }
   const std::string& WorkingFolder() const { return folder_; }
 
+  // Every source voice may be pitched up to twice its rate.
+  static constexpr float kMaxFrequencyRatio = 2.0f;
+
  protected:
   cDirectInit() = default;
 

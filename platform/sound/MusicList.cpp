@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kMaxPathChars = 511;
+constexpr size_t kMaxMusicPathChars = 511;
 
 std::vector<SoundEntry> g_builtIn;
 std::unique_ptr<std::deque<SoundEntry>> g_added;
@@ -35,7 +35,7 @@ SoundEntry* FindSoundEntry(std::string_view path) {
     return nullptr;
   }
   // Added rows keep the path cut to its limit, so a long path finds its row again.
-  const std::string_view stored = path.substr(0, kMaxPathChars);
+  const std::string_view stored = path.substr(0, kMaxMusicPathChars);
   for (SoundEntry& row : *g_added) {
     if (row.path == stored) {
       return &row;

@@ -1,6 +1,7 @@
 // The fade layer.
 #include "runtime/scene/CPostSeq.h"
 
+#include "platform/graphics/Colours.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 
@@ -92,15 +92,15 @@ void CPostSeq::DrawBorders() {
   if (context.fullScreen) {
     float lx = context.letterboxX;
     float ly = context.letterboxY;
-    if (ly > 0.0f) hooks.QueueUntexturedQuad(0.0f, -ly, kScreenWidth, ly, kOpaqueBlack);
+    if (ly > 0.0f) hooks.QueueUntexturedQuad(0.0f, -ly, kScreenWidth, ly, colour::kBlack);
     if (lx > 0.0f) {
       auto height = static_cast<float>(static_cast<int>(kScreenHeight + 2.0f * ly));
-      hooks.QueueUntexturedQuad(-lx, -32.0f, lx, height + 64.0f, kOpaqueBlack);
-      hooks.QueueUntexturedQuad(kScreenWidth, -32.0f, lx, height + 64.0f, kOpaqueBlack);
+      hooks.QueueUntexturedQuad(-lx, -32.0f, lx, height + 64.0f, colour::kBlack);
+      hooks.QueueUntexturedQuad(kScreenWidth, -32.0f, lx, height + 64.0f, colour::kBlack);
     }
   }
   // Below the picture in every mode, covering whatever a scene drew past its bottom edge.
-  hooks.QueueUntexturedQuad(0.0f, kScreenHeight, kScreenWidth, 722.0f, kOpaqueBlack);
+  hooks.QueueUntexturedQuad(0.0f, kScreenHeight, kScreenWidth, 722.0f, colour::kBlack);
 }
 
 int CPostSeq::Draw() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics/Colours.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -11,7 +12,6 @@
 namespace scenes {
 namespace {
 
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kSubSceneLayer = 2;
 constexpr int kOverlayLayer = 3;
 constexpr int kMessageLayer = 4;
@@ -52,7 +52,7 @@ bool LayerHolds(int layer, int sceneId) {
   return manager != nullptr && manager->currentSceneId == sceneId;
 }
 
-void FadeFromBlack(int frames) { CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeIn, CPostSeq::Current(), frames); }
-void FadeToBlack(int frames) { CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Current(), frames); }
+void FadeFromBlack(int frames) { CPostSeq::SetFade(colour::kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), frames); }
+void FadeToBlack(int frames) { CPostSeq::SetFade(colour::kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), frames); }
 
 }  // namespace scenes

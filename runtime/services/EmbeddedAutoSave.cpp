@@ -4,9 +4,11 @@
 #include "runtime/scene/CSeqMimicry.h"
 
 namespace {
-EmbeddedAutoSaveFactory g_factory = nullptr;
+EmbeddedAutoSaveFactory g_autoSaveFactory = nullptr;
 }
 
-void SetEmbeddedAutoSaveFactory(EmbeddedAutoSaveFactory factory) { g_factory = factory; }
+void SetEmbeddedAutoSaveFactory(EmbeddedAutoSaveFactory factory) { g_autoSaveFactory = factory; }
 
-std::unique_ptr<CSeqMimicry> MakeEmbeddedAutoSave() { return g_factory != nullptr ? g_factory() : nullptr; }
+std::unique_ptr<CSeqMimicry> MakeEmbeddedAutoSave() {
+  return g_autoSaveFactory != nullptr ? g_autoSaveFactory() : nullptr;
+}

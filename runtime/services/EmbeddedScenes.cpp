@@ -4,11 +4,11 @@
 #include "runtime/scene/CSeqMimicry.h"
 
 namespace {
-EmbeddedSceneFactory g_factory = nullptr;
+EmbeddedSceneFactory g_sceneFactory = nullptr;
 }
 
-void SetEmbeddedSceneFactory(EmbeddedSceneFactory factory) { g_factory = factory; }
+void SetEmbeddedSceneFactory(EmbeddedSceneFactory factory) { g_sceneFactory = factory; }
 
 std::unique_ptr<CSeqMimicry> MakeEmbeddedScene(int sceneId) {
-  return g_factory != nullptr ? g_factory(sceneId) : nullptr;
+  return g_sceneFactory != nullptr ? g_sceneFactory(sceneId) : nullptr;
 }

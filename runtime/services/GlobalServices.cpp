@@ -18,33 +18,33 @@ constexpr float kArrowHeight = 64.0f;
 constexpr float kQuarterTurn = 1.5707963f;
 constexpr int kLabelSlot = 47;
 
-Global& State() { return *Global::GetInstance(); }
-
 }  // namespace
 
-void StartScreenShake(int duration, int amplitude, int period) { State().StartShake(amplitude, duration, period); }
+void StartScreenShake(int duration, int amplitude, int period) {
+  Global::State().StartShake(amplitude, duration, period);
+}
 
-void StopScreenShake() { State().StopShake(); }
+void StopScreenShake() { Global::State().StopShake(); }
 
 void GetShakeOffset(Vec2* out) {
   if (out == nullptr) return;
-  const Global::Shake& shake = State().shake;
+  const Global::Shake& shake = Global::State().shake;
   *out = {shake.offsetX, shake.offsetY};
 }
 
-void SetCountdownReload(int value) { State().countdownReload = value; }
-void AddCountdown(int delta) { State().AddCountdown(delta); }
-bool TickCountdown() { return State().TickCountdown(); }
-int GetCountdown() { return State().countdown; }
-void ClearCountdown() { State().countdown = 0; }
+void SetCountdownReload(int value) { Global::State().countdownReload = value; }
+void AddCountdown(int delta) { Global::State().AddCountdown(delta); }
+bool TickCountdown() { return Global::State().TickCountdown(); }
+int GetCountdown() { return Global::State().countdown; }
+void ClearCountdown() { Global::State().countdown = 0; }
 
-float GetBounceWallLimit() { return State().bounceWall[0]; }
-float GetBounceWallOffset() { return State().bounceWall[1]; }
-float GetBounceWallFactor() { return State().bounceWall[2]; }
+float GetBounceWallLimit() { return Global::State().bounceWall[0]; }
+float GetBounceWallOffset() { return Global::State().bounceWall[1]; }
+float GetBounceWallFactor() { return Global::State().bounceWall[2]; }
 
-int GetBGMVolume() { return State().Progress().bgmVolume; }
-int GetSEVolume() { return State().Progress().seVolume; }
-bool GetMusicPlayerDraw() { return State().GetMusicPlayerDraw(); }
+int GetBGMVolume() { return Global::State().Progress().bgmVolume; }
+int GetSEVolume() { return Global::State().Progress().seVolume; }
+bool GetMusicPlayerDraw() { return Global::State().GetMusicPlayerDraw(); }
 
 int GetFrameRate() { return ConfigFrameRate(); }
 
@@ -103,7 +103,7 @@ Vec2* DrawDirectionArrow(const Vec2& from, Vec2* out, uint32_t colour, float x, 
 }
 
 void DrawLabelPlate(const LabelPlate& label, float z) {
-  CSystemUI* ui = State().systemUI;
+  CSystemUI* ui = Global::State().systemUI;
   if (ui == nullptr) return;
   const Vec3 origin = ui->IsSmall() ? ui->DrawWindowCellsAt(0, 341.0f, 288.0f, z, 13, 1)
                                     : ui->DrawWindowCellsAt(0, 331.0f, 278.0f, z, 18, 2);

@@ -2,6 +2,7 @@
 #include "runtime/services/ServiceWrappers.h"
 
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/draw/CDrawTex.h"
@@ -9,26 +10,22 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/system/CNameEntry.h"
+#include "runtime/ui/system/SystemLayers.h"
 
 namespace {
 
 constexpr int kLastTextSlot = CFontDevice::kSlots - 1;
 constexpr float kScreenDepth = 10000.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kQuickFadeFrames = 15;
 constexpr int kAutosaveScene = 98;
-constexpr int kDialogLayer = 3;
-
-Global& State() { return *Global::GetInstance(); }
 
 // The text device for a slot number callers may get wrong; null refuses the call.
 CFontDevice* TextDeviceFor(int slot) {
   if (slot < 0 || slot > kLastTextSlot) return nullptr;
-  return State().fontDevice;
+  return Global::State().fontDevice;
 }
 
-CDrawMgr* DrawManager() { return State().drawMgr; }
+CDrawMgr* DrawManager() { return Global::State().drawMgr; }
 
 // An untextured packet with one colour on all four corners.
 bool EntryPlain(int kind, int layer, float x, float y, float depth, float offsetX, float offsetY, float width,
@@ -43,15 +40,15 @@ bool EntryPlain(int kind, int layer, float x, float y, float depth, float offset
 
 // --- Sound ---
 
-int PlaySE(int number) { return State().PlaySE(number); }
-int PlaySEByName(const char* name) { return State().PlaySEByName(name); }
-int PlayDecideSE() { return State().PlaySE(0); }
-const tagCscvBGMList* FindBGM(const char* name) { return State().FindBGM(name); }
-const tagCscvBGMList* PlayBGM(const char* name) { return State().PlayBgm(name); }
-void StopBGM() { State().StopBgm(); }
-const tagCscvBGMList* PlayJingle(const char* name) { return State().PlayJingle(name); }
-void EndJingle() { State().EndJingle(); }
-void StopSE20() { State().StopSE20(); }
+int PlaySE(int number) { return Global::State().PlaySE(number); }
+int PlaySEByName(const char* name) { return Global::State().PlaySEByName(name); }
+int PlayDecideSE() { return Global::State().PlaySE(0); }
+const tagCscvBGMList* FindBGM(const char* name) { return Global::State().FindBGM(name); }
+const tagCscvBGMList* PlayBGM(const char* name) { return Global::State().PlayBgm(name); }
+void StopBGM() { Global::State().StopBgm(); }
+const tagCscvBGMList* PlayJingle(const char* name) { return Global::State().PlayJingle(name); }
+void EndJingle() { Global::State().EndJingle(); }
+void StopSE20() { Global::State().StopSE20(); }
 
 // --- Text slots ---
 
@@ -99,7 +96,7 @@ void DrawTextSlot2D(int slot, float x, float y, float scale, uint32_t colour) {
   DrawTextSlot(slot, x, y, kScreenDepth, scale, colour);
 }
 
-void DrawTextSlotAt(int slot, float x, float y) { DrawTextSlot(slot, x, y, kScreenDepth, 1.0f, kWhite); }
+void DrawTextSlotAt(int slot, float x, float y) { DrawTextSlot(slot, x, y, kScreenDepth, 1.0f, colour::kWhite); }
 
 int GetTextSlotWidth(int slot) {
   CFontDevice* device = TextDeviceFor(slot);
@@ -112,11 +109,11 @@ int GetTextSlotHeight(int slot) {
 }
 
 void SetTextDeviceFlag(uint8_t value) {
-  if (CFontDevice* device = State().fontDevice) device->SetWideTextDrawing(value);
+  if (CFontDevice* device = Global::State().fontDevice) device->SetWideTextDrawing(value);
 }
 
 void RebuildGlyphFont() {
-  if (CFontDevice* device = State().fontDevice) device->Reset();
+  if (CFontDevice* device = Global::State().fontDevice) device->Reset();
 }
 
 // --- Drawing ---
@@ -201,21 +198,21 @@ CDrawTex* CreateDrawTexV(uint32_t owner, int32_t texture, float x, float y, floa
                          float srcV, float srcW, float srcH) {
   DrawPacket packet{};
   DrawPacket::Setup(&packet, DrawPacket::kDrawTexSprite, 4, texture, 0.0f, 0.0f, 0.0f, x, y, width, height, srcU, srcV,
-                    srcW, srcH, 1.0f, 1.0f, 0.0f, kWhite, kWhite, kWhite, kWhite);
+                    srcW, srcH, 1.0f, 1.0f, 0.0f, colour::kWhite, colour::kWhite, colour::kWhite, colour::kWhite);
   return CreateDrawTexFrom(4, owner, &packet);
 }
 
 // --- Other ---
 
-void ReleaseTexList(int n) { State().ReleaseTexList(n); }
-bool LoadTexList(int n) { return State().LoadTexList(n); }
+void ReleaseTexList(int n) { Global::State().ReleaseTexList(n); }
+bool LoadTexList(int n) { return Global::State().LoadTexList(n); }
 
 void StartQuickFadeOut(int* state) {
-  CSeqManagerMeta* layers = State().seqManager;
+  CSeqManagerMeta* layers = Global::State().seqManager;
   if (layers == nullptr) return;
   // The autosave scene keeps its own screen until it is done.
-  if (layers->Layer(kDialogLayer).currentSceneId == kAutosaveScene) return;
-  CPostSeq::SetFade(kOpaqueBlack, CPostSeq::kFadeOut, CPostSeq::Of(*layers), kQuickFadeFrames);
+  if (layers->Layer(system_layer::kDialog).currentSceneId == kAutosaveScene) return;
+  CPostSeq::SetFade(colour::kBlack, CPostSeq::kFadeOut, CPostSeq::Of(*layers), kQuickFadeFrames);
   if (state != nullptr) *state = 2;
 }
 

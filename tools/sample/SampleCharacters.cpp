@@ -39,7 +39,7 @@ constexpr SheetCell kCells[] = {
 
 // A figure on a clear background with two eyes, so a frame's look and its
 // mirroring can be told apart.
-std::vector<uint8_t> CellPicture(const SheetCell& cell, uint32_t tint) {
+std::vector<uint8_t> CellPng(const SheetCell& cell, uint32_t tint) {
   const int s = cell.size;
   ImageWriter picture(static_cast<uint32_t>(s), static_cast<uint32_t>(s), 0x00000000u);
   picture.Fill(s / 8, s / 4, s * 3 / 4, s * 3 / 4, cell.body ^ tint);
@@ -51,7 +51,7 @@ std::vector<uint8_t> CellPicture(const SheetCell& cell, uint32_t tint) {
 ContainerWriter MonsterSheet(uint32_t tint) {
   ContainerWriter pack;
   for (const SheetCell& cell : kCells) {
-    pack.Add(std::to_string(cell.x) + "_" + std::to_string(cell.y), "png", CellPicture(cell, tint));
+    pack.Add(std::to_string(cell.x) + "_" + std::to_string(cell.y), "png", CellPng(cell, tint));
   }
   return pack;
 }

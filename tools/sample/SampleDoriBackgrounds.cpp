@@ -14,7 +14,7 @@
 namespace hgtools {
 namespace {
 
-constexpr const char* kFolder = "yushaTex/battle";
+constexpr const char* kBattleFolder = "yushaTex/battle";
 constexpr uint32_t kGroundWidth = 1280;
 constexpr uint32_t kGroundHeight = 720;
 constexpr uint32_t kSkyWidth = 640;
@@ -69,7 +69,7 @@ std::vector<uint8_t> SkyPicture(int picture, uint32_t tint) {
 }  // namespace
 
 void AddSampleBattleBackgroundRows(TableWriter& list) {
-  const std::string folder = std::string("res/texture/") + kFolder;
+  const std::string folder = std::string("res/texture/") + kBattleFolder;
   TEX_LIST sky{};
   sky.slotAndFlags = static_cast<int32_t>(kSampleSkySlot | TEX_LIST::kPackedBit);
   SetText(sky.folder, folder);
@@ -95,7 +95,7 @@ void BuildSampleDoriBackgrounds(SampleTree& tree) {
     uint32_t tint;
   };
   for (const Look& look : {Look{"texture", 0x000000u}, Look{"classic", 0x00303030u}}) {
-    const std::string root = std::string("res/") + look.folder + "/" + kFolder + "/";
+    const std::string root = std::string("res/") + look.folder + "/" + kBattleFolder + "/";
     ContainerWriter sky;
     for (int picture = 0; picture < kSampleSkyPictures; ++picture) {
       sky.Add(std::to_string(picture * 64), "png", SkyPicture(picture, look.tint));

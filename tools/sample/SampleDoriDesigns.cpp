@@ -2,12 +2,12 @@
 #include <string>
 
 #include "tools/sample/SampleTree.h"
+#include "tools/sample/SampleColours.h"
 #include "tools/writers/UIDesignWriter.h"
 
 namespace hgtools {
 namespace {
 
-constexpr const char* kWhite = "255|255|255|255";
 constexpr const char* kSheet = "SystemUI_base.bmp";
 // Frames the text lines of a message window take to fade in.
 constexpr int32_t kFontFadeFrames = 8;
@@ -28,10 +28,10 @@ void AddWindowDesign(UIDesignTableWriter& table) {
   int number = 1;
   for (const Window& window : kWindows) {
     table.AddChild(kDesign, "UIWindow" + TwoDigits(number++), kUIKindWindow,
-                   {"0", window.at, window.columns, window.rows, kWhite});
+                   {"0", window.at, window.columns, window.rows, kWhiteField});
     for (int line = 0; line < 3; ++line) {
       const std::string at = "8|" + std::to_string(2 + 14 * line) + "|1";
-      table.AddChild(kDesign, "font" + std::to_string(line + 1), kUIKindFont, {at, "100", kWhite, "", "-"},
+      table.AddChild(kDesign, "font" + std::to_string(line + 1), kUIKindFont, {at, "100", kWhiteField, "", "-"},
                      kFontFadeFrames);
     }
   }
@@ -43,7 +43,7 @@ void AddImageDesign(UIDesignTableWriter& table) {
   table.AddRoot(kDesign);
   for (int n = 1; n <= 11; ++n) {
     table.AddChild(kDesign, "UIImage" + TwoDigits(n), kUIKindTex,
-                   {"-", "0|0|" + std::to_string(60 + n), "0|0|64|64", "0|0|64|64", kWhite});
+                   {"-", "0|0|" + std::to_string(60 + n), "0|0|64|64", "0|0|64|64", kWhiteField});
   }
 }
 
@@ -52,7 +52,7 @@ void AddCursorDesign(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "CursorAnime";
   table.AddRoot(kDesign);
   table.AddChild(kDesign, "CursorPlace", kUIKindOffset, {"440|240|0", "1", "1"});
-  table.AddChild(kDesign, "CursorMark", kUIKindTex, {kSheet, "0|0|90", "0|0|16|16", "32|0|16|16", kWhite});
+  table.AddChild(kDesign, "CursorMark", kUIKindTex, {kSheet, "0|0|90", "0|0|16|16", "32|0|16|16", kWhiteField});
 }
 
 // A frame with the prompt line "NULL" and the answers "Yes" and "No", and the
@@ -60,11 +60,11 @@ void AddCursorDesign(UIDesignTableWriter& table) {
 void AddSelectDesign(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "UIISelectWindow";
   table.AddRoot(kDesign);
-  table.AddChild(kDesign, "Frame", kUIKindWindow, {"0", "300|150|80", "8", "4", kWhite});
-  table.AddChild(kDesign, "NULL", kUIKindFont, {"16|0|1", "100", kWhite, "Choose", "-"});
-  table.AddChild(kDesign, "Yes", kUIKindFont, {"16|12|1", "100", kWhite, "Yes", "-"});
-  table.AddChild(kDesign, "No", kUIKindFont, {"16|24|1", "100", kWhite, "No", "-"});
-  table.AddChild(kDesign, "Cursor", kUIKindTex, {kSheet, "4|0|2", "0|0|16|16", "32|0|16|16", kWhite});
+  table.AddChild(kDesign, "Frame", kUIKindWindow, {"0", "300|150|80", "8", "4", kWhiteField});
+  table.AddChild(kDesign, "NULL", kUIKindFont, {"16|0|1", "100", kWhiteField, "Choose", "-"});
+  table.AddChild(kDesign, "Yes", kUIKindFont, {"16|12|1", "100", kWhiteField, "Yes", "-"});
+  table.AddChild(kDesign, "No", kUIKindFont, {"16|24|1", "100", kWhiteField, "No", "-"});
+  table.AddChild(kDesign, "Cursor", kUIKindTex, {kSheet, "4|0|2", "0|0|16|16", "32|0|16|16", kWhiteField});
 }
 
 // The battle's escape hint: one text line at the bottom left, which the
@@ -72,7 +72,7 @@ void AddSelectDesign(UIDesignTableWriter& table) {
 void AddBattleDesign(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "DoriBattleUI";
   table.AddRoot(kDesign);
-  table.AddChild(kDesign, "font", kUIKindFont, {"8|252|1", "100", kWhite, "", "-"});
+  table.AddChild(kDesign, "font", kUIKindFont, {"8|252|1", "100", kWhiteField, "", "-"});
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 namespace hgtools {
 namespace {
 
-constexpr uint32_t kWidth = 640;
-constexpr uint32_t kHeight = 360;
+constexpr uint32_t kGameOverWidth = 640;
+constexpr uint32_t kGameOverHeight = 360;
 
 // A dark picture with a red band; the guests' band sits lower, so a test can
 // see which pack was shown. The classic copies are tinted.
 std::vector<uint8_t> GameOverPack(bool guest, uint32_t tint) {
-  ImageWriter picture(kWidth, kHeight, 0xFF101018u ^ tint);
-  picture.Fill(0, guest ? 240 : 120, static_cast<int32_t>(kWidth), 60, 0xFFB02020u ^ tint);
+  ImageWriter picture(kGameOverWidth, kGameOverHeight, 0xFF101018u ^ tint);
+  picture.Fill(0, guest ? 240 : 120, static_cast<int32_t>(kGameOverWidth), 60, 0xFFB02020u ^ tint);
   ContainerWriter pack;
   pack.Add("gameover", "png", picture.Png());
   return pack.Bytes();

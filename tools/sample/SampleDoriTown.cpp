@@ -13,7 +13,7 @@
 namespace hgtools {
 namespace {
 
-constexpr const char* kFolder = "yushaTex/town";
+constexpr const char* kTownFolder = "yushaTex/town";
 // The street sheets: 64-square pictures 0-11 in slot 38, 32-square ones eight
 // to a row in slots 40, 42 and 44, the wagon in 46; the next slot of each holds
 // the highlighted copies under the same names.
@@ -103,7 +103,7 @@ ContainerWriter StreetSheet(int slot, uint32_t tint) {
 TEX_LIST Row(int slot, bool packed, const std::string& file) {
   TEX_LIST row{};
   row.slotAndFlags = static_cast<int32_t>(static_cast<uint32_t>(slot) | (packed ? TEX_LIST::kPackedBit : 0u));
-  SetText(row.folder, std::string("res/texture/") + kFolder);
+  SetText(row.folder, std::string("res/texture/") + kTownFolder);
   SetText(row.file, file);
   return row;
 }
@@ -125,7 +125,7 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
     uint32_t tint;
   };
   for (const Look& look : {Look{"texture", 0x000000u}, Look{"classic", 0x00303030u}}) {
-    const std::string root = std::string("res/") + look.folder + "/" + kFolder + "/";
+    const std::string root = std::string("res/") + look.folder + "/" + kTownFolder + "/";
     for (int slot : {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2], kWagonSheet}) {
       tree.AddFile(root + SheetFile(slot), StreetSheet(slot, look.tint).Bytes());
       tree.AddFile(root + SheetFile(slot + 1), StreetSheet(slot, look.tint ^ kHighlight).Bytes());

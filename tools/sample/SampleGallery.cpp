@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/GalleryEntry.h"
+#include "tools/sample/SampleColours.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/GalleryListWriter.h"
@@ -14,10 +15,9 @@
 namespace hgtools {
 namespace {
 
-constexpr const char* kFolder = "res/GalleryTex";
+constexpr const char* kGalleryFolder = "res/GalleryTex";
 constexpr const char* kGoddess = "goddess.bmp";
-constexpr const char* kWhite = "255|255|255|255";
-constexpr int kPictureSide = 256;
+constexpr int kGalleryPictureSide = 256;
 constexpr int kThumbCell = 32;
 
 struct Category {
@@ -61,18 +61,18 @@ void AddCategory(SampleTree& tree, GalleryListWriter& list, int c) {
     if (!(c == 3 && i == kExtraWithoutPicture)) {
       const std::string picture = "gal_" + std::to_string(c) + "_" + std::to_string(i) + ".png";
       // The second picture of each category is wide, to be fitted by its width.
-      const int height = i == 1 ? kPictureSide / 2 : kPictureSide;
-      GalleryListWriter::SetPicture(entry, kFolder, picture, 0, 0, kPictureSide, height);
-      tree.AddFile(std::string(kFolder) + "/" + picture,
-                   ImageWriter(kPictureSide, static_cast<uint32_t>(height), shade)
-                       .Fill(16, 16, kPictureSide - 32, height - 32, shade ^ 0x00FFFFFFu)
+      const int height = i == 1 ? kGalleryPictureSide / 2 : kGalleryPictureSide;
+      GalleryListWriter::SetPicture(entry, kGalleryFolder, picture, 0, 0, kGalleryPictureSide, height);
+      tree.AddFile(std::string(kGalleryFolder) + "/" + picture,
+                   ImageWriter(kGalleryPictureSide, static_cast<uint32_t>(height), shade)
+                       .Fill(16, 16, kGalleryPictureSide - 32, height - 32, shade ^ 0x00FFFFFFu)
                        .Png());
     }
-    GalleryListWriter::SetThumb(entry, std::string(kFolder) + "/", thumbs, i * kThumbCell, 0, 0);
+    GalleryListWriter::SetThumb(entry, std::string(kGalleryFolder) + "/", thumbs, i * kThumbCell, 0, 0);
     sheet.Fill(i * kThumbCell + 1, 1, kThumbCell - 2, kThumbCell - 2, shade);
     list.Add(entry);
   }
-  tree.AddFile(std::string(kFolder) + "/" + thumbs, sheet.Png());
+  tree.AddFile(std::string(kGalleryFolder) + "/" + thumbs, sheet.Png());
 }
 
 // The goddess sheet in pixels: the four falling objects in 32-pixel cells on
@@ -100,20 +100,21 @@ void AddMenuDesigns(UIDesignTableWriter& table) {
   table.AddChild(kControl, "Back00", kUIKindEvent, {"Close"});
 
   table.AddRoot("GalleryBack");
-  table.AddChild("GalleryBack", "Back", kUIKindTex, {kGoddess, "0|206|5", "0|0|40|32", "0|192|80|64", kWhite});
-  table.AddChild("GalleryBack", "goddess", kUIKindAnime, {kGoddess, "40|120|4", "Goddess01", "1.0", kWhite});
+  table.AddChild("GalleryBack", "Back", kUIKindTex, {kGoddess, "0|206|5", "0|0|40|32", "0|192|80|64", kWhiteField});
+  table.AddChild("GalleryBack", "goddess", kUIKindAnime, {kGoddess, "40|120|4", "Goddess01", "1.0", kWhiteField});
   table.AddChild("GalleryBack", "Money", kUIKindAnchor, {"300|8|10"});
-  table.AddChild("GalleryBack", "font", kUIKindFont, {"400|240|10", "100", kWhite, "0", "-"});
+  table.AddChild("GalleryBack", "font", kUIKindFont, {"400|240|10", "100", kWhiteField, "0", "-"});
 
   table.AddRoot("GalleryMenu");
   for (int c = 0; c < 4; ++c) {
     const std::string x = std::to_string(180 + c * 72);
     table.AddChild("GalleryMenu", "Column0" + std::to_string(c), kUIKindTex,
-                   {kGoddess, x + "|32|8", "0|0|32|12", "0|192|64|24", kWhite}, c);
-    table.AddChild("GalleryMenu", "Tab", kUIKindFont, {x + "|34|9", "100", kWhite, kCategories[c].prefix, "-"});
+                   {kGoddess, x + "|32|8", "0|0|32|12", "0|192|64|24", kWhiteField}, c);
+    table.AddChild("GalleryMenu", "Tab", kUIKindFont, {x + "|34|9", "100", kWhiteField, kCategories[c].prefix, "-"});
   }
   table.AddChild("GalleryMenu", "Cursor", kUIKindAnchor, {"180|32|8"});
-  table.AddChild("GalleryMenu", "CursorImage", kUIKindTex, {kGoddess, "180|32|7", "0|0|32|12", "160|192|64|24", kWhite});
+  table.AddChild("GalleryMenu", "CursorImage", kUIKindTex,
+                 {kGoddess, "180|32|7", "0|0|32|12", "160|192|64|24", kWhiteField});
 
   table.AddRoot("GalleryList");
   for (int r = 0; r < 10; ++r) {
@@ -121,11 +122,11 @@ void AddMenuDesigns(UIDesignTableWriter& table) {
     char column[32];
     std::snprintf(column, sizeof column, "Column%02d", r);
     table.AddChild("GalleryList", column, kUIKindAnchor, {"200|" + y + "|8"}, r);
-    table.AddChild("GalleryList", "font", kUIKindFont, {"216|" + y + "|9", "100", kWhite, "", "-"}, r);
+    table.AddChild("GalleryList", "font", kUIKindFont, {"216|" + y + "|9", "100", kWhiteField, "", "-"}, r);
   }
-  table.AddChild("GalleryList", "Cursor", kUIKindTex, {kGoddess, "200|56|9", "0|0|8|8", "0|0|32|32", kWhite});
-  table.AddChild("GalleryList", "Arrow", kUIKindTex, {kGoddess, "300|44|9", "0|0|8|8", "96|0|32|32", kWhite}, 0);
-  table.AddChild("GalleryList", "Arrow", kUIKindTex, {kGoddess, "300|238|9", "0|0|8|8", "96|0|32|32", kWhite}, 1);
+  table.AddChild("GalleryList", "Cursor", kUIKindTex, {kGoddess, "200|56|9", "0|0|8|8", "0|0|32|32", kWhiteField});
+  table.AddChild("GalleryList", "Arrow", kUIKindTex, {kGoddess, "300|44|9", "0|0|8|8", "96|0|32|32", kWhiteField}, 0);
+  table.AddChild("GalleryList", "Arrow", kUIKindTex, {kGoddess, "300|238|9", "0|0|8|8", "96|0|32|32", kWhiteField}, 1);
 }
 
 // The viewer: the fitted view with the thumbnail and the description, the
@@ -146,20 +147,20 @@ void AddViewerDesigns(UIDesignTableWriter& table) {
   table.AddChild(kControl, "End", kUIKindEvent, {"Close"});
 
   table.AddRoot("GalleryViewer");
-  table.AddChild("GalleryViewer", "Illust", kUIKindTex, {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhite}, 0);
-  table.AddChild("GalleryViewer", "Dot", kUIKindTex, {kGoddess, "16|200|10", "0|0|16|16", "0|0|32|32", kWhite});
+  table.AddChild("GalleryViewer", "Illust", kUIKindTex, {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhiteField}, 0);
+  table.AddChild("GalleryViewer", "Dot", kUIKindTex, {kGoddess, "16|200|10", "0|0|16|16", "0|0|32|32", kWhiteField});
   for (int line = 0; line < 3; ++line) {
     table.AddChild("GalleryViewer", "font", kUIKindFont,
-                   {"48|" + std::to_string(200 + line * 14) + "|9", "100", kWhite, "", "-"}, line);
+                   {"48|" + std::to_string(200 + line * 14) + "|9", "100", kWhiteField, "", "-"}, line);
   }
   table.AddRoot("GalleryViewerButton");
   table.AddChild("GalleryViewerButton", "Next", kUIKindTex,
-                 {kGoddess, "440|250|9", "0|0|16|16", "96|0|32|32", kWhite});
+                 {kGoddess, "440|250|9", "0|0|16|16", "96|0|32|32", kWhiteField});
   table.AddRoot("GalleryViewerIllust");
   table.AddChild("GalleryViewerIllust", "Illust", kUIKindTex,
-                 {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhite}, 1);
+                 {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhiteField}, 1);
   table.AddRoot("GalleryIllust");
-  table.AddChild("GalleryIllust", "Illust", kUIKindTex, {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhite}, 2);
+  table.AddChild("GalleryIllust", "Illust", kUIKindTex, {kGoddess, "0|0|20", "0|0|32|32", "0|0|32|32", kWhiteField}, 2);
 }
 
 }  // namespace
@@ -196,7 +197,7 @@ void BuildSampleGallery(SampleTree& tree) {
   for (int c = 0; c < static_cast<int>(std::size(kCategories)); ++c) AddCategory(tree, list, c);
   for (int c = 0; c < list.Categories(); ++c) tree.AddGlobalTable(list.CategoryFile(c), list.CategoryBytes(c));
   tree.AddGlobalTable("Gallery_List.dat", list.IndexBytes());
-  tree.AddFile(std::string(kFolder) + "/" + kGoddess, GoddessSheet());
+  tree.AddFile(std::string(kGalleryFolder) + "/" + kGoddess, GoddessSheet());
   tree.AddGlobalTable(kSampleGalleryDesignFile, SampleGalleryDesigns());
 }
 

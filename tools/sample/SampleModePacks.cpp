@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/tables/TableRecords.h"
+#include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
@@ -10,12 +11,6 @@
 
 namespace hgtools {
 namespace {
-
-struct Look {
-  const char* folder;  // under res/
-  uint32_t tint;       // XORed into every colour, so a picture tells its look
-};
-constexpr Look kLooks[] = {{"texture", 0x00000000u}, {"classic", 0x00F000F0u}};
 
 // A framed square of one colour.
 std::vector<uint8_t> Tile(uint32_t size, uint32_t argb) {
@@ -69,7 +64,7 @@ void AddSampleModelNameRows(TableWriter& list) {
 }
 
 void BuildSampleModePacks(SampleTree& tree) {
-  for (const Look& look : kLooks) {
+  for (const SampleLook& look : kSampleLooks) {
     const std::string root = std::string("res/") + look.folder + "/";
     for (const ModePack& mode : kModePacks) {
       const std::string folder = root + mode.folder + "/";

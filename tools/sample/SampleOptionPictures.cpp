@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/sample/SampleColours.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/writers/ImageWriter.h"
 
@@ -15,18 +16,17 @@ constexpr auto kHeight = static_cast<int32_t>(kOptionPictureHeight);
 constexpr int32_t kBorder = 8;
 constexpr int32_t kTitleHeight = 72;
 constexpr int32_t kFontScale = 8;  // a 3 x 5 glyph becomes 24 x 40
-constexpr uint32_t kInk = 0xFFF0F0F0u;
 constexpr uint32_t kLine = 0xFF909090u;
 constexpr int kPages = 2;
 
 // A framed panel with a title bar holding the title, centred.
 ImageWriter Panel(uint32_t body, uint32_t bar, const std::string& title) {
-  ImageWriter panel(kOptionPictureWidth, kOptionPictureHeight, kInk);
+  ImageWriter panel(kOptionPictureWidth, kOptionPictureHeight, kLightInk);
   panel.Fill(kBorder, kBorder, kWidth - 2 * kBorder, kHeight - 2 * kBorder, body);
   panel.Fill(kBorder, kBorder, kWidth - 2 * kBorder, kTitleHeight, bar);
   const auto titleWidth = static_cast<int32_t>(title.size()) * 4 * kFontScale - kFontScale;
   DrawPixelText(panel, title, (kWidth - titleWidth) / 2, kBorder + (kTitleHeight - 5 * kFontScale) / 2, kFontScale,
-                kInk);
+                kLightInk);
   return panel;
 }
 
@@ -62,9 +62,9 @@ ImageWriter HowtoPage(int page, uint32_t tint) {
 // One of the pad's face buttons: a rimmed square with its key letter.
 void FaceButton(ImageWriter& picture, int32_t x, int32_t y, char letter, uint32_t colour) {
   constexpr int32_t kSize = 64;
-  picture.Fill(x, y, kSize, kSize, kInk);
+  picture.Fill(x, y, kSize, kSize, kLightInk);
   picture.Fill(x + 4, y + 4, kSize - 8, kSize - 8, colour);
-  DrawPixelText(picture, std::string(1, letter), x + 20, y + 12, 8, kInk);
+  DrawPixelText(picture, std::string(1, letter), x + 20, y + 12, 8, kLightInk);
 }
 
 ImageWriter ControlsPicture(uint32_t tint) {
@@ -73,8 +73,8 @@ ImageWriter ControlsPicture(uint32_t tint) {
   picture.Fill(120, 160, 720, 300, 0xFF505860u ^ tint);
   picture.Fill(132, 172, 696, 276, 0xFF383E44u ^ tint);
   // The direction pad.
-  picture.Fill(200, 280, 144, 48, kInk);
-  picture.Fill(248, 232, 48, 144, kInk);
+  picture.Fill(200, 280, 144, 48, kLightInk);
+  picture.Fill(248, 232, 48, 144, kLightInk);
   // The face buttons where the default keys sit: C decide, X cancel, Z and S.
   FaceButton(picture, 640, 220, 'C', 0xFF30A040u);
   FaceButton(picture, 720, 290, 'X', 0xFFC03030u);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "frontend/CStaffroll.h"
+#include "tools/sample/SampleColours.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ResultListWriter.h"
 #include "tools/writers/StaffrollWriter.h"
@@ -10,7 +11,6 @@
 namespace hgtools {
 namespace {
 
-constexpr const char* kWhite = "255|255|255|255";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::vector<uint8_t> SampleStaffrollDesigns() {
   table.AddChild(CStaffroll::kControlDesign, "Close", kUIKindEvent, {"Close"});
   table.AddRoot(CStaffroll::kRollDesign);
   table.AddChild(CStaffroll::kRollDesign, CStaffroll::kPictureNode, kUIKindTex,
-                 {"Staffroll.png", "0|0|1", "0|0|480|270", "0|0|256|256", kWhite});
+                 {"Staffroll.png", "0|0|1", "0|0|480|270", "0|0|256|256", kWhiteField});
   table.AddChild(CStaffroll::kRollDesign, CStaffroll::kWallpaperNode, kUIKindTex,
                  {"", "0|0|2", "0|0|480|270", "0|0|0|0", "0|0|0|255"});
   return table.Bytes();

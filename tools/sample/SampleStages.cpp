@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "tools/sample/SampleTree.h"
+#include "runtime/save/SaveData.h"
 #include "tools/writers/MapSettingWriter.h"
 
 namespace hgtools {
 namespace {
 
-constexpr int32_t kStages = 61;
 constexpr int32_t kFirstVersusMap = 150;
 constexpr const char* kRegions[] = {"Meadow", "Forest", "Desert", "Marsh", "Canyon", "Tundra", "Harbor", "Ruins"};
 constexpr const char* kMaps[] = {"Crossroads", "Twin Bridges", "Old Fort",   "Sand Pit",  "Lake Shore",
@@ -35,7 +35,7 @@ void PlaceStage(tagCscvMapSetting& record) {
 
 std::vector<uint8_t> StageList() {
   MapSettingWriter stages;
-  for (int32_t id = 0; id < kStages; ++id) {
+  for (int32_t id = 0; id < SaveData::kHeroStages; ++id) {
     char name[64];
     std::snprintf(name, sizeof name, "%s %02d", kRegions[id % std::size(kRegions)], id + 1);
     tagCscvMapSetting& record = stages.Add(id, name, id);
@@ -44,8 +44,8 @@ std::vector<uint8_t> StageList() {
     SetSampleMapPlace(record);
     PlaceStage(record);
   }
-  PlaceStage(stages.Add(100, "Long Journey", kStages));
-  PlaceStage(stages.Add(101, "Short Journey", kStages + 1));
+  PlaceStage(stages.Add(100, "Long Journey", SaveData::kHeroStages));
+  PlaceStage(stages.Add(101, "Short Journey", SaveData::kHeroStages + 1));
   for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) {
     tagCscvMapSetting& record = stages.Add(kFirstVersusMap + map, kMaps[map], map);
     NameSampleStageTables(record);
@@ -59,7 +59,7 @@ std::vector<uint8_t> StageList() {
 
 std::vector<int32_t> SampleStageIds() {
   std::vector<int32_t> ids;
-  for (int32_t id = 0; id < kStages; ++id) ids.push_back(id);
+  for (int32_t id = 0; id < SaveData::kHeroStages; ++id) ids.push_back(id);
   ids.push_back(100);
   ids.push_back(101);
   for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) ids.push_back(kFirstVersusMap + map);

@@ -20,7 +20,7 @@ constexpr uint32_t kFirstFriend = 2;
 constexpr uint32_t kFriends = 7;
 constexpr uint32_t kFirstOther = 101;
 constexpr uint32_t kOthers = 18;
-constexpr uint32_t kRows = kFriends + kOthers;
+constexpr uint32_t kBoardRows = kFriends + kOthers;
 // The friend whose ghost is shared: the best of the friends on every board.
 constexpr uint32_t kGhostOwner = kFirstFriend;
 
@@ -48,7 +48,7 @@ std::vector<uint32_t> RankOrder() {
   std::vector<uint32_t> order;
   uint32_t nextFriend = kFirstFriend;
   uint32_t nextOther = kFirstOther;
-  for (uint32_t place = 0; place < kRows; ++place) {
+  for (uint32_t place = 0; place < kBoardRows; ++place) {
     const bool friendPlace = place % 3 == 1 && nextFriend < kFirstFriend + kFriends;
     order.push_back(friendPlace ? nextFriend++ : nextOther++);
   }

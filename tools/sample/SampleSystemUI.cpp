@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <tuple>
 
+#include "platform/graphics/Colours.h"
 #include "runtime/text/GameText.h"
+#include "tools/sample/SampleColours.h"
 
 namespace hgtools {
 namespace {
 
 constexpr int32_t kCell = 32;  // a part's cell on the sheet (16 half-size pixels, doubled)
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kInk = 0xFFF0F0F0u;
 
 // 3 x 5 pixel digits and letters, rows top to bottom, bit 2 the left column.
 struct Glyph5 {
@@ -45,9 +45,9 @@ void DrawChar(ImageWriter& sheet, char c, int32_t x, int32_t y, int32_t scale, u
 
 // A button: a filled square with a light rim and its letter.
 void DrawButton(ImageWriter& sheet, int32_t x, int32_t y, char letter, uint32_t colour) {
-  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kInk);
+  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kLightInk);
   sheet.Fill(x + 4, y + 4, kCell - 8, kCell - 8, colour);
-  DrawChar(sheet, letter, x + 10, y + 6, 4, kWhite);
+  DrawChar(sheet, letter, x + 10, y + 6, 4, colour::kWhite);
 }
 
 // One of the nine parts of a window style: the frame on the sides the part
@@ -86,16 +86,16 @@ void DrawKeyButton(ImageWriter& sheet, int32_t x, int32_t y, char key, uint32_t 
     DrawButton(sheet, x, y, key, colour);
     return;
   }
-  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kInk);
+  sheet.Fill(x + 2, y + 2, kCell - 4, kCell - 4, kLightInk);
   sheet.Fill(x + 4, y + 4, kCell - 8, kCell - 8, colour);
   if (key == kEnterMark) {
-    sheet.Fill(x + 20, y + 8, 4, 12, kWhite);
-    sheet.Fill(x + 10, y + 18, 14, 4, kWhite);
-    sheet.Fill(x + 8, y + 14, 4, 12, kWhite);
+    sheet.Fill(x + 20, y + 8, 4, 12, colour::kWhite);
+    sheet.Fill(x + 10, y + 18, 14, 4, colour::kWhite);
+    sheet.Fill(x + 8, y + 14, 4, 12, colour::kWhite);
   } else {
-    sheet.Fill(x + 7, y + 14, 3, 8, kWhite);
-    sheet.Fill(x + 7, y + 20, 18, 3, kWhite);
-    sheet.Fill(x + 22, y + 14, 3, 8, kWhite);
+    sheet.Fill(x + 7, y + 14, 3, 8, colour::kWhite);
+    sheet.Fill(x + 7, y + 20, 18, 3, colour::kWhite);
+    sheet.Fill(x + 22, y + 14, 3, 8, colour::kWhite);
   }
 }
 
@@ -160,13 +160,13 @@ void DrawWorldMapMarks(ImageWriter& sheet) {
     sheet.Fill(cx + 6, 482, 48, 18, 0xFF302010u);
     sheet.Fill(cx + 8, 484, 44, 14, colour);
     DrawTriangle(sheet, cx + 22, 500, 16, 8, 2, 0xFF302010u);
-    DrawChar(sheet, '?', cx + 27, 485, 2, kWhite);
+    DrawChar(sheet, '?', cx + 27, 485, 2, colour::kWhite);
     const int32_t nx = 384 + frame * 64;
     const int32_t lift = frame * 6;
     sheet.Fill(nx + 16, 448 + 6 - lift, 32, 32, 0xFF302010u);
     sheet.Fill(nx + 19, 448 + 9 - lift, 26, 26, colour);
     DrawTriangle(sheet, nx + 20, 448 + 38 - lift, 24, 16, 2, 0xFF302010u);
-    DrawChar(sheet, '?', nx + 26, 448 + 12 - lift, 4, kWhite);
+    DrawChar(sheet, '?', nx + 26, 448 + 12 - lift, 4, colour::kWhite);
   }
 }
 
@@ -178,16 +178,16 @@ ImageWriter SystemUISheet(uint32_t tint) {
     const int32_t x = part % 16 * kCell;
     const int32_t y = part / 16 * kCell;
     if (part <= 9) {
-      DrawChar(sheet, static_cast<char>('0' + part), x + 8, y + 3, 5, kWhite);
+      DrawChar(sheet, static_cast<char>('0' + part), x + 8, y + 3, 5, colour::kWhite);
     } else if (part == 20) {
-      DrawChar(sheet, ':', x + 8, y + 3, 5, kWhite);
+      DrawChar(sheet, ':', x + 8, y + 3, 5, colour::kWhite);
     } else if (part >= 49 && part < 85) {
       const int style = (part - 49) / 9;
       static constexpr uint32_t kFrames[4] = {0xFFE0E0E0u, 0xFFE0C060u, 0xFF80C0F0u, 0xFFC0E0A0u};
       DrawWindowPart(sheet, x, y, (part - 49) % 9, tint, kFrames[style]);
     } else if (part == 121) {
       sheet.Fill(x + 1, y + 1, kCell - 2, kCell - 2, 0xFFFF00FFu);
-      DrawChar(sheet, '?', x + 8, y + 3, 5, kWhite);
+      DrawChar(sheet, '?', x + 8, y + 3, 5, colour::kWhite);
     } else {
       sheet.Fill(x + 1, y + 1, kCell - 2, kCell - 2, 0xFF303030u);
       sheet.Fill(x + 3, y + 3, kCell - 6, kCell - 6, tint);
@@ -209,10 +209,10 @@ ImageWriter SystemUISheet(uint32_t tint) {
   for (int i = 0; kNumberGlyphs[i] != '\0'; ++i) {
     const int32_t x = i % 9 * kNumberGlyphWidth * 2;
     const int32_t y = (kNumberGlyphTop + i / 9 * kNumberGlyphHeight) * 2;
-    DrawChar(sheet, kNumberGlyphs[i], x + 3, y + 2, 3, kWhite);
+    DrawChar(sheet, kNumberGlyphs[i], x + 3, y + 2, 3, colour::kWhite);
   }
   for (int i = 0; kGoldGlyphs[i] != '\0'; ++i) {
-    DrawChar(sheet, kGoldGlyphs[i], kGoldGlyphLeft + i * kGoldGlyphWidth + 1, kGoldGlyphTop, 3, kWhite);
+    DrawChar(sheet, kGoldGlyphs[i], kGoldGlyphLeft + i * kGoldGlyphWidth + 1, kGoldGlyphTop, 3, colour::kWhite);
   }
   DrawWorldMapMarks(sheet);
   return sheet;

@@ -11,7 +11,7 @@
 namespace hgtools {
 namespace {
 
-constexpr int kTexts = 420;
+constexpr int kTextCount = 420;
 
 struct KnownText {
   int index;
@@ -167,7 +167,7 @@ std::string TextOf(int index, const char* language) {
 void BuildSampleTexts(SampleTree& tree) {
   for (const char* language : SampleTree::kLanguages) {
     TextTableWriter table;
-    for (int index = 0; index < kTexts; ++index) table.Add(TextOf(index, language));
+    for (int index = 0; index < kTextCount; ++index) table.Add(TextOf(index, language));
     tree.AddFile(std::string("res/Text/TextTable_") + language + ".bin", table.Bytes());
   }
 }

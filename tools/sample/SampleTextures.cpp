@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/sample/SampleOptionPictures.h"
+#include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -13,14 +14,6 @@
 
 namespace hgtools {
 namespace {
-
-// The two looks keep the same pictures in folders of their own; the classic
-// copies are tinted, so a picture on screen tells which folder it came from.
-struct Look {
-  const char* folder;  // under res/
-  uint32_t tint;       // XORed into every base colour
-};
-constexpr Look kLooks[] = {{"texture", 0x00000000u}, {"classic", 0x00F000F0u}};
 
 // The colour of cell n of a sheet: a few hues that tell neighbours apart.
 uint32_t CellColour(uint32_t base, int n) {
@@ -164,7 +157,7 @@ TexListRow TexRow(uint32_t slot, const char* folder, const char* file) {
 }  // namespace
 
 void BuildSampleTextures(SampleTree& tree) {
-  for (const Look& look : kLooks) {
+  for (const SampleLook& look : kSampleLooks) {
     const std::string root = std::string("res/") + look.folder;
     // Slot 84 is also a 512 x 512 canvas that the game draws into.
     tree.AddFile(root + "/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kClear = 0x00000000u;
 // Opaque black is keyed out of classic pictures: dark parts use this instead.
-constexpr uint32_t kInk = 0xFF101018u;
+constexpr uint32_t kTitleInk = 0xFF101018u;
 
 struct TitleLook {
   const char* folder;  // under res/

@@ -11,11 +11,11 @@ namespace hgtools {
 namespace {
 
 // The map stretches its picture over 2048 x 2048 pixels; a small one does.
-constexpr uint32_t kPictureSide = 256;
+constexpr uint32_t kMapPictureSide = 256;
 constexpr uint32_t kSea = 0xFF2858A0u;
 constexpr uint32_t kLand = 0xFF58A048u;
 constexpr uint32_t kSand = 0xFFD8C078u;
-constexpr uint32_t kRock = 0xFF807060u;
+constexpr uint32_t kRockColour = 0xFF807060u;
 
 // The quest's stages 0 to 5 lie on a path from left to right and back.
 constexpr const char* kRoutes[] = {"r_1", "l_0|r_2", "l_1|r_3", "l_2|r_4", "l_3|r_5", "l_4"};
@@ -32,11 +32,11 @@ void SetSampleMapPlace(tagCscvMapSetting& record) {
 }
 
 std::vector<uint8_t> SampleWorldMapPicture() {
-  ImageWriter picture(kPictureSide, kPictureSide, kSea);
+  ImageWriter picture(kMapPictureSide, kMapPictureSide, kSea);
   picture.Fill(8, 16, 240, 216, kLand);
   picture.Fill(8, 16, 240, 6, kSand);
   picture.Fill(8, 222, 240, 6, kSand);
-  picture.Fill(120, 80, 24, 96, kRock);
+  picture.Fill(120, 80, 24, 96, kRockColour);
   picture.Fill(180, 40, 40, 30, kSea);
   return picture.Bmp();
 }

@@ -9,7 +9,7 @@
 namespace hgtools {
 
 namespace {
-DoriItemRow EmptyRow(int index) {
+DoriItemRow EmptyItemRow(int index) {
   DoriItemRow row{};
   row.id = index;
   row.value = -1;
@@ -18,12 +18,12 @@ DoriItemRow EmptyRow(int index) {
 }  // namespace
 
 ItemTableWriter::ItemTableWriter(int rows) {
-  for (int i = 0; i < rows; ++i) rows_.push_back(EmptyRow(i));
+  for (int i = 0; i < rows; ++i) rows_.push_back(EmptyItemRow(i));
 }
 
 DoriItemRow& ItemTableWriter::Row(int index) {
   if (index < 0) throw std::invalid_argument("item rows have no negative index");
-  while (static_cast<int>(rows_.size()) <= index) rows_.push_back(EmptyRow(static_cast<int>(rows_.size())));
+  while (static_cast<int>(rows_.size()) <= index) rows_.push_back(EmptyItemRow(static_cast<int>(rows_.size())));
   return rows_[static_cast<size_t>(index)];
 }
 

@@ -7,7 +7,11 @@
 
 namespace hgtools {
 
-using namespace compat::steam;
+using compat::steam::BuiltInLeaderboards;
+using compat::steam::FindBuiltInLeaderboard;
+using compat::steam::k_ELeaderboardUploadScoreMethodForceUpdate;
+using compat::steam::LeaderboardFile;
+using compat::steam::UGCHandle_t;
 
 namespace {
 

@@ -8,7 +8,7 @@
 namespace hgtools {
 namespace {
 
-TownTableRow EmptyRow(int32_t kind) {
+TownTableRow EmptyTownRow(int32_t kind) {
   TownTableRow row{};
   row.kind = kind;
   for (TownTableRow::Entry& entry : row.entries) entry.event = -1;
@@ -18,14 +18,14 @@ TownTableRow EmptyRow(int32_t kind) {
 }  // namespace
 
 TownTableRow& TownTableWriter::Setting(std::string_view settings, int32_t code) {
-  TownTableRow row = EmptyRow(0);
+  TownTableRow row = EmptyTownRow(0);
   row.picture = code;
   SetText(row.settings, settings);
   return AddRow(row);
 }
 
 TownTableRow& TownTableWriter::Object(int32_t kind, int32_t picture, int32_t x, int32_t width) {
-  TownTableRow row = EmptyRow(kind);
+  TownTableRow row = EmptyTownRow(kind);
   row.picture = picture;
   row.x = x;
   row.width = width;

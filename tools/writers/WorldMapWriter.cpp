@@ -10,16 +10,15 @@
 namespace hgtools {
 namespace {
 
-constexpr int32_t kStages = 61;
 constexpr int32_t kColumns = 10;
 
-bool OnGrid(int32_t stage) { return stage >= 0 && stage < kStages; }
+bool OnGrid(int32_t stage) { return stage >= 0 && stage < SaveData::kHeroStages; }
 
 }  // namespace
 
 std::vector<uint8_t> WorldMapGridStages() {
   MapSettingWriter stages;
-  for (int32_t id = 0; id < kStages; ++id) {
+  for (int32_t id = 0; id < SaveData::kHeroStages; ++id) {
     char name[32];
     std::snprintf(name, sizeof name, "Stage %02d", id + 1);
     tagCscvMapSetting& record = stages.Add(id, name, id);
@@ -51,7 +50,7 @@ std::vector<uint8_t> WorldMapGridStages() {
 
 void OpenWorldMap(SaveData& save, int clearedEvery, int32_t cursor) {
   save.worldMapCursor = cursor;
-  for (int32_t stage = 0; stage < kStages; ++stage) {
+  for (int32_t stage = 0; stage < SaveData::kHeroStages; ++stage) {
     StageRecord& record = save.stages[stage];
     record.equipmentMarker = -1;
     record.routes = 3;

@@ -103,6 +103,8 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   enum Kind : int32_t { kHero = 0, kEvilLord = 1, kPrincess = 2, kKnight = 3 };
 
   static constexpr int kOwnedListSize = 64;
+  // The balance table's row of the speed limits.
+  static constexpr int kRowSpeedLimits = 31;
   static constexpr int kPocketSize = 3;
   static constexpr int kBuffCount = 8;
   static constexpr int32_t kGoldMax = 99999;

@@ -33,7 +33,6 @@ constexpr StatBits kStatBits[kDoriStatValues] = {
 // The stats the classic look compares one of, in the order it looks at them.
 constexpr int kSingleStats[] = {kStatAtk, kStatDef, kStatSpeed, kStatHit, kStatDodge};
 constexpr int kElementCount = 6;
-constexpr int kRowSpeedLimits = 31;
 
 // System UI parts of ShowStatChange.
 constexpr int kPartFirstStatName = 103;  // ATK, DEF, (WEIGHT), SPEED, HIT, DODGE: 103-108
@@ -126,9 +125,9 @@ void CCharDori::CompareEquipSummary(const DoriItemRow* row, DoriCompareResult* r
   const int64_t margin = int64_t{attributes[kStatSpeed]} + row->speed + RowValue(worn, kStatWeight) - row->weight -
                          attributes[kStatWeight] - RowValue(worn, kStatSpeed);
   const float value = static_cast<float>(margin);
-  if (value >= Balance(kRowSpeedLimits, 1)) {
+  if (value >= Balance(CCharDori::kRowSpeedLimits, 1)) {
     result->flags |= DoriCompare::kClassFast;
-  } else if (value > Balance(kRowSpeedLimits, 2)) {
+  } else if (value > Balance(CCharDori::kRowSpeedLimits, 2)) {
     result->flags |= DoriCompare::kClassMiddle;
   } else {
     result->flags |= DoriCompare::kClassSlow;

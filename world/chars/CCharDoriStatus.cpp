@@ -9,6 +9,7 @@
 #include "runtime/progress/CGameTimer.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/TextTable.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CRideObject.h"
 #include "world/chars/DoriPorts.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kRowExpCurve = 20;
 constexpr int kRowGrowthFirst = 21;   // MAXHP, ATK, DEF
 constexpr int kRowGrowthSecond = 22;  // SPEED, HIT, DODGE
-constexpr int kRowSpeedLimits = 31;
 constexpr int kRowMoveA = 32;
 constexpr int kRowMoveB = 33;
 constexpr int32_t kMaxLevel = 99;
@@ -40,15 +40,10 @@ constexpr int kBannerLayer = 4;
 constexpr int kEffectDust = 5;
 constexpr int kDustLayer = 3;
 constexpr float kDustOffset = 32.0f;
-constexpr int kHitSound = 24;
 constexpr int32_t kHitFlashFrames = 32;
 // Ride kinds that spare the hero: 1 spares the HP, 3 spares everything.
 constexpr int32_t kRideSparesHp = 1;
 constexpr int32_t kRideSparesAll = 3;
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -220,9 +215,9 @@ void CCharDori::RefreshStatus() {
 void CCharDori::UpdateSpeedClass() {
   const int32_t margin = attributes[kStatSpeed] - attributes[kStatWeight];
   int column = 2;
-  if (static_cast<float>(margin) >= Balance(kRowSpeedLimits, 1)) {
+  if (static_cast<float>(margin) >= Balance(CCharDori::kRowSpeedLimits, 1)) {
     column = 1;
-  } else if (static_cast<float>(margin) < Balance(kRowSpeedLimits, 2)) {
+  } else if (static_cast<float>(margin) < Balance(CCharDori::kRowSpeedLimits, 2)) {
     column = 3;
   }
   moveA = Balance(kRowMoveA, column);
@@ -247,7 +242,7 @@ bool CCharDori::OnHit(int32_t* hpCounter, int32_t rideKind, int32_t large) {
   if (rideKind != kRideSparesAll) {
     const float offset = large != 0 ? kDustOffset : 0.0f;
     EffectEntry(0, kDustLayer, GetX() + offset, GetY() + offset, 0.0f, kEffectDust, large != 0 ? 2 : 1, 0.0f, 0.0f);
-    PlaySE(kHitSound);
+    PlaySE(CGeneralChar::kHitSound);
   }
   if (!sparesHp) hitFlash = kHitFlashFrames;
   return true;

@@ -2,6 +2,7 @@
 // the sprite set-up from an object-table row.
 #include "world/chars/CCharacterSkeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -131,7 +132,11 @@ CDrawTex *CCharacterSkeleton::CreateSprite(const OBJECT_TBL *row, int group, uin
 
 void CCharacterSkeleton::SetName(const char *text) {
   std::memset(name, 0, sizeof name);
-  if (text != nullptr) std::strncpy(name, text, kNameSize - 1);
+  if (text == nullptr) return;
+  // At most kNameSize - 1 characters, the rest stays zero: a long name is cut,
+  // which is also why this is no strncpy (GCC takes the cut for a mistake).
+  const char *end = std::find(text, text + (kNameSize - 1), '\0');
+  std::copy(text, end, name);
 }
 
 const char *CCharacterSkeleton::GetName() { return name; }

@@ -7,26 +7,25 @@
 #include <iterator>
 
 #include "platform/graphics/CWin32Font.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/Angles.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/chars/CharSprites.h"
 
 namespace {
 
 constexpr int kSpriteGroup = 2;
-constexpr float kBobAmplitude = 10.0f;
+constexpr float kCharBobAmplitude = 10.0f;
 constexpr float kBobStep = 0.10471976f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kShadowSquash = 0.375f;
 constexpr float kShadowDrop = 0.575f;
 constexpr float kShadowDepth = 9.5f;
-constexpr uint32_t kShadowColour = 0x2F000000u;
 constexpr float kShadowBobLift = 5.0f;
 constexpr int kHitEffect = 5;
-constexpr int kHitSound = 24;
 
 bool FrameIndexValid(int index) { return index >= 0 && index < CGeneralChar::kFrames; }
 
@@ -78,7 +77,7 @@ void CGeneralChar::Update() {
   SetFrame(frame);
   if (bobbing) {
     bobAngle += kBobStep;
-    if (bobAngle > kTwoPi) bobAngle -= kTwoPi;
+    if (bobAngle > angle::kTwoPi) bobAngle -= angle::kTwoPi;
   }
 }
 
@@ -105,7 +104,7 @@ void CGeneralChar::DrawShadow(float x, float y) {
   DrawPacket::Copy(&saved, &sprite->packet);
   const float height = sprite->packet.height;
   sprite->packet.height = height * kShadowSquash;
-  sprite->packet.SetColour(kShadowColour);
+  sprite->packet.SetColour(colour::kGroundShadow);
   sprite->DrawAt(x, y + kShadowDrop * height, kShadowDepth);
   DrawPacket::Copy(&sprite->packet, &saved);
 }
@@ -130,7 +129,7 @@ void CGeneralChar::ReleaseSprite() {
 void CGeneralChar::ToScreenPos(float* outX, float* outY, float x, float y) {
   *outX = x - pivotX * scale;
   *outY = y - pivotY * scale;
-  if (bobAngle != 0.0f) *outY += std::cos(bobAngle) * kBobAmplitude;
+  if (bobAngle != 0.0f) *outY += std::cos(bobAngle) * kCharBobAmplitude;
 }
 
 void CGeneralChar::GetScreenPos(float* outX, float* outY) { ToScreenPos(outX, outY, GetX(), GetY()); }
@@ -189,7 +188,7 @@ void CGeneralChar::SetRow(const OBJECT_TBL* tableRow) { row = tableRow; }
 
 bool CGeneralChar::OnHit(int32_t*, int32_t, int32_t) {
   SpawnCharEffect(kHitEffect, GetX(), GetY(), 0.0f, sprite);
-  PlaySE(kHitSound);
+  PlaySE(CGeneralChar::kHitSound);
   return true;
 }
 

@@ -11,6 +11,8 @@ class CGeneralChar : public CCharacterSkeleton {
  public:
   static constexpr int kActionSlots = 3;
   static constexpr int kFrames = 4;
+  // The sound effect of a character taking a hit.
+  static constexpr int kHitSound = 24;
 
   CGeneralChar();
   ~CGeneralChar() override;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
@@ -30,7 +31,6 @@ constexpr int kPromptTextSlot = 1;
 constexpr float kPromptWindowDepth = 202.0f;
 constexpr float kPromptTextDepth = 203.0f;
 constexpr float kStandingDepth = 10.009f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The quest state in which no ride may be boarded.
 constexpr int32_t kQuestStateNoBoarding = 21;
 
@@ -281,11 +281,11 @@ void CRideObject::DrawPrompt(bool classic) {
     const int firstPart = CSystemUI::kStyleFirstPart[0];
     if (!classic) {
       global->systemUI->DrawWindow(CSystemUI::kSwitchable, firstPart, x - 4.0f, y, kPromptWindowDepth, width + 8.0f,
-                                   32.0f, kWhite);
+                                   32.0f, colour::kWhite);
     } else {
       global->systemUI->DrawWindow(CSystemUI::kSwitchable, firstPart, x, y + 12.0f, kPromptWindowDepth, width, 6.0f,
-                                   kWhite);
+                                   colour::kWhite);
     }
   }
-  font.DrawText(kPromptTextSlot, x, y, kPromptTextDepth, 1.0f, kWhite);
+  font.DrawText(kPromptTextSlot, x, y, kPromptTextDepth, 1.0f, colour::kWhite);
 }

@@ -3,6 +3,7 @@
 
 
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
@@ -15,7 +16,24 @@
 #include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 
-using namespace dori_parts;
+using dori_parts::BattleEntry;
+using dori_parts::BuildIfMissing;
+using dori_parts::ClassicOrder;
+using dori_parts::FieldEntryNamed;
+using dori_parts::HeroFieldRunning;
+using dori_parts::Info;
+using dori_parts::kBody;
+using dori_parts::kFoot;
+using dori_parts::kHead;
+using dori_parts::kLeftHand;
+using dori_parts::kRide;
+using dori_parts::kRightHand;
+using dori_parts::Number;
+using dori_parts::NumberEntry;
+using dori_parts::NumberRef;
+using dori_parts::PartInfo;
+using dori_parts::Release;
+using dori_parts::Take;
 
 namespace {
 
@@ -23,11 +41,10 @@ constexpr uint32_t kBattleFailure =
     kDoriBitHead | kDoriBitBody | kDoriBitRightHand | kDoriBitLeftHand | kDoriBitFoot | kDoriBitRide;
 constexpr int kFieldParts[] = {kHead, kBody, kRightHand, kLeftHand, kFoot};
 constexpr int kShadowEffect = 123;
-constexpr uint32_t kShadowColour = 0x2F000000u;
 constexpr int kSlopeDown = 10;
 constexpr int kSlopeUp = 11;
 
-bool ValidPlayer(int p) { return p >= 0 && p < CDrawDori::kPlayerCount; }
+bool ValidDrawPlayer(int p) { return p >= 0 && p < CDrawDori::kPlayerCount; }
 
 CDrawMgr* DrawManager() {
   Global* global = Global::Existing();
@@ -218,7 +235,7 @@ uint32_t CDrawDori::ComposeBattlePicture(int player, const DoriParts& parts) {
 void CDrawDori::RebuildField(int playerIndex, bool force) {
   if (!force && FieldCacheCurrent()) return;
   // A target beyond the four would leave the screen bound and clear it.
-  if (!ValidPlayer(playerIndex)) return;
+  if (!ValidDrawPlayer(playerIndex)) return;
   fieldPlayer_ = playerIndex;
   SwapFieldTextures();
   const uint32_t bits = ComposeFieldPicture(playerIndex, Parts());
@@ -232,7 +249,7 @@ void CDrawDori::RebuildField(int playerIndex, bool force) {
 
 void CDrawDori::RebuildBattle(int playerIndex, bool force) {
   if (!force && BattleCacheCurrent()) return;
-  if (!ValidPlayer(playerIndex)) return;
+  if (!ValidDrawPlayer(playerIndex)) return;
   battlePlayer_ = playerIndex;
   uint32_t bits = LoadBattleTextures();
   if (bits == 0) bits = ComposeBattlePicture(playerIndex, Parts());
@@ -245,7 +262,7 @@ void CDrawDori::RebuildBattle(int playerIndex, bool force) {
 }
 
 void CDrawDori::ComposeDefaultField(int playerIndex) {
-  if (defaultFieldDone_ != 0 || !ValidPlayer(playerIndex)) return;
+  if (defaultFieldDone_ != 0 || !ValidDrawPlayer(playerIndex)) return;
   const int saved = fieldPlayer_;
   fieldPlayer_ = playerIndex;
   const uint32_t bits = ComposeFieldPicture(playerIndex, DoriParts{});
@@ -258,7 +275,7 @@ void CDrawDori::ComposeDefaultField(int playerIndex) {
 }
 
 void CDrawDori::ComposeDefaultBattle(int playerIndex) {
-  if (defaultBattleDone_ != 0 || !ValidPlayer(playerIndex)) return;
+  if (defaultBattleDone_ != 0 || !ValidDrawPlayer(playerIndex)) return;
   const int saved = battlePlayer_;
   battlePlayer_ = playerIndex;
   uint32_t bits = ReleaseBattleTextures();
@@ -305,7 +322,7 @@ bool CDrawDori::SwapFieldTexture(int slot, int32_t oldNumber, int32_t newNumber,
 uint32_t CDrawDori::LoadBattleTextures() {
   CTextureBank* bank = CTextureBank::Instance();
   const int p = battlePlayer_;
-  if (bank == nullptr || !ValidPlayer(p)) return kBattleFailure;
+  if (bank == nullptr || !ValidDrawPlayer(p)) return kBattleFailure;
   bank->EnsureDefaults();
   uint32_t bits = 0;
   const DoriParts current = Parts();
@@ -326,7 +343,7 @@ uint32_t CDrawDori::LoadBattleTextures() {
 uint32_t CDrawDori::ReleaseBattleTextures() {
   CTextureBank* bank = CTextureBank::Instance();
   const int p = battlePlayer_;
-  if (bank == nullptr || !ValidPlayer(p)) return kBattleFailure;
+  if (bank == nullptr || !ValidDrawPlayer(p)) return kBattleFailure;
   for (int part : kFieldParts) {
     const PartInfo& info = Info(part);
     const int32_t number = bank->Number(info.bankRow, p);
@@ -500,7 +517,7 @@ void CDrawDori::SubmitFlatShadow(float shadowX, float shadowY) {
   DrawPacket& packet = picture_->packet;
   DrawPacket saved;
   DrawPacket::Copy(&saved, &packet);
-  packet.SetColour(kShadowColour);
+  packet.SetColour(colour::kGroundShadow);
   picture_->DrawEx({packet.srcU, packet.srcV, packet.srcW, packet.srcH},
                    {packet.offsetX, packet.offsetY, packet.width, packet.height * 0.375f}, shadowX, shadowY,
                    packet.depth - 0.5f, packet.scaleX, packet.scaleY, packet.rotation);

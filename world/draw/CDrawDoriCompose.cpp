@@ -3,12 +3,23 @@
 #include "world/draw/CDrawDori.h"
 #include "world/draw/PartPieceSet.h"
 
-using namespace dori_parts;
+using dori_parts::BattleEntry;
+using dori_parts::ClassicOrder;
+using dori_parts::FieldEntry;
+using dori_parts::Info;
+using dori_parts::kBase;
+using dori_parts::kBody;
+using dori_parts::kFoot;
+using dori_parts::kHead;
+using dori_parts::kLeftHand;
+using dori_parts::kRide;
+using dori_parts::kRightHand;
+using dori_parts::Number;
 
 namespace {
 
 // Part codes beyond the six parts: the ride's front piece.
-constexpr int kFront = kPartCount;
+constexpr int kFront = dori_parts::kPartCount;
 
 // New-look draw orders, lowest first (Z base body, N ride front).
 constexpr int kFieldOrder[3][8] = {

@@ -7,7 +7,11 @@
 #include "world/draw/CTextureBank.h"
 #include "world/draw/PartPieceSet.h"
 
-using namespace dori_parts;
+using dori_parts::BattleEntry;
+using dori_parts::BuildIfMissing;
+using dori_parts::Entry;
+using dori_parts::FieldEntry;
+using dori_parts::kRide;
 
 namespace {
 

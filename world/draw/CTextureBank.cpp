@@ -15,7 +15,7 @@ constexpr const char* kDefaultEntry = "000";
 
 using dori_parts::BuildIfMissing;
 
-bool ValidPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < CTextureBank::kPlayerCount; }
+bool ValidBankPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < CTextureBank::kPlayerCount; }
 
 // The index of a named entry of a slot, or 0 when the slot does not list it.
 int EntryIndexOrFirst(CWin32Graphics& graphics, int slot, const char* name) {
@@ -47,7 +47,7 @@ CTextureBank::~CTextureBank() {
 }
 
 bool CTextureBank::Swap(int playerIndex, int32_t number, int row, int slot) {
-  if (!ValidPlayer(playerIndex) || row < 0 || row >= kRowCount) return false;
+  if (!ValidBankPlayer(playerIndex) || row < 0 || row >= kRowCount) return false;
   int32_t& current = rows_[row][playerIndex];
   if (number == current) return true;
   // The new texture is taken before the old one is let go: a build that fails
@@ -103,12 +103,12 @@ void CTextureBank::DropSet(const char* name, int& holders) {
 }
 
 int32_t CTextureBank::Number(int row, int playerIndex) const {
-  if (!ValidPlayer(playerIndex) || row < 0 || row >= kRowCount) return 0;
+  if (!ValidBankPlayer(playerIndex) || row < 0 || row >= kRowCount) return 0;
   return rows_[row][playerIndex];
 }
 
 void CTextureBank::SetNumber(int row, int playerIndex, int32_t number) {
-  if (ValidPlayer(playerIndex) && row >= 0 && row < kRowCount) rows_[row][playerIndex] = number;
+  if (ValidBankPlayer(playerIndex) && row >= 0 && row < kRowCount) rows_[row][playerIndex] = number;
 }
 
 int32_t CTextureBank::PartNumber(int row, int playerIndex) {
@@ -116,7 +116,7 @@ int32_t CTextureBank::PartNumber(int row, int playerIndex) {
 }
 
 bool CTextureBank::SetRideNumber(int playerIndex, int32_t ride) {
-  if (instance_ == nullptr || !ValidPlayer(playerIndex)) return false;
+  if (instance_ == nullptr || !ValidBankPlayer(playerIndex)) return false;
   instance_->rows_[kRide][playerIndex] = ride;
   return true;
 }

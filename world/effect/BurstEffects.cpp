@@ -8,7 +8,24 @@
 #include "world/effect/EffectScripts.h"
 #include "world/effect/EffectSteps.h"
 
-using namespace effect_steps;
+using effect_steps::Centred;
+using effect_steps::Classic;
+using effect_steps::Dimmed;
+using effect_steps::End;
+using effect_steps::FadeDown;
+using effect_steps::FirstRun;
+using effect_steps::GlowFinish;
+using effect_steps::Offset;
+using effect_steps::PlainFinish;
+using effect_steps::Rand;
+using effect_steps::RandomAngle;
+using effect_steps::SetCell;
+using effect_steps::SetColour;
+using effect_steps::SetScale;
+using effect_steps::Sheet;
+using effect_steps::Spawn;
+using effect_steps::Strip;
+using effect_steps::Turned;
 
 namespace {
 

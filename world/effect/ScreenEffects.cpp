@@ -9,18 +9,36 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/Angles.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/effect/EffectScripts.h"
 #include "world/effect/EffectSteps.h"
 
-using namespace effect_steps;
+using effect_steps::Centred;
+using effect_steps::Classic;
+using effect_steps::Dimmed;
+using effect_steps::End;
+using effect_steps::FirstRun;
+using effect_steps::GlowFinish;
+using effect_steps::HighDefinition;
+using effect_steps::Offset;
+using effect_steps::PlainFinish;
+using effect_steps::Rand;
+using effect_steps::SetCell;
+using effect_steps::SetColour;
+using effect_steps::SetScale;
+using effect_steps::Sheet;
+using effect_steps::Spawn;
+using effect_steps::SpawnHere;
+using effect_steps::Strip;
+using effect_steps::TopCentred;
+using effect_steps::Turned;
 
 namespace {
 
 // The catalogue of named high-definition images.
 constexpr int kImageSlot = 91;
 constexpr int kDigitSheet = 61;
-constexpr float kTwoPi = 6.2831855f;
 
 // The running frame rate; 60 while no settings record gives one, so no
 // script divides by zero.
@@ -428,7 +446,8 @@ void RayBurst109(EffectSlot& s) {
   s.world = 0;
   if (s.p2 == 0.0f) {
     const int n = std::max(Whole(s.p1), 1);
-    for (int k = 0; k < n; ++k) SpawnHere(s, 0, 3, 110, static_cast<float>(k) * kTwoPi / static_cast<float>(n), 0.0f);
+    for (int k = 0; k < n; ++k)
+      SpawnHere(s, 0, 3, 110, static_cast<float>(k) * angle::kTwoPi / static_cast<float>(n), 0.0f);
     return End(s);
   }
   if (s.p2 == 1.0f) {

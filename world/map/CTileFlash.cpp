@@ -2,6 +2,7 @@
 #include "world/map/CTileFlash.h"
 
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/services/ServiceWrappers.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr float kCell = 64.0f;
 constexpr int kLayer = 3;
 constexpr uint32_t kOutline = 0x7F000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClear = 0x00FFFFFFu;
 
 }  // namespace
@@ -62,7 +62,7 @@ void CTileFlash::Draw() const {
     copy(slot.x + 4.0f, y, 0.0f, outline);
     copy(slot.x, y - 4.0f, 0.0f, outline);
     copy(slot.x, y + 4.0f, 0.0f, outline);
-    copy(slot.x, y, 1.0f, visible ? kWhite : kClear);
+    copy(slot.x, y, 1.0f, visible ? colour::kWhite : kClear);
   }
   if (graphics != nullptr) graphics->FlushQuads();
 }

@@ -15,7 +15,7 @@ namespace {
 UnitExtraFactory g_extraFactory = nullptr;
 
 constexpr const char* kSeparator = "|";
-constexpr int kMaskBits = 32;
+constexpr int kUnitMaskBits = 32;
 
 // A text field of a row inside the table, up to its terminator or its end.
 std::string_view FieldView(const uint8_t* rowBytes, size_t offset, size_t size) {
@@ -59,7 +59,7 @@ class CUnitTblReader::RowTexts {
     uint32_t mask = 0;
     for (int t = 0, count = Split(text); t < count; ++t) {
       const char* token = splitter_.GetToken(t);
-      for (size_t i = 0; i < names.size() && i < kMaskBits; ++i) {
+      for (size_t i = 0; i < names.size() && i < kUnitMaskBits; ++i) {
         if (std::strcmp(token, names[i]) == 0) mask |= 1u << i;
       }
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Colours.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
@@ -28,7 +29,6 @@ constexpr float kMargin = 128.0f;
 constexpr float kClassicMargin = 96.0f;
 constexpr uint32_t kSelectedRow = 0xFFE5E5E5u;
 constexpr uint32_t kOtherRow = 0xFF666666u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kHalfLine = 21.0f;
 constexpr int kSaveLayer = 3;
 constexpr int kOverlayLayer = 4;
@@ -138,7 +138,8 @@ void CGeneralSystemMenu::DrawRows() {
     DrawTextSlot(slot, CentredTextX(slot), RowY(row), textDepth, 1.0f, row == cursor ? kSelectedRow : kOtherRow);
   }
   if (cursor >= 0 && cursor < RowCount()) {
-    DrawTextSlot(kMarkSlot, CentredTextX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f, kWhite);
+    DrawTextSlot(kMarkSlot, CentredTextX(kFirstRowSlot + cursor) - kRowStep, RowY(cursor), textDepth, 1.0f,
+                 colour::kWhite);
   }
 }
 
@@ -148,7 +149,7 @@ void CGeneralSystemMenu::Draw() {
   const bool small = global.smallLayout != 0;
   if (small) global.SuspendSmallLayout();
   if (CSystemUI* ui = global.systemUI; ui != nullptr && width > 0.0f && height > 0.0f) {
-    ui->DrawWindowRect(0, Left(), Top(), depth, width, height, kWhite);
+    ui->DrawWindowRect(0, Left(), Top(), depth, width, height, colour::kWhite);
   }
   DrawMenuBackdrop(*this);
   if (IsOpen()) DrawRows();

@@ -2,13 +2,8 @@
 #include "runtime/ui/system/CGeneralWindow.h"
 
 #include "platform/input/CWin32Input.h"
+#include "platform/input/LogicalKeys.h"
 #include "runtime/services/ServiceWrappers.h"
-
-namespace {
-
-enum MenuKey : int { kUp = 0, kDown = 1, kDecide = 5, kCancel = 6 };
-
-}  // namespace
 
 bool CGeneralWindow::Repeated(int logicalKey) {
   return CWin32Input::Instance().GetButton(logicalKey, true, true) < kKeyReleased;
@@ -18,10 +13,10 @@ bool CGeneralWindow::Repeated(int logicalKey) {
 CGeneralWindow::Keys CGeneralWindow::ReadKeys() {
   CWin32Input& input = CWin32Input::Instance();
   Keys keys;
-  keys.up = Repeated(kUp);
-  keys.down = Repeated(kDown);
-  keys.decide = input.GetKeyState(kDecide) == kKeyPressed;
-  keys.cancel = input.GetKeyState(kCancel) == kKeyPressed;
+  keys.up = Repeated(logical_key::kUp);
+  keys.down = Repeated(logical_key::kDown);
+  keys.decide = input.GetKeyState(logical_key::kDecide) == kKeyPressed;
+  keys.cancel = input.GetKeyState(logical_key::kCancel) == kKeyPressed;
   return keys;
 }
 

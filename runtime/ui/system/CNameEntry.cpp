@@ -7,7 +7,9 @@
 
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/input/CWin32Input.h"
+#include "platform/input/LogicalKeys.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -21,13 +23,7 @@
 
 namespace {
 
-// Logical keys.
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kDecide = 5;
-constexpr int kBack = 6;
+// Logical keys of the name entry alone.
 constexpr int kPreviousTable = 8;
 constexpr int kNextTable = 9;
 constexpr int kStart = 11;
@@ -49,9 +45,8 @@ constexpr int kGoOnText = 271;
 
 constexpr float kLargeAdvance = 48.0f;
 constexpr float kSmallAdvance = 24.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kCursorRed = 0x80F00000u;
-constexpr int kLayer = 4;
+constexpr int kNameEntryLayer = 4;
 constexpr float kCursorSpin = 0.05f;
 constexpr char kFullWidthSpace[] = "\x81\x40";
 
@@ -61,11 +56,6 @@ bool PressedOrRepeating(int key) { return CWin32Input::Instance().GetButton(key,
 CFontDevice* TextDevice() {
   Global* global = Global::Existing();
   return global != nullptr ? global->fontDevice : nullptr;
-}
-
-CSystemUI* SystemUI() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->systemUI : nullptr;
 }
 
 void SetSlotText(int slot, const char* text) { SetTextSlot(0, text, slot, 0, 0.0f, 0); }
@@ -87,15 +77,15 @@ void SetKeyText(int slot, const char* key) {
 }
 
 void DrawCentred(int slot, float centreX, float y, float z) {
-  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f, y, z, 1.0f, kWhite);
+  DrawTextSlot(slot, centreX - static_cast<float>(GetTextSlotWidth(slot)) / 2.0f, y, z, 1.0f, colour::kWhite);
 }
 
 // A translucent red screen box turned about its centre.
 void DrawBox(float x, float y, float width, float height, float z, float rotation) {
   DrawPacket packet{};
-  DrawPacket::Setup(&packet, DrawPacket::kScreenSpriteCopy, kLayer, DrawPacket::kNoTexture, x, y, z, 0.0f, 0.0f, width,
-                    height, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, rotation, kCursorRed, kCursorRed, kCursorRed,
-                    kCursorRed);
+  DrawPacket::Setup(&packet, DrawPacket::kScreenSpriteCopy, kNameEntryLayer, DrawPacket::kNoTexture, x, y, z, 0.0f,
+                    0.0f, width, height, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, rotation, kCursorRed, kCursorRed,
+                    kCursorRed, kCursorRed);
   EntryPacket(&packet);
 }
 
@@ -223,22 +213,22 @@ int CNameEntry::Update() {
 }
 
 void CNameEntry::UpdateTyping() {
-  if (PressedOrRepeating(kLeft)) {
+  if (PressedOrRepeating(logical_key::kLeft)) {
     PlaySE(kMoveSound);
     column_ = column_ == 0 ? kColumns - 1 : column_ - 1;
-  } else if (PressedOrRepeating(kRight)) {
+  } else if (PressedOrRepeating(logical_key::kRight)) {
     PlaySE(kMoveSound);
     column_ = column_ == kColumns - 1 ? 0 : column_ + 1;
   }
 
-  if (PressedOrRepeating(kUp)) {
+  if (PressedOrRepeating(logical_key::kUp)) {
     if (row_ > 0) {
       PlaySE(kMoveSound);
       --row_;
     } else if (ChangePage(firstRow_ - 1)) {
       PlaySE(kMoveSound);
     }
-  } else if (PressedOrRepeating(kDown)) {
+  } else if (PressedOrRepeating(logical_key::kDown)) {
     if (row_ < kVisibleRows - 1) {
       PlaySE(kMoveSound);
       ++row_;
@@ -262,12 +252,12 @@ void CNameEntry::UpdateTyping() {
     }
   }
 
-  if (Pressed(kDecide)) {
+  if (Pressed(logical_key::kDecide)) {
     const char* key = nameentry::Key(table_, row_ + firstRow_, column_ / nameentry::kKeysPerGroup,
                                      column_ % nameentry::kKeysPerGroup);
     if (key != nullptr) AddChar(key);
     PlaySE(kTypeSound);
-  } else if (Pressed(kBack)) {
+  } else if (Pressed(logical_key::kCancel)) {
     PlaySE(kPageSound);
     DeleteChar();
   }
@@ -285,13 +275,13 @@ void CNameEntry::UpdateTyping() {
 }
 
 void CNameEntry::UpdateConfirming() {
-  if (PressedOrRepeating(kLeft) || PressedOrRepeating(kRight)) {
+  if (PressedOrRepeating(logical_key::kLeft) || PressedOrRepeating(logical_key::kRight)) {
     choice_ = choice_ == 0 ? 1 : 0;
     PlaySE(kPageSound);
   }
-  const bool back = Pressed(kBack);
+  const bool back = Pressed(logical_key::kCancel);
   if (back) choice_ = 0;
-  if (!back && !Pressed(kDecide) && !Pressed(kStart)) return;
+  if (!back && !Pressed(logical_key::kDecide) && !Pressed(kStart)) return;
   if (choice_ == 1) {
     mode_ = kFinished;
     PlaySE(kConfirmSound);
@@ -385,12 +375,12 @@ bool CNameEntry::DrawKeyRow(int slotIndex, int row, int group, float left, float
     keyRowX_[slotIndex] = keys > 0 ? starts[0] : left;  // an empty row draws nothing
     keyRowSpaced_[slotIndex] = true;
   }
-  DrawTextSlot(slot, keyRowX_[slotIndex], y, 200.0f, 1.0f, kWhite);
+  DrawTextSlot(slot, keyRowX_[slotIndex], y, 200.0f, 1.0f, colour::kWhite);
   return true;
 }
 
 void CNameEntry::DrawLarge() {
-  CSystemUI* ui = SystemUI();
+  CSystemUI* ui = CSystemUI::Current();
   const bool classic = LookFlag();
   if (CWin32Graphics* graphics = CWin32Graphics::Instance(); graphics != nullptr) {
     const int quad = graphics->AddColorQuad(graphics->ClassicGraphics(), 0xFF808080u, 0.0f, 0.0f, 1280.0f, 720.0f,
@@ -401,7 +391,7 @@ void CNameEntry::DrawLarge() {
     const WindowRect& rect = windows_[w];
     if (ui != nullptr) {
       ui->DrawWindow(CSystemUI::kSwitchable, CSystemUI::kStyleFirstPart[0], rect.x, rect.y, 0.0f,
-                     static_cast<float>(rect.width), static_cast<float>(rect.height), kWhite);
+                     static_cast<float>(rect.width), static_cast<float>(rect.height), colour::kWhite);
     }
   };
   window(kNameWindow);
@@ -420,8 +410,8 @@ void CNameEntry::DrawLarge() {
 
   if (mode_ == kTyping) {
     if (blink_ % 60 < 30) {
-      DrawRect(kLayer, 320.0f + 24.0f * static_cast<float>(cursor_), 132.0f, 32.0f, 4.0f, 100.0f,
-               DrawPacket::kScreenSpriteCopy, kWhite);
+      DrawRect(kNameEntryLayer, 320.0f + 24.0f * static_cast<float>(cursor_), 132.0f, 32.0f, 4.0f, 100.0f,
+               DrawPacket::kScreenSpriteCopy, colour::kWhite);
     }
     ++blink_;
     const int group = column_ / nameentry::kKeysPerGroup;
@@ -431,7 +421,7 @@ void CNameEntry::DrawLarge() {
     const WindowRect& confirm = windows_[kConfirmWindow];
     if (ui != nullptr) {
       ui->DrawWindowRect(classic ? 0 : 2, confirm.x, confirm.y, 300.0f, static_cast<float>(confirm.width),
-                         static_cast<float>(confirm.height), kWhite);
+                         static_cast<float>(confirm.height), colour::kWhite);
     }
     DrawBox(656.0f - 128.0f * static_cast<float>(choice_), 437.33f, 96.0f, 40.0f, 350.0f, 0.0f);
     DrawConfirmTexts({640.0f, 378.0f}, {576.0f, 442.0f}, {704.0f, 442.0f});
@@ -440,7 +430,7 @@ void CNameEntry::DrawLarge() {
 }
 
 void CNameEntry::DrawSmall() {
-  CSystemUI* ui = SystemUI();
+  CSystemUI* ui = CSystemUI::Current();
   const auto cells = [&](Window w, float z) {
     const WindowRect& rect = windows_[w];
     if (ui != nullptr) ui->DrawWindowCellsAt(0, rect.x, rect.y, z, rect.width, rect.height);
@@ -455,14 +445,14 @@ void CNameEntry::DrawSmall() {
   for (int r = 0; r < kVisibleRows; ++r) {
     for (int g = 0; g < nameentry::kGroups; ++g) {
       DrawTextSlot(keySlots_[g * kVisibleRows + r], kGroupX[g], 100.0f + 32.0f * static_cast<float>(r), 200.0f, 1.0f,
-                   kWhite);
+                   colour::kWhite);
     }
   }
 
   if (mode_ == kTyping) {
     if (blink_ % 60 < 30) {
-      DrawRect(kLayer, 120.0f + 12.0f * static_cast<float>(cursor_), 50.0f, 16.0f, 2.0f, 100.0f,
-               DrawPacket::kScreenSpriteCopy, kWhite);
+      DrawRect(kNameEntryLayer, 120.0f + 12.0f * static_cast<float>(cursor_), 50.0f, 16.0f, 2.0f, 100.0f,
+               DrawPacket::kScreenSpriteCopy, colour::kWhite);
     }
     ++blink_;
     constexpr float kCursorX[nameentry::kGroups] = {38.0f, 182.0f, 326.0f};
@@ -486,13 +476,13 @@ void CNameEntry::DrawSmallHelp() {
   };
   constexpr HelpItem kHelp[] = {{266, {48}}, {179, {36}}, {148, {37}}, {204, {-1}}};
   constexpr float kGap = 8.0f;
-  CSystemUI* ui = SystemUI();
+  CSystemUI* ui = CSystemUI::Current();
   float cursor = 472.0f;
   for (const HelpItem& item : kHelp) {
     if (item.text == 266 && mode_ == kConfirming) continue;
     SetSlotText(confirmSlot_, GetTextById(item.text));
     cursor -= static_cast<float>(GetTextSlotWidth(confirmSlot_));
-    DrawTextSlot(confirmSlot_, cursor, 240.0f, 200.0f, 1.0f, kWhite);
+    DrawTextSlot(confirmSlot_, cursor, 240.0f, 200.0f, 1.0f, colour::kWhite);
     for (int part : item.parts) {
       cursor -= 32.0f;
       TexRect src{128.0f, 160.0f, 16.0f, 16.0f};  // the direction glyph's place on the small sheet
@@ -500,8 +490,8 @@ void CNameEntry::DrawSmallHelp() {
         const DrawPacket& p = ui->Part(CSystemUI::kSwitchable, part)->packet;
         src = {p.srcU, p.srcV, p.srcW, p.srcH};
       }
-      DrawSprite(kLayer, CSystemUI::kSheetSlot, cursor, 234.0f, 200.0f, 0.0f, 0.0f, 32.0f, 32.0f, src.x, src.y, src.width,
-                 src.height, kWhite, DrawPacket::kScreenSpriteCopy);
+      DrawSprite(kNameEntryLayer, CSystemUI::kSheetSlot, cursor, 234.0f, 200.0f, 0.0f, 0.0f, 32.0f, 32.0f, src.x, src.y,
+                 src.width, src.height, colour::kWhite, DrawPacket::kScreenSpriteCopy);
     }
     cursor -= kGap;
   }

@@ -45,6 +45,11 @@ CSystemUI::CSystemUI(CDrawMgr* manager, const CCscvTable* texCoords) : manager_(
 // Gives its own parts back to the pool; the draw manager must still be alive.
 CSystemUI::~CSystemUI() { Destruct(); }
 
+CSystemUI* CSystemUI::Current() {
+  Global* global = Global::Existing();
+  return global != nullptr ? global->systemUI : nullptr;
+}
+
 CDrawMgr* CSystemUI::Manager() const {
   if (manager_ != nullptr) return manager_;
   Global* global = Global::Existing();

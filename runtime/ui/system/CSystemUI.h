@@ -36,6 +36,9 @@ class CSystemUI {
   CSystemUI(const CSystemUI&) = delete;
   CSystemUI& operator=(const CSystemUI&) = delete;
 
+  // The game state's system UI; null before the game state or its UI exists.
+  static CSystemUI* Current();
+
   // Sizes the switchable set for the small (16-pixel cells) or large size.
   void SetSmall(bool small);
   bool IsSmall() const { return small_ != 0; }

@@ -5,6 +5,7 @@
 
 #include "compat/d3d9/D3D9Types.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/graphics/Colours.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/GlobalServices.h"
@@ -17,13 +18,12 @@
 namespace {
 
 constexpr int kDrawGroup = 4;
-constexpr int kLayer = 4;
+constexpr int kLoadingLayer = 4;
 constexpr float kScreenCentreX = 640.0f;
 constexpr float kScreenCentreY = 360.0f;
 // The rotating element turns about this point, its top edge on it.
 constexpr float kPivotX = 630.0f;
 constexpr float kPivotY = 335.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ bool LoadingScreen::DrawSubTexture(int index, float x, float y, float z, uint32_
   const auto height = static_cast<float>(desc.height);
   DrawPacket& p = drawable_->packet;
   p.textureId = id;
-  p.layer = kLayer;
+  p.layer = kLoadingLayer;
   p.SetDest({0.0f, 0.0f, width, height});
   p.SetSrc({0.0f, 0.0f, width, height});
   p.SetColour(colour);
@@ -84,7 +84,7 @@ void LoadingScreen::Draw(float x, float y, float z) {
     if (dot.state == LoadingDots::kWaiting) continue;
     DrawSubTexture(kFirstDot + i, x, y, z, static_cast<uint32_t>(dot.alpha & 0xFF) << 24 | 0x00FFFFFFu, true);
   }
-  DrawSubTexture(kBackground, x, y, z + 1.0f, kWhite, true);
+  DrawSubTexture(kBackground, x, y, z + 1.0f, colour::kWhite, true);
 
   const int32_t id = MakeSubTextureId(slot_, kRotating);
   compat::d3d9::SurfaceDesc desc;
@@ -93,10 +93,10 @@ void LoadingScreen::Draw(float x, float y, float z) {
   const auto width = static_cast<float>(desc.width);
   const auto height = static_cast<float>(desc.height);
   p.textureId = id;
-  p.layer = kLayer;
+  p.layer = kLoadingLayer;
   p.SetDest({0.0f, 0.0f, width, height});
   p.SetSrc({0.0f, 0.0f, width, height});
-  p.SetColour(kWhite);
+  p.SetColour(colour::kWhite);
   p.pivotMode = DrawPacket::kPivotAbsolute;
   p.pivotX = kPivotX + x;
   p.pivotY = kPivotY + y;
@@ -125,10 +125,10 @@ void LoadingScreen::DrawLabel(CDrawTex* icon, float x, float y, float z, int ali
   if (alignment == 1) left = x - (iconWidth + textWidth + 8.0f);
   if (alignment == 2) left = x;
   if (icon != nullptr) {
-    icon->packet.SetColour(kWhite);
+    icon->packet.SetColour(colour::kWhite);
     icon->packet.scaleX = 1.0f;
     icon->packet.scaleY = 1.0f;
     icon->DrawAt(left, y - 32.0f, z);
   }
-  DrawTextSlot(kLabelSlot, left + iconWidth, y - 32.0f, z, 1.0f, kWhite);
+  DrawTextSlot(kLabelSlot, left + iconWidth, y - 32.0f, z, 1.0f, colour::kWhite);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Colours.h"
 #include "runtime/Global.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -10,6 +11,7 @@
 #include "runtime/ui/system/CSystemUI.h"
 #include "runtime/ui/system/LargeLayoutScope.h"
 #include "runtime/ui/system/OperateExplTable.h"
+#include "runtime/ui/system/SystemLayers.h"
 
 namespace {
 
@@ -21,10 +23,8 @@ constexpr int kTextIndent = 12;
 constexpr int kScreenWidth = 1280;
 constexpr int kBackdropTop = 638;
 constexpr int kBackdropHeight = 82;
-constexpr int kBackdropLayer = 4;
 constexpr int kFadeDelayFrames = 4;
 constexpr int kFadeStep = 15;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr float kSheetRegionY = 320.0f;
 constexpr float kDirectionRegionX = 256.0f;
 
@@ -64,18 +64,13 @@ int GlyphCount(uint32_t bits) {
   return count;
 }
 
-CSystemUI* SystemUI() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->systemUI : nullptr;
-}
-
 void DrawSheetGlyph(CSystemUI& ui, float sheetX, float x, float y, float z) {
-  ui.DrawSheetRectLarge(x, y, z, {sheetX, kSheetRegionY, 32.0f, 32.0f}, {0.0f, 0.0f, 32.0f, 32.0f}, kWhite);
+  ui.DrawSheetRectLarge(x, y, z, {sheetX, kSheetRegionY, 32.0f, 32.0f}, {0.0f, 0.0f, 32.0f, 32.0f}, colour::kWhite);
 }
 
 // Draws an item's glyphs from x, advancing x past them.
 void DrawGlyphs(uint32_t bits, float& x, float y, float z) {
-  CSystemUI* ui = SystemUI();
+  CSystemUI* ui = CSystemUI::Current();
   for (const Glyph& glyph : kGlyphs) {
     if ((bits & glyph.bits) == 0) continue;
     if (ui != nullptr) {
@@ -97,7 +92,7 @@ void DrawGlyphs(uint32_t bits, float& x, float y, float z) {
 void DrawBar(int rows, float depth, int alpha) {
   const int top = kBackdropTop - OperateExpl::kRowStep * rows;
   const int height = kBackdropHeight + OperateExpl::kRowStep * rows;
-  DrawRect(kBackdropLayer, 0.0f, static_cast<float>(top), static_cast<float>(kScreenWidth),
+  DrawRect(system_layer::kBackdrop, 0.0f, static_cast<float>(top), static_cast<float>(kScreenWidth),
            static_cast<float>(height), depth - 1.0f, DrawPacket::kScreenSpriteCopy,
            static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24);
 }

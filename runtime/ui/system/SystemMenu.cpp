@@ -10,13 +10,12 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/CGeneralWindow.h"
+#include "runtime/ui/system/SystemLayers.h"
 
 namespace {
 
 constexpr int kTitleParameter = 7;
 constexpr int kTitleLayer = 1;
-constexpr int kDialogLayer = 3;
-constexpr int kBackdropLayer = 4;
 constexpr float kHalfWidth = 640.0f;
 constexpr float kHalfHeight = 360.0f;
 constexpr uint32_t kClassicBackdrop = 0x7F000000u;
@@ -35,26 +34,27 @@ void RequestReturnToTitle() {
 }
 
 bool IsSaveMenuOpen() {
-  return scenes::LayerHolds(kDialogLayer, kSceneSaveMenu) || scenes::LayerHolds(kDialogLayer, kSceneAutosave);
+  return scenes::LayerHolds(system_layer::kDialog, kSceneSaveMenu) ||
+         scenes::LayerHolds(system_layer::kDialog, kSceneAutosave);
 }
 
 void RequestSaveMenu() {
-  scenes::EmptyLayer(kBackdropLayer);
-  scenes::RequestScene(kDialogLayer, kSceneSaveMenu, 0);
+  scenes::EmptyLayer(system_layer::kBackdrop);
+  scenes::RequestScene(system_layer::kDialog, kSceneSaveMenu, 0);
 }
 
 bool SaveMenuOpenOrAsked() {
   if (IsSaveMenuOpen()) return true;
   CSeqManagerMeta* layers = scenes::Layers();
   if (layers == nullptr) return false;
-  const int asked = layers->Layer(kDialogLayer).requestedSceneId;
+  const int asked = layers->Layer(system_layer::kDialog).requestedSceneId;
   return asked == kSceneSaveMenu || asked == kSceneAutosave;
 }
 
 void DrawMenuBackdrop(const CGeneralWindow& window) {
   const float depth = window.depth - 1.0f;
   if (IsClassicLook()) {
-    DrawRect(kBackdropLayer, 0.0f, 0.0f, 2 * kHalfWidth, 2 * kHalfHeight, depth, DrawPacket::kScreenSprite,
+    DrawRect(system_layer::kBackdrop, 0.0f, 0.0f, 2 * kHalfWidth, 2 * kHalfHeight, depth, DrawPacket::kScreenSprite,
              kClassicBackdrop);
     return;
   }
@@ -62,10 +62,12 @@ void DrawMenuBackdrop(const CGeneralWindow& window) {
   const float open = window.Openness();
   const uint32_t corner = Black(kCornerAlpha * open);
   const uint32_t edge = Black(kEdgeAlpha * open);
-  DrawRectGradient(kBackdropLayer, 0.0f, 0.0f, kHalfWidth, kHalfHeight, depth, corner, edge, edge, edge);
-  DrawRectGradient(kBackdropLayer, kHalfWidth, 0.0f, kHalfWidth, kHalfHeight, depth, edge, corner, edge, edge);
-  DrawRectGradient(kBackdropLayer, 0.0f, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, corner, edge);
-  DrawRectGradient(kBackdropLayer, kHalfWidth, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, edge, corner);
+  DrawRectGradient(system_layer::kBackdrop, 0.0f, 0.0f, kHalfWidth, kHalfHeight, depth, corner, edge, edge, edge);
+  DrawRectGradient(system_layer::kBackdrop, kHalfWidth, 0.0f, kHalfWidth, kHalfHeight, depth, edge, corner, edge, edge);
+  DrawRectGradient(system_layer::kBackdrop, 0.0f, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, corner,
+                   edge);
+  DrawRectGradient(system_layer::kBackdrop, kHalfWidth, kHalfHeight, kHalfWidth, kHalfHeight, depth, edge, edge, edge,
+                   corner);
 }
 
 int SaveMenuSelection() { return g_saveMenuSelection; }
