@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "modes/dori/DoriColours.h"
 #include "modes/dori/DoriItemIcon.h"
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/menu/SlideInfoBase.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -26,7 +30,8 @@
 
 namespace {
 
-enum Key : int { kLeftKey = 2, kRightKey = 3 };
+using dori::kLeftKey;
+using dori::kRightKey;
 
 // Left and right repeat as the menus' up and down do: 21 frames after the
 // press, then every 6, without restarting the key's count.
@@ -42,11 +47,11 @@ constexpr int kGrid[CDoriStatusWindow::kGridSize][CDoriStatusWindow::kGridSize] 
 // The window covers the scene under it (the world map's picture, a town's
 // street): it draws on the system UI's layer, where its frame and texts are.
 constexpr int kDrawLayer = 4;
-constexpr float kGuideDepth = 220.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr float kStatusGuideDepth = 220.0f;
+using dori::kWhite;
 constexpr uint32_t kDim = 0x7F000000u;
-constexpr float kScreenWidth = 1280.0f;
-constexpr float kScreenHeight = 720.0f;
+using dori::kScreenWidth;
+using dori::kScreenHeight;
 // Screen places.
 constexpr float kFrameX = 64.0f;
 constexpr float kFrameY = 376.0f;
@@ -54,7 +59,6 @@ constexpr float kFrameWidth = 1152.0f;
 constexpr float kFrameHeight = 256.0f;
 constexpr float kFigureX = 224.0f;
 constexpr float kFigureY = 476.0f;
-constexpr int kFacingViewer = 2;
 constexpr float kCarouselCentre = 640.0f;
 constexpr float kCarouselY = 180.0f;
 constexpr int kCarouselReach = 5;
@@ -94,7 +98,6 @@ constexpr float kFrameU = 0.0f;
 constexpr float kFrameV = 96.0f;
 constexpr float kMarkU = 960.0f;
 constexpr float kMarkV = 960.0f;
-constexpr int kLastHeroStage = 60;
 
 // "|＋%3d|", "|－%3d|" or "|　%3d|": the sign as a wide character, the number narrow.
 void FormatSigned(char* out, size_t size, int32_t value) {
@@ -144,7 +147,7 @@ void CDoriStatusWindow::Open(CCharDori* hero, int stage, CCscvTable* itemTable) 
   row_ = 1;
   carousel_ = 0.0f;
   BuildLists();
-  guide_.reset(new (std::nothrow) OperateExpl(kPartGuide, kGuideDepth));
+  guide_.reset(new (std::nothrow) OperateExpl(kPartGuide, kStatusGuideDepth));
   state_ = kOpening;
 }
 
@@ -293,7 +296,7 @@ void CDoriStatusWindow::UpdateItemSelect() {
 // --- Drawing ---
 
 bool CDoriStatusWindow::MarkedInStage(int32_t itemId) const {
-  if (stage_ < 0 || stage_ > kLastHeroStage || itemId < 0) return false;
+  if (stage_ < 0 || stage_ > CDoriZemra::kLastQuestStage || itemId < 0) return false;
   Global* global = Global::Existing();
   if (global == nullptr) return false;
   return !global->Progress().stages[stage_].eventFlags.Test(kObtainedFlagBase + itemId);
@@ -313,7 +316,7 @@ void CDoriStatusWindow::Draw() {
     global->systemUI->DrawWindowRect(0, kFrameX, kFrameY, kDepth, kFrameWidth, kFrameHeight, kWhite);
   }
   if (CDrawDori* drawer = hero_->GetDrawDori()) {
-    drawer->direction = kFacingViewer;
+    drawer->direction = CDoriZemra::kFacingDown;
     drawer->SetPose(0, 0, 0);
     drawer->DrawFigure(kDrawLayer, kDrawLayer, kFigureX, kFigureY, kDepth + 3.0f, 2.0f, kWhite);
   }

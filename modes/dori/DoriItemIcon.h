@@ -5,6 +5,7 @@
 
 constexpr int32_t kDoriItemIconTexture = 62;
 constexpr float kDoriItemIconCell = 64.0f;
+constexpr int kDoriItemIconsPerRow = 16;
 
 // The icon of the item id with its top left at (x, y), size wide and high, on
 // the draw layer; false (nothing drawn) for a negative id or a cell outside the loaded sheet.

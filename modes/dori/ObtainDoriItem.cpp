@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriItemKinds.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kKeyItemKind = 8;
+using dori::kKeyItemKind;
 // The hand item whose gain the ghost run records, and the event it records.
 constexpr int32_t kGhostHandItem = 19;
 constexpr int kGhostHandEvent = 28;
@@ -41,12 +42,9 @@ bool Pay(int32_t* gold, const DoriItemRow& row) {
   return true;
 }
 
-// The quest root while it runs in layer 1, else null.
-CDoriZemra* RunningRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
-
 // A ghost event at the quest's total time; the time is 0 without a running root.
 void LogGhostEvent(int kind) {
-  CDoriZemra* root = RunningRoot();
+  CDoriZemra* root = CDoriZemra::Running();
   AddQuestGhostEvent(root != nullptr ? Whole(root->QuestTimer().total) : 0, kind, false);
 }
 
@@ -106,7 +104,7 @@ int ObtainDoriItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori
   if (flags != nullptr) flags->Set(flag, 1);
   if (global != nullptr && global->gameMode == Global::kModeHero) {
     global->stageFlags.Set(flag, 1);
-    if (CDoriZemra* root = RunningRoot()) root->CheckItemAchievements();
+    if (CDoriZemra* root = CDoriZemra::Running()) root->CheckItemAchievements();
   }
 
   if (IsEquipKind(row->kind)) {

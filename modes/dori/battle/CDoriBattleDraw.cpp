@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/SkyBand.h"
@@ -17,15 +19,15 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
+using dori::kBlack;
 constexpr int kSkyDrawGroup = 1;
 constexpr int kGroundDrawGroup = 2;
 constexpr float kBandTop = 632.0f;
 constexpr float kBandHeight = 93.333336f;
 constexpr int kBandLayer = 2;
 constexpr int kBackLayer = 0;
-constexpr float kScreenWidth = 1280.0f;
-constexpr float kScreenHeight = 720.0f;
+using dori::kScreenWidth;
+using dori::kScreenHeight;
 
 CDrawMgr* DrawManager() {
   Global* global = Global::Existing();
@@ -44,9 +46,7 @@ void CDoriBattle::Backdrop::Release() {
   sky[0] = sky[1] = nullptr;
 }
 
-
 int32_t CDoriBattle::ShownRemainMs() const { return root_ != nullptr ? root_->QuestTimer().GetRemain() : 0; }
-
 
 CDoriBattle::GroundCell CDoriBattle::GroundCellOf(int terrain, int nameStep) const {
   GroundCell cell;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/battle/CDoriBattle.h"
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
@@ -62,20 +64,19 @@ constexpr float kHeroSize = 8.0f;
 constexpr float kEdgeMargin = 64.0f;
 constexpr int kBattleLayer = 2;
 constexpr int kOverFieldLayer = 3;
-constexpr int kItemKey = 4;
+using dori::kItemKey;
 constexpr int kDashKey = 6;
 constexpr int kEscapeKeyA = 8;
 constexpr int kEscapeKeyB = 9;
 
 // A full-width space in the game's Shift-JIS text: the log's blank separator line.
-constexpr const char* kSeparator = "\x81\x40";
+using dori::kFullWidthBlank;
 
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 bool Down(int key) {
   const int state = CWin32Input::Instance().GetKeyState(key);
   return state == kKeyPressed || state == kKeyHeld;
 }
-
 
 Global* Game() { return Global::Existing(); }
 
@@ -457,7 +458,7 @@ void CDoriBattle::AddSettingMessage(const char* name, bool separatorAlways) {
   } else if (!separatorAlways) {
     return;
   }
-  root_->AddMessage(kSeparator, 0);
+  root_->AddMessage(kFullWidthBlank, 0);
 }
 
 bool CDoriBattle::OverSuspendedField() {

@@ -27,7 +27,7 @@
 namespace {
 
 // Hero balance row of the dungeon's zoom: column 1 zoom A, column 2 zoom B.
-constexpr int kZoomRow = 24;
+constexpr int kDungeonZoomRow = 24;
 // A sky picture narrower than the screen holds its band at half the rows.
 constexpr int kWideSkyPixels = 1280;
 // Enemies this large keep the camera at its normal scale when close.
@@ -111,8 +111,8 @@ int CDoriDungeon::Init(int requestInt, const char* requestText) {
 
   // The dungeon's own zooms replace the open battle's.
   const Global* global = Global::Existing();
-  tuning_.zoomA = UsableZoom(global != nullptr ? global->GetDoriBallanceValue1(kZoomRow) : 1.0f);
-  tuning_.zoomB = UsableZoom(global != nullptr ? global->GetDoriBallanceValue2(kZoomRow) : 1.0f);
+  tuning_.zoomA = UsableZoom(global != nullptr ? global->GetDoriBallanceValue1(kDungeonZoomRow) : 1.0f);
+  tuning_.zoomB = UsableZoom(global != nullptr ? global->GetDoriBallanceValue2(kDungeonZoomRow) : 1.0f);
   if (largestEnemySize_ >= kLargeEnemySize) tuning_.zoomB = 1.0f;
 
   if (!refused_) {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
 #include "modes/dori/root/TimeColor.h"
@@ -24,21 +26,20 @@
 
 namespace {
 
-constexpr uint32_t kFadeBlack = 0xFF000000u;
-constexpr int kOverlayLayer = 2;
+using dori::kBlack;
+constexpr int kOverlayDrawLayer = 2;
 constexpr float kOverlayDepth = 4000.0f;
-constexpr float kTextDepth = 4100.0f;
+constexpr float kCaravanTextDepth = 4100.0f;
 // The classic look's tall sheet stands lower on the street; picture 73 sits apart from its row.
 constexpr int32_t kTallSheet = 40;
 constexpr int32_t kOffsetPicture = 73;
 
-// Pressed this frame; the input reads every key as up while it is blocked or the console is open.
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 
 // A fade of n frames authored at 60 per second lasts fps x n / 60 frames
 // here; the fade layer adds one frame before it scales, so it is given one less.
 void StartFade(int type, int frames) {
-  CPostSeq::SetFade(kFadeBlack, type, CPostSeq::Current(), frames - 1);
+  CPostSeq::SetFade(kBlack, type, CPostSeq::Current(), frames - 1);
 }
 
 }  // namespace
@@ -333,13 +334,13 @@ int CDoriCaravan::PostUpdate() {
 
 void CDoriCaravan::DrawOverlay(int32_t alpha) const {
   const uint32_t colour = (kOverlayColour & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha & 0xFF) << 24);
-  DrawRect(kOverlayLayer, 0.0f, 0.0f, CPostSeq::kScreenWidth, CPostSeq::kScreenHeight, kOverlayDepth, 0, colour);
+  DrawRect(kOverlayDrawLayer, 0.0f, 0.0f, CPostSeq::kScreenWidth, CPostSeq::kScreenHeight, kOverlayDepth, 0, colour);
 }
 
 void CDoriCaravan::DrawLines(uint32_t colour) const {
   const float x = LookFlag() ? 64.0f : 86.4f;
   for (int i = 0; i < lineCount; ++i) {
-    DrawTextSlot(i, x, textY + kLineHeight * static_cast<float>(i), kTextDepth, 1.0f, colour);
+    DrawTextSlot(i, x, textY + kLineHeight * static_cast<float>(i), kCaravanTextDepth, 1.0f, colour);
   }
 }
 
@@ -357,7 +358,7 @@ int CDoriCaravan::Draw() {
     DrawOverlay(alpha);
     DrawLines(LookFlag() ? 0xFFFFFFFFu : (static_cast<uint32_t>(alpha & 0xFF) << 24) | 0x00FFFFFFu);
   }
-  if (phase != kTown) LoadingScreen::DrawLabel(nullptr, 1216.0f, 636.0f, kTextDepth, 1);
+  if (phase != kTown) LoadingScreen::DrawLabel(nullptr, 1216.0f, 636.0f, kCaravanTextDepth, 1);
   return 0;
 }
 

@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "compat/d3d9/Texture.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
 #include "modes/dori/DoriResultList.h"
+#include "modes/dori/DoriSounds.h"
 #include "modes/dori/result/GradeLine.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -29,13 +32,13 @@
 
 namespace {
 
-constexpr int kDecideKey = 5;
-constexpr int kDecideSound = 0;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int kFadeFrames = 60;
-constexpr int kGuideKind = 63;
-constexpr float kGuideDepth = 5000.0f;
+using dori::kDecideKey;
+using dori::kSoundDecide;
+using dori::kBlack;
+using dori::kWhite;
+constexpr int kTotalResultFadeFrames = 60;
+constexpr int kTotalGuideKind = 63;
+constexpr float kTotalGuideDepth = 5000.0f;
 constexpr const char* kMusic = "BGM_DORI_TOTALRESULT";
 // The working flags a run through every ending sets.
 constexpr int kFirstEndingFlag = 80;
@@ -43,19 +46,18 @@ constexpr int kLastEndingFlag = 84;
 
 constexpr int kCaptionSlot = 0;
 constexpr int kDifficultySlot = 1;
-constexpr int kTitleSlot = 2;
+constexpr int kTotalTitleSlot = 2;
 constexpr int kCaptionText = 351;
 constexpr int kDifficultyText = 337;
 constexpr int kNormalText = 272;
 constexpr int kHardText = 273;
 
-constexpr int kLayer = 4;
-constexpr float kTextDepth = 101.0f;
-constexpr int kClassicWindowStyle = 0;  // the frame from part 49
+constexpr int kTotalLayer = 4;
+constexpr float kTotalTextDepth = 101.0f;
+constexpr int kClassicFrameStyle = 0;  // the frame from part 49
 constexpr uint32_t kClassicTitleColour = 0xFFFF0000u;
 constexpr uint32_t kModernTextColour = 0xFFE5E5E5u;
 constexpr uint32_t kDimmed = 0xFF999999u;
-constexpr int kFacingViewer = 2;
 
 const char* Text(int id) {
   const char* text = GetTextById(id);
@@ -67,7 +69,7 @@ bool Hard(const SaveData& save) { return save.hard_mode != 0; }
 // A text slot centred on the screen at the scale.
 void DrawCentred(int slot, float y, float scale, uint32_t colour) {
   const float width = static_cast<float>(GetTextSlotWidth(slot)) * scale;
-  DrawTextSlot(slot, 640.0f - width / 2.0f, y, kTextDepth, scale, colour);
+  DrawTextSlot(slot, 640.0f - width / 2.0f, y, kTotalTextDepth, scale, colour);
 }
 
 }  // namespace
@@ -85,13 +87,13 @@ CDoriTotalResult::CDoriTotalResult() : root_(dynamic_cast<CDoriZemra*>(DoriQuest
     }
   }
   title_[0] = '\0';
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kTotalResultFadeFrames);
 }
 
 CDoriTotalResult::~CDoriTotalResult() = default;
 
 int CDoriTotalResult::Init(int, const char*) {
-  guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
+  guide_ = std::make_unique<OperateExpl>(kTotalGuideKind, kTotalGuideDepth);
   ComputeTotalGrade();
   if (Global* global = Global::Existing()) {
     SaveData& save = global->Progress();
@@ -136,14 +138,14 @@ void CDoriTotalResult::FillTexts() {
   // The table's texts are arguments, never the format.
   std::snprintf(line, sizeof line, "%s \x81\x46 %s", Text(kDifficultyText), Text(hard ? kHardText : kNormalText));
   SetTextSlot(0, line, kDifficultySlot, 0, 0.0f, 0);
-  SetTextSlot(0, title_, kTitleSlot, 0, 0.0f, 0);
+  SetTextSlot(0, title_, kTotalTitleSlot, 0, 0.0f, 0);
 }
 
 int CDoriTotalResult::Update() {
   FillTexts();
   if (CPostSeq::FadeRunning()) return 0;
   if (CWin32Input::Instance().GetKeyState(kDecideKey) == kKeyPressed) {
-    PlaySE(kDecideSound);
+    PlaySE(kSoundDecide);
     Leave();
   }
   return 0;
@@ -163,7 +165,7 @@ void CDoriTotalResult::Leave() {
     }
   }
   scenes::RequestSubScene(kStatsSceneId, kStatsToTitle, "");
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kTotalResultFadeFrames);
 }
 
 int CDoriTotalResult::Draw() {
@@ -178,11 +180,11 @@ int CDoriTotalResult::Draw() {
 
 void CDoriTotalResult::DrawClassic() {
   if (const Global* global = Global::Existing(); global != nullptr && global->systemUI != nullptr) {
-    global->systemUI->DrawWindowRect(kClassicWindowStyle, 220.0f, 200.0f, 100.0f, 840.0f, 320.0f, kWhite);
+    global->systemUI->DrawWindowRect(kClassicFrameStyle, 220.0f, 200.0f, 100.0f, 840.0f, 320.0f, kWhite);
   }
   DrawCentred(kDifficultySlot, 232.0f, 1.0f, kWhite);
   DrawCentred(kCaptionSlot, 344.0f, 1.0f, kWhite);
-  DrawCentred(kTitleSlot, 424.0f, 2.0f, kClassicTitleColour);
+  DrawCentred(kTotalTitleSlot, 424.0f, 2.0f, kClassicTitleColour);
 }
 
 void CDoriTotalResult::DrawModern() {
@@ -201,16 +203,17 @@ void CDoriTotalResult::DrawModern() {
     width /= 2.0f;
     height /= 2.0f;
   }
-  DrawSprite(kLayer, kWorldMapSlot, 0.0f, 0.0f, -150.0f, 0.0f, 0.0f, 1280.0f, 720.0f, (pictureWidth - width) / 2.0f,
-             (pictureHeight - height) / 2.0f, width, height, kDimmed, DrawPacket::kScreenSpriteCopy);
-  DrawRect(kLayer, 0.0f, 460.0f, 1280.0f, 260.0f, -100.0f, DrawPacket::kScreenSpriteCopy, kBlack);
+  DrawSprite(kTotalLayer, kWorldMapSlot, 0.0f, 0.0f, -150.0f, 0.0f, 0.0f, 1280.0f, 720.0f,
+             (pictureWidth - width) / 2.0f, (pictureHeight - height) / 2.0f, width, height, kDimmed,
+             DrawPacket::kScreenSpriteCopy);
+  DrawRect(kTotalLayer, 0.0f, 460.0f, 1280.0f, 260.0f, -100.0f, DrawPacket::kScreenSpriteCopy, kBlack);
   DrawCentred(kDifficultySlot, 36.0f, 1.0f, kModernTextColour);
   DrawCentred(kCaptionSlot, 68.0f, 1.5f, kModernTextColour);
   if (CCharDori* hero = root_ != nullptr ? root_->State().ownHero : nullptr) {
     if (CDrawDori* drawer = hero->GetDrawDori()) {
-      drawer->direction = kFacingViewer;
-      drawer->DrawFigure(kLayer, kLayer, 608.0f, 268.0f, 200.0f, 2.0f, kWhite);
+      drawer->direction = CDoriZemra::kFacingDown;
+      drawer->DrawFigure(kTotalLayer, kTotalLayer, 608.0f, 268.0f, 200.0f, 2.0f, kWhite);
     }
   }
-  DrawGradeLine(kTitleSlot, medal_);
+  DrawGradeLine(kTotalTitleSlot, medal_);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/FieldTokens.h"
 #include "modes/dori/root/TimeColor.h"
@@ -30,11 +31,9 @@ int32_t CDoriField::updateRepeat = 1;
 
 namespace {
 
-constexpr uint32_t kFadeBlack = 0xFF000000u;
+using dori::kBlack;
 constexpr int kPassKeys[4] = {0, 2, 1, 3};  // up, left, down, right: the first held wins
 constexpr int kKeyDirection[4] = {0, 3, 2, 1};
-
-CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
 bool KeyDown(int key) { return CWin32Input::Instance().GetKeyState(key) < 2; }
 
@@ -80,7 +79,7 @@ bool CDoriField::ReadNumber(const char* text, int32_t* value) {
 }
 
 CDoriField::CDoriField() {
-  root = FindRoot();
+  root = CDoriZemra::Running();
   if (root == nullptr) return;
   if (CCharDori* hero = Hero()) hero->sceneId = kSceneId;
   if (root->State().tileFlash != nullptr) *root->State().tileFlash = CTileFlash{};
@@ -121,7 +120,7 @@ int CDoriField::Init(int reason, const char* text) {
     hero->SetDirection(root->savedFieldDir);
     hero->SetScale(2.0f);
   }
-  CPostSeq::SetFade(kFadeBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
   inputEnabled = 0;
   lastEventTile[0] = lastEventTile[1] = -1;
   if (reason == kFromTown && hero != nullptr) {
@@ -262,7 +261,7 @@ void CDoriField::EnterFromDungeon(const char* text) {
 }
 
 int CDoriField::Exit() {
-  if (root == nullptr) root = FindRoot();
+  if (root == nullptr) root = CDoriZemra::Running();
   if (root == nullptr) return 0;
   ResetView(false);
   if (CCharDori* hero = Hero()) {

@@ -1,6 +1,8 @@
 // The field's picture: the sky strip and the map in the time tint, the minimap (its canvas and its place on the screen) and the hint over an enterable tile.
 #include <algorithm>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
@@ -21,9 +23,9 @@
 
 namespace {
 
-constexpr float kScreenWidth = 1280.0f;
+using dori::kScreenWidth;
 constexpr float kHintDepth = 200.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "modes/dori/DoriText.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kBlankLine = "\x81\x40";
+using dori::kFullWidthBlank;
 constexpr int32_t kFixedEncounterIds = 500000;
 constexpr int kTileIds = 256;  // layer-0 tiles are bytes
 constexpr int kCastleGhostEvent = 2;
@@ -196,7 +197,7 @@ void CDoriField::RunRowKind(const tagCscvFieldEvent& row, int index, bool* skipR
       if (SetupEncounter(static_cast<float>(tileX) * kGrid, static_cast<float>(tileY) * kGrid, zone, row.parameter)) {
         hero->battle.battleId = row.tile + kFixedEncounterIds;
         AddLine(row.text2, row.parameter);
-        AddLine(kBlankLine, 0);
+        AddLine(kFullWidthBlank, 0);
       }
       return;
     }
@@ -224,7 +225,7 @@ void CDoriField::ChangeTime(const tagCscvFieldEvent& row, bool gain) {
   }
   timer.shownRemaining = static_cast<float>(CGameTimer::Round10(static_cast<float>(timer.limit) - timer.elapsed));
   AddLine(row.text2, row.parameter);
-  AddLine(kBlankLine, 0);
+  AddLine(kFullWidthBlank, 0);
 }
 
 bool CDoriField::GiveItem(const tagCscvFieldEvent& row) {
@@ -249,14 +250,14 @@ bool CDoriField::GiveItem(const tagCscvFieldEvent& row) {
   if (label != nullptr) {
     FormatOneString(line, sizeof line, GetLabelText(label), row.text1);
     AddLine(line, 0);
-    AddLine(kBlankLine, 0);
+    AddLine(kFullWidthBlank, 0);
   }
   return result != 6;
 }
 
 void CDoriField::Warp(const tagCscvFieldEvent& row) {
   if (row.text1[0] != '\0') AddLine(row.text1, 0);
-  AddLine(kBlankLine, 0);
+  AddLine(kFullWidthBlank, 0);
   FieldTokens<tagCscvFieldEvent::kTextSize> tokens(row.text2, "_");
   CCharDori* hero = Hero();
   if (tokens.Count() == 2 && hero != nullptr) {
@@ -284,7 +285,7 @@ void CDoriField::Slide(const tagCscvFieldEvent& row) {
   cMovableNode* node = hero->GetNode();
   if (node->IsMoving()) return;
   if (row.text1[0] != '\0') AddLine(row.text1, 0);
-  AddLine(kBlankLine, 0);
+  AddLine(kFullWidthBlank, 0);
   FieldTokens<tagCscvFieldEvent::kTextSize> tokens(row.text2, "_");
   const int wanted = tokens.Count() > 0 ? ReadClampedNumber(tokens.Token(0)) : -1;
   const bool known = wanted >= 0 && wanted <= 3;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "compat/d3d9/Texture.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriLayers.h"
 #include "modes/dori/battle/CDoriDungeon.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/draw/CDrawTex.h"
@@ -20,8 +22,8 @@
 
 namespace {
 
-constexpr int kSubSceneLayer = 2;
-constexpr int kOverlayLayer = 3;
+using dori::kSubSceneLayer;
+using dori::kOverlayLayer;
 // The field's walk picture steps every 11 frames, the dungeon's run every 6.
 constexpr int32_t kFieldFrameHold = 10;
 constexpr int32_t kDungeonFrameHold = 5;
@@ -32,10 +34,10 @@ constexpr int32_t kLeftOut = -64;
 constexpr int32_t kBounceScale = 4;
 constexpr int32_t kBounceSpeed = -4;
 constexpr uint32_t kSilhouette = 0x010101u;
-constexpr uint32_t kBlack = 0xFF010101u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr float kDepth = 100.0f;
-constexpr float kFigureY = 442.0f;
+constexpr uint32_t kOpaqueSilhouette = 0xFF010101u;
+using dori::kWhite;
+constexpr float kGhostMarkerDepth = 100.0f;
+constexpr float kGhostFigureY = 442.0f;
 constexpr float kFigureBaseX = 128.0f;
 constexpr float kImageSize = 128.0f;
 constexpr float kMissingImageSize = 256.0f;
@@ -230,15 +232,15 @@ void GhostMarker::DrawDungeon(CCharDori* ownHero) const {
     char name[16];
     std::snprintf(name, sizeof name, "%d", (lookIndex % kLooksPerTexture) * kLookCellStep);
     const int32_t plate = graphics->GetCatId(kPlateBaseSlot + lookIndex / kLooksPerTexture, name);
-    DrawSprite(0, plate, kPlateX, kPlateY, kDepth, 0.0f, 0.0f, kPlateWidth, kPlateHeight, 0.0f, 0.0f,
+    DrawSprite(0, plate, kPlateX, kPlateY, kGhostMarkerDepth, 0.0f, 0.0f, kPlateWidth, kPlateHeight, 0.0f, 0.0f,
                kPlateSourceWidth, kPlateSourceHeight, kWhite, DrawPacket::kScreenSpriteCopy);
   }
   CDrawDori* drawer = ownHero != nullptr ? ownHero->GetDrawDori() : nullptr;
   if (drawer != nullptr && sprite != nullptr) {
-    sprite->packet.SetColour(kBlack);
+    sprite->packet.SetColour(kOpaqueSilhouette);
     sprite->packet.kind = DrawPacket::kDrawTexSprite;
-    drawer->DrawToSprite(sprite, kFigureBaseX - static_cast<float>(dungeonOffset), kFigureY, 1.0f, 0, animationFrame,
-                         true);
+    drawer->DrawToSprite(sprite, kFigureBaseX - static_cast<float>(dungeonOffset), kGhostFigureY, 1.0f, 0,
+                         animationFrame, true);
   }
   if (dungeonImages == nullptr || dungeonImageCount <= 0) return;
   const int32_t texture = dungeonImages[std::clamp(imageIndex, 0, dungeonImageCount - 1)];
@@ -251,10 +253,11 @@ void GhostMarker::DrawDungeon(CCharDori* ownHero) const {
   }
   if (dungeonMode == 0) {
     const int32_t fade = (64 - std::abs(dungeonOffset)) * 255 / 64;
-    DrawSprite(0, texture, 192.0f, kFigureY, kDepth, 0.0f, 0.0f, kImageSize, kImageSize, 0.0f, 0.0f, sourceWidth,
-               sourceHeight, WithAlpha(kSilhouette, fade), DrawPacket::kScreenSpriteCopy);
+    DrawSprite(0, texture, 192.0f, kGhostFigureY, kGhostMarkerDepth, 0.0f, 0.0f, kImageSize, kImageSize, 0.0f, 0.0f,
+               sourceWidth, sourceHeight, WithAlpha(kSilhouette, fade), DrawPacket::kScreenSpriteCopy);
   } else {
-    DrawSprite(0, texture, static_cast<float>(dungeonOffset) + 256.0f, kFigureY, kDepth, 0.0f, 0.0f, kImageSize,
-               kImageSize, 0.0f, 0.0f, sourceWidth, sourceHeight, kBlack, DrawPacket::kScreenSpriteCopy);
+    DrawSprite(0, texture, static_cast<float>(dungeonOffset) + 256.0f, kGhostFigureY, kGhostMarkerDepth, 0.0f, 0.0f,
+               kImageSize, kImageSize, 0.0f, 0.0f, sourceWidth, sourceHeight, kOpaqueSilhouette,
+               DrawPacket::kScreenSpriteCopy);
   }
 }

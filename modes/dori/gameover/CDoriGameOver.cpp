@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/DoriScreen.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/menu/SlideInfoBase.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -23,24 +27,24 @@ namespace {
 constexpr int kRetryText = 168;
 constexpr int kBackToMapText = 365;
 constexpr int kBackToTitleText = 4;
-constexpr const char* kMark = "\x81\x84";  // "＞"
-constexpr int kRootLayer = 1;
-constexpr int kSubLayer = 2;
-constexpr int kOverlayLayer = 3;
-constexpr int kMessageLayer = 4;
-constexpr int kDrawLayer = 0;
+using dori::kCursorGlyph;
+using dori::kRootLayer;
+using dori::kSubSceneLayer;
+using dori::kOverlayLayer;
+using dori::kMessageLayer;
+constexpr int kGameOverLayer = 0;
 constexpr int kRows = 2;
 constexpr int kWindowMargin = 128;
-constexpr float kScreenWidth = 1280.0f;
-constexpr float kScreenHeight = 720.0f;
-constexpr float kCentreX = 640.0f;
+using dori::kScreenWidth;
+using dori::kScreenHeight;
+using dori::kScreenCentreX;
 constexpr float kWindowY = 476.0f;
 constexpr float kWindowHeight = 128.0f;
 constexpr float kFirstRowY = 500.0f;
 constexpr float kRowStep = 48.0f;
 constexpr float kMarkIndent = 16.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+using dori::kWhite;
+using dori::kBlack;
 
 int32_t GameMode() {
   const Global* global = Global::Existing();
@@ -91,7 +95,7 @@ int CDoriGameOver::Init(int, const char*) {
 void CDoriGameOver::FillTexts() {
   SetTextSlot(0, GetTextById(kRetryText), kFirstRowSlot, 0, 0.0f, 0);
   SetTextSlot(0, GetTextById(secondRowText_), kSecondRowSlot, 0, 0.0f, 0);
-  SetTextSlot(0, kMark, kMarkSlot, 0, 0.0f, 0);
+  SetTextSlot(0, kCursorGlyph, kMarkSlot, 0, 0.0f, 0);
 }
 
 int CDoriGameOver::Update() {
@@ -128,7 +132,7 @@ void CDoriGameOver::Leave() {
   }
   switch (action_) {
     case kToTitle:
-      scenes::EmptyLayer(kSubLayer);
+      scenes::EmptyLayer(kSubSceneLayer);
       scenes::EmptyLayer(kOverlayLayer);
       scenes::EmptyLayer(kMessageLayer);
       scenes::RequestScene(kRootLayer, kTitleSceneId, kToTitle);
@@ -150,15 +154,15 @@ void CDoriGameOver::Leave() {
 }
 
 int CDoriGameOver::Draw() {
-  DrawRect(kDrawLayer, 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.5f, 0, kBlack);
+  DrawRect(kGameOverLayer, 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.5f, 0, kBlack);
   compat::d3d9::SurfaceDesc desc{};
   if (GetTextureDesc(PictureTexture(), &desc)) {
     const auto width = static_cast<float>(desc.width);
     const auto height = static_cast<float>(desc.height);
-    DrawSprite(kDrawLayer, PictureTexture(), kCentreX - width / 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, width, height, 0.0f,
-               0.0f, width, height, kWhite, 0);
+    DrawSprite(kGameOverLayer, PictureTexture(), kScreenCentreX - width / 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, width, height,
+               0.0f, 0.0f, width, height, kWhite, 0);
   }
-  const float left = kCentreX - windowWidth_ / 2.0f;
+  const float left = kScreenCentreX - windowWidth_ / 2.0f;
   const Global* global = Global::Existing();
   if (global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(0, left, kWindowY, 2.0f, windowWidth_, kWindowHeight, kWhite);

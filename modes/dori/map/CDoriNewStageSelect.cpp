@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/DoriSounds.h"
 #include "modes/dori/map/WorldMapRoutes.h"
 #include "modes/dori/menu/ReadyStage.h"
 #include "modes/dori/menu/StageBaseInfo.h"
@@ -24,19 +28,19 @@
 
 namespace {
 
-constexpr int kOverlayLayer = 3;
-constexpr int kMessageLayer = 4;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr int kFadeInFrames = 10;
-constexpr float kGuideDepth = 5000.0f;
+using dori::kOverlayLayer;
+using dori::kMessageLayer;
+using dori::kBlack;
+constexpr int kMapFadeInFrames = 10;
+constexpr float kMapGuideDepth = 5000.0f;
 // The keys of the map: the directions in the order they are tried, then the buttons.
 constexpr int kDirectionKeys[worldmap::kDirections] = {0, 3, 1, 2};
-constexpr int kDecideKey = 5;
+using dori::kDecideKey;
 constexpr int kZKey = 7;
 constexpr int kLeaderboardKey = 9;
-constexpr int kPauseKey = 11;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCursor = 1;
+using dori::kPauseKey;
+using dori::kSoundDecide;
+using dori::kSoundCursor;
 constexpr int kSoundPause = 4;
 // The camera keeps the 1280 x 720 view inside the map; the second stick
 // looks ahead by up to these distances.
@@ -47,7 +51,7 @@ constexpr float kStickLookX = 1408.0f;
 constexpr float kStickLookY = 1688.0f;
 constexpr float kScreenHalf = 640.0f;
 
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 
 // A second-stick axis as the share of the look-ahead: nothing inside half the range.
 float LookShare(float axis) {
@@ -92,7 +96,7 @@ void CDoriNewStageSelect::PickResultRow() {
 }
 
 int CDoriNewStageSelect::Init(int, const char*) {
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kMapFadeInFrames);
   SetupMap();
   PlayBGM(kMusic);
   mode_ = kMapControl;
@@ -101,7 +105,7 @@ int CDoriNewStageSelect::Init(int, const char*) {
   info_ = std::make_unique<StageBaseInfo>();
   systemMenu_ = std::make_unique<StageSystemMenu>();
   ready_ = std::make_unique<ReadyStage>();
-  guide_ = std::make_unique<OperateExpl>(kGuideKind, kGuideDepth);
+  guide_ = std::make_unique<OperateExpl>(kGuideKind, kMapGuideDepth);
   SetPresenceRow(kPresenceWalking);
   return 0;
 }

@@ -17,6 +17,7 @@ class ReadyStage;
 class StageBaseInfo;
 class StageSystemMenu;
 struct SaveData;
+struct StageRecord;
 struct tagCscvMapSetting;
 
 class CDoriNewStageSelect : public CSeqSkeleton {
@@ -92,7 +93,8 @@ class CDoriNewStageSelect : public CSeqSkeleton {
   void KeepInfoAway();
   void DrawArrows();
   void DrawRoute(const Vec2& from, const Vec2& to) const;
-  void FillChecklist(int32_t stage, bool classic);
+  // The info box's checklist rows of the stage, whose saved record is saved.
+  void FillChecklist(const SaveData& save, const StageRecord& saved, int32_t stage, bool classic);
 
   int32_t stageCount_ = 0;
   int32_t cursor_ = 0;

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/map/CDoriNewStageSelect.h"
 #include "modes/dori/map/WorldMapRoutes.h"
 #include "modes/dori/menu/ReadyStage.h"
@@ -26,8 +28,8 @@ namespace {
 constexpr int kMapLayer = 1;
 constexpr int kStageLayer = 2;
 constexpr int kWorld = DrawPacket::kWorldSprite;
-constexpr int32_t kSheet = 64;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int32_t kMapSheet = 64;
+using dori::kWhite;
 constexpr uint32_t kArrowColour = 0x9FFFFFFFu;
 constexpr float kMapDepth = 10.0f;
 constexpr float kIconDepth = 11.0f;
@@ -61,7 +63,7 @@ constexpr Arrow kArrows[worldmap::kDirections] = {
     {32.0f, 448.0f, 16.0f, 32.0f, -32.0f, -16.0f},
 };
 
-void SetSlot(int slot, const char* text) { SetTextSlot(0, text, slot, 0, 0.0f, 0); }
+using dori::SetSlotText;
 
 bool RouteDrawn(int32_t target) {
   for (int32_t hidden : kHiddenRouteTargets) {
@@ -121,14 +123,14 @@ void CDoriNewStageSelect::DrawStages() {
     }
     if (saved.equipmentMarker == 0) continue;
     const bool complete = StageComplete(stage);
-    DrawSprite(kStageLayer, kSheet, point.x, point.y, kIconDepth, 0.0f, 0.0f, 32.0f, 32.0f, complete ? 96.0f : 64.0f,
+    DrawSprite(kStageLayer, kMapSheet, point.x, point.y, kIconDepth, 0.0f, 0.0f, 32.0f, 32.0f, complete ? 96.0f : 64.0f,
                complete ? 416.0f : 448.0f, 32.0f, 32.0f, kWhite, kWorld);
     if (saved.IsCleared()) continue;
     if (classic) {
-      DrawSprite(kStageLayer, kSheet, point.x - 14.0f, point.y - 24.0f, kMarkerDepth, 0.0f, 0.0f, 60.0f, 28.0f,
+      DrawSprite(kStageLayer, kMapSheet, point.x - 14.0f, point.y - 24.0f, kMarkerDepth, 0.0f, 0.0f, 60.0f, 28.0f,
                  blinkOn ? 130.0f : 66.0f, 482.0f, 60.0f, 28.0f, kWhite, kWorld);
     } else {
-      DrawSprite(kStageLayer, kSheet, point.x - 16.0f, point.y - 64.0f, kMarkerDepth, 0.0f, 0.0f, 64.0f, 64.0f,
+      DrawSprite(kStageLayer, kMapSheet, point.x - 16.0f, point.y - 64.0f, kMarkerDepth, 0.0f, 0.0f, 64.0f, 64.0f,
                  blinkOn ? 448.0f : 384.0f, 448.0f, 64.0f, 64.0f, kWhite, kWorld);
     }
   }
@@ -145,7 +147,7 @@ void CDoriNewStageSelect::DrawRoute(const Vec2& from, const Vec2& to) const {
     const float sx = x - camera_.x;
     const float sy = y - camera_.y;
     if (sx > 1280.0f || sy > 724.0f || sx < -32.0f || sy < -32.0f) continue;
-    DrawSprite(kStageLayer, kSheet, x, y, kDotDepth, 0.0f, 0.0f, 32.0f, 32.0f, 96.0f, 448.0f, 32.0f, 32.0f, kWhite,
+    DrawSprite(kStageLayer, kMapSheet, x, y, kDotDepth, 0.0f, 0.0f, 32.0f, 32.0f, 96.0f, 448.0f, 32.0f, 32.0f, kWhite,
                kWorld);
   }
 }
@@ -165,8 +167,8 @@ void CDoriNewStageSelect::DrawArrows() {
   for (int d = 0; d < worldmap::kDirections; ++d) {
     if (MoveTarget(d) < 0) continue;
     const Arrow& arrow = kArrows[d];
-    DrawSprite(kStageLayer, kSheet, walker_.x + arrow.dx, walker_.y + arrow.dy, kArrowDepth, 0.0f, 0.0f, arrow.w * 2.0f,
-               arrow.h * 2.0f, arrow.u, arrow.v, arrow.w, arrow.h, kArrowColour, kWorld);
+    DrawSprite(kStageLayer, kMapSheet, walker_.x + arrow.dx, walker_.y + arrow.dy, kArrowDepth, 0.0f, 0.0f,
+               arrow.w * 2.0f, arrow.h * 2.0f, arrow.u, arrow.v, arrow.w, arrow.h, kArrowColour, kWorld);
   }
 }
 
@@ -179,20 +181,20 @@ void CDoriNewStageSelect::FillStageInfo() {
   char line[128];
   const int32_t place = row != nullptr ? CDoriZemra::StagePlace(*row) : cursor_ + 1;
   std::snprintf(line, sizeof line, "%s %02d", GetTextById(kStageText), place);
-  SetSlot(0, line);
-  SetSlot(1, row != nullptr ? row->name : "");
-  SetSlot(2, GetTextById(kGradeCaption));
+  SetSlotText(0, line);
+  SetSlotText(1, row != nullptr ? row->name : "");
+  SetSlotText(2, GetTextById(kGradeCaption));
   const bool cleared = (difficulty == 0 ? saved.normalClear : saved.hardClear) != 0;
   int32_t medal = StageBaseInfo::kNoMedal;
   if (cleared) {
     // The stored grade is outside input: kept to the five grades.
     const int grade = std::clamp<int>(saved.bestGrade[difficulty], 0, kGrades - 1);
-    SetSlot(3, resultRow_.gradeTitle[kGrades - 1 - grade]);
+    SetSlotText(3, resultRow_.gradeTitle[kGrades - 1 - grade]);
     medal = std::min(kGrades - 1 - grade, 2);
   } else {
-    SetSlot(3, GetTextById(kNotClearedText));
+    SetSlotText(3, GetTextById(kNotClearedText));
   }
-  SetSlot(4, GetTextById(kTimeCaption));
+  SetSlotText(4, GetTextById(kTimeCaption));
   const StageBest& best = save->bestRecords[difficulty][cursor_];
   const char* language = DataLanguageSuffix();
   const bool apostrophe = language == nullptr || std::strcmp(language, "eng") == 0 || std::strcmp(language, "jpn") == 0;
@@ -204,19 +206,17 @@ void CDoriNewStageSelect::FillStageInfo() {
                   apostrophe ? "|\x81\x5c\x81\x5c\x81\x66\x81\x5c\x81\x5c\x81\x66\x81\x5c\x81\x5c|"
                              : "|\x81\x5c\x81\x5c\x81\x46\x81\x5c\x81\x5c\x81\x46\x81\x5c\x81\x5c|");
   }
-  SetSlot(5, line);
-  SetSlot(6, resultRow_.condition1Name);
-  SetSlot(7, resultRow_.condition2Name);
+  SetSlotText(5, line);
+  SetSlotText(6, resultRow_.condition1Name);
+  SetSlotText(7, resultRow_.condition2Name);
   if (info_ == nullptr) return;
   info_->medal = medal;
   info_->rowActive[0] = (saved.conditionBits[difficulty] & 1) != 0;
   info_->rowActive[1] = (saved.conditionBits[difficulty] & 2) != 0;
-  FillChecklist(cursor_, IsClassicLook());
+  FillChecklist(*save, saved, cursor_, IsClassicLook());
 }
 
-void CDoriNewStageSelect::FillChecklist(int32_t stage, bool classic) {
-  const SaveData& save = *Save();
-  const StageRecord& saved = save.stages[stage];
+void CDoriNewStageSelect::FillChecklist(const SaveData& save, const StageRecord& saved, int32_t stage, bool classic) {
   const tagCscvMapSetting* row = StageRow(stage);
   bool routesPresent = false;
   bool routesComplete = true;
@@ -240,6 +240,6 @@ void CDoriNewStageSelect::FillChecklist(int32_t stage, bool classic) {
     } else {
       std::snprintf(line, sizeof line, "%s", status);
     }
-    SetSlot(StageBaseInfo::kFirstOptionalSlot + i, line);
+    SetSlotText(StageBaseInfo::kFirstOptionalSlot + i, line);
   }
 }

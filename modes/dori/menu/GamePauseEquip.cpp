@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "modes/dori/DoriItemIcon.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -18,14 +19,13 @@ constexpr float kShadowWidth = 460.0f;
 constexpr float kShadowHeight = 220.0f;
 constexpr float kShadowLip = -10.0f;
 constexpr float kShadowRange = 830.0f;
-constexpr uint32_t kShadow = 0x7F000000u;
+constexpr uint32_t kEquipShadow = 0x7F000000u;
 constexpr uint32_t kClear = 0x00000000u;
 constexpr uint32_t kTextColour = 0xFFE5E5E5u;
 constexpr float kIcon = 64.0f;
-constexpr int kIconsPerRow = 16;
 // Where the icons of parts 0 to 4 (head, body, foot, right hand, left hand) stand.
 constexpr float kIconOffsets[kWornParts] = {0.0f, 64.0f, 256.0f, 128.0f, 192.0f};
-constexpr float kFirstRowY = 360.0f;
+constexpr float kFirstStatusRowY = 360.0f;
 constexpr float kStatusRowStep = 42.0f;
 constexpr float kValueRight = 320.0f;
 // The status values of the rows: attack, defence, speed, weight, hit and dodge.
@@ -87,20 +87,21 @@ void GamePauseEquip::Draw() {
   const float band = right != 0.0f && right < kScreenWidth
                          ? right * kShadowRange / (kScreenWidth - static_cast<float>(width))
                          : kScreenWidth;
-  DrawRectGradient(0, band, kTop, kShadowWidth, kShadowHeight, kShadowDepth, kShadow, kShadow, kClear, kClear);
-  DrawRectGradient(0, band, kTop, kShadowWidth, kShadowLip, kShadowDepth, kShadow, kShadow, kClear, kClear);
+  DrawRectGradient(0, band, kTop, kShadowWidth, kShadowHeight, kShadowDepth, kEquipShadow, kEquipShadow, kClear,
+                   kClear);
+  DrawRectGradient(0, band, kTop, kShadowWidth, kShadowLip, kShadowDepth, kEquipShadow, kEquipShadow, kClear, kClear);
   if (hero != nullptr) {
     for (int part = 0; part < kWornParts; ++part) {
       const DoriPart* worn = hero->GetEquipRecord(part);
       if (worn == nullptr || worn->item < 0) continue;
-      const float u = static_cast<float>(worn->item % kIconsPerRow) * kIcon;
-      const float v = static_cast<float>(worn->item / kIconsPerRow) * kIcon;
+      const float u = static_cast<float>(worn->item % kDoriItemIconsPerRow) * kIcon;
+      const float v = static_cast<float>(worn->item / kDoriItemIconsPerRow) * kIcon;
       DrawSprite(0, kIconSlot, right + kIconOffsets[part], kTop, kDepth, 0.0f, 0.0f, kIcon, kIcon, u, v, kIcon, kIcon,
                  0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
     }
   }
   for (int row = 0; row < kStatusRows; ++row) {
-    const float y = kFirstRowY + kStatusRowStep * static_cast<float>(row);
+    const float y = kFirstStatusRowY + kStatusRowStep * static_cast<float>(row);
     SetTextSlot(0, GetTextById(kFirstLabelText + row), kLabelSlot, 0, 0.0f, 0);
     DrawTextSlot(kLabelSlot, right, y, kDepth, 1.0f, kTextColour);
     char value[16] = "";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "modes/dori/DoriKeys.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-constexpr int kUpKey = 0;
-constexpr int kDownKey = 1;
-constexpr int kCancelKey = 6;
+using dori::kUpKey;
+using dori::kDownKey;
+using dori::kCancelKey;
 constexpr float kDarkDepth = 4200.0f;
-constexpr float kLineDepth = 4201.0f;
+constexpr float kLogLineDepth = 4201.0f;
 constexpr uint32_t kDark = 0x9F000000u;
 constexpr float kNewLookX = 89.6f;
 constexpr float kClassicX = 64.0f;
@@ -124,16 +125,16 @@ void GamePauseLog::Draw() {
     }
     const uint32_t colour = (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu;
     SetTextSlot(0, lines_[k].data(), kLineSlot, 0, 0.0f, 0);
-    DrawTextSlot(kLineSlot, x, y, kLineDepth, 1.0f, colour);
+    DrawTextSlot(kLineSlot, x, y, kLogLineDepth, 1.0f, colour);
   }
   if (!lines_.empty()) {
     if (scrollOffset < 0.0f) {
-      DrawSprite(0, kArrowSheet, kArrowX, kUpArrowY, kLineDepth, 0.0f, 0.0f, 64.0f, 32.0f, 0.0f, 448.0f, 32.0f, 16.0f,
-                 0xFFFFFFFFu, 0);
+      DrawSprite(0, kArrowSheet, kArrowX, kUpArrowY, kLogLineDepth, 0.0f, 0.0f, 64.0f, 32.0f, 0.0f, 448.0f, 32.0f,
+                 16.0f, 0xFFFFFFFFu, 0);
     }
     if (scrollOffset > -scrollLimit) {
-      DrawSprite(0, kArrowSheet, kArrowX, kDownArrowY, kLineDepth, 0.0f, 0.0f, 64.0f, 32.0f, 0.0f, 464.0f, 32.0f, 16.0f,
-                 0xFFFFFFFFu, 0);
+      DrawSprite(0, kArrowSheet, kArrowX, kDownArrowY, kLogLineDepth, 0.0f, 0.0f, 64.0f, 32.0f, 0.0f, 464.0f, 32.0f,
+                 16.0f, 0xFFFFFFFFu, 0);
     }
   }
   if (guide_) guide_->Draw();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriText.h"
 #include "modes/dori/menu/BackMainMenu.h"
 #include "modes/dori/menu/BackQuestMenu.h"
 #include "modes/dori/menu/GamePauseEquip.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kCursorGlyph = "\x81\x84";  // "＞"
+using dori::kCursorGlyph;
 // The pause of the game: 0 pauses (music at volume 1), 1 resumes.
 constexpr int kPause = 0;
 constexpr int kResumeMusic = 1;

@@ -3,6 +3,7 @@
 
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/DoriLayers.h"
 #include "runtime/scene/CSeqMimicry.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/EmbeddedScenes.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr int kPageLayer = 3;
-constexpr int kMessageLayer = 4;
+using dori::kMessageLayer;
 
 }  // namespace
 

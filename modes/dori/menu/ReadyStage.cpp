@@ -5,6 +5,7 @@
 
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/DoriLayers.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kMessageLayer = 4;
+using dori::kMessageLayer;
 // Width beside the widest row, and beside the ghost race's label for its on/off text.
 constexpr int32_t kRowMargin = 64;
 constexpr int32_t kGhostLabelMargin = 192;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriText.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kCursorGlyph = "\x81\x84";  // "＞"
+using dori::kCursorGlyph;
 constexpr uint32_t kWindowColour = 0xFFFFFFFFu;
 constexpr int32_t kMargin = 64;
 constexpr float kInnerMargin = 16.0f;

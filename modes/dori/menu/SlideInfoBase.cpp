@@ -1,6 +1,7 @@
 // The slide-in panels' animation clock, backdrop and menu input.
 #include "modes/dori/menu/SlideInfoBase.h"
 
+#include "modes/dori/DoriKeys.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneRequests.h"
@@ -9,7 +10,11 @@
 
 namespace {
 
-enum MenuKey : int { kUpKey = 0, kDownKey = 1, kDecideKey = 5, kCancelKey = 6, kPauseKey = 11 };
+using dori::kCancelKey;
+using dori::kDecideKey;
+using dori::kDownKey;
+using dori::kPauseKey;
+using dori::kUpKey;
 // Pages of other parts of the game that cover the whole screen in layer 3,
 // and the message box of layer 4.
 constexpr int kCoveringPages[] = {11, 79, 80, 90, 91, 92, 96};

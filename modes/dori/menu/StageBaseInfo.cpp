@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriScreen.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
 #include "runtime/draw/DrawPacket.h"
@@ -11,22 +13,22 @@
 
 namespace {
 
-constexpr int kLayer = 4;
+constexpr int kInfoLayer = 4;
 constexpr int kSprite = DrawPacket::kScreenSpriteCopy;
 constexpr int kWindowStyle = 0;  // the frame from part 49
 constexpr int32_t kModernWidth = 482;
 constexpr int32_t kModernHeight = 550;
-constexpr int32_t kClassicHeight = 512;
+constexpr int32_t kClassicBoxHeight = 512;
 constexpr int32_t kClassicMinWidth = 372;
 constexpr int32_t kModernRowHeight = 66;
 constexpr int32_t kClassicRowHeight = 32;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 constexpr uint32_t kText = 0xFFE5E5E5u;
-constexpr uint32_t kDimmed = 0xFF7F7F7Fu;
-constexpr uint32_t kSeparator = 0x4CE5E5E5u;
+constexpr uint32_t kDimmedRow = 0xFF7F7F7Fu;
+using dori::kSeparatorColour;
 constexpr uint32_t kModernWindow = 0xCCFFFFFFu;
 constexpr uint32_t kClassicWindow = 0x7FFFFFFFu;
-constexpr float kScreenWidth = 1280.0f;
+using dori::kScreenWidth;
 constexpr float kSmallText = 0.625f;
 constexpr float kCell = 64.0f;
 
@@ -48,7 +50,7 @@ int32_t Travel(bool classic, int32_t width) { return classic ? width : width - 6
 StageBaseInfo::StageBaseInfo() {
   slideState = kOpen;
   if (IsClassicLook()) {
-    height = kClassicHeight;
+    height = kClassicBoxHeight;
     width = MeasureWidth();
   } else {
     width = kModernWidth;
@@ -152,7 +154,7 @@ void StageBaseInfo::DrawClassic() {
   static constexpr float kRowY[kRowSlots] = {102.4f, 134.4f, 198.4f, 230.4f, 294.4f, 326.4f, 390.4f, 422.4f};
   for (int slot = 0; slot < kRowSlots; ++slot) {
     const bool dimmed = slot >= 6 && !rowActive[slot - 6];
-    DrawCentred(slot, centre, kRowY[slot], kTextDepth, 1.0f, dimmed ? kDimmed : kWhite);
+    DrawCentred(slot, centre, kRowY[slot], kTextDepth, 1.0f, dimmed ? kDimmedRow : kWhite);
   }
   float y = 486.4f;
   for (int row = 0; row < kOptionalRows; ++row) {
@@ -164,7 +166,7 @@ void StageBaseInfo::DrawClassic() {
     float u = 0.0f, v = 0.0f;
     MedalCell(medal, &u, &v);
     const float medalX = rightSide ? x - 32.0f : x + w - 32.0f;
-    DrawSprite(kLayer, kMedalTexture, medalX, 54.4f, 200.0f, 0.0f, 0.0f, kCell, kCell, u, v, kCell, kCell, kWhite,
+    DrawSprite(kInfoLayer, kMedalTexture, medalX, 54.4f, 200.0f, 0.0f, 0.0f, kCell, kCell, u, v, kCell, kCell, kWhite,
                kSprite);
   }
 }
@@ -178,7 +180,7 @@ void StageBaseInfo::DrawModern() {
   const float across = rightSide ? w - 8.0f : w + 8.0f;
   const float centre = x + across / 2.0f;
   const auto separator = [&](float y) {
-    DrawRect(kLayer, x + 24.0f, y, across - 48.0f, 2.0f, kTextDepth, kSprite, kSeparator);
+    DrawRect(kInfoLayer, x + 24.0f, y, across - 48.0f, 2.0f, kTextDepth, kSprite, kSeparatorColour);
   };
   DrawCentred(0, centre, 67.0f, kTextDepth, 1.0f, kText);
   DrawCentred(1, centre, 99.0f, kTextDepth, 1.0f, kText);
@@ -189,13 +191,13 @@ void StageBaseInfo::DrawModern() {
   DrawTextSlot(4, x + 24.0f, 222.0f, kTextDepth, kSmallText, kWhite);
   DrawCentred(5, centre, 238.0f, kTextDepth, 1.0f, kText);
   separator(286.0f);
-  DrawCentred(6, centre, 304.0f, kTextDepth, 1.0f, rowActive[0] ? kText : kDimmed);
-  DrawCentred(7, centre, 336.0f, kTextDepth, 1.0f, rowActive[1] ? kText : kDimmed);
+  DrawCentred(6, centre, 304.0f, kTextDepth, 1.0f, rowActive[0] ? kText : kDimmedRow);
+  DrawCentred(7, centre, 336.0f, kTextDepth, 1.0f, rowActive[1] ? kText : kDimmedRow);
   if (medal != kNoMedal) {
     float u = 0.0f, v = 0.0f;
     MedalCell(medal, &u, &v);
-    DrawSprite(kLayer, kMedalTexture, x + w - 88.0f, 156.0f, kTextDepth, 0.0f, 0.0f, kCell, kCell, u, v, kCell, kCell,
-               kWhite, kSprite);
+    DrawSprite(kInfoLayer, kMedalTexture, x + w - 88.0f, 156.0f, kTextDepth, 0.0f, 0.0f, kCell, kCell, u, v, kCell,
+               kCell, kWhite, kSprite);
   }
   // The equipment row, then the items, then the routes; each icon's column by row.
   static constexpr int kOrder[kOptionalRows] = {0, 2, 1};
@@ -205,8 +207,8 @@ void StageBaseInfo::DrawModern() {
     if (!optionalShown[row]) continue;
     separator(top);
     const float u = kIconU[row] + (iconComplete[row] ? 0.0f : 192.0f);
-    DrawSprite(kLayer, kIconTexture, x + w - 88.0f, top + 2.0f, kTextDepth, 0.0f, 0.0f, kCell, kCell, u, 192.0f, kCell,
-               kCell, kWhite, kSprite);
+    DrawSprite(kInfoLayer, kIconTexture, x + w - 88.0f, top + 2.0f, kTextDepth, 0.0f, 0.0f, kCell, kCell, u, 192.0f,
+               kCell, kCell, kWhite, kSprite);
     DrawCentred(kFirstOptionalSlot + row, centre, top + 18.0f, kTextDepth, 1.0f, kText);
     top += static_cast<float>(kModernRowHeight);
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "modes/dori/DoriText.h"
 #include "modes/dori/menu/BackMainMenu.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kMark = "\x81\x84";  // "＞"
+using dori::kCursorGlyph;
 // Texts of the entries, in entry-list order (codes 0, 2, 3, 4, 5).
 constexpr int kEntryTexts[] = {138, 8, 6, 28, 160};
 constexpr int32_t kEntryCodes[] = {StageSystemMenu::kClose, StageSystemMenu::kOptions, StageSystemMenu::kLeaderboards,
@@ -54,7 +55,7 @@ StageSystemMenu::~StageSystemMenu() {
 
 void StageSystemMenu::SetTexts() {
   for (int row = 0; row < kEntries; ++row) SetTextSlot(0, GetTextById(kEntryTexts[row]), kFirstRowSlot + row, 0, 0.0f, 0);
-  SetTextSlot(0, kMark, kCursorSlot, 0, 0.0f, 0);
+  SetTextSlot(0, kCursorGlyph, kCursorSlot, 0, 0.0f, 0);
 }
 
 void StageSystemMenu::MeasureWidth() {

@@ -1,6 +1,8 @@
 // The naming screen: the keyboard with the hero's picture, the save after the name is entered, and the way into the first stage.
 #include "modes/dori/naming/CDoriNaming.h"
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriLayers.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
@@ -16,12 +18,12 @@
 
 namespace {
 
-constexpr int kOverlayLayer = 3;
-constexpr int kMessageLayer = 4;
+using dori::kOverlayLayer;
+using dori::kMessageLayer;
 constexpr int kHeroNameTag = 0;
 constexpr int kFirstStage = 0;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr int kFadeFrames = 15;
+using dori::kBlack;
+constexpr int kNamingFadeFrames = 15;
 // The hero's figure as the first render target holds it.
 constexpr int kPictureGroup = 4;
 constexpr int32_t kFirstRenderTarget = -256;
@@ -76,7 +78,7 @@ int CDoriNaming::Init(int, const char*) {
   CFontDevice* device = TextDevice();
   keyboard_->Init(heroPicture_, device != nullptr ? device->GetTagName(kHeroNameTag) : "");
   step_ = kEntering;
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kNamingFadeFrames);
   return 0;
 }
 
@@ -98,7 +100,7 @@ int CDoriNaming::Update() {
       break;
     case kSaving:
       if (!scenes::LayerHolds(kOverlayLayer, kAutoSaveSceneId)) {
-        CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeFrames);
+        CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kNamingFadeFrames);
         step_ = kLeaving;
       }
       break;

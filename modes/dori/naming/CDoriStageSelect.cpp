@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriScreen.h"
+#include "modes/dori/DoriSounds.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -16,33 +20,32 @@
 
 namespace {
 
-constexpr int kUpKey = 0;
-constexpr int kDownKey = 1;
-constexpr int kLeftKey = 2;
-constexpr int kRightKey = 3;
-constexpr int kDecideKey = 5;
-constexpr int kDecideSound = 0;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr int kFadeFrames = 15;
-constexpr int kLastHeroStage = 60;
+using dori::kUpKey;
+using dori::kDownKey;
+using dori::kLeftKey;
+using dori::kRightKey;
+using dori::kDecideKey;
+using dori::kSoundDecide;
+using dori::kBlack;
+constexpr int kStageSelectFadeFrames = 15;
 
 constexpr int kRowSlot = 1;
-constexpr int kTitleSlot = 2;
+constexpr int kSelectTitleSlot = 2;
 // "ステージセレクト"
 constexpr const char* kTitle = "\x83\x58\x83\x65\x81\x5B\x83\x57\x83\x5A\x83\x8C\x83\x4E\x83\x67";
 // Positions are laid out for the 480-pixel-wide screen.
-constexpr float kLayoutScale = 0.375f;
-constexpr float kDepth = 10000.0f;
+using dori::kLayoutScale;
+constexpr float kSelectDepth = 10000.0f;
 constexpr uint32_t kTitleColour = 0xFF000000u;
 constexpr uint32_t kCursorColour = 0xFFFF8080u;
 constexpr uint32_t kRowColour = 0xFFFFFFFFu;
 constexpr uint32_t kOtherColumnColour = 0xFFA0A0A0u;
 
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 
 void DrawRow(const char* text, float x, float y, uint32_t colour) {
   SetTextSlot(0, text, kRowSlot, 0, 0.0f, 0);
-  DrawTextSlot(kRowSlot, x / kLayoutScale, y / kLayoutScale, kDepth, 1.0f, colour);
+  DrawTextSlot(kRowSlot, x / kLayoutScale, y / kLayoutScale, kSelectDepth, 1.0f, colour);
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void DrawRow(const char* text, float x, float y, uint32_t colour) {
 CDoriStageSelect::CDoriStageSelect() : root_(dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find())) {}
 
 int CDoriStageSelect::Init(int, const char*) {
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kStageSelectFadeFrames);
   table_ = root_ != nullptr ? &root_->StageTable() : nullptr;
   return 0;
 }
@@ -81,7 +84,7 @@ CDoriStageSelect::Choice CDoriStageSelect::ChoiceFor(int32_t stageId) {
     case CDoriZemra::kFirstExtraStage: choice.gameMode = 4; break;
     case CDoriZemra::kSecondExtraStage: choice.gameMode = 5; break;
     default:
-      if (stageId >= 0 && stageId <= kLastHeroStage) choice.mapCursor = stageId;
+      if (stageId >= 0 && stageId <= CDoriZemra::kLastQuestStage) choice.mapCursor = stageId;
       break;
   }
   return choice;
@@ -97,7 +100,7 @@ int CDoriStageSelect::Update() {
 void CDoriStageSelect::Choose() {
   const tagCscvMapSetting* row = MapSettingAt(table_, static_cast<uint32_t>(cursor_));
   if (row == nullptr) return;
-  PlaySE(kDecideSound);
+  PlaySE(kSoundDecide);
   const Choice choice = ChoiceFor(row->id);
   if (Global* global = Global::Existing()) {
     global->Progress().worldMapCursor = choice.mapCursor;
@@ -108,8 +111,8 @@ void CDoriStageSelect::Choose() {
 }
 
 int CDoriStageSelect::Draw() {
-  SetTextSlot(0, kTitle, kTitleSlot, 0, 0.0f, 0);
-  DrawTextSlot(kTitleSlot, 32.0f / kLayoutScale, 8.0f / kLayoutScale, kDepth, 1.0f, kTitleColour);
+  SetTextSlot(0, kTitle, kSelectTitleSlot, 0, 0.0f, 0);
+  DrawTextSlot(kSelectTitleSlot, 32.0f / kLayoutScale, 8.0f / kLayoutScale, kSelectDepth, 1.0f, kTitleColour);
   const auto rows = static_cast<int32_t>(MapSettingCount(table_));
   const int32_t cursorColumn = cursor_ / kRowsPerColumn;
   for (int32_t e = 0; e < rows; ++e) {

@@ -7,8 +7,12 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriLayers.h"
 #include "modes/dori/result/GradeLine.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -41,17 +45,17 @@ namespace {
 constexpr int kFlagCount = 720;
 constexpr int kLastStage = 60;
 // Flag 200 + item id marks an owned item.
-constexpr int kFirstItemFlag = 200;
-constexpr int kLastItemFlag = 711;
+using questflags::kFirstItemFlag;
+using questflags::kLastItemFlag;
 // Head, body, foot and the two hands count as equipment to collect; kind 8 as items.
 constexpr int32_t kFirstCollectedEquipKind = 2;
 constexpr int32_t kLastCollectedEquipKind = 6;
 constexpr int32_t kCollectedItemKind = 8;
 constexpr int kFlagAfterManyResults = 99;
 constexpr int32_t kManyResults = 107;
-constexpr int kMessageLayer = 4;
+using dori::kMessageLayer;
 constexpr int kMessageBoxSceneId = 108;
-constexpr uint32_t kBlack = 0xFF000000u;
+using dori::kBlack;
 // Counted at 60 frames per second: 61 frames at 60, 50 at 50.
 constexpr int kFadeInFrames = 60;
 constexpr int kFadeOutFrames = 15;
@@ -63,7 +67,7 @@ constexpr int kExtraModeAAchievement = 7;
 constexpr int kExtraModeAHardAchievement = 3;
 constexpr int kExtraModeBAchievement = 8;
 
-constexpr int kEffectLayer = 4;
+constexpr int kResultLayer = 4;
 constexpr int kNewRecordEffect = 130;
 constexpr int kLeaveEffect = 44;
 constexpr int kClassicWindowStyle = 1;  // the frame from part 58
@@ -75,14 +79,12 @@ constexpr float kBoxHeight = 326.0f;
 constexpr float kBoxHeightWithBadges = 390.0f;
 constexpr uint32_t kBandColour = 0x66000000u;
 constexpr uint32_t kBoxColour = 0xCCFFFFFFu;
-constexpr uint32_t kSeparatorColour = 0x4CE5E5E5u;
+using dori::kSeparatorColour;
 constexpr int32_t kBadgeTexture = 64;
-constexpr int32_t kStampTexture = 90;
 constexpr float kStampDepth = 200.0f;
 constexpr int kGuideKind = 26;
 constexpr float kGuideDepth = 5000.0f;
 constexpr float kFigureDepth = 200.0f;
-constexpr int kFacingViewer = 2;
 constexpr int kBadgePlain = 1;
 constexpr int kBadgeComplete = 2;
 // Achievement limits: every stage within 30.00 s, stage 4's route within 27 s.
@@ -129,7 +131,7 @@ constexpr int kLineSize = 96;
 constexpr float kTextDepth = 101.0f;
 constexpr float kCaptionScale = 0.625f;
 constexpr float kBoxCentreX = 987.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kYellow = 0xFFFFFF00u;
 constexpr uint32_t kPlain = 0xFFE5E5E5u;
@@ -137,7 +139,7 @@ constexpr uint32_t kUnmet = 0xFF7F7F7Fu;
 constexpr uint32_t kGoldColour = 0xFFB2A03Cu;
 constexpr uint32_t kStampColour = 0x00FFEA03u;
 
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 
 CCharDori* OwnHero(CDoriZemra* root) { return root != nullptr ? root->State().ownHero : nullptr; }
 
@@ -217,7 +219,7 @@ CDoriResult::CDoriResult() {
 CDoriResult::~CDoriResult() {
   if (!exited_) CDoriResult::Exit();
   if (root_ != nullptr) root_->ResetHeroAfterResult();
-  EffectEntry(0, kEffectLayer, 0.0f, 0.0f, 0.0f, kLeaveEffect, 0, 0.0f, 0.0f);
+  EffectEntry(0, kResultLayer, 0.0f, 0.0f, 0.0f, kLeaveEffect, 0, 0.0f, 0.0f);
 }
 
 void CDoriResult::Book() {
@@ -403,7 +405,7 @@ void CDoriResult::ComputeScore() {
   }
   save.resultGoldAdded += totalGold_;
   save.resultTimeAdded += Whole(root_->QuestTimer().total);
-  if (newRecord_) EffectEntry(0, kEffectLayer, 640.0f, 170.66667f, 400.0f, kNewRecordEffect, 0, 0.0f, 0.0f);
+  if (newRecord_) EffectEntry(0, kResultLayer, 640.0f, 170.66667f, 400.0f, kNewRecordEffect, 0, 0.0f, 0.0f);
   global->PlayBgm("BGM_DORI_RESULT");
   CheckAchievements();
   SetBadges();
@@ -670,9 +672,9 @@ int CDoriResult::Draw() {
   if (CCharDori* hero = OwnHero(root_)) {
     if (CDrawDori* drawer = hero->GetDrawDori()) {
       // The portrait faces the player whichever way the hero last walked.
-      drawer->direction = kFacingViewer;
+      drawer->direction = CDoriZemra::kFacingDown;
       drawer->SetPose(0, 0, 0);
-      drawer->DrawFigure(kEffectLayer, kEffectLayer, classic ? 304.0f : 608.0f, classic ? 346.0f : 300.0f,
+      drawer->DrawFigure(kResultLayer, kResultLayer, classic ? 304.0f : 608.0f, classic ? 346.0f : 300.0f,
                          kFigureDepth, 2.0f, kWhite);
     }
   }
@@ -681,7 +683,7 @@ int CDoriResult::Draw() {
 }
 
 void CDoriResult::Sprite(int32_t texture, float x, float y, float depth, float size, float srcX, float srcY) {
-  DrawSprite(kEffectLayer, texture, x, y, depth, 0.0f, 0.0f, size, size, srcX, srcY, size, size, kWhite,
+  DrawSprite(kResultLayer, texture, x, y, depth, 0.0f, 0.0f, size, size, srcX, srcY, size, size, kWhite,
              DrawPacket::kScreenSpriteCopy);
 }
 
@@ -693,7 +695,8 @@ void CDoriResult::DrawClassic() const {
   if (const Global* global = Global::Existing(); global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(kClassicWindowStyle, 96.0f, 48.0f, kWindowDepth, 1088.0f, 624.0f, kWhite);
   }
-  Sprite(kStampTexture, 896.0f, 152.0f, kStampDepth, 128.0f, static_cast<float>(grading_.gradeClass) * 128.0f, 0.0f);
+  Sprite(kGradeStampTexture, 896.0f, 152.0f, kStampDepth, 128.0f, static_cast<float>(grading_.gradeClass) * 128.0f,
+         0.0f);
   DrawCentred(kTitleSlot, 640.0f, 64.0f, 2.0f, kWhite);
   DrawTextSlot(kGradeCaptionSlot, 576.0f, 200.0f, kTextDepth, 1.0f, kRed);
   DrawTextSlot(kGradeSlot, 576.0f, 200.0f, kTextDepth, 1.0f, kRed);
@@ -711,7 +714,7 @@ void CDoriResult::DrawNewLook() {
   const bool badges = equipmentBadge_ != 0 || routeBadge_ != 0 || itemBadge_ != 0;
   const float boxHeight = badges ? kBoxHeightWithBadges : kBoxHeight;
   DrawBackLayers();
-  DrawRect(kEffectLayer, 0.0f, 0.0f, 1280.0f, 460.0f, 99.0f, DrawPacket::kScreenSpriteCopy, kBandColour);
+  DrawRect(kResultLayer, 0.0f, 0.0f, 1280.0f, 460.0f, 99.0f, DrawPacket::kScreenSpriteCopy, kBandColour);
   DrawGround();
   if (const Global* global = Global::Existing(); global != nullptr && global->systemUI != nullptr) {
     global->systemUI->DrawWindowRect(kBoxWindowStyle, kBoxLeft, 36.0f, kWindowDepth, kPanelWidth, boxHeight,
@@ -719,7 +722,7 @@ void CDoriResult::DrawNewLook() {
   }
   for (const float y : {100.0f, 166.0f, 264.0f, 330.0f}) {
     if (y == 330.0f && !badges) break;
-    DrawRect(kEffectLayer, 774.0f, y, kPanelWidth - 56.0f, 2.0f, kTextDepth, DrawPacket::kScreenSpriteCopy,
+    DrawRect(kResultLayer, 774.0f, y, kPanelWidth - 56.0f, 2.0f, kTextDepth, DrawPacket::kScreenSpriteCopy,
              kSeparatorColour);
   }
   // The shown badges in a row centred under the box: equipment, route, item.

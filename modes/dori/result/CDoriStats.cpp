@@ -5,6 +5,8 @@
 
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriLayers.h"
 #include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/GameContext.h"
@@ -18,15 +20,15 @@
 namespace {
 
 constexpr int kEmptySceneId = 1;
-constexpr int kRootLayer = 1;
-constexpr int kSubLayer = 2;
-constexpr int kOverlayLayer = 3;
-constexpr int kMessageLayer = 4;
+using dori::kRootLayer;
+using dori::kSubSceneLayer;
+using dori::kOverlayLayer;
+using dori::kMessageLayer;
 constexpr int kStatsModes = 6;
-constexpr uint32_t kBlack = 0xFF000000u;
+using dori::kBlack;
 // Counted at 60 frames per second.
-constexpr int kFadeInFrames = 15;
-constexpr int kFadeOutFrames = 16;
+constexpr int kStatsFadeInFrames = 15;
+constexpr int kStatsFadeOutFrames = 16;
 
 bool LoggedOn() {
   compat::steam::ISteamUser* user = compat::steam::SteamUser();
@@ -47,7 +49,7 @@ int CDoriStats::Init(int requestInt, const char*) {
   request_ = requestInt;
   step_ = 0;
   clearedBefore_ = root_ != nullptr && root_->MarkStageCleared();
-  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kStatsFadeInFrames);
   leaving_ = false;
   return 0;
 }
@@ -125,7 +127,7 @@ void CDoriStats::RunStep() {
       }
       if (QuestStatsSession* stats = Stats()) stats->DiscardPending();
       leaving_ = true;
-      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kFadeOutFrames);
+      CPostSeq::SetFade(kBlack, CPostSeq::kFadeOut, CPostSeq::Current(), kStatsFadeOutFrames);
       break;
   }
 }
@@ -140,7 +142,7 @@ void CDoriStats::RequestNext() {
       root_->ResetQuest();
     }
   } else if (request_ == kTitle || request_ == kTitleNoStats) {
-    scenes::EmptyLayer(kSubLayer);
+    scenes::EmptyLayer(kSubSceneLayer);
     scenes::EmptyLayer(kOverlayLayer);
     scenes::EmptyLayer(kMessageLayer);
     scenes::RequestScene(kRootLayer, kTitleSceneId, kFieldRetry);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/ObtainDoriItem.h"
 #include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CEventReserver.h"
@@ -42,11 +43,13 @@ constexpr const char* kGoldGlyphRow = "Gold_0";
 // Texture slots the quest's scenes fill beyond the stage's and the event pictures'.
 constexpr int kQuestTextureSlots[] = {100, 101};
 constexpr int kBounceWallRow = 26;
-constexpr float kAuthoredScale = 0.375f;
+using dori::kLayoutScale;
 // Flags every stage record and the common set hold from the quest's first start on.
 constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
 
 }  // namespace
+
+CDoriZemra* CDoriZemra::Running() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
 
 CDoriZemra::CDoriZemra() {
   ruk::Core::SetName("CDoriZemra");
@@ -189,7 +192,7 @@ void CDoriZemra::SetupBounceWall() {
   Global* global = Global::Existing();
   if (global == nullptr) return;
   // The row is authored for the 480-pixel screen.
-  global->SetBounceWall(global->GetDoriBallanceValue1(kBounceWallRow) / kAuthoredScale,
+  global->SetBounceWall(global->GetDoriBallanceValue1(kBounceWallRow) / kLayoutScale,
                         global->GetDoriBallanceValue2(kBounceWallRow) * 2.0f,
                         global->GetDoriBallanceValue3(kBounceWallRow));
 }

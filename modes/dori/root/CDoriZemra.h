@@ -41,6 +41,9 @@ class CBaseUI;
 // heroes, the hero a special stage keeps aside, its tables, maps and scripts.
 class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
  public:
+  // The quest root while it runs, else null.
+  static CDoriZemra* Running();
+
   static constexpr int kLogLines = 512;
   static constexpr int kLogTextSize = 256;
   static constexpr uint32_t kHeroOwnerId = 0x10000;
@@ -51,6 +54,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static constexpr int32_t kEvilLordStage = 58;
   static constexpr int32_t kPrincessStage = 59;
   static constexpr int32_t kKnightStage = 60;
+  // The hero quest's stages are 0 to 60.
+  static constexpr int32_t kLastQuestStage = 60;
   // The two extra hero modes' stages.
   static constexpr int32_t kFirstExtraStage = 100;
   static constexpr int32_t kSecondExtraStage = 101;
@@ -96,6 +101,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static constexpr int kTownWagonSlot = 46;
   static constexpr int kRideSheetSlot = 57;
   static constexpr int kRideIconSlot = 58;
+  // Back-layer and town pictures are the sub-textures named by their number x 64.
+  static constexpr int64_t kPictureNameStep = 64;
+  // The field's tiles, in pixels.
+  static constexpr int kTileSize = 64;
 
   // The designs the windows keep open for the whole quest: the message
   // windows, the event pictures and the page mark.
@@ -132,6 +141,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static constexpr int kCommonScript = 1;
   // The event pictures "UIImage01" to "UIImage11" (numbers 1 to 11, index number - 1).
   static constexpr int kEventPictures = 11;
+  // Event picture 9 is the speaker's portrait.
+  static constexpr int kPortraitPicture = 9;
   static constexpr int kShownPictureCapacity = 64;
   // The progress counts.
   enum ProgressCount : int { kMarkBit0Stages = 0, kMarkBit1Stages, kMarkBit2Stages, kInnVisits, kBossHits };

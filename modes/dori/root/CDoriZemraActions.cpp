@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriItemKinds.h"
+#include "modes/dori/DoriScreen.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/ObtainDoriItem.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/CEventReserver.h"
@@ -22,34 +25,29 @@
 
 namespace {
 
-constexpr int kTileSize = 64;
 constexpr int kFirstSharedFlag = 100;  // flags below are shared with the other players online
 // The effect's place: authored for the 480 x 270 layout, each half scaled on its own.
-constexpr float kAuthoredScale = 0.375f;
+using dori::kLayoutScale;
 constexpr float kAuthoredHalfX = 480.0f;
 constexpr float kAuthoredHalfY = 270.0f;
 constexpr float kScreenHalfX = 960.0f;
 constexpr float kScreenHalfY = 540.0f;
 constexpr int kEffectCameraFlag = 1;
 constexpr int kEffectLayer = 4;
-constexpr int kEffectGroup = 0;
+constexpr int kEventEffectGroup = 0;
 // The buffs take the first nine status names; "HP" is the action program's alone.
 constexpr int kBuffStatuses = 9;
 constexpr const char* kEternalBuff = "ETERNITY";
 constexpr int32_t kEternalKey = -1;
 constexpr const char* kDeadTile = "Dead";
-constexpr const char* kFullWidthBlank = "\x81\x40";
+using dori::kFullWidthBlank;
 constexpr int32_t kFlagItemKind = 0;
-constexpr int32_t kKeyItemKind = 8;
+using dori::kKeyItemKind;
 // The step's directions: up, right, down, left.
 constexpr int kStepX[] = {0, 1, 0, -1};
 constexpr int kStepY[] = {-1, 0, 1, 0};
 
-// The string-list text of a name, or the name itself.
-const char* Label(const char* text) {
-  const char* label = GetLabelText(text);
-  return label != nullptr ? label : text;
-}
+using dori::Label;
 
 bool InField() { return scenes::LayerHolds(2, kDoriFieldSceneId); }
 
@@ -57,7 +55,7 @@ bool IsHandKind(int32_t kind) { return kind == 1 || kind == 9 || kind == 10; }
 
 // One authored coordinate on the screen: each half of the layout maps onto its half of the screen.
 float ScreenCoordinate(float authored, float authoredHalf, float screenHalf) {
-  return authored >= authoredHalf ? screenHalf + (authored - authoredHalf) / kAuthoredScale : authored / kAuthoredScale;
+  return authored >= authoredHalf ? screenHalf + (authored - authoredHalf) / kLayoutScale : authored / kLayoutScale;
 }
 
 // A flag number from data, or -1 (with a log line) when the flag set has no such flag.
@@ -146,7 +144,7 @@ void CDoriZemra::ActionEffect(const tagCscvEventList& row) {
   const float x = ScreenCoordinate(number(0), kAuthoredHalfX, kScreenHalfX);
   const float y = ScreenCoordinate(number(1), kAuthoredHalfY, kScreenHalfY);
   const float height = 2.0f * number(2);
-  EffectEntry(kEffectCameraFlag, kEffectLayer, x, y, height, Whole(row.value[2]), kEffectGroup, row.value[1],
+  EffectEntry(kEffectCameraFlag, kEffectLayer, x, y, height, Whole(row.value[2]), kEventEffectGroup, row.value[1],
               row.value[2]);
 }
 

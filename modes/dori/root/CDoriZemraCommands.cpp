@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
@@ -32,8 +34,6 @@
 
 namespace {
 
-constexpr int kTileSize = 64;
-constexpr int kPortraitPicture = 9;
 constexpr int kBigPicture = 11;
 // The field's enter reason for a scripted jump.
 constexpr int kFieldJumpReason = 9;
@@ -45,21 +45,17 @@ constexpr float kTypingLeadPerByte = 0.25f;
 constexpr int kMaxDroppedBlanks = 128;
 constexpr int kTalkSound = 8;
 constexpr int kCaptionEffect = 109;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr int kFadeFrames = 30;
+using dori::kWhite;
+using dori::kBlack;
+constexpr int kScriptFadeFrames = 30;
 // Shift-JIS: the full-width asterisk that opens a narrator's line, and the full-width blank.
 constexpr const char* kNarratorMark = "\x81\x96";
-constexpr const char* kFullWidthBlank = "\x81\x40";
+using dori::kFullWidthBlank;
 constexpr int kLogOnly = 3;
 
 bool Equals(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
 
-// The string-list text of a name, or the name itself.
-const char* Label(const char* text) {
-  const char* label = GetLabelText(text);
-  return label != nullptr ? label : text;
-}
+using dori::Label;
 
 bool LayerHoldsPlace(int layer) {
   return scenes::LayerHolds(layer, CDoriZemra::kTownSceneId) || scenes::LayerHolds(layer, kDoriDungeonSceneId) ||
@@ -490,7 +486,7 @@ bool CDoriZemra::CmdQuestControl(const DoriEventCommand& command) {
       PayTrump();
       break;
     case 1:
-      CPostSeq::SetFade(kWhite, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+      CPostSeq::SetFade(kWhite, CPostSeq::kFadeIn, CPostSeq::Current(), kScriptFadeFrames);
       if (hero != nullptr) {
         for (int part = 0; part < kWornParts; ++part) hero->SetEquip(part, -1);
         hero->CalcStatus();
@@ -507,7 +503,7 @@ bool CDoriZemra::CmdQuestControl(const DoriEventCommand& command) {
       break;
     case 4:
       if (!state_.online) break;
-      CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+      CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kScriptFadeFrames);
       scenes::RequestSubScene(kOnlineClearSceneId);
       break;
     case 5:

@@ -1,5 +1,7 @@
 // The quest root's own draw: heroes, event pictures, caption, notices and the skip hint.
 #include "modes/dori/CDoriStatusWindow.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/root/CDoriZemra.h"
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/menu/GamePauseMenu.h"
 #include "modes/dori/root/TimeColor.h"
+#include "modes/dori/telop/CTelop.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/config/CWin32Config.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -28,9 +31,8 @@
 
 namespace {
 
-constexpr int kCaptionSceneId = 78;
-constexpr float kLayoutScale = 0.375f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kLayoutScale;
+using dori::kWhite;
 // The ghost race's countdown: its label and the seconds, right-aligned.
 constexpr int kGhostNoticeText = 242;
 constexpr int kGhostNoticeSlot = 19;
@@ -84,7 +86,7 @@ int CDoriZemra::Draw() {
     --resumeCountdown;
   }
 
-  if (!scenes::LayerHolds(3, kCaptionSceneId)) {
+  if (!scenes::LayerHolds(3, CTelop::kSceneId)) {
     if (IsEventRunning() && !state_.online && skipAllowed != 0 && skipping == 0 && choiceWindowOpen == 0) {
       if (state_.skipCounter++ == 0) {
         skipHint = stageScript.IsWeightOver() || commonScript.IsWeightOver() ? 1 : 0;
@@ -141,7 +143,7 @@ void CDoriZemra::DrawPlayerHeroes() {
   CSeqManagerMeta* layers = scenes::Layers();
   if (layers == nullptr) return;
   const int overlay = layers->Layer(3).currentSceneId;
-  if (overlay != 0 && overlay != kSceneEmpty && overlay != kCaptionSceneId) return;
+  if (overlay != 0 && overlay != kSceneEmpty && overlay != CTelop::kSceneId) return;
   const int scene = layers->Layer(2).currentSceneId;
   const bool field = scene == kDoriFieldSceneId;
   const bool town = scene == kTownSceneId || scene == kCaravanSceneId;

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "modes/dori/CDoriStatusWindow.h"
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
@@ -21,14 +23,14 @@
 
 namespace {
 
-constexpr int kSubSceneLayer = 2;
-constexpr int kOverlayLayer = 3;
+using dori::kSubSceneLayer;
+using dori::kOverlayLayer;
 constexpr int kSePauseOpens = 4;
 constexpr int kSeGameOver = 20;
 // The analog stick's full throw moves the paused view 10 pixels a frame.
 constexpr float kStickPerPixel = 100.0f;
-constexpr float kScreenWidth = 1280.0f;
-constexpr float kScreenHeight = 720.0f;
+using dori::kScreenWidth;
+using dori::kScreenHeight;
 
 CSeqManager* LayerAt(int layer) {
   CSeqManagerMeta* layers = scenes::Layers();

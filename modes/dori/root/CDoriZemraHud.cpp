@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriItemIcon.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/LookFlag.h"
 #include "runtime/Global.h"
@@ -19,17 +22,16 @@ constexpr const char* kBattleUiNode = "DoriBattleUI";
 constexpr int32_t kHudSheet = 61;
 constexpr int32_t kIconSheet = 62;
 constexpr int32_t kDigitSheet = 64;
-constexpr int kIconsPerRow = 16;
-constexpr int kIconCells = kIconsPerRow * kIconsPerRow;  // a 1024-pixel sheet of 64-pixel cells
+constexpr int kIconCells = kDoriItemIconsPerRow * kDoriItemIconsPerRow;  // a 1024-pixel sheet of 64-pixel cells
 constexpr float kIconSize = 64.0f;
 constexpr float kBaseX = 86.0f;
 constexpr float kBaseY = 36.0f;
 constexpr float kBaseDepth = 800.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 constexpr uint32_t kBarBehind = 0xC8646464u;
 constexpr uint32_t kLowHpRed = 0xFFFF0000u;
 constexpr uint32_t kNewGold = 0xFFB7A022u;
-constexpr int kLevelSlot = 23;
+constexpr int kHudLevelSlot = 23;
 constexpr int kHpSlot = 24;
 constexpr int kHpNowSlot = 25;
 constexpr int kButtonGlyphPart = 39;
@@ -45,7 +47,7 @@ void Sheet(int32_t texture, float x, float y, float z, const TexRect& src, float
              DrawPacket::kScreenSpriteCopy);
 }
 
-void SetSlot(int slot, const char* text) { SetTextSlot(0, text, slot, 0, 0.0f, 0); }
+using dori::SetSlotText;
 
 float Fill(int32_t part, int32_t whole) {
   if (whole <= 0) return 0.0f;
@@ -116,10 +118,10 @@ void CDoriZemra::DrawClassicHud(CCharDori& hero) {
 
   char text[32];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(hero.level));
-  SetSlot(kLevelSlot, text);
-  DrawTextSlot(kLevelSlot, kBaseX + 224, kBaseY + 6, kBaseDepth + 1, 1.0f, kWhite);
+  SetSlotText(kHudLevelSlot, text);
+  DrawTextSlot(kHudLevelSlot, kBaseX + 224, kBaseY + 6, kBaseDepth + 1, 1.0f, kWhite);
   std::snprintf(text, sizeof text, "%3d  %3d", static_cast<int>(std::max(0, hp)), static_cast<int>(maxHp));
-  SetSlot(kHpSlot, text);
+  SetSlotText(kHpSlot, text);
   DrawTextSlot(kHpSlot, kBaseX + 168, kBaseY + 36, kBaseDepth + 1, 1.0f, kWhite);
 
   if (goldGlyphRow != nullptr) {
@@ -165,14 +167,14 @@ void CDoriZemra::DrawNewHud(CCharDori& hero) {
 
   char text[32];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(maxHp));
-  SetSlot(kHpSlot, text);
+  SetSlotText(kHpSlot, text);
   const float maxX = kBaseX + 276 - static_cast<float>(GetTextSlotWidth(kHpSlot));
   DrawTextSlot(kHpSlot, maxX, kBaseY + 36, kBaseDepth + 1, 1.0f, kWhite);
-  SetSlot(kLevelSlot, "|\x81\x5E|");
-  const float markX = maxX - static_cast<float>(GetTextSlotWidth(kLevelSlot)) * 0.875f;
-  DrawTextSlot(kLevelSlot, markX, kBaseY + 36, kBaseDepth + 1, 0.875f, kWhite);
+  SetSlotText(kHudLevelSlot, "|\x81\x5E|");
+  const float markX = maxX - static_cast<float>(GetTextSlotWidth(kHudLevelSlot)) * 0.875f;
+  DrawTextSlot(kHudLevelSlot, markX, kBaseY + 36, kBaseDepth + 1, 0.875f, kWhite);
   std::snprintf(text, sizeof text, "%3d", static_cast<int>(std::max(0, hp)));
-  SetSlot(kHpNowSlot, text);
+  SetSlotText(kHpNowSlot, text);
   const float right = std::max(kBaseX + std::min(288 * hpFill - 12, markX - kBaseX), kBaseX + 12);
   DrawTextSlot(kHpNowSlot, right - static_cast<float>(GetTextSlotWidth(kHpNowSlot)), kBaseY + 36, kBaseDepth + 1,
                1.0f, kWhite);
@@ -200,8 +202,8 @@ void CDoriZemra::DrawHandItem(CCharDori& hero, float x, float y) {
     const float size = kIconSize * itemIconPulse;
     const float inset = (size - kIconSize) / 2.0f;
     Sheet(kIconSheet, x - inset, y - inset, kBaseDepth + 2,
-          {static_cast<float>(id % kIconsPerRow) * kIconSize, static_cast<float>(id / kIconsPerRow) * kIconSize,
-           kIconSize, kIconSize},
+          {static_cast<float>(id % kDoriItemIconsPerRow) * kIconSize,
+           static_cast<float>(id / kDoriItemIconsPerRow) * kIconSize, kIconSize, kIconSize},
           size, size, kWhite);
   }
   Global* global = Global::Existing();
@@ -236,7 +238,7 @@ void CDoriZemra::DrawPlayerPlates() {
     const int slot = hero->playerIndex * 2 + (hero->present != 0 ? 33 : 35);
     char name[40];
     std::snprintf(name, sizeof name, "|%s|", hero->GetName());
-    SetSlot(slot, name);
+    SetSlotText(slot, name);
     if (hero->present == 0 && blinkPhase == 0) continue;
     const float right = 1194.0f - (IsClassicLook() ? 38.0f : 48.0f);
     DrawTextSlot(slot, right - static_cast<float>(GetTextSlotWidth(slot)), y, kBaseDepth, 1.0f, kWhite);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modes/dori/DoriScreen.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/LookFlag.h"
 #include "platform/input/CWin32Input.h"
@@ -14,18 +16,18 @@
 namespace {
 
 // A full-width space: what an empty message becomes, and a line never logged.
-constexpr const char* kBlankLine = "\x81\x40";
+using dori::kFullWidthBlank;
 constexpr int kShowAndLog = 1;
 constexpr int kShowOnly = 10;
 // The bands behind the lines, in the 480-wide layout's units.
-constexpr float kLayoutScale = 0.375f;
+using dori::kLayoutScale;
 constexpr float kBandWidth = 2560.0f;
 constexpr float kBandDepth = 92.0f;
 constexpr float kGradientHeight = 42.67f;
 constexpr float kLineDepth = 100.0f;
 constexpr int kLogViewLines = 6;
 constexpr int kScrollSound = 9;
-constexpr int kDrawLayer = 0;
+constexpr int kMessageBandLayer = 0;
 
 void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
   std::snprintf(out, sizeof out, "%s", text);
@@ -35,9 +37,9 @@ void CopyText(char (&out)[CDoriZemra::kLogTextSize], const char* text) {
 void DrawBands(const float viewOffset[3], float lift, float solidHeight, uint32_t alpha) {
   const uint32_t black = alpha << 24;
   const float x = viewOffset[0] / kLayoutScale;
-  DrawRectGradient(kDrawLayer, x, (viewOffset[1] + 230.0f) / kLayoutScale - lift, kBandWidth, solidHeight,
+  DrawRectGradient(kMessageBandLayer, x, (viewOffset[1] + 230.0f) / kLayoutScale - lift, kBandWidth, solidHeight,
                    kBandDepth, black, black, black, black);
-  DrawRectGradient(kDrawLayer, x, (viewOffset[1] + 214.0f) / kLayoutScale - lift, kBandWidth, kGradientHeight,
+  DrawRectGradient(kMessageBandLayer, x, (viewOffset[1] + 214.0f) / kLayoutScale - lift, kBandWidth, kGradientHeight,
                    kBandDepth, 0, 0, black, black);
 }
 
@@ -47,7 +49,7 @@ bool TownIsTheSubScene() { return scenes::LayerHolds(2, CDoriZemra::kTownSceneId
 
 void CDoriZemra::AddMessage(const char* text, int kind) {
   if (kind < 0) return;
-  if (text == nullptr || text[0] == '\0') text = kBlankLine;
+  if (text == nullptr || text[0] == '\0') text = kFullWidthBlank;
   if (kind < 2) kind = kShowAndLog;
 
   currentLines[1] = currentLines[0];
@@ -63,7 +65,7 @@ void CDoriZemra::AddMessage(const char* text, int kind) {
 
 void CDoriZemra::AppendToLog(const char* text, int kind) {
   // A blank line, or a line repeated back to back, is logged once at most.
-  if (std::strcmp(text, kBlankLine) == 0) return;
+  if (std::strcmp(text, kFullWidthBlank) == 0) return;
   const MessageLogEntry& newest = messageLog[newestLogIndex];
   if (newest.index != -1 && std::strncmp(newest.text, text, kLogTextSize - 1) == 0) return;
   if (newestLogIndex + 1 < kLogLines) {

@@ -1,6 +1,9 @@
 // The hero mode's play step: the event tables, the low-time warning, the time-up, the quest timer, the item key, the pause key and the death check, once a frame while a stage is played.
 #include <cstring>
 
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/DoriText.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/CEventReserver.h"
 #include "modes/dori/root/DoriFieldState.h"
@@ -17,22 +20,20 @@
 
 namespace {
 
-constexpr int kSubSceneLayer = 2;
-constexpr int kItemKey = 4;
-constexpr int kPauseKey = 11;
+using dori::kSubSceneLayer;
+using dori::kItemKey;
+using dori::kPauseKey;
 constexpr int kSeRefused = 3;
 constexpr int kSeCure = 22;
 // The online time-sync switch: while it is set online, the host's timer rules.
 constexpr int kTimeSyncFlag = 99;
-constexpr int kTilePixels = 64;
 // The online stage select, game over, clear and error scenes take no pause.
 constexpr int kFirstVersusSceneId = 42;
 constexpr int kLastVersusSceneId = 45;
 // A full-width space: the separator line after a refusal.
-constexpr const char* kSeparator = "\x81\x40";
+using dori::kFullWidthBlank;
 
-// Pressed this frame; the input reads every key as up while it is blocked.
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 
 // The field when layer 2 holds it.
 DoriFieldState* FieldScene() {
@@ -154,7 +155,7 @@ void CDoriZemra::AdvanceQuestTimer() {
     y = hero->GetY();
     direction = hero->direction;
   }
-  RecordQuestGhostSample(Whole(questTimer_.total), Whole(x) / kTilePixels, Whole(y) / kTilePixels, direction);
+  RecordQuestGhostSample(Whole(questTimer_.total), Whole(x) / kTileSize, Whole(y) / kTileSize, direction);
 }
 
 void CDoriZemra::UseHeldItem() {
@@ -164,7 +165,7 @@ void CDoriZemra::UseHeldItem() {
   if (item == nullptr) {
     PlaySE(kSeRefused);
     AddMessage(GetLabelText("NoItem"), 0);
-    AddMessage(kSeparator, 0);
+    AddMessage(kFullWidthBlank, 0);
     return;
   }
 

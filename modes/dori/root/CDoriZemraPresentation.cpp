@@ -9,9 +9,11 @@
 #include <string>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/PictureGeometry.h"
 #include "modes/dori/root/TimeColor.h"
+#include "modes/dori/telop/CTelop.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
@@ -36,9 +38,7 @@
 
 namespace {
 
-constexpr int kPortraitPicture = 9;
-constexpr int kTileSize = 64;
-constexpr float kLayoutUnit = 0.375f;
+using dori::kLayoutScale;
 // Flags above this one carry no event meaning for kinds 4 and 39.
 constexpr int32_t kLastEventFlag = 199;
 constexpr int32_t kQuestEndFlag = 199;
@@ -48,7 +48,6 @@ constexpr int kGameMode5 = 5;
 constexpr int kEventTexList = 8;
 constexpr const char* kEventPictureFolder = "res/texture/yushaTex/Event/";
 constexpr const char* kStageMusicWord = "STAGE";
-constexpr int kCaptionSceneId = 78;
 constexpr int kCaptionInteger = 3;
 constexpr int kCaptionTextLimit = 256;
 // The save block's event counter, in the reserved run before the saved equipment.
@@ -56,8 +55,8 @@ constexpr size_t kSaveCounterOffset = 2432;
 static_assert(kSaveCounterOffset + sizeof(int32_t) <= offsetof(SaveData, savedEquipment));
 constexpr size_t kClearCountOffset = offsetof(SaveData, doriClearCnt);
 constexpr uint32_t kNoTextureColour = 0xFF000000u;
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 720;
+using dori::kScreenWidth;
+using dori::kScreenHeight;
 // The scripted camera keeps its target this far from the view's corner.
 constexpr float kCameraOffsetX = 608.0f;
 constexpr float kCameraOffsetY = 328.0f;
@@ -217,7 +216,7 @@ PicturePlacement PlaceStanding(int32_t texture, const char* cellName, const Rect
   PicturePlacement out;
   const float w = 2.0f * d.right;
   const float h = 2.0f * d.bottom;
-  out.dest = {d.left / kLayoutUnit, d.top / kLayoutUnit, w, h};
+  out.dest = {d.left / kLayoutScale, d.top / kLayoutScale, w, h};
   out.src = {s.left, s.top, s.right, s.bottom};
   // A cell named by its column and row starts there on the sheet.
   int column = 0;
@@ -227,7 +226,7 @@ PicturePlacement PlaceStanding(int32_t texture, const char* cellName, const Rect
     out.src.x -= static_cast<float>(column);
     out.src.y -= static_cast<float>(row);
   }
-  Vec2 foot{at.x / kLayoutUnit, at.y / kLayoutUnit};
+  Vec2 foot{at.x / kLayoutScale, at.y / kLayoutScale};
   picture::TextureSize size;
   if (LoadedSize(texture, size) && size.width == kScreenWidth && size.height == kScreenHeight) {
     foot = {kScreenWidth / 2.0f, static_cast<float>(kScreenHeight)};
@@ -271,7 +270,9 @@ PicturePlacement PlaceByKind(int kind, int32_t texture, const char* cellName, co
     default:
       break;
   }
-  PicturePlacement out{{d.left, d.top, d.right, d.bottom}, {s.left, s.top, s.right, s.bottom}, {at.x / kLayoutUnit, at.y / kLayoutUnit}};
+  PicturePlacement out{{d.left, d.top, d.right, d.bottom},
+                       {s.left, s.top, s.right, s.bottom},
+                       {at.x / kLayoutScale, at.y / kLayoutScale}};
   const size_t length = std::strlen(cellName);
   if (kind == picture::kSnapFrameSheet && length > 0) {
     // The cell is the whole column; its name's last letter picks the half.
@@ -443,7 +444,7 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
   CTextSplitter place;
   place.SetText(command.Text(2));
   const Vec2 authored = place.ParseVec2("_");
-  Vec2 at{authored.x / kLayoutUnit, authored.y / kLayoutUnit};
+  Vec2 at{authored.x / kLayoutScale, authored.y / kLayoutScale};
   auto* picture = node->Record() != nullptr && node->Record()->kind == kUIKindTex ? static_cast<CUITex*>(node) : nullptr;
   CDrawTex* drawable = picture != nullptr ? picture->Drawable() : nullptr;
   CAnimeSlot* anime = picture != nullptr ? imagePool.Find(node->Name()) : nullptr;
@@ -465,7 +466,7 @@ bool CDoriZemra::CmdPicture(const DoriEventCommand& command) {
         frame[2] = s * row->w;
         frame[3] = s * row->h;
       }
-      at.x = (authored.x + (frame[2] - frame[0]) / 2.0f) / kLayoutUnit - size.width / 2.0f;
+      at.x = (authored.x + (frame[2] - frame[0]) / 2.0f) / kLayoutScale - size.width / 2.0f;
       at.y = 2.5f * (authored.y + frame[3] - frame[1]) - size.height;
     }
   } else if (picture != nullptr) {
@@ -520,13 +521,13 @@ bool CDoriZemra::CmdPictureMove(const DoriEventCommand& command) {
   float* to = pictureTargets[i];
   const auto* tex = dynamic_cast<const CUITex*>(picture);
   if (tex == nullptr || OnGridSheet(tex->TextureId())) {
-    to[0] = target.x / kLayoutUnit;
-    to[1] = target.y / kLayoutUnit;
+    to[0] = target.x / kLayoutScale;
+    to[1] = target.y / kLayoutScale;
   } else {
     // The picture stands on the bottom centre of its animation frame.
     const float* frame = pictureFrames_[i];
     const TexRect& drawn = tex->Dest();
-    to[0] = ((frame[2] - frame[0]) / 2.0f + target.x) / kLayoutUnit - drawn.width / 2.0f;
+    to[0] = ((frame[2] - frame[0]) / 2.0f + target.x) / kLayoutScale - drawn.width / 2.0f;
     to[1] = 2.5f * (target.y + frame[3] - frame[1]) - drawn.height;
   }
   to[2] = target.z;
@@ -775,7 +776,7 @@ bool CDoriZemra::CmdChoiceCaption(const DoriEventCommand& command) {
                                     std::strcmp(command.Text(3), "True") == 0 ? 1 : 0);
   if (written < 0 || written >= kCaptionTextLimit) text[0] = '\0';
   scenes::EmptyLayer(4);
-  scenes::RequestScene(3, kCaptionSceneId, kCaptionInteger, text);
+  scenes::RequestScene(3, CTelop::kSceneId, kCaptionInteger, text);
   return true;
 }
 

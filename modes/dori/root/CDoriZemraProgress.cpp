@@ -23,11 +23,18 @@
 
 namespace {
 
-using namespace questflags;
+using questflags::kFirstItemFlag;
+using questflags::kFirstLongModeFlag;
+using questflags::kFirstQuestWideFlag;
+using questflags::kLastingFlags;
+using questflags::kLastItemFlag;
+using questflags::kLastLongModeFlag;
+using questflags::kLastQuestWideFlag;
+using questflags::kResetFlag;
+using questflags::Working;
 
 constexpr int kOnlineMusicOffFlag = 186;
 constexpr int32_t kStartGold = 100;
-constexpr float kTileSize = 64.0f;
 // Items whose pair is an achievement, and the achievement of the whole equipment.
 constexpr int32_t kPairedItems[] = {108, 134};
 constexpr int kPairAchievement = 12;

@@ -27,7 +27,11 @@
 
 namespace {
 
-using namespace questflags;
+using questflags::kHardFlag;
+using questflags::kLastingFlags;
+using questflags::kLastItemFlag;
+using questflags::kResetFlag;
+using questflags::Working;
 
 // Online rules and the own player's flag.
 constexpr int kHardRuleFlag = 190;

@@ -13,14 +13,13 @@
 
 namespace {
 
-constexpr int kTilePixels = 64;
 constexpr const char* kItemTableFile = "Item.dat";
 constexpr const char* kItemStructTag = "tagCscvItemTable";
 constexpr const char* kEncounterTag = "ENCOUNT_TBL";
 constexpr const char* kMonsterTeamTag = "MONSTERTEAM_TBL";
 
 // The position keys of player 0 to 3 in a start text.
-constexpr const char* kStartKeys[CDoriZemra::kPlayerSlots][2] = {
+constexpr const char* kPlayerStartKeys[CDoriZemra::kPlayerSlots][2] = {
     {"posX=", "posY="}, {"pos2X=", "pos2Y="}, {"pos3X=", "pos3Y="}, {"pos4X=", "pos4Y="}};
 
 }  // namespace
@@ -79,7 +78,7 @@ void CDoriZemra::LoadStageMapLayers() {
   for (int i = 0; i < kMapCount && i < layers.Count(); ++i) {
     char path[CMapChip::kPathSize];
     std::snprintf(path, sizeof path, kMapFolder, layers.Token(i));
-    mapStore_[i].Load(path, kTilePixels, kTilePixels, CMapChip::kHero, CMapChip::kCommonGroundSheet,
+    mapStore_[i].Load(path, kTileSize, kTileSize, CMapChip::kHero, CMapChip::kCommonGroundSheet,
                       CMapChip::kCommonObjectSheet);
   }
 }
@@ -113,10 +112,10 @@ void CDoriZemra::SetStartPosition(int player) {
   const FieldTokens lines(stageRecord.startText, "\n");
   for (int i = 0; i < lines.Count(); ++i) {
     int32_t tile = 0;
-    if (ReadKeyValue(lines.Token(i), kStartKeys[player][0], &tile)) {
-      state_.fieldX = static_cast<float>(tile) * kTilePixels;
-    } else if (ReadKeyValue(lines.Token(i), kStartKeys[player][1], &tile)) {
-      state_.fieldY = static_cast<float>(tile) * kTilePixels;
+    if (ReadKeyValue(lines.Token(i), kPlayerStartKeys[player][0], &tile)) {
+      state_.fieldX = static_cast<float>(tile) * kTileSize;
+    } else if (ReadKeyValue(lines.Token(i), kPlayerStartKeys[player][1], &tile)) {
+      state_.fieldY = static_cast<float>(tile) * kTileSize;
     }
   }
   startPos[0] = state_.fieldX;

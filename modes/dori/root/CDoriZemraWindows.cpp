@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriSounds.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/PictureGeometry.h"
 #include "modes/dori/root/TimeColor.h"
@@ -34,14 +36,14 @@ constexpr int kMaxSelectNodes = 256;
 constexpr int kCursorUpKey = 0;
 constexpr int kCursorDownKey = 1;
 constexpr int kKeyDecide = 5;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCursor = 1;
+using dori::kSoundDecide;
+using dori::kSoundCursor;
 constexpr int kSoundPage = 9;
 // Pictures 1-9 take the pale time tint, 10 the strong one, 11 none.
 constexpr int kStrongTintPicture = 10;
 constexpr int kUntintedPicture = 11;
 constexpr uint32_t kGreyCursor = 0xFF646464u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 
 // The node of the design's chain named "<prefix>NN", or null.
 CBaseUI* FindNumbered(CBaseUI* root, const char* prefix, int number) {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kPeriodRow = 3;
 // Sky picture n is the back-layer sub-image named n x 64.
-constexpr int64_t kNameStep = 64;
 // A sky picture taller than this holds the tall band.
 constexpr int kTallPixels = 384;
 constexpr float kTallBand = 460.0f;
@@ -44,7 +43,7 @@ Picture PictureOf(CDoriZemra& root) {
   if (graphics == nullptr) return picture;
   root.PreloadBackground(root.skyIndex);
   char name[24];
-  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(root.skyIndex * kNameStep));
+  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(root.skyIndex * CDoriZemra::kPictureNameStep));
   int index = 0;
   const bool named = graphics->FindCatEntry(CDoriZemra::kBackLayerSlot, name, &index) != nullptr;
   picture.textureId = MakeSubTextureId(CDoriZemra::kBackLayerSlot, named ? index : 0);

@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriKeys.h"
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/DoriScreen.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
@@ -24,14 +28,14 @@
 
 namespace {
 
-constexpr int kDecideKey = 5;
+using dori::kDecideKey;
 constexpr int kSkipKey = 11;
-constexpr int kMessageLayer = 4;
+using dori::kMessageLayer;
 // Layers whose update pass a cut-scene stops: the root and the sub-scene.
 constexpr int kStoppedLayers[] = {1, 2};
-constexpr float kLayoutUnit = 0.375f;
+using dori::kLayoutScale;
 constexpr float kRetroCentreX = 240.0f;
-constexpr float kCentreX = 640.0f;
+using dori::kScreenCentreX;
 // Visible band of a row's top, in screen units and in the retro layout.
 constexpr float kTopLimit = -80.0f;
 constexpr float kBottomLimit = 720.0f;
@@ -39,16 +43,16 @@ constexpr float kRetroTopLimit = -30.0f;
 constexpr float kRetroBottomLimit = 270.0f;
 constexpr float kRetroWidth = 480.0f;
 constexpr float kPictureDepth = 1000.0f;
-constexpr float kTextDepth = 10000.0f;
-constexpr float kHintDepth = 2048.0f;
+constexpr float kTelopTextDepth = 10000.0f;
+constexpr float kTelopHintDepth = 2048.0f;
 constexpr float kHintX = 1216.0f;
 constexpr float kHintY = 684.0f;
 constexpr float kRetroHintX = 456.0f;
 constexpr float kRetroHintY = 256.5f;
 constexpr int kHintRightAligned = 1;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+using dori::Pressed;
 bool Released(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyReleased; }
 
 // A picture's size from data: a finite, non-negative number.
@@ -103,7 +107,7 @@ int CTelop::Init(int integer, const char* text) {
   length_ = std::max(1, ScaleFramesToRate(n));
   LoadRows();
   speed_ = 1;
-  centreX_ = retro_ ? kRetroCentreX : kCentreX;
+  centreX_ = retro_ ? kRetroCentreX : kScreenCentreX;
   y_ = kStartY;
   counter_ = 0;
   skipped_ = false;
@@ -173,7 +177,7 @@ void CTelop::SetUpPicture(int32_t row) {
   if (drawable == nullptr) return;
   drawable->SetSrcRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
   // The layout's pictures stand in the 480-wide units of the rows around them.
-  const float unit = retro_ ? 1.0f : kLayoutUnit;
+  const float unit = retro_ ? 1.0f : kLayoutScale;
   drawable->SetDestRect(0.0f, 0.0f, picture.width / unit, picture.height / unit);
   drawable->packet.SetColour(kWhite);
   drawable->packet.scaleX = drawable->packet.scaleY = 1.0f;
@@ -208,7 +212,7 @@ int CTelop::Update() {
 
 int CTelop::Draw() {
   if (!setUp_) return 0;
-  const float unit = retro_ ? 1.0f : kLayoutUnit;
+  const float unit = retro_ ? 1.0f : kLayoutScale;
   const float top = retro_ ? kRetroTopLimit : kTopLimit;
   const float bottom = retro_ ? kRetroBottomLimit : kBottomLimit;
   float extra = 0.0f;
@@ -224,7 +228,7 @@ int CTelop::Draw() {
     } else if (screenY > top && screenY < bottom) {
       SetTextSlot(0, rows_[row].text, kTextSlot, 0, 0.0f, 0);
       const float x = centreX_ - static_cast<float>(GetTextSlotWidth(kTextSlot)) / 2.0f;
-      DrawTextSlot(kTextSlot, x, screenY, kTextDepth, 1.0f, kWhite);
+      DrawTextSlot(kTextSlot, x, screenY, kTelopTextDepth, 1.0f, kWhite);
     }
   }
   DrawSkipHint();
@@ -234,9 +238,9 @@ int CTelop::Draw() {
 void CTelop::DrawSkipHint() const {
   if (!skippable_ || skipped_) return;
   if (retro_) {
-    LoadingScreen::DrawLabel(nullptr, kRetroHintX, kRetroHintY, kHintDepth, kHintRightAligned);
+    LoadingScreen::DrawLabel(nullptr, kRetroHintX, kRetroHintY, kTelopHintDepth, kHintRightAligned);
   } else {
-    LoadingScreen::DrawLabel(nullptr, kHintX, kHintY, kHintDepth, kHintRightAligned);
+    LoadingScreen::DrawLabel(nullptr, kHintX, kHintY, kTelopHintDepth, kHintRightAligned);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
+#include "modes/dori/DoriColours.h"
 #include "modes/dori/menu/GamePauseLog.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr uint32_t kFadeBlack = 0xFF000000u;
+using dori::kBlack;
 constexpr int kFadeFrames = 15;
-constexpr int kEffectGroup = 3;
+constexpr int kTownEffectGroup = 3;
 constexpr int kSparkleEffect = 16;
 constexpr int32_t kSparklePicture = 2;
 // The town's panel and speech use text slots 0 to 16.
@@ -35,14 +36,12 @@ constexpr int kLastTextSlot = 16;
 // How far the stick leans before it walks.
 constexpr float kStickThreshold = 200.0f;
 
-CDoriZemra* FindRoot() { return dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find()); }
-
 bool KeyHeld(int key) { return CWin32Input::Instance().GetKeyState(key) < 2; }
 
 }  // namespace
 
 CDoriTown::CDoriTown() {
-  root_ = FindRoot();
+  root_ = CDoriZemra::Running();
   if (root_ == nullptr) return;
   if (const Global* global = Global::Existing()) {
     dashInterval_ = static_cast<int32_t>(global->GetDoriBallanceValue2(kDashRow));
@@ -52,7 +51,7 @@ CDoriTown::CDoriTown() {
 }
 
 CDoriTown::~CDoriTown() {
-  if (root_ != nullptr && FindRoot() == root_ && root_->State().tileFlash != nullptr) {
+  if (root_ != nullptr && CDoriZemra::Running() == root_ && root_->State().tileFlash != nullptr) {
     *root_->State().tileFlash = CTileFlash{};
   }
 }
@@ -79,8 +78,8 @@ void CDoriTown::SetTimerRunning(bool on) {
 int CDoriTown::Init(int requestInt, const char* /*requestText*/) {
   if (root_ == nullptr) return 0;
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
-  CPostSeq::SetFade(kFadeBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
-  EffectSetDrawGroup(kEffectGroup);
+  CPostSeq::SetFade(kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
+  EffectSetDrawGroup(kTownEffectGroup);
   townIndex_ = 0;
   town_ = nullptr;
   if (requestInt < 0) {
@@ -191,7 +190,7 @@ int CDoriTown::Exit() {
   if (root_ == nullptr) return 0;
   ClearTextSlots();
   logPage_.reset();
-  if (FindRoot() == root_) {
+  if (CDoriZemra::Running() == root_) {
     root_->viewOffset[0] = root_->viewOffset[1] = root_->viewOffset[2] = 0.0f;
     if (CCharDori* hero = Hero()) hero->hitFlash = 0;
   }
@@ -389,7 +388,7 @@ bool CDoriTown::UpdateShopList(int object, int /*heroCentre*/, bool active) {
     const int spread = half > 0 ? compat::rand() % (2 * half + 1) - half : 0;
     const float x = static_cast<float>(at.left + half) + static_cast<float>(spread) / 0.375f;
     const float y = at.y + static_cast<float>(compat::rand() % 64) / 0.375f;
-    EffectEntry(3, 3, x, y, 50.0f, kSparkleEffect, kEffectGroup, 0.0f, 0.0f);
+    EffectEntry(3, 3, x, y, 50.0f, kSparkleEffect, kTownEffectGroup, 0.0f, 0.0f);
   }
   if (at.bounceHeight <= 0.0f) at.bounceVelocity = 5.0f;
   const bool paused = root_->onlinePauseMenu != nullptr && root_->State().online;
@@ -472,7 +471,6 @@ bool CDoriTown::OpenStatus(const char* /*label*/, const char* /*argument*/) {
   if (CCharDori* hero = root_ != nullptr ? root_->State().ownHero : nullptr) hero->OpenStatusWindow(0);
   return false;
 }
-
 
 bool CDoriTown::SaveGame(const char* /*label*/, const char* /*argument*/) {
   Global* global = Global::Existing();

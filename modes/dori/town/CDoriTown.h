@@ -20,6 +20,8 @@ class CDoriTown : public CSeqSkeleton {
   static constexpr int kSceneId = 33;
   static constexpr int kMaxObjects = 48;
   static constexpr int kEntries = tagCscvTownTable::kEntries;
+  // The street, its objects and the panel draw on layer 0.
+  static constexpr int kDrawLayer = 0;
   // The quest field's scene, and its entry reason after a town.
   static constexpr int kFieldSceneId = 32;
   static constexpr int kFieldFromTown = 2;

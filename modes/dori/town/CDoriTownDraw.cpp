@@ -1,6 +1,8 @@
 // The town's frame on screen: the sky behind the street, the objects, the ground, the entry panel and the band.
 #include <cmath>
 
+#include "modes/dori/DoriColours.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/menu/GamePauseLog.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/SkyBand.h"
@@ -16,12 +18,11 @@
 
 namespace {
 
-constexpr float kLayoutScale = 0.375f;
-constexpr float kScreenWidth = 1280.0f;
-constexpr int kLayer = 0;
-constexpr int kBandLayer = 4;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kShadow = 0x2F000000u;
+using dori::kLayoutScale;
+using dori::kScreenWidth;
+constexpr int kTownBandLayer = 4;
+using dori::kBlack;
+constexpr uint32_t kObjectShadow = 0x2F000000u;
 constexpr int kDustEffect = 5;
 constexpr int kGroundTexture = 64;
 // The sky lies behind the front picture, both behind every object.
@@ -69,18 +70,18 @@ void CDoriTown::DrawBackLayers() {
   if (found) {
     // The picture's bottom-left pixel fills whatever the tiles leave under them.
     if (bottom - tileHeight > 0.0f) {
-      DrawSprite(kLayer, backTexture_, 0.0f, tileHeight, kBackDepth, 0.0f, 0.0f, kScreenWidth, bottom - tileHeight,
+      DrawSprite(kDrawLayer, backTexture_, 0.0f, tileHeight, kBackDepth, 0.0f, 0.0f, kScreenWidth, bottom - tileHeight,
                  0.0f, height - 1.0f, 1.0f, 1.0f, colour, 0);
     }
     const sky::Band band = sky::BandAt(ShownRemain(*root_), sky::PeriodMs(), width, kScreenWidth, kScreenWidth);
     float x = band.firstX;
     for (int tile = 0; tile < band.tiles; ++tile, x += kScreenWidth) {
-      DrawSprite(kLayer, backTexture_, x, 0.0f, kBackDepth, 0.0f, 0.0f, kScreenWidth, tileHeight, 0.0f, 0.0f, width,
+      DrawSprite(kDrawLayer, backTexture_, x, 0.0f, kBackDepth, 0.0f, 0.0f, kScreenWidth, tileHeight, 0.0f, 0.0f, width,
                  height, colour, 0);
     }
   }
   if (frontTexture_ >= 0 && GetTextureDesc(frontTexture_, &desc)) {
-    DrawSprite(kLayer, frontTexture_, 0.0f, 0.0f, kFrontDepth, 0.0f, 0.0f, kScreenWidth, frontHeight_, 0.0f, 0.0f,
+    DrawSprite(kDrawLayer, frontTexture_, 0.0f, 0.0f, kFrontDepth, 0.0f, 0.0f, kScreenWidth, frontHeight_, 0.0f, 0.0f,
                static_cast<float>(desc.width), static_cast<float>(desc.height), colour, 0);
   }
 }
@@ -103,24 +104,25 @@ void CDoriTown::DrawObjects() {
       // A flattened copy at the baseline.
       const float lift = object.row->picture == 73 ? 10.0f : 0.0f;
       const float shadowHeight = object.sourceHeight * kLayoutScale;
-      DrawSprite(kLayer, texture, x, object.y + object.sourceHeight - shadowHeight - lift, object.z - 0.5f, 0.0f, 0.0f,
-                 object.sourceWidth, shadowHeight, object.cellU, object.cellV, object.cellW, object.cellH, kShadow, 0);
+      DrawSprite(kDrawLayer, texture, x, object.y + object.sourceHeight - shadowHeight - lift, object.z - 0.5f, 0.0f,
+                 0.0f, object.sourceWidth, shadowHeight, object.cellU, object.cellV, object.cellW, object.cellH,
+                 kObjectShadow, 0);
     }
-    DrawSprite(kLayer, texture, x, y, object.z, 0.0f, 0.0f, object.sourceWidth, object.sourceHeight, object.cellU,
+    DrawSprite(kDrawLayer, texture, x, y, object.z, 0.0f, 0.0f, object.sourceWidth, object.sourceHeight, object.cellU,
                object.cellV, object.cellW, object.cellH, colour, 0);
   }
 }
 
 void CDoriTown::DrawGround() {
   if (!ClassicLayout()) {
-    DrawRect(kLayer, 0.0f, 460.0f, kScreenWidth, 260.0f, -100.0f, 0, kBlack);
+    DrawRect(kDrawLayer, 0.0f, 460.0f, kScreenWidth, 260.0f, -100.0f, 0, kBlack);
     return;
   }
   for (int row = 0; row < 8; ++row) {
     const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(173 - 7 * row) << 16 |
                             static_cast<uint32_t>(115 - 10 * row) << 8 | static_cast<uint32_t>(75 - 5 * row);
     for (int tile = 0; tile < 21; ++tile) {
-      DrawSprite(kLayer, kGroundTexture, static_cast<float>(tile * 64), static_cast<float>(row * 64 + 256), -100.0f,
+      DrawSprite(kDrawLayer, kGroundTexture, static_cast<float>(tile * 64), static_cast<float>(row * 64 + 256), -100.0f,
                  0.0f, 0.0f, 64.0f, 64.0f, 0.0f, 384.0f, 32.0f, 32.0f, colour, 0);
     }
   }
@@ -130,6 +132,6 @@ void CDoriTown::DrawBand(float x, float y) {
   if (!bandShown_) return;
   const float top = y / kLayoutScale;
   const float height = 85.333336f;
-  DrawRect(kBandLayer, x / kLayoutScale, top, 2560.0f, height, 0.0f, 0, kBlack);
-  DrawRectGradient(kBandLayer, x / kLayoutScale, top + height, 2560.0f, 32.0f, 0.0f, kBlack, kBlack, 0, 0);
+  DrawRect(kTownBandLayer, x / kLayoutScale, top, 2560.0f, height, 0.0f, 0, kBlack);
+  DrawRectGradient(kTownBandLayer, x / kLayoutScale, top + height, 2560.0f, 32.0f, 0.0f, kBlack, kBlack, 0, 0);
 }

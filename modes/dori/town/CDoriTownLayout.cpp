@@ -5,6 +5,7 @@
 
 #include "compat/Log.h"
 #include "compat/d3d9/Texture.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr float kLayoutScale = 0.375f;
+using dori::kLayoutScale;
 constexpr int32_t kFarthestX = 1 << 20;
 // Prop pictures are drawn from a 128-square source in the new look.
 constexpr float kPropSource = 128.0f;
@@ -25,7 +26,6 @@ constexpr int kBackSlot = 21;
 constexpr int kFirstFrontSlot = 34;
 constexpr int kLastFrontSlot = 37;
 constexpr int kPicturesPerFrontSlot = 4;
-constexpr int64_t kNameStep = 64;
 constexpr float kFrontHeightNew = 480.0f;
 constexpr float kFrontHeightClassic = 344.0f;
 // The news markers: texture 65 and the common animation that bounces them.
@@ -238,7 +238,7 @@ int CDoriTown::FrontSlotOf(int32_t code, char* name, int nameSize) {
   if (code < 0 || code > (kLastFrontSlot - kFirstFrontSlot + 1) * kPicturesPerFrontSlot - 1) return -1;
   if (name != nullptr && nameSize > 0) {
     std::snprintf(name, static_cast<size_t>(nameSize), "%lld",
-                  static_cast<long long>(code % kPicturesPerFrontSlot * kNameStep));
+                  static_cast<long long>(code % kPicturesPerFrontSlot * CDoriZemra::kPictureNameStep));
   }
   return kFirstFrontSlot + code / kPicturesPerFrontSlot;
 }
@@ -249,7 +249,7 @@ void CDoriTown::SetupBackLayer(int32_t code) {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
   char name[32];
-  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(backPicture_ * kNameStep));
+  std::snprintf(name, sizeof name, "%lld", static_cast<long long>(backPicture_ * CDoriZemra::kPictureNameStep));
   int index = 0;
   if (graphics->FindCatEntry(kBackSlot, name, &index) == nullptr) index = 0;
   backTexture_ = MakeSubTextureId(kBackSlot, index);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "modes/dori/DoriColours.h"
 #include "modes/dori/DoriItemIcon.h"
+#include "modes/dori/DoriScreen.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/town/CDoriTown.h"
 #include "platform/graphics/GraphicsFunctions.h"
@@ -15,10 +17,9 @@
 
 namespace {
 
-constexpr float kLayoutScale = 0.375f;
-constexpr int kLayer = 0;
+using dori::kLayoutScale;
 constexpr float kPanelDepth = 200.0f;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using dori::kWhite;
 constexpr uint32_t kFaded = 0x80FFFFFFu;
 constexpr uint32_t kKeyGrey = 0xFF808080u;
 constexpr uint32_t kDimGold = 0xFF6B6023u;
@@ -46,7 +47,7 @@ constexpr float kKeyGap = 52.0f;
 constexpr float kEntryGap = 38.0f;
 constexpr float kBarY = 654.0f;
 constexpr float kPictureY = 588.0f;
-constexpr float kAttributeY = 620.0f;
+constexpr float kPanelAttributeY = 620.0f;
 constexpr uint32_t kStatMask = 0x30036DBu;
 constexpr uint32_t kElementMask = 0xF80000u;
 constexpr int kStatWidth = 68;
@@ -121,13 +122,13 @@ int CDoriTown::DrawPanelNumber(int32_t value, float x, float y, bool enabled) {
   const uint32_t alpha = enabled ? kOpaque : kHalfAlpha;
   const uint32_t colour = alpha | (negative ? 0xBD5858u : 0xBDBDBDu);
   const float top = y + kCell;
-  DrawSprite(kLayer, kSheet, x, top, kPanelDepth, 0.0f, 0.0f, kCell, kCell, negative ? 352.0f : 192.0f,
+  DrawSprite(kDrawLayer, kSheet, x, top, kPanelDepth, 0.0f, 0.0f, kCell, kCell, negative ? 352.0f : 192.0f,
              negative ? 480.0f : 496.0f, kCell, kCell, colour, 0);
   char digits[16];
   const int count = std::snprintf(digits, sizeof digits, "%lld", std::llabs(static_cast<long long>(value)));
   for (int i = 0; i < count; ++i) {
     const float u = 192.0f + kCell * static_cast<float>(digits[i] - '0');
-    DrawSprite(kLayer, kSheet, x + kCell + kDigitStep * static_cast<float>(i), top, kPanelDepth, 0.0f, 0.0f, kCell,
+    DrawSprite(kDrawLayer, kSheet, x + kCell + kDigitStep * static_cast<float>(i), top, kPanelDepth, 0.0f, 0.0f, kCell,
                kCell, u, 480.0f, kCell, kCell, colour, 0);
   }
   return count == 1 ? 36 : 54;
@@ -137,8 +138,8 @@ int CDoriTown::DrawPanelIcon(int icon, float x, float y, bool enabled) {
   constexpr float kCell = 32.0f;
   const float u = static_cast<float>(icon % 6) * kCell + 192.0f;
   const float v = static_cast<float>(icon / 6) * kCell + 384.0f;
-  DrawSprite(kLayer, kSheet, x, y, kPanelDepth, 0.0f, 0.0f, kCell, kCell, u, v, kCell, kCell, EnabledColour(enabled),
-             0);
+  DrawSprite(kDrawLayer, kSheet, x, y, kPanelDepth, 0.0f, 0.0f, kCell, kCell, u, v, kCell, kCell,
+             EnabledColour(enabled), 0);
   return 32;
 }
 
@@ -180,8 +181,8 @@ void CDoriTown::DrawEntryPanelNew(float /*x*/, float /*y*/) {
   const bool picture = first.kind == kEntryGoddess || (shop && currentObject_ >= 0);
   const uint32_t pictureColour = EnabledColour(enabled);
   if (first.kind == kEntryGoddess) {
-    DrawSprite(kLayer, kSheet, start - kItemIconSize, kPictureY, kPanelDepth, 0.0f, 0.0f, kItemIconSize, kItemIconSize,
-               kGoddessU, kGoddessV, kItemIconSize, kItemIconSize, pictureColour, 0);
+    DrawSprite(kDrawLayer, kSheet, start - kItemIconSize, kPictureY, kPanelDepth, 0.0f, 0.0f, kItemIconSize,
+               kItemIconSize, kGoddessU, kGoddessV, kItemIconSize, kItemIconSize, pictureColour, 0);
   } else if (picture) {
     DrawItemIcon(first.itemId, start - kItemIconSize, kPictureY, pictureColour);
   }
@@ -199,12 +200,12 @@ void CDoriTown::DrawEntryPanelNew(float /*x*/, float /*y*/) {
   float ax = start;
   for (const StatGroup& group : kStatGroups) {
     if ((flags & group.bits) == 0) continue;
-    ax += static_cast<float>(DrawPanelIcon(group.icon, ax, kAttributeY, enabled));
-    ax += static_cast<float>(DrawPanelNumber(first.compare.diffs[group.stat], ax, kAttributeY, enabled));
+    ax += static_cast<float>(DrawPanelIcon(group.icon, ax, kPanelAttributeY, enabled));
+    ax += static_cast<float>(DrawPanelNumber(first.compare.diffs[group.stat], ax, kPanelAttributeY, enabled));
   }
   for (int i = 0; i < kElements; ++i) {
     if ((flags & (1u << (kFirstElementBit + i))) == 0) continue;
-    ax += static_cast<float>(DrawPanelIcon(kFirstElementIcon + i, ax, kAttributeY, enabled)) + kElementGap;
+    ax += static_cast<float>(DrawPanelIcon(kFirstElementIcon + i, ax, kPanelAttributeY, enabled)) + kElementGap;
   }
 }
 
