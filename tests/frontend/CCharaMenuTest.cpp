@@ -13,7 +13,11 @@
 
 namespace {
 
-using namespace menutest;
+using menutest::MenuFixture;
+using menutest::kCancelKey;
+using menutest::kDecideKey;
+using menutest::kDownKey;
+using menutest::kUpKey;
 
 class ModeSelectTest : public MenuFixture {
  protected:

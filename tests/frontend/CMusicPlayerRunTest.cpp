@@ -18,6 +18,7 @@
 #include "runtime/ui/design/CUIOffset.h"
 #include "runtime/ui/design/UIByName.h"
 #include "tests/frontend/TitleFixture.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "world/effect/EffectPool.h"
 
 namespace {
@@ -25,8 +26,8 @@ namespace {
 using hgtest::TitleFixture;
 
 constexpr int kProbeScene = 22;  // a developer scene nothing else binds
-constexpr int kDownKey = 40;
-constexpr int kUpKey = 38;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 // Every logical key's state, as each update of a scene above layer 0 reads it.
 class KeyProbe : public CSeqSkeleton {

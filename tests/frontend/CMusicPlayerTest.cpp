@@ -13,13 +13,14 @@
 #include "compat/win32/Random.h"
 #include "frontend/CMusicPlayer.h"
 #include "runtime/sound/SoundRows.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 std::vector<std::string> MusicNames(int tracks) {
   std::vector<std::string> names = {"BGM_TITLE"};

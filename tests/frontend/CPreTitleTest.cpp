@@ -18,9 +18,12 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/frontend/ColourNear.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
+
+using colourtest::Near;
 
 using hgtest::HeadlessGame;
 using hgtest::HeadlessOptions;
@@ -167,14 +170,6 @@ TEST_F(BootSequence, PagesAreSkippedByAKeyOnlyAfterTheirWait) {
   EXPECT_EQ(trace.controllerShown, 180);
   EXPECT_EQ(game.Layers()[kBootLayer].currentSceneId, CPreTitle::kTitleSceneId);
   game.Shutdown();
-}
-
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d < -3 || d > 3) return false;
-  }
-  return true;
 }
 
 // The sample splash of each language has a colour of its own and a lighter

@@ -14,7 +14,12 @@
 
 namespace {
 
-using namespace menutest;
+using menutest::MenuFixture;
+using menutest::kCancelKey;
+using menutest::kDecideKey;
+using menutest::kDownKey;
+using menutest::kSilence;
+using menutest::kUpKey;
 
 class StartMenuTest : public MenuFixture {
  protected:

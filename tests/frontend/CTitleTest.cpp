@@ -14,9 +14,12 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
 #include "steam/CSteamAchieveWrite.h"
+#include "tests/frontend/ColourNear.h"
 #include "tests/frontend/TitleFixture.h"
 
 namespace {
+
+using colourtest::Near;
 
 constexpr int kTitleScene = 6;
 constexpr int kOverlayScene = 105;
@@ -173,14 +176,6 @@ class CTitleOnScreenTest : public CTitleTest, public ::testing::WithParamInterfa
   }
 };
 
-bool Near(uint32_t pixel, uint32_t expected) {
-  for (int shift : {0, 8, 16}) {
-    const int d = static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((expected >> shift) & 0xFFu);
-    if (d < -4 || d > 4) return false;
-  }
-  return true;
-}
-
 // The look's own title pack reaches the screen: its logo plate and its clouds.
 TEST_P(CTitleOnScreenTest, TheTitleShowsItsLogoUnderTheClouds) {
   const bool classic = GetParam();
@@ -203,7 +198,7 @@ TEST_P(CTitleOnScreenTest, TheTitleShowsItsLogoUnderTheClouds) {
   };
   for (const Probe& probe : probes) {
     const uint32_t pixel = picture.At(probe.x, probe.y);
-    EXPECT_TRUE(Near(pixel, classic ? probe.classic : probe.standard))
+    EXPECT_TRUE(Near(pixel, classic ? probe.classic : probe.standard, 4))
         << probe.x << "," << probe.y << ": " << std::hex << pixel;
   }
 }

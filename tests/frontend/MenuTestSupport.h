@@ -13,15 +13,17 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/sound/CSoundMgr.h"
 #include "runtime/sound/SoundRows.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace menutest {
 
-// Virtual keys of the default key table.
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kLeftKey;
+using testkeys::kRightKey;
+using testkeys::kUpKey;
 constexpr int kSilence = -1;
 
 // The real menus for 7 and 8, the fade layer for 3, a quiet scene for every

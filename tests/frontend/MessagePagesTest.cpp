@@ -10,7 +10,7 @@
 namespace {
 
 // Texts by index: "T<n>" unless given.
-MessageTextSource Texts(std::map<int, std::string> own = {}) {
+MessageTextSource NumberedTexts(std::map<int, std::string> own = {}) {
   return [own = std::move(own), scratch = std::string()](int index) mutable -> const char* {
     const auto found = own.find(index);
     scratch = found != own.end() ? found->second : std::string("T").append(std::to_string(index));
@@ -59,14 +59,14 @@ TEST(MessagePages, EachPageNamesTheKeysItTakes) {
 }
 
 TEST(MessageComposer, BodyTextsAreJoinedByTheLineBreakMark) {
-  EXPECT_EQ(Compose(0, Texts()), "T297");
-  EXPECT_EQ(Compose(2, Texts()), "T299\\nT364");
-  EXPECT_EQ(Compose(60, Texts()), "T358\\nT363");
+  EXPECT_EQ(Compose(0, NumberedTexts()), "T297");
+  EXPECT_EQ(Compose(2, NumberedTexts()), "T299\\nT364");
+  EXPECT_EQ(Compose(60, NumberedTexts()), "T358\\nT363");
   // Line feeds inside a text break lines too; empty lines keep their place, the text never ends in a break.
-  EXPECT_EQ(Compose(2, Texts({{299, "one\ntwo\n\nthree\n"}, {364, ""}})), "one\\ntwo\\n\\nthree");
-  EXPECT_EQ(Compose(2, Texts({{299, ""}, {364, "only"}})), "\\nonly");
+  EXPECT_EQ(Compose(2, NumberedTexts({{299, "one\ntwo\n\nthree\n"}, {364, ""}})), "one\\ntwo\\n\\nthree");
+  EXPECT_EQ(Compose(2, NumberedTexts({{299, ""}, {364, "only"}})), "\\nonly");
   // Texts are copied as they stand: printf marks and the mark characters too.
-  EXPECT_EQ(Compose(33, Texts({{312, "100% %s%n %d|<>"}})), "100% %s%n %d|<>");
+  EXPECT_EQ(Compose(33, NumberedTexts({{312, "100% %s%n %d|<>"}})), "100% %s%n %d|<>");
 }
 
 TEST(MessageComposer, PagesWithoutARowComposeNothing) {
@@ -98,13 +98,13 @@ TEST(MessageComposer, ThirtyTwoLinesAndTwoHundredFiftyFiveBytesAtMost) {
   for (int i = 0; i < 40; ++i) manyLines += std::to_string(i % 10) + "\n";
   std::string expected;
   for (int i = 0; i < 32; ++i) expected += (i > 0 ? "\\n" : "") + std::to_string(i % 10);
-  EXPECT_EQ(Compose(0, Texts({{297, manyLines}})), expected);
+  EXPECT_EQ(Compose(0, NumberedTexts({{297, manyLines}})), expected);
 
   const std::string longText(400, 'a');
-  EXPECT_EQ(Compose(2, Texts({{299, longText}, {364, "b"}})), std::string(255, 'a'));
+  EXPECT_EQ(Compose(2, NumberedTexts({{299, longText}, {364, "b"}})), std::string(255, 'a'));
   // A break that does not fit whole is left out, and nothing follows it.
-  EXPECT_EQ(Compose(2, Texts({{299, std::string(254, 'a')}, {364, "b"}})), std::string(254, 'a'));
-  EXPECT_EQ(Compose(2, Texts({{299, std::string(253, 'a')}, {364, "bc"}})), std::string(253, 'a') + "\\n");
+  EXPECT_EQ(Compose(2, NumberedTexts({{299, std::string(254, 'a')}, {364, "b"}})), std::string(254, 'a'));
+  EXPECT_EQ(Compose(2, NumberedTexts({{299, std::string(253, 'a')}, {364, "bc"}})), std::string(253, 'a') + "\\n");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace pagetest;
+using pagetest::PageFixture;
+using pagetest::kPageLayer;
 using menutest::kCancelKey;
 using menutest::kDecideKey;
 using menutest::kSilence;

@@ -7,7 +7,10 @@
 
 namespace {
 
-using namespace pagetest;
+using pagetest::PageFixture;
+using pagetest::kLeftKey;
+using pagetest::kPageLayer;
+using pagetest::kRightKey;
 using menutest::kCancelKey;
 using menutest::kDecideKey;
 using menutest::kSilence;

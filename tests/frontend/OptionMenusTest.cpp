@@ -14,10 +14,16 @@
 
 namespace {
 
-using namespace menutest;
+using menutest::MakeMenuScene;
+using menutest::MenuFixture;
+using menutest::kCancelKey;
+using menutest::kDecideKey;
+using menutest::kDownKey;
+using menutest::kLeftKey;
+using menutest::kRightKey;
+using menutest::kSilence;
+using menutest::kUpKey;
 
-constexpr int kLeftKey = 37;
-constexpr int kRightKey = 39;
 constexpr int kHeroRoot = 15;
 
 // An autosave dialog that finishes on its third update.

@@ -19,9 +19,9 @@
 
 namespace pagetest {
 
-constexpr int kLeftKey = 37;
-constexpr int kRightKey = 39;
-constexpr int kPageLayer = 3;
+using menutest::kLeftKey;
+using menutest::kRightKey;
+constexpr int kPageLayer = EmbeddablePage::kOverlayLayer;
 // An id the front end leaves unbound, for the host of an embedded page.
 constexpr int kHostSceneId = 22;
 

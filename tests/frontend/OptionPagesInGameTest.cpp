@@ -11,14 +11,14 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 #include "tools/sample/SampleOptionPictures.h"
 
 namespace {
 
-constexpr int kPageLayer = 3;
-constexpr int kCancelKey = 'X';
-constexpr int kRightKey = 39;
+using testkeys::kCancelKey;
+using testkeys::kRightKey;
 
 class OptionPagesInGame : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ class OptionPagesInGame : public ::testing::Test {
   CSeqManagerMeta& Layers() { return *game_.State()->seqManager; }
   template <class Page>
   Page* Shown() {
-    return dynamic_cast<Page*>(Layers().SceneOf(kPageLayer));
+    return dynamic_cast<Page*>(Layers().SceneOf(EmbeddablePage::kOverlayLayer));
   }
   void Tap(int key) {
     game_.Input().SetKey(key, true);
@@ -48,7 +48,7 @@ class OptionPagesInGame : public ::testing::Test {
   // Frames until the page has asked for the options menu; false when it never does.
   bool LeavesForTheOptions() {
     for (int i = 0; i < 80; ++i) {
-      if (game_.Layers()[kPageLayer].requestedSceneId == EmbeddablePage::kOptionsScene) return true;
+      if (game_.Layers()[EmbeddablePage::kOverlayLayer].requestedSceneId == EmbeddablePage::kOptionsScene) return true;
       game_.Frame();
     }
     return false;
@@ -65,7 +65,7 @@ class OptionPagesInGame : public ::testing::Test {
 
 TEST_F(OptionPagesInGame, TheHowtoPagesShowBothSamplePagesAndReturnToTheOptions) {
   EXPECT_EQ(GetCatCount(OptionPicturePage::kHowtoSlot), OptionHowtoMenu::kPageCount);
-  Layers().Layer(kPageLayer).SetNextSeq(0, OptionHowtoMenu::kSceneId, "");
+  Layers().Layer(EmbeddablePage::kOverlayLayer).SetNextSeq(0, OptionHowtoMenu::kSceneId, "");
   game_.Frames(1 + OptionHowtoMenu::kSlideFrames);
   OptionHowtoMenu* page = Shown<OptionHowtoMenu>();
   ASSERT_NE(page, nullptr);
@@ -82,7 +82,7 @@ TEST_F(OptionPagesInGame, TheHowtoPagesShowBothSamplePagesAndReturnToTheOptions)
 
 TEST_F(OptionPagesInGame, TheControlsPageShowsTheSamplePictureAndReturnsToTheOptions) {
   EXPECT_GE(GetCatCount(OptionPicturePage::kControlsSlot), 1);
-  Layers().Layer(kPageLayer).SetNextSeq(0, OptionControlMenu::kSceneId, "");
+  Layers().Layer(EmbeddablePage::kOverlayLayer).SetNextSeq(0, OptionControlMenu::kSceneId, "");
   game_.Frames(40);
   OptionControlMenu* page = Shown<OptionControlMenu>();
   ASSERT_NE(page, nullptr);

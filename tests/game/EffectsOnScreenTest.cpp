@@ -8,6 +8,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/CSeqSkeleton.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/game/FreeSceneIds.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 #include "world/effect/EffectPool.h"
@@ -15,9 +16,8 @@
 
 namespace {
 
-// An id of the scene table whose class is not built; the test binds its host to it.
-constexpr int kHostSceneId = 66;
-constexpr const char* kGoldenFile = "tests/data/effects_on_map.png";
+using gametest::kUnbuiltSceneId;
+constexpr const char* kEffectsOnMapPicture = "tests/data/effects_on_map.png";
 
 // Shows the sample title map and starts the effects once; the layer-0 host
 // runs and draws them.
@@ -52,21 +52,21 @@ class EffectShowScene final : public CSeqSkeleton {
 
 TEST(EffectsOnScreen, AMapWithABannerAndABurstMatchesItsStoredPicture) {
   struct Forget {
-    ~Forget() { UnregisterSceneClass(kHostSceneId); }
+    ~Forget() { UnregisterSceneClass(kUnbuiltSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kHostSceneId));
+  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kUnbuiltSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
-  game.State()->seqManager->Layer(3).SetNextSeq(0, kHostSceneId, "");
+  game.State()->seqManager->Layer(3).SetNextSeq(0, kUnbuiltSceneId, "");
   game.Frames(12);
   ASSERT_NE(dynamic_cast<EffectShowScene*>(game.State()->seqManager->SceneOf(3)), nullptr);
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   ASSERT_EQ(picture.width, 1280u);
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+  hgtest::ExpectNearStoredPicture(picture, kEffectsOnMapPicture, 20000);
 }
 
 }  // namespace

@@ -6,19 +6,14 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/frontend/ColourNear.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
 
-uint32_t PixelAt(const compat::image::Image& picture, uint32_t x, uint32_t y) { return picture.At(x, y) | 0xFF000000u; }
+using colourtest::Near;
 
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (da < -3 || da > 3) return false;
-  }
-  return true;
-}
+uint32_t PixelAt(const compat::image::Image& picture, uint32_t x, uint32_t y) { return picture.At(x, y) | 0xFF000000u; }
 
 TEST(FadeOnScreen, AHeldFadeColourCoversTheWholePicture) {
   hgtest::HeadlessGame game;

@@ -12,14 +12,15 @@
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SceneRecorder.h"
 #include "tests/support/StoredPicture.h"
 
 namespace {
 
-constexpr const char* kGoldenFile = "tests/data/title_prompt.png";
-constexpr int kDecideKey = 'C';
+constexpr const char* kTitlePromptPicture = "tests/data/title_prompt.png";
+using testkeys::kDecideKey;
 
 // The scenes a layer was given, in order, leaving out the empty scene.
 std::vector<int> ScenesOf(const std::vector<hgtest::SceneCreation>& creations, int layer) {
@@ -63,7 +64,7 @@ TEST_F(FrontEndFlowTest, FromStartUpThroughTheTitleToTheHeroRoot) {
   game.Frames(8);
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+  hgtest::ExpectNearStoredPicture(picture, kTitlePromptPicture, 20000);
 
   // From here decide is pressed for one frame every twenty until the hero root runs.
   for (frames = 0; game.Layers()[1].currentSceneId != kSceneDoriZemra && frames < 3000; ++frames) {

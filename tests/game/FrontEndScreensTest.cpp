@@ -22,14 +22,15 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
 #include "tests/game/HeroQuestRun.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 
 namespace {
 
-constexpr int kDecideKey = 'C';
-constexpr int kDownKey = 40;
-constexpr int kUpKey = 38;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 constexpr int kEnterKey = 13;
 constexpr int kDescriptionSlot = 27;
 

@@ -13,6 +13,7 @@
 #include "runtime/scene/CSeqSkeleton.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
+#include "tests/game/FreeSceneIds.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/QuestEntry.h"
 #include "tests/support/StoredPicture.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-// An id of the scene table whose class is not built; the test binds its host to it.
-constexpr int kHostSceneId = 66;
-constexpr const char* kGoldenFile = "tests/data/hero_on_map.png";
+using gametest::kUnbuiltSceneId;
+constexpr const char* kHeroOnMapPicture = "tests/data/hero_on_map.png";
 
 // Stands in for the field scene until the hero mode has one: loads the
 // hero's part sheets as the mode root will, dresses a hero and walks it east.
@@ -88,9 +88,9 @@ class HeroWalkScene final : public CSeqSkeleton {
 
 TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPicture) {
   struct Forget {
-    ~Forget() { UnregisterSceneClass(kHostSceneId); }
+    ~Forget() { UnregisterSceneClass(kUnbuiltSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kHostSceneId));
+  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kUnbuiltSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
   game.Frame();
@@ -99,7 +99,7 @@ TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPictu
   ASSERT_NE(DoriQuestRoot::Find(), nullptr);
   // A new save's root asks for the naming first; the host takes its place.
   ASSERT_TRUE(hgtest::RunUntilQuestEntered(game));
-  game.State()->seqManager->Layer(2).SetNextSeq(0, kHostSceneId, "");
+  game.State()->seqManager->Layer(2).SetNextSeq(0, kUnbuiltSceneId, "");
   game.Frames(23);
   auto* scene = dynamic_cast<HeroWalkScene*>(game.State()->seqManager->SceneOf(2));
   ASSERT_NE(scene, nullptr);
@@ -109,7 +109,7 @@ TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPictu
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   ASSERT_EQ(picture.width, 1280u);
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+  hgtest::ExpectNearStoredPicture(picture, kHeroOnMapPicture, 20000);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 }
 

@@ -42,6 +42,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
+#include "steam/FileMenuBase.h"
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -59,8 +60,7 @@ using compat::input::kVkUp;
 
 constexpr int kDecide = 'C';
 constexpr int kCancel = 'X';
-constexpr int kTile = 64;
-constexpr const char* kCloudFile = "QDVSAVEDATA";
+using heroquestrun::kTile;
 
 // Where the pictures of the run are kept.
 constexpr const char* kFieldPicture = "tests/data/play_through_field.png";
@@ -221,7 +221,7 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
   std::vector<uint8_t> CloudSave() const {
     std::vector<uint8_t> cloud(SaveData::kSize + 16);
     cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
-        kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+        FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
     return cloud;
   }
 

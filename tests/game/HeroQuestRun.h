@@ -26,6 +26,9 @@
 
 namespace heroquestrun {
 
+// A map tile's side in pixels.
+inline constexpr int kTile = 64;
+
 // Reads run synchronously so a run's frames are the same each time; the mode
 // data and the scene bindings a run leaves behind are forgotten afterwards.
 class HeroQuestRunTest : public ::testing::Test {

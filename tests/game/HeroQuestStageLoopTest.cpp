@@ -36,6 +36,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
 #include "steam/AutoSaveFile.h"
+#include "steam/FileMenuBase.h"
 #include "tests/game/HeroQuestPlayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -46,7 +47,6 @@
 
 namespace {
 
-constexpr const char* kCloudFile = "QDVSAVEDATA";
 constexpr const char* kSaveGolden = "tests/data/hero_stage_loop_save.bin";
 constexpr const char* kMapGolden = "tests/data/hero_quest_world_map.png";
 // The sample's prices: the herb, the goddess's first prayer and the gold a stage starts with.
@@ -73,7 +73,7 @@ class HeroQuestStageLoop : public heroquestrun::HeroQuestPlayer {
   std::vector<uint8_t> CloudSave() const {
     std::vector<uint8_t> cloud(SaveData::kSize + 16);
     cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
-        kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+        FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
     return cloud;
   }
 };

@@ -8,9 +8,12 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/frontend/ColourNear.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
+
+using colourtest::Near;
 
 // A developer sandbox's id, which the game has no scene for yet.
 constexpr int kProbeSceneId = 22;
@@ -40,14 +43,6 @@ class MedalScene : public CSeqSkeleton {
   CDrawMgr* drawMgr_ = nullptr;
   CDrawTex* drawable_ = nullptr;
 };
-
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d < -3 || d > 3) return false;
-  }
-  return true;
-}
 
 struct LookCase {
   int32_t taste;

@@ -22,17 +22,18 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
+#include "steam/FileMenuBase.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
 
-constexpr const char* kCloudFile = "QDVSAVEDATA";
 constexpr int kDispatcherScene = 99;
 constexpr int kDialogLayer = 3;
 constexpr int kMessageLayer = WarningMessage::kLayer;
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kLeftKey = 37;
+using testkeys::kDownKey;
+using testkeys::kLeftKey;
+using testkeys::kUpKey;
 constexpr int kMaxFrames = 3000;
 
 class OptionsSaveTest : public ::testing::Test {
@@ -124,7 +125,7 @@ class OptionsSaveTest : public ::testing::Test {
   std::vector<uint8_t> CloudSave() const {
     std::vector<uint8_t> cloud(SaveData::kSize + 16);
     cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
-        kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+        FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
     return cloud;
   }
   static uint8_t KeyOf(int function) {

@@ -17,12 +17,12 @@ namespace {
 
 using hgtools::SampleTree;
 
-const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
+using hgtest::SampleTreeInMemory;
 
 TEST(SampleDataTest, IsTheSameEveryTime) {
   SampleTree again;
   hgtools::BuildSampleTree(again);
-  EXPECT_EQ(again.Files(), Sample().Files());
+  EXPECT_EQ(again.Files(), SampleTreeInMemory().Files());
 }
 
 TEST(SampleDataTest, EveryLanguageHasItsDictionaryTextsAndPack) {
@@ -30,13 +30,13 @@ TEST(SampleDataTest, EveryLanguageHasItsDictionaryTextsAndPack) {
     for (std::string path : {std::string("res/cscv/cscv_") + language + ".dct",
                              std::string("res/Text/TextTable_") + language + ".bin",
                              std::string("res/texture/commonTex/Lan_") + language + ".bin"}) {
-      EXPECT_NE(Sample().Find(path), nullptr) << path;
+      EXPECT_NE(SampleTreeInMemory().Find(path), nullptr) << path;
     }
   }
 }
 
 TEST(SampleDataTest, PacksParseWhole) {
-  for (const auto& [path, bytes] : Sample().Files()) {
+  for (const auto& [path, bytes] : SampleTreeInMemory().Files()) {
     if (!path.ends_with(".bin") || path.starts_with("res/Text/")) continue;
     BlobList pack;
     BlobList::ParsePack(bytes.size(), bytes.data(), pack);
@@ -66,7 +66,7 @@ TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
       {"DoriTexList.dat", 200},     {"CommonSE.dat", 232},         {"BGM_List.dat", 492},
       {"LIST_UI_DESIGN.dat", 72},   {"UI_Sample.dat", 416},        {"UI_MusicPlayer.dat", 416},
   };
-  GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+  GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   for (const TableSize& table : tables) {
     CCscvTable loaded;
     EXPECT_TRUE(loaded.LoadChecked(table.file, table.recordSize, "sample")) << table.file;
@@ -82,7 +82,7 @@ TEST(SampleDataTest, SoundListsNameFilesThatExist) {
     uint32_t firstRow;
   };
   const ListRow lists[] = {{"CommonSE.dat", 36, 100, 1}, {"BGM_List.dat", 36, 100, 0}};
-  GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+  GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   for (const ListRow& list : lists) {
     CCscvTable table;
     ASSERT_TRUE(table.Load(list.list));
@@ -92,7 +92,7 @@ TEST(SampleDataTest, SoundListsNameFilesThatExist) {
       std::string file = record + list.fileOffset;
       ASSERT_TRUE(file.ends_with(".wav")) << file;
       std::string path = std::string(record + list.folderOffset) + "/" + file.substr(0, file.size() - 3) + "rvw";
-      EXPECT_NE(Sample().Find(path), nullptr) << path;
+      EXPECT_NE(SampleTreeInMemory().Find(path), nullptr) << path;
     }
   }
   FreeCscvDictionary();
@@ -100,7 +100,7 @@ TEST(SampleDataTest, SoundListsNameFilesThatExist) {
 
 TEST(SampleDataTest, TextTablesHoldEveryIndexTheGameReads) {
   TextTable texts;
-  texts.LoadFromBytes(*Sample().Find("res/Text/TextTable_eng.bin"));
+  texts.LoadFromBytes(*SampleTreeInMemory().Find("res/Text/TextTable_eng.bin"));
   EXPECT_GE(texts.Count(), 417u);
   EXPECT_STREQ(texts.Get(352), "Now loading");
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kTile = 64;
+using heroquestrun::kTile;
 
 // How the sample's quest stages are cleared (their field's path, as the
 // sample data lays it out): along the start row to the clear column, then

@@ -33,7 +33,7 @@ namespace {
 
 using hgtools::SampleTree;
 
-const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
+using hgtest::SampleTreeInMemory;
 
 // Event commands and field-event kinds the walk follows.
 constexpr int32_t kCmdMessage = 0;
@@ -98,7 +98,7 @@ struct FieldMap {
 };
 
 bool ReadMap(const std::string& name, FieldMap& map) {
-  const std::vector<uint8_t>* bytes = Sample().Find("res/mapdata/yushaMap/" + name);
+  const std::vector<uint8_t>* bytes = SampleTreeInMemory().Find("res/mapdata/yushaMap/" + name);
   if (bytes == nullptr || bytes->size() < 4) return false;
   map.width = (*bytes)[0] | (*bytes)[1] << 8;
   map.height = (*bytes)[2] | (*bytes)[3] << 8;
@@ -156,7 +156,7 @@ std::set<std::string> StringNames() {
 
 class SampleQuestTest : public ::testing::Test {
  protected:
-  void SetUp() override { GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct")); }
+  void SetUp() override { GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct")); }
   void TearDown() override {
     FreeStageCscv();
     FreeCscvDictionary();
@@ -181,7 +181,7 @@ class SampleQuestTest : public ::testing::Test {
     for (const char* language : SampleTree::kLanguages) {
       char path[64];
       std::snprintf(path, sizeof path, "res/cscv/cscv_%s_s%03d.dct", language, static_cast<int>(stage.id));
-      EXPECT_NE(Sample().Find(path), nullptr) << path;
+      EXPECT_NE(SampleTreeInMemory().Find(path), nullptr) << path;
     }
     // In the classic look the guest heroes' stages come from their modes' folders.
     constexpr const char* kGuestFolders[] = {"cscv_satan", "cscv_princess", "cscv_knight"};
@@ -189,11 +189,11 @@ class SampleQuestTest : public ::testing::Test {
       char path[96];
       std::snprintf(path, sizeof path, "res/%s/cscv_eng_s%03d.dct", kGuestFolders[stage.id - kFirstGuestStage],
                     static_cast<int>(stage.id));
-      EXPECT_NE(Sample().Find(path), nullptr) << path;
+      EXPECT_NE(SampleTreeInMemory().Find(path), nullptr) << path;
     }
     char path[64];
     std::snprintf(path, sizeof path, "res/cscv/cscv_eng_s%03d.dct", static_cast<int>(stage.id));
-    const std::vector<uint8_t>* dictionary = Sample().Find(path);
+    const std::vector<uint8_t>* dictionary = SampleTreeInMemory().Find(path);
     ASSERT_NE(dictionary, nullptr) << path;
     StageCscv().Assign(*dictionary);
 
@@ -234,7 +234,7 @@ class SampleQuestTest : public ::testing::Test {
     for (const auto& row : script) {
       if (row.kind == kCmdPicture && row.text[0][0] != '\0') {
         const std::string picture = std::string("res/texture/yushaTex/Event/") + row.text[0];
-        EXPECT_NE(Sample().Find(picture), nullptr) << picture;
+        EXPECT_NE(SampleTreeInMemory().Find(picture), nullptr) << picture;
       }
     }
     bool music = false;

@@ -8,19 +8,20 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/system/CGeneralSystemMenu.h"
+#include "tests/game/FreeSceneIds.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 
 namespace {
 
-// A sandbox id the game builds no scene for hosts the menu here.
-constexpr int kHostSceneId = 22;
+using gametest::kSandboxSceneId;  // hosts the menu here
 constexpr int kHostLayer = 2;
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
-constexpr const char* kGoldenFile = "tests/data/system_menu_open.png";
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
+constexpr const char* kSystemMenuPicture = "tests/data/system_menu_open.png";
 
 // Opens the menu when it starts, runs and draws it each frame, and lets it go once it has closed.
 class MenuHost : public CSeqSkeleton {
@@ -53,8 +54,8 @@ class MenuHost : public CSeqSkeleton {
 
 class SystemMenuGame : public ::testing::Test {
  protected:
-  SystemMenuGame() { RegisterSceneClass<MenuHost>(kHostSceneId); }
-  ~SystemMenuGame() override { UnregisterSceneClass(kHostSceneId); }
+  SystemMenuGame() { RegisterSceneClass<MenuHost>(kSandboxSceneId); }
+  ~SystemMenuGame() override { UnregisterSceneClass(kSandboxSceneId); }
 
   // Starts the game and has the host open the menu; false when it does not show.
   bool StartWithMenu(hgtest::HeadlessGame& game) {
@@ -63,7 +64,7 @@ class SystemMenuGame : public ::testing::Test {
     // The front end's scenes go, so none of them takes the host's layer back.
     for (int layer = 1; layer <= 4; ++layer) game.State()->seqManager->Layer(layer).SetNextSeq(0, kSceneEmpty, "");
     game.Frame();
-    game.State()->seqManager->Layer(kHostLayer).SetNextSeq(0, kHostSceneId, "");
+    game.State()->seqManager->Layer(kHostLayer).SetNextSeq(0, kSandboxSceneId, "");
     game.Frame();
     return MenuHost::current != nullptr && MenuHost::current->menu != nullptr;
   }
@@ -114,7 +115,7 @@ TEST_F(SystemMenuGame, TheOpenMenuMatchesItsStoredPicture) {
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   ASSERT_EQ(picture.width, 1280u);
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 1500);
+  hgtest::ExpectNearStoredPicture(picture, kSystemMenuPicture, 1500);
 }
 
 }  // namespace

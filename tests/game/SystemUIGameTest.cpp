@@ -16,7 +16,7 @@
 namespace {
 
 // An id of the scene table whose class is not built; the test binds its own host to it.
-constexpr int kHostSceneId = 65;
+constexpr int kUiHostSceneId = 65;
 
 // A dialog that shows guide kind 0 while it runs.
 class GuideHostScene final : public CSeqMimicry {
@@ -35,7 +35,7 @@ class SystemUIGameTest : public ::testing::Test {
   SystemUIGameTest() {
     options_.renderer = compat::d3d9::RendererKind::None;
   }
-  ~SystemUIGameTest() override { UnregisterSceneClass(kHostSceneId); }
+  ~SystemUIGameTest() override { UnregisterSceneClass(kUiHostSceneId); }
 
   hgtest::HeadlessOptions options_;
 };
@@ -60,12 +60,12 @@ TEST_F(SystemUIGameTest, InitialisationMakesBothPartSets) {
 }
 
 TEST_F(SystemUIGameTest, AScenesGuideIsDrawnAfterTheFrameAndFadesWhenTheSceneEnds) {
-  ASSERT_TRUE(RegisterSceneClass<GuideHostScene>(kHostSceneId));
+  ASSERT_TRUE(RegisterSceneClass<GuideHostScene>(kUiHostSceneId));
   hgtest::HeadlessGame game(options_);
   ASSERT_TRUE(game.Start());
   game.Frame();
   Global* global = game.State();
-  global->seqManager->Layer(3).SetNextSeq(0, kHostSceneId, "");
+  global->seqManager->Layer(3).SetNextSeq(0, kUiHostSceneId, "");
   game.Frame();
   ASSERT_NE(dynamic_cast<GuideHostScene*>(global->seqManager->SceneOf(3)), nullptr);
 

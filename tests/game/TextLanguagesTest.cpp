@@ -37,7 +37,7 @@ constexpr Line kLines[] = {
     {5, "¡El héroe sale al alba! ¿Listo, señor?"},
 };
 
-constexpr const char* kGoldenFile = "tests/data/text_languages.png";
+constexpr const char* kLanguagesPicture = "tests/data/text_languages.png";
 constexpr const char* kGameGoldenFile = "tests/data/text_languages_game.png";
 // Pixels the six lines light up at the least.
 constexpr long kInkedPixels = 5000;
@@ -84,7 +84,7 @@ TEST_F(TextLanguages, EveryLanguageShowsItsLineOnTheGlyphPages) {
   const compat::image::Image picture = Capture();
   ASSERT_EQ(picture.width, 1280u);
 
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, kInkedPixels);
+  hgtest::ExpectNearStoredPicture(picture, kLanguagesPicture, kInkedPixels);
 }
 
 }  // namespace

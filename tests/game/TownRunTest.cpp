@@ -20,6 +20,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/ui/system/SystemMenu.h"
+#include "steam/FileMenuBase.h"
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kCloudFile = "QDVSAVEDATA";
 
 class TownRun : public heroquestrun::HeroQuestRunTest {
  protected:
@@ -57,7 +57,8 @@ class TownRun : public heroquestrun::HeroQuestRunTest {
   static SaveData CloudBlock() {
     SaveData block;
     block.Zero();
-    const int32_t read = compat::steam::SteamRemoteStorage()->FileRead(kCloudFile, block.Bytes(), SaveData::kSize);
+    const int32_t read =
+        compat::steam::SteamRemoteStorage()->FileRead(FileMenuBase::kCloudFileName, block.Bytes(), SaveData::kSize);
     EXPECT_EQ(read, SaveData::kSize);
     return block;
   }

@@ -13,12 +13,12 @@
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignList.h"
+#include "tests/game/FreeSceneIds.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
 
-// A developer sandbox's id stands in for the design scenes of the modes.
-constexpr int kHostSceneId = 22;
+using gametest::kSandboxSceneId;  // stands in for the design scenes of the modes
 
 class SampleDesignHost : public CUIDesignBase {
  public:
@@ -27,8 +27,8 @@ class SampleDesignHost : public CUIDesignBase {
 
 class UIDesignRunTest : public ::testing::TestWithParam<bool> {
  protected:
-  UIDesignRunTest() { RegisterSceneClass<SampleDesignHost>(kHostSceneId); }
-  ~UIDesignRunTest() override { UnregisterSceneClass(kHostSceneId); }
+  UIDesignRunTest() { RegisterSceneClass<SampleDesignHost>(kSandboxSceneId); }
+  ~UIDesignRunTest() override { UnregisterSceneClass(kSandboxSceneId); }
 };
 
 TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
@@ -46,7 +46,7 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 
-  game.State()->seqManager->Layer(2).SetNextSeq(1, kHostSceneId, "SampleDesign");
+  game.State()->seqManager->Layer(2).SetNextSeq(1, kSandboxSceneId, "SampleDesign");
   game.Frames(3);
   auto* host = dynamic_cast<SampleDesignHost*>(game.State()->seqManager->SceneOf(2));
   ASSERT_NE(host, nullptr);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kGoldenFile = "tests/data/world_map_frame.png";
+constexpr const char* kWorldMapPicture = "tests/data/world_map_frame.png";
 // The information box's best-time text, and the colour of a missing glyph.
 constexpr int kInfoTimeSlot = 5;
 constexpr uint32_t kMissingGlyph = 0xFFFF00FFu;
@@ -63,7 +63,7 @@ TEST_F(WorldMapOnScreen, AReturningPlayerStandsOnStageZeroOfTheSampleMap) {
 
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+  hgtest::ExpectNearStoredPicture(picture, kWorldMapPicture, 20000);
   recorder.reset();
   game.Shutdown();
 }

@@ -12,6 +12,8 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "steam/CLeaderboards.h"
 #include "steam/FriendsLbWorkerSingleMode.h"
+#include "tests/modes/dori/DefaultKeys.h"
+#include "tests/steam/LeaderboardFixture.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 #include "tools/writers/AccountsFileWriter.h"
@@ -19,9 +21,9 @@
 
 namespace {
 
-constexpr const char* kGoldenFile = "tests/data/leaderboard_friends_page.png";
-constexpr uint32_t kMe = 7;
-constexpr int kDecideKey = 'C';
+using steamtest::SeededBoards;
+constexpr const char* kFriendsPagePicture = "tests/data/leaderboard_friends_page.png";
+using testkeys::kDecideKey;
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -37,7 +39,7 @@ std::filesystem::path SeededStorage() {
   hgtools::AccountsFileWriter accounts;
   std::vector<uint32_t> friends;
   for (uint32_t id = 20; id < 27; ++id) friends.push_back(id);
-  accounts.Add(kMe, "Me", friends);
+  accounts.Add(SeededBoards::kMe, "Me", friends);
   const char* names[] = {"Ayla", "Bram", "Cora", "Dov", "Esme", "Finn", "Gus"};
   for (uint32_t i = 0; i < friends.size(); ++i) accounts.Add(friends[i], names[i]);
   WriteFile(root / hgtools::AccountsFileWriter::RelativePath(), accounts.Bytes());
@@ -59,7 +61,7 @@ TEST(LeaderboardPagesPicture, AFocusedTimePanelMatchesItsStoredPicture) {
   {
     hgtest::HeadlessOptions options{.renderer = compat::d3d9::RendererKind::OpenGL};
     options.steam.storageRoot = storage.string();
-    options.steam.accountId = kMe;
+    options.steam.accountId = SeededBoards::kMe;
     hgtest::HeadlessGame game(options);
     ASSERT_TRUE(game.Start());
     game.Frames(2);
@@ -80,7 +82,7 @@ TEST(LeaderboardPagesPicture, AFocusedTimePanelMatchesItsStoredPicture) {
     compat::image::Image picture;
     ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
     ASSERT_EQ(picture.width, 1280u);
-    hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+    hgtest::ExpectNearStoredPicture(picture, kFriendsPagePicture, 20000);
   }
   std::filesystem::remove_all(storage);
 }

@@ -18,6 +18,7 @@
 #include "steam/FriendsLbWorkerWeekly.h"
 #include "steam/LbWorker.h"
 #include "steam/LbWorkerMyScore.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tests/steam/LeaderboardFixture.h"
 
@@ -25,11 +26,12 @@ namespace {
 
 using compat::steam::LeaderboardEntry_t;
 
-// Keys of the default keyboard layout.
-constexpr int kUp = 38;
-constexpr int kDown = 40;
-constexpr int kDecide = 'C';
-constexpr int kCancel = 'X';
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
+
+// Other keys of the default keyboard layout.
 constexpr int kHard = 'Z';
 constexpr int kView = 'S';
 constexpr int kPrevBoard = 'A';
@@ -37,8 +39,7 @@ constexpr int kNextBoard = 'D';
 constexpr int kPrevPage = 'Q';
 constexpr int kNextPage = 'E';
 
-// The user (7) has twenty friends (20-39); strangers are 100 and above.
-constexpr uint32_t kMe = 7;
+// The user (SeededBoards::kMe) has twenty friends (20-39); strangers are 100 and above.
 constexpr uint32_t kFirstFriend = 20;
 constexpr uint32_t kFriends = 20;
 constexpr uint32_t kFirstStranger = 100;
@@ -299,9 +300,9 @@ TEST_F(LeaderboardPagesTest, GlobalPagesHoldTenRowsAndTheLastOneTheRest) {
   EXPECT_EQ(page->GetRowsOnPage(), 10);
 
   // Down off the bottom row turns to the last page with the cursor on top.
-  for (int i = 0; i < 9; ++i) Frame(kDown), Frame();
+  for (int i = 0; i < 9; ++i) Frame(kDownKey), Frame();
   EXPECT_EQ(page->GetCursor(), 9);
-  Press(kDown);
+  Press(kDownKey);
   EXPECT_EQ(page->GetRangeStart(), 21);
   EXPECT_EQ(RankOf(*page, 0), 21);
   EXPECT_EQ(RankOf(*page, 4), 25);
@@ -316,8 +317,8 @@ TEST_F(LeaderboardPagesTest, GlobalPagesHoldTenRowsAndTheLastOneTheRest) {
 
   // Up off the top row goes back a page with the cursor on its last row.
   Frame();
-  for (int i = 0; i < 4; ++i) Frame(kUp), Frame();
-  Press(kUp);
+  for (int i = 0; i < 4; ++i) Frame(kUpKey), Frame();
+  Press(kUpKey);
   EXPECT_EQ(page->GetRangeStart(), 11);
   EXPECT_EQ(page->GetCursor(), 9);
   Press(kPrevPage);
@@ -359,7 +360,7 @@ TEST_F(LeaderboardPagesTest, AroundMeAsksForAWholePageWhenItKnowsNoTotal) {
   ASSERT_NE(page, nullptr);
   compat::steam::SetFault("DownloadLeaderboardEntries", {compat::steam::FaultKind::Never, 0});
   Frame(kNextPage);
-  Frame(kCancel);
+  Frame(kCancelKey);
   ASSERT_TRUE(page->IsAborted());
   compat::steam::ClearFaults();
   // The other difficulty's page 11-20, though the cancelled load left no total.
@@ -390,13 +391,13 @@ TEST_F(LeaderboardPagesTest, XCancelsTheLoadingThenLeaves) {
   auto* page = Show<LbWorker>(3);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetPhase(), ILbWorker::kLoading);
-  Frame(kCancel);
+  Frame(kCancelKey);
   EXPECT_EQ(page->GetPhase(), ILbWorker::kBrowsing);
   EXPECT_TRUE(page->IsEmpty());
   EXPECT_TRUE(page->IsAborted());
   EXPECT_EQ(page->GetDownload(), nullptr);
   Frame();
-  Frame(kCancel);
+  Frame(kCancelKey);
   Frame();
   EXPECT_EQ(Worker(), nullptr) << "X on the cancelled page leaves";
   for (int i = 0; i <= CLeaderboards::kWindowSteps + 1; ++i) Frame();
@@ -446,7 +447,7 @@ TEST_F(LeaderboardPagesTest, SevenFriendsMakeAPageOfFiveAndOneOfTwo) {
   page->DrawWindowTexts();
   EXPECT_EQ(page->QueuedWindowTexts(), 0);
 
-  Frame(kDecide);
+  Frame(kDecideKey);
   EXPECT_EQ(page->GetFocus(), 0);
   EXPECT_EQ(page->GetRowsOnPage(), 5);
   EXPECT_EQ(GuideKind(), ILbWorker::kGuidePage);
@@ -459,21 +460,21 @@ TEST_F(LeaderboardPagesTest, SevenFriendsMakeAPageOfFiveAndOneOfTwo) {
   EXPECT_EQ(page->GetBoardFirstRow(0), 5);
   EXPECT_EQ(page->GetCursor(), 1) << "E on the last page moves the cursor to its last row";
   Frame();
-  Frame(kUp);
+  Frame(kUpKey);
   Frame();
-  Frame(kUp);
+  Frame(kUpKey);
   EXPECT_EQ(page->GetBoardFirstRow(0), 0);
   EXPECT_EQ(page->GetCursor(), 4);
   EXPECT_EQ(page->GetPhase(), ILbWorker::kBrowsing) << "friends pages turn without downloading";
 
   // X goes back to the panel level, X again leaves.
   Frame();
-  Frame(kCancel);
+  Frame(kCancelKey);
   EXPECT_FALSE(page->HasFocus());
   EXPECT_EQ(page->GetCursor(), 0);
   EXPECT_EQ(GuideKind(), ILbWorker::kGuidePanels);
   Frame();
-  Frame(kCancel);
+  Frame(kCancelKey);
   Frame();
   EXPECT_EQ(Worker(), nullptr);
 }
@@ -490,16 +491,16 @@ TEST_F(LeaderboardPagesTest, LeavingTheLastVersusPanelPutsTheCursorOnIt) {
   Frame(kNextPage);
   EXPECT_EQ(page->GetPairPage(), 1) << "two pairs only";
   Frame();
-  Frame(kDown);
+  Frame(kDownKey);
   Frame();
-  Frame(kDecide);
+  Frame(kDecideKey);
   EXPECT_EQ(page->GetFocus(), 3);
   EXPECT_EQ(page->GetRowsOnPage(), 0) << "no one has a player-kill count";
   Frame();
-  Frame(kDown);
+  Frame(kDownKey);
   EXPECT_EQ(page->GetCursor(), 0) << "a board without rows keeps the cursor on its first row";
   Frame();
-  Frame(kCancel);
+  Frame(kCancelKey);
   EXPECT_FALSE(page->HasFocus());
   EXPECT_EQ(page->GetPairPage(), 1);
   EXPECT_EQ(page->GetCursor(), 1);
@@ -510,9 +511,9 @@ TEST_F(LeaderboardPagesTest, AFocusedPanelPagesItsOwnRows) {
   auto* page = Shown<FriendsLbWorkerMultiMode>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetBoardRowCount(0), 20);
-  Frame(kDown);
+  Frame(kDownKey);
   Frame();
-  Frame(kDecide);
+  Frame(kDecideKey);
   EXPECT_EQ(page->GetFocus(), 1);
   EXPECT_EQ(page->GetRowsOnPage(), 3);
   Frame();
@@ -527,9 +528,9 @@ TEST_F(LeaderboardPagesTest, AReloadKeepsTheFocusedBoardAndItsRows) {
   auto* page = Shown<FriendsLbWorkerSingleMode>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetBoardRowCount(0), 12);
-  Frame(kDown);
+  Frame(kDownKey);
   Frame();
-  Frame(kDecide);
+  Frame(kDecideKey);
   ASSERT_EQ(page->GetFocus(), 1);
   EXPECT_EQ(page->GetRowsOnPage(), 2);
   Press(kHard);
@@ -543,9 +544,9 @@ TEST_F(LeaderboardPagesTest, AReloadKeepsTheFocusedBoardAndItsRows) {
   EXPECT_STREQ(name, "LowestLevel_06_HARD");
 
   // A reload starts the focused board from its first page, a whole one.
-  Frame(kCancel);
-  Frame(kUp);
-  Frame(kDecide);
+  Frame(kCancelKey);
+  Frame(kUpKey);
+  Frame(kDecideKey);
   ASSERT_EQ(page->GetFocus(), 0);
   Frame(kNextPage);
   Frame();
@@ -638,7 +639,7 @@ TEST_F(LeaderboardPagesTest, LoggedOffShowsTheEmptyPageAtOnceAndKeysStillWork) {
   EXPECT_FALSE(page->IsAborted());
   EXPECT_EQ(GuideKind(), ILbWorker::kGuideEmpty);
 
-  Frame(kDecide);
+  Frame(kDecideKey);
   EXPECT_FALSE(page->HasFocus()) << "nothing to focus";
   Frame();
   Frame(kNextBoard);

@@ -16,22 +16,22 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
 #include "steam/CLeaderboards.h"
+#include "steam/FileMenuBase.h"
 #include "steam/FriendsLbWorkerSingleMode.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/StoredPicture.h"
 
 namespace {
 
-constexpr const char* kGoldenFile = "tests/data/leaderboards_stage0.png";
-constexpr const char* kCloudFile = "QDVSAVEDATA";
+constexpr const char* kBoardsPicture = "tests/data/leaderboards_stage0.png";
 // The sample account whose friends have rows on stage 0's boards.
 constexpr uint32_t kSampleAccount = 1;
 constexpr int kDispatcherScene = 99;
-constexpr int kDialogLayer = 3;
-constexpr int kMessageLayer = WarningMessage::kLayer;
-constexpr int kDecideKey = 'C';
-constexpr int kDownKey = 40;
-constexpr int kMaxFrames = 3000;
+constexpr int kTitleDialogLayer = 3;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+constexpr int kMaxRunFrames = 3000;
 
 class LeaderboardsEndToEndTest : public ::testing::Test {
  protected:
@@ -47,14 +47,14 @@ class LeaderboardsEndToEndTest : public ::testing::Test {
   void Press(int key) { game_->PressKey(key); }
 
   template <class Condition>
-  bool RunUntil(Condition condition, int maxFrames = kMaxFrames) {
+  bool RunUntil(Condition condition, int maxFrames = kMaxRunFrames) {
     return game_->RunUntil(condition, maxFrames);
   }
 
   // Answers every message box the dialog shows with decide until the layer no longer runs it.
   bool FollowDialog(int layer, int sceneId) {
-    for (int frame = 0; frame < kMaxFrames && scenes::LayerHolds(layer, sceneId); ++frame) {
-      auto* box = dynamic_cast<WarningMessage*>(SceneOf(kMessageLayer));
+    for (int frame = 0; frame < kMaxRunFrames && scenes::LayerHolds(layer, sceneId); ++frame) {
+      auto* box = dynamic_cast<WarningMessage*>(SceneOf(WarningMessage::kLayer));
       const bool press = box != nullptr && box->CurrentState() == WarningMessage::kOpen && box->AllowsDecide();
       game_->Input().SetKey(kDecideKey, press);
       game_->Frame();
@@ -77,16 +77,16 @@ TEST_F(LeaderboardsEndToEndTest, TheStartMenuOpensStageZerosFriendsPageAndLoggin
   // The title: decide opens the save dispatcher, which makes the first cloud save.
   auto title = [&] { return dynamic_cast<CTitle*>(SceneOf(2)); };
   ASSERT_TRUE(RunUntil([&] { return title() != nullptr && title()->CurrentState() == CTitle::kKeyWait; }));
-  for (int frame = 0; frame < 200 && !scenes::LayerHolds(kDialogLayer, kDispatcherScene); ++frame) {
+  for (int frame = 0; frame < 200 && !scenes::LayerHolds(kTitleDialogLayer, kDispatcherScene); ++frame) {
     game_->Input().SetKey(kDecideKey, frame % 20 == 0);
     game_->Frame();
   }
   game_->Input().SetKey(kDecideKey, false);
-  ASSERT_TRUE(scenes::LayerHolds(kDialogLayer, kDispatcherScene));
-  ASSERT_TRUE(FollowDialog(kDialogLayer, kDispatcherScene));
+  ASSERT_TRUE(scenes::LayerHolds(kTitleDialogLayer, kDispatcherScene));
+  ASSERT_TRUE(FollowDialog(kTitleDialogLayer, kDispatcherScene));
   std::vector<uint8_t> cloud(SaveData::kSize + 16);
-  cloud.resize(static_cast<size_t>(
-      compat::steam::SteamRemoteStorage()->FileRead(kCloudFile, cloud.data(), static_cast<int32_t>(cloud.size()))));
+  cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
+      FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
   ASSERT_EQ(cloud.size(), SaveData::kSize);
   EXPECT_EQ(SaveHeader::Check(cloud.data(), SaveData::kSize, SaveData::kSize), kSaveValid);
 
@@ -99,8 +99,8 @@ TEST_F(LeaderboardsEndToEndTest, TheStartMenuOpensStageZerosFriendsPageAndLoggin
     ASSERT_NE(menu()->cursor, before);
   }
   Press(kDecideKey);
-  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(kDialogLayer, CLeaderboards::kSceneId); }, 10));
-  auto* screen = dynamic_cast<CLeaderboards*>(SceneOf(kDialogLayer));
+  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(kTitleDialogLayer, CLeaderboards::kSceneId); }, 10));
+  auto* screen = dynamic_cast<CLeaderboards*>(SceneOf(kTitleDialogLayer));
   ASSERT_NE(screen, nullptr);
   auto* page = dynamic_cast<FriendsLbWorkerSingleMode*>(screen->Worker());
   ASSERT_NE(page, nullptr);
@@ -110,16 +110,16 @@ TEST_F(LeaderboardsEndToEndTest, TheStartMenuOpensStageZerosFriendsPageAndLoggin
   game_->Frames(2);
   compat::image::Image picture;
   ASSERT_TRUE(game_->PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
-  hgtest::ExpectNearStoredPicture(picture, kGoldenFile, 20000);
+  hgtest::ExpectNearStoredPicture(picture, kBoardsPicture, 20000);
 
   // Logged off: the notice, then the screen closes and the menu chooses again.
   compat::steam::standin::SetLoggedOn(false);
   const uint32_t loggedOff = game_->Clock().Now();
-  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(kMessageLayer, WarningMessage::kSceneId); }, 200));
+  ASSERT_TRUE(RunUntil([&] { return scenes::LayerHolds(WarningMessage::kLayer, WarningMessage::kSceneId); }, 200));
   EXPECT_GE(game_->Clock().Now() - loggedOff, CLeaderboards::kLoggedOffLimitMs);
-  EXPECT_EQ(game_->Layers()[kMessageLayer].requestInt, CLeaderboards::kLoggedOffPage);
-  ASSERT_TRUE(FollowDialog(kMessageLayer, WarningMessage::kSceneId));
-  ASSERT_TRUE(RunUntil([&] { return !scenes::LayerHolds(kDialogLayer, CLeaderboards::kSceneId); }, 30));
+  EXPECT_EQ(game_->Layers()[WarningMessage::kLayer].requestInt, CLeaderboards::kLoggedOffPage);
+  ASSERT_TRUE(FollowDialog(WarningMessage::kLayer, WarningMessage::kSceneId));
+  ASSERT_TRUE(RunUntil([&] { return !scenes::LayerHolds(kTitleDialogLayer, CLeaderboards::kSceneId); }, 30));
   ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->state == CStartMenu::kChoosing; }, 30));
   EXPECT_EQ(game_->LogCount("refused"), 0u);
 }

@@ -22,6 +22,7 @@
 #include "steam/FriendsLbWorkerSingleMode.h"
 #include "steam/LeaderboardsHeroPort.h"
 #include "steam/RichPresenceStatus.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/steam/LeaderboardFixture.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/QuestEntry.h"
@@ -33,10 +34,9 @@ namespace {
 
 using steamtest::SeededBoards;
 
-constexpr int kCancelKey = 'X';
-constexpr int kDecideKey = 'C';
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
 constexpr int kScreenLayer = CLeaderboards::kLayer;
-constexpr int kMessageLayer = WarningMessage::kLayer;
 
 // A stage list of the given ids, each named "#<id>", loaded from the table's own list.
 void LoadStageList(CCscvTable& table, const std::vector<int32_t>& ids) {
@@ -154,7 +154,9 @@ class LeaderboardsSceneTest : public ::testing::Test {
   void StayLoggedOff(uint32_t ms) {
     compat::steam::standin::SetLoggedOn(false);
     const uint32_t start = game_->Clock().Now();
-    while (game_->Clock().Now() - start < ms && LayerScene(kMessageLayer) != WarningMessage::kSceneId) game_->Frame();
+    while (game_->Clock().Now() - start < ms && LayerScene(WarningMessage::kLayer) != WarningMessage::kSceneId) {
+      game_->Frame();
+    }
   }
 
   std::filesystem::path root_;
@@ -239,12 +241,12 @@ TEST_F(LeaderboardsSceneTest, ABriefLogOffDoesNothing) {
   StayLoggedOff(900);
   compat::steam::standin::SetLoggedOn(true);
   game_->Frames(120);
-  EXPECT_NE(LayerScene(kMessageLayer), WarningMessage::kSceneId);
+  EXPECT_NE(LayerScene(WarningMessage::kLayer), WarningMessage::kSceneId);
   ASSERT_NE(Screen(), nullptr);
   EXPECT_NE(Screen()->Worker(), nullptr);
   // The watch starts again from the next logged-off frame.
   StayLoggedOff(900);
-  EXPECT_NE(LayerScene(kMessageLayer), WarningMessage::kSceneId);
+  EXPECT_NE(LayerScene(WarningMessage::kLayer), WarningMessage::kSceneId);
 }
 
 TEST_F(LeaderboardsSceneTest, StayingLoggedOffShowsTheNoticeAndClosesOnceItIsDismissed) {
@@ -253,20 +255,20 @@ TEST_F(LeaderboardsSceneTest, StayingLoggedOffShowsTheNoticeAndClosesOnceItIsDis
   const uint32_t start = game_->Clock().Now();
   StayLoggedOff(5000);
   EXPECT_GE(game_->Clock().Now() - start, CLeaderboards::kLoggedOffLimitMs);
-  ASSERT_EQ(LayerScene(kMessageLayer), WarningMessage::kSceneId);
-  EXPECT_EQ(game_->Layers()[kMessageLayer].requestInt, CLeaderboards::kLoggedOffPage);
+  ASSERT_EQ(LayerScene(WarningMessage::kLayer), WarningMessage::kSceneId);
+  EXPECT_EQ(game_->Layers()[WarningMessage::kLayer].requestInt, CLeaderboards::kLoggedOffPage);
   ASSERT_NE(Screen(), nullptr);
   EXPECT_EQ(Screen()->Worker(), nullptr);
   // The screen waits for the notice.
   game_->Frames(60);
   ASSERT_NE(Screen(), nullptr);
   EXPECT_EQ(Screen()->CurrentState(), CLeaderboards::kRunning);
-  for (int frame = 0; frame < 120 && LayerScene(kMessageLayer) == WarningMessage::kSceneId; ++frame) {
+  for (int frame = 0; frame < 120 && LayerScene(WarningMessage::kLayer) == WarningMessage::kSceneId; ++frame) {
     game_->Input().SetKey(kDecideKey, frame % 10 == 0);
     game_->Frame();
   }
   game_->Input().SetKey(kDecideKey, false);
-  ASSERT_NE(LayerScene(kMessageLayer), WarningMessage::kSceneId);
+  ASSERT_NE(LayerScene(WarningMessage::kLayer), WarningMessage::kSceneId);
   game_->Frames(CLeaderboards::kWindowSteps + 3);
   EXPECT_EQ(LayerScene(kScreenLayer), kSceneEmpty);
 }
@@ -305,9 +307,9 @@ TEST_F(LeaderboardsSceneTest, InTheHeroModeTheHardBoardsComeFirstAndTheStageSele
     EXPECT_EQ(screen->Worker()->GetHard(), 1);
     RunUntilRunning();
     StayLoggedOff(5000);
-    ASSERT_EQ(LayerScene(kMessageLayer), WarningMessage::kSceneId);
-    EXPECT_EQ(game_->Layers()[kMessageLayer].requestInt, c.page);
-    scenes::EmptyLayer(kMessageLayer);
+    ASSERT_EQ(LayerScene(WarningMessage::kLayer), WarningMessage::kSceneId);
+    EXPECT_EQ(game_->Layers()[WarningMessage::kLayer].requestInt, c.page);
+    scenes::EmptyLayer(WarningMessage::kLayer);
     scenes::EmptyLayer(kScreenLayer);
     game_->Frame();
   }

@@ -31,10 +31,7 @@ namespace {
 using hgtest::HeadlessGame;
 using hgtest::HeadlessOptions;
 
-constexpr const char* kCloudFile = "QDVSAVEDATA";
-constexpr int kDialogLayer = 3;
-constexpr int kMessageLayer = 4;
-constexpr int kMaxFrames = 6000;  // well past the 30-second limit
+constexpr int kMaxDialogFrames = 6000;  // well past the 30-second limit
 
 // A page the message box showed, and when it first showed.
 struct Shown {
@@ -60,7 +57,7 @@ class SaveDialogsTest : public ::testing::Test {
     ASSERT_TRUE(game_->Start());
     // Wait for the title, then take it away: it would open its own dialog
     // once layer 3 is free again.
-    for (int i = 0; i < kMaxFrames && !scenes::LayerHolds(2, 6); ++i) game_->Frame();
+    for (int i = 0; i < kMaxDialogFrames && !scenes::LayerHolds(2, 6); ++i) game_->Frame();
     ASSERT_TRUE(scenes::LayerHolds(2, 6));
     scenes::EmptyLayer(2);
     game_->Frames(2);
@@ -71,7 +68,8 @@ class SaveDialogsTest : public ::testing::Test {
 
   std::vector<uint8_t> CloudFile() const {
     std::vector<uint8_t> bytes(SaveData::kSize + 16);
-    bytes.resize(static_cast<size_t>(Cloud()->FileRead(kCloudFile, bytes.data(), static_cast<int32_t>(bytes.size()))));
+    bytes.resize(static_cast<size_t>(
+        Cloud()->FileRead(FileMenuBase::kCloudFileName, bytes.data(), static_cast<int32_t>(bytes.size()))));
     return bytes;
   }
 
@@ -89,7 +87,7 @@ class SaveDialogsTest : public ::testing::Test {
     if (what == Stored::kShort) block.resize(100);
     if (what == Stored::kBadMagic) block[0] ^= 0x20;
     if (what == Stored::kBadChecksum) block[5000] ^= 0x01;
-    ASSERT_TRUE(Cloud()->FileWrite(kCloudFile, block.data(), static_cast<int32_t>(block.size())));
+    ASSERT_TRUE(Cloud()->FileWrite(FileMenuBase::kCloudFileName, block.data(), static_cast<int32_t>(block.size())));
     stored_ = block;
     if (what == Stored::kUnreadable) {
       std::fstream file(CloudFolder() / "qdvsavedata", std::ios::binary | std::ios::in | std::ios::out);
@@ -101,24 +99,24 @@ class SaveDialogsTest : public ::testing::Test {
   static std::filesystem::path CloudFolder() { return compat::steam::standin::AccountFolder() / "remote"; }
 
   static WarningMessage* Box() {
-    if (!scenes::LayerHolds(kMessageLayer, WarningMessage::kSceneId)) return nullptr;
-    return dynamic_cast<WarningMessage*>(scenes::Layers()->SceneOf(kMessageLayer));
+    if (!scenes::LayerHolds(FileMenuBase::kMessageLayer, WarningMessage::kSceneId)) return nullptr;
+    return dynamic_cast<WarningMessage*>(scenes::Layers()->SceneOf(FileMenuBase::kMessageLayer));
   }
 
   // Runs the dialog on layer 3 until it has gone, answering each page that
   // takes a key with the next of answers (decide once they run out).
   std::vector<Shown> RunDialog(int sceneId, int parameter = 0, const std::string& answers = "") {
-    scenes::RequestScene(kDialogLayer, sceneId, parameter);
+    scenes::RequestScene(FileMenuBase::kDialogLayer, sceneId, parameter);
     game_->Frame();
     return FollowDialog(sceneId, answers);
   }
 
   // The same for a dialog already running.
   std::vector<Shown> FollowDialog(int sceneId, std::string answers = "") {
-    EXPECT_TRUE(scenes::LayerHolds(kDialogLayer, sceneId));
+    EXPECT_TRUE(scenes::LayerHolds(FileMenuBase::kDialogLayer, sceneId));
     std::vector<Shown> pages;
     int lastPage = -1;
-    for (int i = 0; i < kMaxFrames && scenes::LayerHolds(kDialogLayer, sceneId); ++i) {
+    for (int i = 0; i < kMaxDialogFrames && scenes::LayerHolds(FileMenuBase::kDialogLayer, sceneId); ++i) {
       // A page opened again while it shows is the same page to the player.
       WarningMessage* box = Box();
       if (box != nullptr && box->requestInt != lastPage) pages.push_back({box->requestInt, compat::timeGetTime()});
@@ -134,7 +132,7 @@ class SaveDialogsTest : public ::testing::Test {
       game_->Frame();
       game_->Input().SetKey(key, false);
     }
-    EXPECT_FALSE(scenes::LayerHolds(kDialogLayer, sceneId)) << "the dialog ends";
+    EXPECT_FALSE(scenes::LayerHolds(FileMenuBase::kDialogLayer, sceneId)) << "the dialog ends";
     game_->Frames(2);
     return pages;
   }
@@ -174,7 +172,7 @@ TEST_P(DialogFlowTest, ShowsItsPagesAndLeavesTheCloudFileAsItShould) {
 
   std::vector<Shown> shown = RunDialog(c.sceneId, 0, c.answers);
   EXPECT_EQ(Pages(shown), c.pages);
-  EXPECT_EQ(game_->Layers()[kDialogLayer].currentSceneId, 1) << "parameter 0 empties the layer";
+  EXPECT_EQ(game_->Layers()[FileMenuBase::kDialogLayer].currentSceneId, 1) << "parameter 0 empties the layer";
   EXPECT_EQ(game_->State()->dispatcherRequest, 0);
 
   if (c.loaded) {
@@ -188,7 +186,7 @@ TEST_P(DialogFlowTest, ShowsItsPagesAndLeavesTheCloudFileAsItShould) {
   }
   switch (c.fileAfter) {
     case After::kNoFile:
-      EXPECT_FALSE(Cloud()->FileExists(kCloudFile));
+      EXPECT_FALSE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
       break;
     case After::kBlockInPlay: {
       std::vector<uint8_t> file = CloudFile();
@@ -201,7 +199,7 @@ TEST_P(DialogFlowTest, ShowsItsPagesAndLeavesTheCloudFileAsItShould) {
       EXPECT_EQ(CloudFile(), stored_) << "the stored file is untouched";
       break;
     case After::kMovedAside: {
-      EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
+      EXPECT_TRUE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
       EXPECT_TRUE(CloudFile().empty());
       size_t movedAside = 0;
       for (const auto& entry : std::filesystem::directory_iterator(CloudFolder())) {
@@ -244,12 +242,12 @@ TEST_F(SaveDialogsTest, TheSavingPageStaysAtLeastThreeAndAHalfSeconds) {
   EXPECT_LT(shown[1].at - shown[0].at, FileMenuBase::kShownAtLeastMs + 100);
 
   // The autosave closes the page instead of opening the saved one.
-  Cloud()->FileDelete(kCloudFile);
+  Cloud()->FileDelete(FileMenuBase::kCloudFileName);
   const uint32_t opened = compat::timeGetTime();
   shown = RunDialog(98);
   ASSERT_EQ(Pages(shown), (std::vector<int>{4}));
   EXPECT_GE(compat::timeGetTime() - opened, FileMenuBase::kShownAtLeastMs);
-  EXPECT_EQ(game_->Layers()[kMessageLayer].currentSceneId, 1);
+  EXPECT_EQ(game_->Layers()[FileMenuBase::kMessageLayer].currentSceneId, 1);
   EXPECT_EQ(g_messageAnswer, WarningMessage::kAnswerNone);
 }
 
@@ -259,7 +257,7 @@ TEST_F(SaveDialogsTest, AWriteFailingForThirtySecondsShowsTheSaveErrorPage) {
     std::vector<Shown> shown = RunDialog(sceneId);
     ASSERT_EQ(Pages(shown), (std::vector<int>{4, 6})) << sceneId;
     EXPECT_GT(shown[1].at - shown[0].at, FileMenuBase::kTimeLimitMs) << sceneId;
-    EXPECT_FALSE(Cloud()->FileExists(kCloudFile)) << sceneId;
+    EXPECT_FALSE(Cloud()->FileExists(FileMenuBase::kCloudFileName)) << sceneId;
     game_.reset();
     compat::steam::ClearFaults();
   }
@@ -267,12 +265,12 @@ TEST_F(SaveDialogsTest, AWriteFailingForThirtySecondsShowsTheSaveErrorPage) {
 
 TEST_F(SaveDialogsTest, AFailingWriteIsTriedAgainUntilItSucceeds) {
   StartGame([](HeadlessOptions& options) { options.steam.faults["FileWrite"] = {compat::steam::FaultKind::Fail, 0}; });
-  scenes::RequestScene(kDialogLayer, 96);
+  scenes::RequestScene(FileMenuBase::kDialogLayer, 96);
   game_->Frames(300);  // five seconds of failed writes
-  EXPECT_FALSE(Cloud()->FileExists(kCloudFile));
+  EXPECT_FALSE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
   compat::steam::ClearFaults();
   EXPECT_EQ(Pages(FollowDialog(96)), (std::vector<int>{4, 5})) << "the saving page stays up while the writes fail";
-  EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
+  EXPECT_TRUE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
 }
 
 struct QuotaCase {
@@ -288,7 +286,7 @@ class QuotaTest : public SaveDialogsTest, public ::testing::WithParamInterface<Q
 TEST_P(QuotaTest, TheDispatcherNeedsSpaceForANewSave) {
   StartGame([](HeadlessOptions& options) { options.steam.quotaBytes = 77823; });
   EXPECT_EQ(Pages(RunDialog(99, 0, GetParam().answers)), GetParam().pages);
-  EXPECT_FALSE(Cloud()->FileExists(kCloudFile));
+  EXPECT_FALSE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuotaTest,
@@ -300,13 +298,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuotaTest,
 TEST_F(SaveDialogsTest, TheSaveDialogDoesNotCheckTheSpace) {
   StartGame([](HeadlessOptions& options) { options.steam.quotaBytes = 77823; });
   EXPECT_EQ(Pages(RunDialog(96)), (std::vector<int>{4, 5}));
-  EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
+  EXPECT_TRUE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
 }
 
 TEST_F(SaveDialogsTest, AFollowingSceneIsRequestedOnTheDialogLayer) {
   StartGame();
   RunDialog(100, 97);
-  EXPECT_EQ(game_->Layers()[kDialogLayer].currentSceneId, 97);
+  EXPECT_EQ(game_->Layers()[FileMenuBase::kDialogLayer].currentSceneId, 97);
 }
 
 TEST_F(SaveDialogsTest, BadSettingsInALoadedBlockKeepTheCurrentOnes) {
@@ -328,7 +326,7 @@ TEST_F(SaveDialogsTest, BadSettingsInALoadedBlockKeepTheCurrentOnes) {
     data.keyCodes[3] = 'W';    // a key
     data.padButtons[4] = 500;  // past the controller's buttons
   });
-  ASSERT_TRUE(Cloud()->FileWrite(kCloudFile, block.data(), static_cast<int32_t>(block.size())));
+  ASSERT_TRUE(Cloud()->FileWrite(FileMenuBase::kCloudFileName, block.data(), static_cast<int32_t>(block.size())));
 
   EXPECT_EQ(Pages(RunDialog(99)), (std::vector<int>{8, 9}));
   EXPECT_STREQ(Live().doriName, "Stored");
@@ -353,7 +351,7 @@ TEST_F(SaveDialogsTest, AnEmbeddedAutosaveRequestsNoScenesAtItsEnd) {
   ASSERT_NE(dialog, nullptr);
   dialog->Init(0, "");
   int frames = 0;
-  while (!dialog->IsClosed() && frames++ < kMaxFrames) {
+  while (!dialog->IsClosed() && frames++ < kMaxDialogFrames) {
     game_->Frame();
     dialog->Update();
   }
@@ -361,9 +359,9 @@ TEST_F(SaveDialogsTest, AnEmbeddedAutosaveRequestsNoScenesAtItsEnd) {
   dialog->Exit();
   dialog.reset();
   game_->Frames(3);
-  EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
-  EXPECT_EQ(game_->Layers()[kDialogLayer].currentSceneId, 1);
-  EXPECT_EQ(game_->Layers()[kMessageLayer].currentSceneId, 1);
+  EXPECT_TRUE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
+  EXPECT_EQ(game_->Layers()[FileMenuBase::kDialogLayer].currentSceneId, 1);
+  EXPECT_EQ(game_->Layers()[FileMenuBase::kMessageLayer].currentSceneId, 1);
 }
 
 TEST_F(SaveDialogsTest, TheDispatcherClearsTheRequestFlag) {
@@ -378,7 +376,7 @@ void RunAutosaveStep(HeadlessGame& game, int32_t packed) {
   scenes::RequestScene(2, CGeneralAutoSave::kSceneId, packed);
   game.Frame();
   ASSERT_TRUE(scenes::LayerHolds(2, CGeneralAutoSave::kSceneId));
-  for (int i = 0; i < kMaxFrames && scenes::LayerHolds(2, CGeneralAutoSave::kSceneId); ++i) {
+  for (int i = 0; i < kMaxDialogFrames && scenes::LayerHolds(2, CGeneralAutoSave::kSceneId); ++i) {
     auto* step = dynamic_cast<CGeneralAutoSave*>(scenes::Layers()->SceneOf(2));
     if (step != nullptr && step->CurrentState() == CGeneralAutoSave::kDone) break;
     game.Frame();
@@ -391,7 +389,7 @@ TEST_F(SaveDialogsTest, TheAutosaveStepSavesThenStartsThePackedScene) {
   EXPECT_EQ(CGeneralAutoSave::Pack(1, 58, 0), 0x200E8000);
   hgtest::SceneRecorder recorder(*game_->State()->seqManager);
   RunAutosaveStep(*game_, 0x200E8000);
-  EXPECT_TRUE(Cloud()->FileExists(kCloudFile));
+  EXPECT_TRUE(Cloud()->FileExists(FileMenuBase::kCloudFileName));
   std::vector<hgtest::SceneCreation> made = recorder.Creations();
   auto has = [&](int layer, int id) {
     for (const auto& c : made) {

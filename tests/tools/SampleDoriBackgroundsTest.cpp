@@ -15,13 +15,11 @@
 
 namespace {
 
-using hgtools::SampleTree;
-
-const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
+using hgtest::SampleTreeInMemory;
 
 // The hero mode's texture list rows, by slot.
 std::vector<TEX_LIST> DoriTexList() {
-  GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+  GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   CCscvTable table;
   std::vector<TEX_LIST> rows;
   if (table.LoadChecked("DoriTexList.dat", sizeof(TEX_LIST), "sample")) {
@@ -61,7 +59,7 @@ TEST(SampleDoriBackgroundsTest, EverySkyAndGroundSlotNamesAPackOfItsPicturesInBo
     ASSERT_TRUE(folder.starts_with("res/texture/")) << folder;
     for (const char* look : {"res/texture/", "res/classic/"}) {
       const std::string path = look + folder.substr(std::string("res/texture/").size()) + "/" + row->file;
-      const std::vector<uint8_t>* bytes = Sample().Find(path);
+      const std::vector<uint8_t>* bytes = SampleTreeInMemory().Find(path);
       ASSERT_NE(bytes, nullptr) << path;
       BlobList pack(bytes->data(), bytes->size());
       std::set<std::string> held;

@@ -29,7 +29,7 @@ namespace {
 
 using hgtools::SampleTree;
 
-const SampleTree& Sample() { return hgtest::SampleTreeInMemory(); }
+using hgtest::SampleTreeInMemory;
 
 std::string StageDictionaryPath(int stage) {
   char path[64];
@@ -41,7 +41,7 @@ std::string StageDictionaryPath(int stage) {
 class SampleDoriStagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlobalCscv().Assign(*Sample().Find("res/cscv/cscv_eng.dct"));
+    GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
     LoadSettingList("List_StringList.dat", strings_, StringList::kRecordSize);
     StringList::Hash(strings_);
   }
@@ -77,7 +77,7 @@ TEST_F(SampleDoriStagesTest, EveryTableAPlayableStageNamesIsInItsDictionaryAtIts
     const tagCscvMapSetting* record = MapSettingAt(&list, static_cast<uint32_t>(id));
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->id, id) << "the world map takes row i as stage i";
-    const std::vector<uint8_t>* dictionary = Sample().Find(StageDictionaryPath(id));
+    const std::vector<uint8_t>* dictionary = SampleTreeInMemory().Find(StageDictionaryPath(id));
     ASSERT_NE(dictionary, nullptr);
     StageCscv().Assign(*dictionary);
 
@@ -100,11 +100,11 @@ TEST_F(SampleDoriStagesTest, EveryTableAPlayableStageNamesIsInItsDictionaryAtIts
       EXPECT_TRUE(loaded.LoadChecked(table.name, table.recordSize, "sample")) << table.name;
       EXPECT_GT(loaded.GetNum(), 0u) << table.name;
     }
-    EXPECT_NE(Sample().Find(std::string("res/mapdata/yushaMap/") + record->mapLayers), nullptr) << record->mapLayers;
+    EXPECT_NE(SampleTreeInMemory().Find(std::string("res/mapdata/yushaMap/") + record->mapLayers), nullptr) << record->mapLayers;
     for (const char* language : SampleTree::kLanguages) {
       char path[64];
       std::snprintf(path, sizeof path, "res/cscv/cscv_%s_s%03d.dct", language, id);
-      EXPECT_NE(Sample().Find(path), nullptr) << path;
+      EXPECT_NE(SampleTreeInMemory().Find(path), nullptr) << path;
     }
   }
   EXPECT_EQ(MapSettingAt(&list, 0)->nextStageA, 1);
@@ -120,9 +120,9 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
   for (int id : {0, 1}) {
     SCOPED_TRACE(id);
     const tagCscvMapSetting* record = MapSettingAt(&list, static_cast<uint32_t>(id));
-    StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
+    StageCscv().Assign(*SampleTreeInMemory().Find(StageDictionaryPath(id)));
     CMapChip map;
-    ASSERT_TRUE(map.Read(*Sample().Find(std::string("res/mapdata/yushaMap/") + record->mapLayers), "sample"));
+    ASSERT_TRUE(map.Read(*SampleTreeInMemory().Find(std::string("res/mapdata/yushaMap/") + record->mapLayers), "sample"));
     EXPECT_EQ(map.Width(), 16);
     EXPECT_EQ(map.Height(), 12);
 
@@ -181,7 +181,7 @@ TEST_F(SampleDoriStagesTest, TheFieldLeadsFromTheStartToTheTownAndTheClearTile) 
         if (row->ownerLabel != label->labelId) continue;
         if (row->kind == 7) {
           picture = true;
-          EXPECT_NE(Sample().Find(std::string("res/texture/yushaTex/Event/") + row->text[0]), nullptr) << row->text[0];
+          EXPECT_NE(SampleTreeInMemory().Find(std::string("res/texture/yushaTex/Event/") + row->text[0]), nullptr) << row->text[0];
         }
         if (row->kind == 25 && row->sub == 0) cleared = picture;
       }
@@ -210,7 +210,7 @@ TEST_F(SampleDoriStagesTest, EncountersMeetTeamsOfObjectsThatExist) {
   for (int id : {0, 1}) {
     SCOPED_TRACE(id);
     const tagCscvMapSetting* record = MapSettingAt(&list, static_cast<uint32_t>(id));
-    StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
+    StageCscv().Assign(*SampleTreeInMemory().Find(StageDictionaryPath(id)));
     const auto teams = Rows<hgtools::MonsterTeamRow>(record->monsterTeams);
     for (const ENCOUNT_TBL& zone : Rows<ENCOUNT_TBL>(record->encounters)) {
       for (int32_t team : zone.teams) {
@@ -232,7 +232,7 @@ TEST_F(SampleDoriStagesTest, TheTownsSellItemsOfTheItemTable) {
   CCscvTable itemTable;
   ASSERT_TRUE(itemTable.LoadChecked("Item.dat", sizeof(tagCscvItemTable), "sample"));
   for (int id : {0, 1}) {
-    StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
+    StageCscv().Assign(*SampleTreeInMemory().Find(StageDictionaryPath(id)));
     CCscvTable list;
     ASSERT_TRUE(LoadMapSettings(list));
     for (const auto& row : Rows<hgtools::TownTableRow>(MapSettingAt(&list, static_cast<uint32_t>(id))->towns)) {
@@ -285,7 +285,7 @@ TEST_F(SampleDoriStagesTest, EveryMessageAndTalkOfTheEventTablesIsInTheStringLis
   CCscvTable list;
   ASSERT_TRUE(LoadMapSettings(list));
   for (int id : {0, 1}) {
-    StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
+    StageCscv().Assign(*SampleTreeInMemory().Find(StageDictionaryPath(id)));
     const tagCscvMapSetting* record = MapSettingAt(&list, static_cast<uint32_t>(id));
     for (const tagCscvRTTLabel& row : Rows<tagCscvRTTLabel>(record->timeTable)) {
       const char* texts[4] = {row.text[0], row.text[1], row.text[2], row.text[3]};
@@ -310,7 +310,7 @@ TEST_F(SampleDoriStagesTest, EachStageTimeTableLogsAMessageWhenTheTimeIsOut) {
   CCscvTable list;
   ASSERT_TRUE(LoadMapSettings(list));
   for (int id : {0, 1}) {
-    StageCscv().Assign(*Sample().Find(StageDictionaryPath(id)));
+    StageCscv().Assign(*SampleTreeInMemory().Find(StageDictionaryPath(id)));
     CRealTimeTable table;
     ASSERT_GT(table.Load(MapSettingAt(&list, static_cast<uint32_t>(id))->timeTable), 0);
     // Counting down, everything is due at 0 ms; the 0-ms row comes last.

@@ -10,12 +10,18 @@
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
 #include "runtime/save/SaveData.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "world/chars/CCharDori.h"
 
 namespace {
 
-enum Logical : int { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 5, kCancel = 6 };
+using testkeys::kCancel;
+using testkeys::kDecide;
+using testkeys::kDown;
+using testkeys::kLeft;
+using testkeys::kRight;
+using testkeys::kUp;
 constexpr int kHeadKind = 2;
 constexpr int kBodyKind = 3;
 constexpr int kRightHandKind = 5;

@@ -17,6 +17,7 @@
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/text/TextTable.h"
+#include "tests/modes/dori/battle/BattleFixture.h"
 #include "tests/modes/dori/root/QuestStatsFake.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/ContainerWriter.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
+using battletest::kSlimeId;
 using hgtools::ObjectTableWriter;
 
-constexpr int32_t kSlimeId = 10;
 constexpr int32_t kBase = 5;  // the base damage of the fixture's tuning
 
 // A monster, companion or object with its own row, whose defeat program can

@@ -8,6 +8,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
 #include "runtime/progress/FlagSet.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/battle/BattleFixture.h"
 #include "tools/writers/FriendListWriter.h"
 #include "world/chars/CCharFriend.h"
@@ -16,7 +17,7 @@ namespace {
 
 using battletest::kSlimeId;
 
-constexpr int kItemKey = 4;
+using testkeys::kItem;
 constexpr int kEscapeKeys[] = {8, 9};
 
 class BattleStartTest : public battletest::BattleFixture {
@@ -167,9 +168,9 @@ TEST_F(BattleStartTest, TheItemKeyTogglesTheZoomWhichEasesATenthOfTheWay) {
   tuning.zoomA = 1.0f;
   tuning.zoomB = 2.0f;
   battle.SetTuning(tuning);
-  Hold({kItemKey});
+  Hold({kItem});
   Frame();
-  Hold({kItemKey}, false);
+  Hold({kItem}, false);
   EXPECT_EQ(battle.ZoomMode(), 1);
   const float first = battle.Zoom();
   Frame();

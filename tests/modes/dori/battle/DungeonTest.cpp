@@ -23,6 +23,7 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
+#include "tests/modes/dori/battle/BattleFixture.h"
 #include "tests/modes/dori/battle/DrawProbe.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/SceneBindings.h"
@@ -39,9 +40,9 @@
 
 namespace {
 
+using battletest::kSlimeId;
 using hgtools::ObjectTableWriter;
 
-constexpr int32_t kSlimeId = 10;
 constexpr int32_t kBossId = 20;
 constexpr int32_t kBigBossId = 30;
 constexpr int kZoomRow = 24;

@@ -11,12 +11,13 @@
 #include "platform/input/CWin32Input.h"
 #include "platform/input/KeyTable.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/scene/SceneFactory.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/result/ResultFixture.h"
 
 namespace {
 
-constexpr int kDecide = 5;
-constexpr int kEmptyScene = 1;
+using testkeys::kDecide;
 
 // Best grades on one difficulty adding up to sum, spread over the stages.
 void SpreadGrades(SaveData& save, int difficulty, int sum) {
@@ -165,7 +166,7 @@ TEST_F(ClosingScenesTest, TheEndingLeadsToTheTotalInTheHeroModeElseToTheTitle) {
     } else {
       EXPECT_EQ(Layer(1).requestedSceneId, CDoriEnding::kTitleSceneId) << mode;
       EXPECT_EQ(Layer(1).requestInt, CDoriEnding::kTitleRequest);
-      for (int layer : {2, 3, 4}) EXPECT_EQ(Layer(layer).requestedSceneId, kEmptyScene) << layer;
+      for (int layer : {2, 3, 4}) EXPECT_EQ(Layer(layer).requestedSceneId, kSceneEmpty) << layer;
     }
     ending.Exit();
   }

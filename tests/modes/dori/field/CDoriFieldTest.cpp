@@ -21,6 +21,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/util/cMovableNode.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/support/SceneBindings.h"
 #include "platform/graphics/LookFlag.h"
@@ -39,9 +40,9 @@
 
 namespace {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kRight = 3;
+using testkeys::kDown;
+using testkeys::kRight;
+using testkeys::kUp;
 constexpr int kDash = 6;
 constexpr int kStepFrames = 8;
 constexpr int kTownTile = 7;

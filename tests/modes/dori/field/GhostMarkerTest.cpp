@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kStage = 7;
+constexpr int kGhostStage = 7;
 constexpr int32_t kFrameMs = 16;
 
 // Sample i stands on column i, row 4, facing i mod 4: a step every 300 ms.
@@ -33,8 +33,8 @@ class LoadedRun {
   ~LoadedRun() { SetGhostRaceHooks({}); }
   void Load(const hgtools::GhostRun& run) {
     hgtools::GhostFileWriter file;
-    file.SetRun(kStage, run);
-    ASSERT_TRUE(store_.TakeDownloadedFile(file.Bytes(), kStage));
+    file.SetRun(kGhostStage, run);
+    ASSERT_TRUE(store_.TakeDownloadedFile(file.Bytes(), kGhostStage));
   }
 
  private:

@@ -7,13 +7,15 @@
 
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kEmptyScene = 1;
-enum Logical : int { kUp = 0, kDown = 1, kDecide = 5 };
+using testkeys::kDecide;
+using testkeys::kDown;
+using testkeys::kUp;
 
 class GameOverTest : public roottest::PlayedSceneFixture {
  protected:
@@ -100,7 +102,7 @@ TEST_F(GameOverTest, RetryRestartsTheStageInTheFieldWithAResetQuest) {
   EXPECT_EQ(scene_->GiveUpAction(), CDoriGameOver::kRetry);
   EXPECT_EQ(Layer(2).requestedSceneId, kDoriFieldSceneId);
   EXPECT_EQ(Layer(2).requestInt, CDoriGameOver::kFieldRetry);
-  EXPECT_EQ(Layer(3).requestedSceneId, kEmptyScene);
+  EXPECT_EQ(Layer(3).requestedSceneId, kSceneEmpty);
   EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestPlay) << "the quest was reset";
   EXPECT_EQ(CPostSeq::Current()->fadeType, CPostSeq::kFadeNone) << "the field brings its own fade";
 }
@@ -120,7 +122,7 @@ TEST_F(GameOverTest, GivingUpLeadsToTheWorldMapInTheHeroQuestAndToTheTitleElsewh
     } else {
       EXPECT_EQ(Layer(1).requestedSceneId, CDoriGameOver::kTitleSceneId);
       EXPECT_EQ(Layer(1).requestInt, CDoriGameOver::kToTitle);
-      for (int layer : {2, 3, 4}) EXPECT_EQ(Layer(layer).requestedSceneId, kEmptyScene) << layer;
+      for (int layer : {2, 3, 4}) EXPECT_EQ(Layer(layer).requestedSceneId, kSceneEmpty) << layer;
       EXPECT_EQ(root_->State().questState, CDoriZemra::kQuestGameOverShown) << "the title ends the quest itself";
     }
     EXPECT_EQ(CPostSeq::Current()->fadeType, CPostSeq::kFadeIn) << "a fade in from white";

@@ -16,6 +16,7 @@
 #include "modes/dori/menu/StageSystemMenu.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/ScreenTexts.h"
 #include "tools/writers/MapSettingWriter.h"
@@ -24,7 +25,13 @@
 
 namespace {
 
-enum LogicalKey { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 5, kLeaderboardKey = 9, kPause = 11 };
+using testkeys::kDecide;
+using testkeys::kDown;
+using testkeys::kLeaderboard;
+using testkeys::kLeft;
+using testkeys::kPause;
+using testkeys::kRight;
+using testkeys::kUp;
 
 // Stages 0-2 in a row: 0 and 1 opened with the route between them open from
 // 0; stage 2 lies far to the right, so standing on it puts the hero on the
@@ -208,7 +215,7 @@ TEST_F(WorldMapTest, SaveInTheSystemMenuAsksForTheSaveDialogInLayerThree) {
 TEST_F(WorldMapTest, TheLeaderboardKeyOpensTheBoardOfTheStageUntilItsSceneGoes) {
   CDoriNewStageSelect& map = Start();
   Frame();
-  Tap(kLeaderboardKey);
+  Tap(kLeaderboard);
   EXPECT_EQ(Layer(3).requestedSceneId, CDoriNewStageSelect::kLeaderboardSceneId);
   EXPECT_EQ(Layer(3).requestInt, 0);
   EXPECT_EQ(map.Panel(), CDoriNewStageSelect::kLeaderboards);

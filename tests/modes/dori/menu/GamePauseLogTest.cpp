@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/root/RootFixture.h"
 
 namespace {
 
-constexpr int kUpKey = 0;
-constexpr int kDownKey = 1;
-constexpr int kCancelKey = 6;
+using testkeys::kCancel;
+using testkeys::kDown;
+using testkeys::kUp;
 
 std::vector<std::string> LinesOf(const GamePauseLog& page) {
   std::vector<std::string> lines;
@@ -71,7 +72,7 @@ TEST_F(GamePauseLogTest, ThePageShowsTheEmptyFirstEntryThenEachLoggedText) {
   page_.Draw();
 
   // The down key pulls a short page back to the top at once.
-  Hold({kDownKey});
+  Hold({kDown});
   Frame();
   EXPECT_EQ(page_.scrollOffset, 0.0f);
 }
@@ -81,11 +82,11 @@ TEST_F(GamePauseLogTest, AHeldKeyScrollsFasterEachFrameWithinTheLog) {
   page_.Build();
   const float limit = 31 * 32.0f - GamePauseLog::kPageHeight;
   ASSERT_EQ(page_.scrollOffset, -limit) << "the newest lines are shown";
-  Hold({kUpKey});
+  Hold({kUp});
   Frame();
   EXPECT_EQ(page_.scrollOffset, -limit) << "nothing newer to see";
-  Hold({kUpKey}, false);
-  Hold({kDownKey});
+  Hold({kUp}, false);
+  Hold({kDown});
   const float steps[] = {4.0f, 4.25f, 4.5f};
   float expected = -limit;
   for (float step : steps) {
@@ -93,13 +94,13 @@ TEST_F(GamePauseLogTest, AHeldKeyScrollsFasterEachFrameWithinTheLog) {
     expected += step;
     EXPECT_FLOAT_EQ(page_.scrollOffset, expected);
   }
-  Hold({kDownKey}, false);
+  Hold({kDown}, false);
   Frame();
   EXPECT_EQ(page_.scrollSpeed, 4.0f);
   EXPECT_EQ(page_.scrollDirection, GamePauseLog::kStill);
   page_.Draw();
 
-  Hold({kCancelKey});
+  Hold({kCancel});
   Frame();
   EXPECT_EQ(page_.slideState, SlideInfoBase::kClosing);
   EXPECT_TRUE(page_.Update()) << "closed: its owner deletes it";

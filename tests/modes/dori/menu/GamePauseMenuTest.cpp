@@ -13,15 +13,16 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/scene/CSeqMimicry.h"
 #include "runtime/services/EmbeddedScenes.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
-constexpr int kEnterKey = 13;
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kPauseKey;
+using testkeys::kUpKey;
 
 using servicestest::MusicSetup;
 
@@ -168,7 +169,7 @@ TEST_F(GamePauseMenuTest, TheMusicPlaysAtVolumeOneWhileTheMenuExists) {
 TEST_F(GamePauseMenuTest, WithTheMessageBoxShowingTheMenuTakesNoInput) {
   AddLayers({{4, 108}});
   OpenAtRest();
-  for (int key : {kDownKey, kUpKey, kDecideKey, kCancelKey, kEnterKey}) Press(key);
+  for (int key : {kDownKey, kUpKey, kDecideKey, kCancelKey, kPauseKey}) Press(key);
   EXPECT_EQ(menu_->cursor, 0);
   EXPECT_EQ(menu_->slideState, SlideInfoBase::kOpen);
   EXPECT_EQ(menu_->Question(), nullptr);
@@ -178,7 +179,7 @@ TEST_F(GamePauseMenuTest, WithTheMessageBoxShowingTheMenuTakesNoInput) {
 }
 
 TEST_F(GamePauseMenuTest, CancelOrThePauseKeyClosesTheMenuAndSlidesThePageOut) {
-  for (int key : {kCancelKey, kEnterKey}) {
+  for (int key : {kCancelKey, kPauseKey}) {
     OpenAtRest();
     ASSERT_TRUE(menu_->EquipPage()->shown);
     EXPECT_EQ(Frame({key}), 0);

@@ -8,15 +8,16 @@
 #include "compat/input/ScriptedInput.h"
 #include "modes/dori/menu/ReadyStage.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tests/support/GhostRaceStandIn.h"
 
 namespace readytest {
 
-inline constexpr int kUpKey = 38;
-inline constexpr int kDownKey = 40;
-inline constexpr int kDecideKey = 'C';
-inline constexpr int kCancelKey = 'X';
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 template <class Panel>
 class ReadyPanelFixture : public servicestest::GlobalFixture {

@@ -9,7 +9,11 @@
 namespace {
 
 using hgtest::GhostRaceStandIn;
-using namespace readytest;
+using readytest::kCancelKey;
+using readytest::kDecideKey;
+using readytest::kDownKey;
+using readytest::kUpKey;
+using readytest::ReadyPanelFixture;
 
 class ReadyPanelTest : public ReadyPanelFixture<ReadyStageOther> {
  protected:

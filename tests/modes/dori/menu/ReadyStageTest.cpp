@@ -9,16 +9,20 @@
 
 namespace {
 
-constexpr int kStage = 5;
+constexpr int kPanelStage = 5;
 constexpr int kMessageLayer = 4;
 
 using hgtest::GhostRaceStandIn;
-using namespace readytest;
+using readytest::kCancelKey;
+using readytest::kDecideKey;
+using readytest::kDownKey;
+using readytest::kUpKey;
+using readytest::ReadyPanelFixture;
 
 class ReadyStageTest : public ReadyPanelFixture<ReadyStage> {
  protected:
   void OpenAtRest(bool wanted) {
-    panel_.Open(wanted, kStage);
+    panel_.Open(wanted, kPanelStage);
     Rest();
   }
   // The message the box on layer 4 shows; 0 without the box.
@@ -51,7 +55,7 @@ class ReadyStageTest : public ReadyPanelFixture<ReadyStage> {
 
 TEST_F(ReadyStageTest, OpeningRestsOnTheNinthUpdateAndTakesNoKeysBefore) {
   ASSERT_TRUE(standIn_->Start());
-  panel_.Open(true, kStage);
+  panel_.Open(true, kPanelStage);
   for (int i = 1; i <= ReadyStage::kFrameCount; ++i) {
     Frame(i % 2 == 0 ? kDecideKey : kDownKey);
     EXPECT_EQ(panel_.slideState, ReadyStage::kOpening);
@@ -73,7 +77,7 @@ TEST_F(ReadyStageTest, TheGhostRowShowsWhenWantedAndNeverInHardMode) {
   for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.wanted << c.hard);
     global_->Progress().hard_mode = c.hard ? 1 : 0;
-    panel_.Open(c.wanted, kStage);
+    panel_.Open(c.wanted, kPanelStage);
     EXPECT_EQ(panel_.GhostShown(), c.shown);
     EXPECT_EQ(panel_.GhostOn(), c.shown);
     EXPECT_EQ(panel_.Rows(), c.shown ? 4 : 3);
@@ -121,8 +125,8 @@ TEST_F(ReadyStageTest, WithTheGhostRaceOffTheStageStartsAtOnceWithoutIt) {
 
 TEST_F(ReadyStageTest, AFriendsGhostIsDownloadedAndTheStageStartsWithItAfterTheFade) {
   const hgtools::GhostRun run = hgtools::MakeWalkingRun(40, 2);
-  const auto handle = standIn_->ShareGhost(GhostRaceStandIn::kFriend, kStage, run);
-  standIn_->WriteBoard(kStage, {{GhostRaceStandIn::kFriend, 61000, handle}, {GhostRaceStandIn::kPlayer, 70000}});
+  const auto handle = standIn_->ShareGhost(GhostRaceStandIn::kFriend, kPanelStage, run);
+  standIn_->WriteBoard(kPanelStage, {{GhostRaceStandIn::kFriend, 61000, handle}, {GhostRaceStandIn::kPlayer, 70000}});
   ASSERT_TRUE(standIn_->Start());
   OpenAtRest(true);
   Frame(kDecideKey);
@@ -161,9 +165,9 @@ TEST_F(ReadyStageTest, AFailedDownloadShowsItsMessageAndStartsWithoutTheGhost) {
     standIn_ = std::make_unique<GhostRaceStandIn>();
     hgtools::GhostRun run = hgtools::MakeWalkingRun(40, 2);
     run.valid = c.setup != kSlotNotValid;
-    const auto handle = standIn_->ShareGhost(GhostRaceStandIn::kFriend, kStage, run);
+    const auto handle = standIn_->ShareGhost(GhostRaceStandIn::kFriend, kPanelStage, run);
     if (c.setup == kFileNotShared || c.setup == kSlotNotValid || c.setup == kNoStore) {
-      standIn_->WriteBoard(kStage, {{GhostRaceStandIn::kFriend, 61000, c.setup == kFileNotShared ? 0x1234u : handle},
+      standIn_->WriteBoard(kPanelStage, {{GhostRaceStandIn::kFriend, 61000, c.setup == kFileNotShared ? 0x1234u : handle},
                                     {GhostRaceStandIn::kPlayer, 70000}});
     }
     ASSERT_TRUE(standIn_->Start(c.setup != kLoggedOff));

@@ -10,15 +10,16 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/save/SaveData.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 class CountingQuestion : public SelectYesNoMenu {
  public:

@@ -7,12 +7,13 @@
 
 #include "compat/input/ScriptedInput.h"
 #include "platform/input/CWin32Input.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kDownKey = 40;
-constexpr int kUpKey = 38;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 class SlideInfoBaseTest : public servicestest::GlobalFixture {
  protected:

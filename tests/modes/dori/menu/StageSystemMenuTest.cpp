@@ -10,14 +10,15 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/scene/CSeqMimicry.h"
 #include "runtime/services/EmbeddedScenes.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 
 namespace {
 
-constexpr int kDownKey = 40;
-constexpr int kDecideKey = 'C';
-constexpr int kCancelKey = 'X';
-constexpr int kPauseKey = 13;  // Enter
+using testkeys::kCancelKey;
+using testkeys::kDecideKey;
+using testkeys::kDownKey;
+using testkeys::kPauseKey;
 
 // A child page that finishes after a few updates with the result it was given.
 struct FakePage : CSeqMimicry {

@@ -10,15 +10,21 @@
 
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneFactory.h"
 #include "runtime/text/CFontDevice.h"
 #include "runtime/ui/system/CNameEntry.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tools/writers/MapSettingWriter.h"
 
 namespace {
 
-constexpr int kEmptyScene = 1;
-constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 5, kStart = 11;
+using testkeys::kDecide;
+using testkeys::kDown;
+using testkeys::kLeft;
+using testkeys::kPause;
+using testkeys::kRight;
+using testkeys::kUp;
 
 // Stages 0-2, the princess's stage and a versus map: ids and rows apart.
 hgtools::MapSettingWriter Stages() {
@@ -78,7 +84,7 @@ TEST_F(CDoriNamingTest, TheNameSavesAndTheFirstStageStartsAtFullTime) {
   Tap(kDecide);  // one more character from the grid
   const std::string name = Naming().Keyboard().Name();
   EXPECT_GT(name.size(), 4u);
-  Tap(kStart);
+  Tap(kPause);
   Tap(kRight);
   EXPECT_EQ(Naming().GetStep(), CDoriNaming::kEntering);
   // The layers carry the save's request out before the next frame; the key
@@ -92,14 +98,14 @@ TEST_F(CDoriNamingTest, TheNameSavesAndTheFirstStageStartsAtFullTime) {
   EXPECT_EQ(global_->fontDevice->GetTagName(0), name);
   EXPECT_EQ(root_->CurrentStage(), 0);
   EXPECT_EQ(Layer(3).requestedSceneId, CDoriNaming::kAutoSaveSceneId);
-  EXPECT_EQ(Layer(4).requestedSceneId, kEmptyScene);
+  EXPECT_EQ(Layer(4).requestedSceneId, kSceneEmpty);
   EXPECT_EQ(root_->QuestTimer().GetRemain(), root_->QuestTimer().limit) << "saved with the whole limit";
   EXPECT_EQ(Layer(2).requestedSceneId, 0) << "the field waits for the save";
 
   Layer(3).currentSceneId = CDoriNaming::kAutoSaveSceneId;
   Frames(3);
   EXPECT_EQ(Naming().GetStep(), CDoriNaming::kSaving);
-  Layer(3).currentSceneId = kEmptyScene;
+  Layer(3).currentSceneId = kSceneEmpty;
   Frame();
   EXPECT_EQ(Naming().GetStep(), CDoriNaming::kLeaving);
   Frame();

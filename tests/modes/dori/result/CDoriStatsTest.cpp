@@ -10,18 +10,18 @@
 
 #include "compat/steam/SteamApi.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
 #include "tests/modes/dori/result/ResultFixture.h"
 #include "tests/modes/dori/root/QuestStatsFake.h"
 
 namespace {
 
-constexpr int kEmptyScene = 1;
 
 class CDoriStatsTest : public resulttest::ResultFixture {
  protected:
   CDoriStatsTest() {
-    for (int layer : {2, 3, 4}) Layer(layer).SetNextSeq(0, kEmptyScene, "");
+    for (int layer : {2, 3, 4}) Layer(layer).SetNextSeq(0, kSceneEmpty, "");
     global_->seqManager->Update();
   }
 
@@ -39,7 +39,7 @@ class CDoriStatsTest : public resulttest::ResultFixture {
       stats.Update();
       if (leaving) break;
       global_->seqManager->Update();
-      if (scenes::LayerHolds(3, CDoriStats::kAutoSaveSceneId)) Layer(3).SetNextSeq(0, kEmptyScene, "");
+      if (scenes::LayerHolds(3, CDoriStats::kAutoSaveSceneId)) Layer(3).SetNextSeq(0, kSceneEmpty, "");
       run.messageShown |= scenes::LayerHolds(4, CDoriStats::kMessageBoxSceneId);
     }
     return run;
@@ -102,7 +102,7 @@ TEST_F(CDoriStatsTest, MinusFourSkipsTheStatsAndLeadsToTheTitle) {
     EXPECT_EQ(Layer(1).requestedSceneId, CDoriStats::kTitleSceneId);
     EXPECT_EQ(Layer(1).requestInt, 8);
     global_->seqManager->Update();
-    EXPECT_TRUE(scenes::LayerHolds(2, kEmptyScene));
+    EXPECT_TRUE(scenes::LayerHolds(2, kSceneEmpty));
   }
 }
 
@@ -159,7 +159,7 @@ TEST_F(CDoriStatsTest, TheWaitingMessageStaysUntilTheUploadCommandsAreDone) {
     StopFade();
     stats.Update();
     global_->seqManager->Update();
-    if (scenes::LayerHolds(3, CDoriStats::kAutoSaveSceneId)) Layer(3).SetNextSeq(0, kEmptyScene, "");
+    if (scenes::LayerHolds(3, CDoriStats::kAutoSaveSceneId)) Layer(3).SetNextSeq(0, kSceneEmpty, "");
   };
   // Far past the few seconds between checks, the message still waits.
   for (int frame = 0; frame < 900; ++frame) step();

@@ -7,12 +7,13 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/text/CFontDevice.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 
 namespace {
 
-constexpr int kUpVk = 38;
-constexpr int kDownVk = 40;
+using testkeys::kDownKey;
+using testkeys::kUpKey;
 
 class MessageLogTest : public doritest::DoriFixture {
  protected:
@@ -127,23 +128,23 @@ TEST_F(MessageLogTest, TheViewerOpensOnTheNewestLinesAndScrollsWithinTheLog) {
   AddNumbered(1, 3, 3);
   root_->ScrollLogToNewest();
   EXPECT_EQ(root_->logScroll, 0);
-  Frame(kUpVk, true);
-  Frame(kUpVk, false);
-  Frame(kDownVk, true);
-  Frame(kDownVk, false);
+  Frame(kUpKey, true);
+  Frame(kUpKey, false);
+  Frame(kDownKey, true);
+  Frame(kDownKey, false);
   EXPECT_EQ(root_->logScroll, 0);
 
   AddNumbered(4, 10, 3);
   root_->ScrollLogToNewest();
   EXPECT_EQ(root_->logScroll, 5);
   for (int expected : {4, 3, 2, 1, 0, 0}) {
-    Frame(kUpVk, true);
-    Frame(kUpVk, false);
+    Frame(kUpKey, true);
+    Frame(kUpKey, false);
     EXPECT_EQ(root_->logScroll, expected);
   }
   for (int expected : {1, 2, 3, 4, 5, 5}) {
-    Frame(kDownVk, true);
-    Frame(kDownVk, false);
+    Frame(kDownKey, true);
+    Frame(kDownKey, false);
     EXPECT_EQ(root_->logScroll, expected);
   }
 }

@@ -9,7 +9,31 @@
 
 namespace {
 
-using namespace picture;
+using picture::FadeInColour;
+using picture::FadeInWindowCallback;
+using picture::GetTownPictureId;
+using picture::PictureLayout;
+using picture::RoundToGrid;
+using picture::ScalePictureCentred;
+using picture::ScalePictureLayout;
+using picture::ScaleWindowLayout;
+using picture::ScaleWindowLayoutWide;
+using picture::SnapPictureToGrid;
+using picture::TextureSize;
+using picture::TownPictureSlot;
+using picture::kDrawCentred;
+using picture::kDrawStretchX;
+using picture::kDrawStretchY;
+using picture::kPictureDrawMode;
+using picture::kSnapBackLayer;
+using picture::kSnapCardSheet;
+using picture::kSnapEventPicture;
+using picture::kSnapFigureSheet;
+using picture::kSnapFrameSheet;
+using picture::kSnapObjectSheet;
+using picture::kSnapPlain;
+using picture::kSnapPortrait;
+using picture::kSnapWhole;
 
 TEST(PictureGeometryTest, SnapsToTheGridOfTheTextureSlot) {
   struct Case {

@@ -20,6 +20,7 @@
 #include "runtime/services/HostEffects.h"
 #include "runtime/tables/SettingList.h"
 #include "runtime/tables/TableRecords.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/support/DoriPlaceholderScenes.h"
 #include "tests/support/SceneBindings.h"
@@ -29,12 +30,12 @@
 
 namespace {
 
-constexpr int kItemKey = 4;
-constexpr int kDownKey = 1;
-constexpr int kUpKey = 0;
-constexpr int kDecideKey = 5;
-constexpr int kCancelKey = 6;
-constexpr int kPauseKey = 11;
+using testkeys::kCancel;
+using testkeys::kDecide;
+using testkeys::kDown;
+using testkeys::kItem;
+using testkeys::kPause;
+using testkeys::kUp;
 constexpr const char* kSeparator = "\x81\x40";
 
 // Item rows: 0 a cure item of 30 HP, 1 one of 100 HP, 2 a battle item, 3 a key item.
@@ -160,7 +161,7 @@ class QuestFlowTest : public doritest::DoriFixture {
   // Cancel at rest, then frames until the pause has closed.
   void CloseMenuByCancel() {
     ASSERT_TRUE(MenuAtRest());
-    FrameWithKey(kCancelKey);
+    FrameWithKey(kCancel);
     for (int frame = 0; frame < 20 && State().questState != CDoriZemra::kQuestPlay; ++frame) NextFrame();
     ASSERT_EQ(root_->pauseMenu, nullptr);
   }
@@ -178,7 +179,7 @@ TEST_F(QuestFlowTest, StateFourPlaysAtOnceAndAPauseClosesAgainWithoutAMenu) {
   State().questState = CDoriZemra::kQuestPlay;
   for (int i = 0; i < 9; ++i) root_->AddMessage(("line " + std::to_string(i)).c_str(), 1);
 
-  FrameWithKey(kPauseKey);
+  FrameWithKey(kPause);
   EXPECT_EQ(State().questState, CDoriZemra::kQuestPauseOpen) << "the play step ran and asked for the pause";
   EXPECT_TRUE(UpdateBit(2)) << "the menu comes only with the next frame";
   EXPECT_TRUE(g_hostEffects.empty());
@@ -216,7 +217,7 @@ TEST_F(QuestFlowTest, APauseInABattleOverTheFieldLeavesTheFieldStopped) {
 TEST_F(QuestFlowTest, ThePauseMenuIsMadeTheFrameAfterThePauseKeyAndClosesBackToPlay) {
   StartPlay();
   for (int i = 0; i < 9; ++i) root_->AddMessage(("line " + std::to_string(i)).c_str(), 1);
-  FrameWithKey(kPauseKey);
+  FrameWithKey(kPause);
   ASSERT_EQ(State().questState, CDoriZemra::kQuestPauseOpen);
   EXPECT_EQ(root_->pauseMenu, nullptr);
 
@@ -235,7 +236,7 @@ TEST_F(QuestFlowTest, ThePauseMenuIsMadeTheFrameAfterThePauseKeyAndClosesBackToP
   EXPECT_EQ(root_->pauseMenu->slideState, SlideInfoBase::kOpen) << "at rest on its ninth update";
 
   // The pause key closes it again; play goes on the frame after it has closed.
-  FrameWithKey(kPauseKey);
+  FrameWithKey(kPause);
   EXPECT_EQ(root_->pauseMenu->slideState, SlideInfoBase::kClosing);
   for (int frame = 0; frame < 8; ++frame) NextFrame();
   ASSERT_NE(root_->pauseMenu, nullptr);
@@ -251,7 +252,7 @@ TEST_F(QuestFlowTest, TheFixedStageModesPauseWithoutTheWorldMapRow) {
   for (int mode : {1, 5}) {
     global_->gameMode = mode;
     StartPlay();
-    FrameWithKey(kPauseKey);
+    FrameWithKey(kPause);
     NextFrame();
     ASSERT_NE(root_->pauseMenu, nullptr);
     EXPECT_TRUE(root_->pauseMenu->OtherMode());
@@ -267,16 +268,16 @@ class PauseAnswerTest : public QuestFlowTest {
  protected:
   void AnswerYes(int row) {
     StartPlay();
-    FrameWithKey(kPauseKey);
+    FrameWithKey(kPause);
     NextFrame();
     ASSERT_TRUE(MenuAtRest());
-    for (int i = 0; i < row; ++i) FrameWithKey(kDownKey);
+    for (int i = 0; i < row; ++i) FrameWithKey(kDown);
     ASSERT_EQ(root_->pauseMenu->cursor, row);
-    FrameWithKey(kDecideKey);
+    FrameWithKey(kDecide);
     ASSERT_NE(root_->pauseMenu->Question(), nullptr);
     ASSERT_TRUE(MenuAtRest());
-    FrameWithKey(kUpKey);
-    FrameWithKey(kDecideKey);
+    FrameWithKey(kUp);
+    FrameWithKey(kDecide);
     ASSERT_TRUE(root_->pauseMenu->Question()->confirmed);
     EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeOut);
     EXPECT_EQ(FadeLayer()->targetColour, 0xFF000000u);
@@ -361,7 +362,7 @@ TEST_F(QuestFlowTest, ThePauseKeyOpensThePauseOnlyWhereAndWhenItMay) {
     State().control = c.control;
     root_->SetQuestFlags(CDoriZemra::kPauseAllowed, c.pauseAllowed);
     *hero_->GetHpPtr() = c.hp;
-    FrameWithKey(kPauseKey);
+    FrameWithKey(kPause);
     EXPECT_EQ(State().questState, c.expected);
     *hero_->GetHpPtr() = 50;
   }
@@ -559,7 +560,7 @@ TEST_F(QuestFlowTest, TheItemKeyUsesTheHandItemInTheSubScenesThatTakeIt) {
     hero_->TakeHeldItem(0);
     if (c.item >= 0) hero_->SetHeldItemByIndex(0, c.item);
     *hero_->GetHpPtr() = c.hp;
-    FrameWithKey(kItemKey);
+    FrameWithKey(kItem);
     EXPECT_EQ(*hero_->GetHpPtr(), c.hpAfter);
     const DoriItemRow* held = hero_->GetHeldItem(0);
     EXPECT_EQ(held != nullptr && held->id == c.item, c.kept);

@@ -17,6 +17,7 @@
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tests/runtime/events/EventTableFixture.h"
 #include "tests/support/HeadlessGame.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr int kDecideVk = 'C';
-constexpr int kUpVk = 38;
+using testkeys::kDecideKey;
+using testkeys::kUpKey;
 constexpr const char* kSelect = "UIISelectWindow";
 
 class WindowsTest : public doritest::DoriFixture {
@@ -204,15 +205,15 @@ TEST_F(WindowsTest, TheSelectWindowSizesItselfAndAnswersOnlyOnceTheCursorMoved) 
   EXPECT_EQ(frame->GetPosition().x, 1168.0f - frame->Width());
 
   // Decide with no answer under the cursor does nothing.
-  Frame(kDecideVk);
+  Frame(kDecideKey);
   Frame();
   EXPECT_EQ(root_->choiceWindowOpen, 1);
   EXPECT_FALSE(IsUIWindowClosed(kSelect));
 
-  Frame(kUpVk);
+  Frame(kUpKey);
   EXPECT_EQ(root_->selectCursor, 0);
   Frame();
-  Frame(kDecideVk);
+  Frame(kDecideKey);
   EXPECT_EQ(root_->choiceWindowOpen, 0);
   EXPECT_STREQ(root_->selectAnswers[0], "GoNorth");
   Frame();
@@ -235,7 +236,7 @@ TEST_F(WindowsTest, ASelectDesignLackingOneOfItsFourNodesStaysClosed) {
     EXPECT_TRUE(IsUIWindowClosed(kSelect));
     EXPECT_EQ(root_->choiceWindowOpen, 0);
     EXPECT_EQ(root_->UpdateSelectCursor(), -1);
-    Frame(kDecideVk);  // nothing left to call back
+    Frame(kDecideKey);  // nothing left to call back
     global_->ReleaseUIDesignList();
     FreeCscvDictionary();
   }
@@ -248,7 +249,7 @@ TEST_F(WindowsTest, ThePageWaitGoesOnAtDecideOrEverySecondCallWhileSkipping) {
   Frame();
   root_->WaitEventStop();
   EXPECT_TRUE(root_->QuestFlagOn(CDoriZemra::kEventStop));
-  Frame(kDecideVk);
+  Frame(kDecideKey);
   root_->WaitEventStop();
   EXPECT_FALSE(root_->QuestFlagOn(CDoriZemra::kEventStop));
 

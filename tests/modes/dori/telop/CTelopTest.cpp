@@ -16,6 +16,7 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/SceneRequests.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
 #include "tests/runtime/tables/TablesTestSupport.h"
 #include "tests/support/HeadlessGame.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kDecideKey = 'C';
+using testkeys::kDecideKey;
 constexpr int kSkipKey = 13;  // Enter
 
 bool Logged(const hgtools::LogCapture& log, const std::string& text) {

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "modes/dori/menu/GamePauseLog.h"
+#include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/town/TownFixture.h"
 
 namespace towntest {
 namespace {
 
-constexpr int kCancelKey = 6;
+using testkeys::kCancel;
 // An object at layout x 120 stands where the hero's x is 458.
 constexpr int32_t kObjectX = 120;
 constexpr float kAtObject = 458.0f;
@@ -41,9 +42,9 @@ TEST_F(TownLogTest, TheLogEntryShowsThePageUntilCancelThenTheStreetAgain) {
 
   Frames(5);
   EXPECT_NE(town_->LogPage(), nullptr) << "the page stays until cancel";
-  Hold({kCancelKey});
+  Hold({kCancel});
   Frame();
-  Hold({kCancelKey}, false);
+  Hold({kCancel}, false);
   Frame();
   EXPECT_EQ(town_->TownState(), CDoriTown::kEndLogView) << "the page reported closed";
   Frame();
