@@ -31,7 +31,7 @@ class DeviceHolder {
   explicit DeviceHolder(RendererKind kind, uint32_t width = 128, uint32_t height = 96) {
     ChooseRenderer(kind);
     direct3d_ = Direct3DCreate9(kSdkVersion);
-    PresentParameters parameters;
+    compat::d3d9::PresentParameters parameters;
     parameters.backBufferWidth = width;
     parameters.backBufferHeight = height;
     parameters.backBufferFormat = Format::X8R8G8B8;
