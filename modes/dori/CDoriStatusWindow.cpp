@@ -30,8 +30,6 @@
 
 namespace {
 
-using dori::kLeftKey;
-using dori::kRightKey;
 
 // Left and right repeat as the menus' up and down do: 21 frames after the
 // press, then every 6, without restarting the key's count.
@@ -230,9 +228,9 @@ void CDoriStatusWindow::UpdatePartSelect() {
     state_ = kChoosingItem;
     return;
   }
-  if (CursorKey(kLeftKey)) {
+  if (CursorKey(logical_key::kLeft)) {
     MoveOnGrid(-1, 0);
-  } else if (CursorKey(kRightKey)) {
+  } else if (CursorKey(logical_key::kRight)) {
     MoveOnGrid(1, 0);
   } else if (keys.up) {
     MoveOnGrid(0, -1);
@@ -270,7 +268,7 @@ void CDoriStatusWindow::UpdateItemSelect() {
       hero_->SetEquip(part_, item);
       hero_->CalcStatus();
     }
-  } else if (CursorKey(kLeftKey)) {
+  } else if (CursorKey(logical_key::kLeft)) {
     if (cursor <= 0 || ListItem(part_, cursor - 1) < 0) {
       PlaySE(CSoundMgr::kNotAllowed);
     } else {
@@ -278,7 +276,7 @@ void CDoriStatusWindow::UpdateItemSelect() {
       PlaySE(CSoundMgr::kCursor);
       --cursor;
     }
-  } else if (CursorKey(kRightKey)) {
+  } else if (CursorKey(logical_key::kRight)) {
     if (cursor + 1 >= kListSize || ListItem(part_, cursor + 1) < 0) {
       PlaySE(CSoundMgr::kNotAllowed);
     } else {

@@ -64,7 +64,6 @@ constexpr float kHeroSize = 8.0f;
 constexpr float kEdgeMargin = 64.0f;
 constexpr int kBattleLayer = 2;
 constexpr int kOverFieldLayer = 3;
-using dori::kItemKey;
 constexpr int kDashKey = 6;
 constexpr int kEscapeKeyA = 8;
 constexpr int kEscapeKeyB = 9;
@@ -518,7 +517,7 @@ void CDoriBattle::ReadInput() {
     if (hero.Escaping()) SetEscape(false);
     return;
   }
-  if (Pressed(kItemKey)) hero.flags |= kActorItemRequest;
+  if (Pressed(logical_key::kItem)) hero.flags |= kActorItemRequest;
   const bool escapeKeys = Down(kEscapeKeyA) && Down(kEscapeKeyB);
   if (escapeKeys && !hero.Escaping()) SetEscape(true);
   if (!escapeKeys && hero.Escaping()) SetEscape(false);
@@ -527,7 +526,7 @@ void CDoriBattle::ReadInput() {
 
 void CDoriBattle::UpdateCamera() {
   if (root_ == nullptr) return;
-  if (Pressed(kItemKey)) {
+  if (Pressed(logical_key::kItem)) {
     zoomMode_ ^= 1;
     targetZoom_ = zoomMode_ == 1 ? tuning_.zoomB : tuning_.zoomA;
   }

@@ -14,7 +14,6 @@
 
 namespace {
 
-using dori::kDecideKey;
 using dori::kRootLayer;
 using dori::kSubSceneLayer;
 using dori::kOverlayLayer;
@@ -41,7 +40,7 @@ int CDoriEnding::Init(int, const char*) {
 }
 
 int CDoriEnding::Update() {
-  if (CWin32Input::Instance().GetKeyState(kDecideKey) == kKeyPressed) {
+  if (CWin32Input::Instance().GetKeyState(logical_key::kDecide) == kKeyPressed) {
     const Global* global = Global::Existing();
     if (global != nullptr && global->gameMode != Global::kModeHero) {
       scenes::EmptyLayer(kSubSceneLayer);

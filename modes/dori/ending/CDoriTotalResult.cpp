@@ -32,7 +32,6 @@
 
 namespace {
 
-using dori::kDecideKey;
 using dori::kSoundDecide;
 using dori::kBlack;
 using dori::kWhite;
@@ -144,7 +143,7 @@ void CDoriTotalResult::FillTexts() {
 int CDoriTotalResult::Update() {
   FillTexts();
   if (CPostSeq::FadeRunning()) return 0;
-  if (CWin32Input::Instance().GetKeyState(kDecideKey) == kKeyPressed) {
+  if (CWin32Input::Instance().GetKeyState(logical_key::kDecide) == kKeyPressed) {
     PlaySE(kSoundDecide);
     Leave();
   }

@@ -35,10 +35,8 @@ constexpr int kMapFadeInFrames = 10;
 constexpr float kMapGuideDepth = 5000.0f;
 // The keys of the map: the directions in the order they are tried, then the buttons.
 constexpr int kDirectionKeys[worldmap::kDirections] = {0, 3, 1, 2};
-using dori::kDecideKey;
 constexpr int kZKey = 7;
 constexpr int kLeaderboardKey = 9;
-using dori::kPauseKey;
 using dori::kSoundDecide;
 using dori::kSoundCursor;
 constexpr int kSoundPause = 4;
@@ -181,11 +179,11 @@ void CDoriNewStageSelect::UpdateMap() {
     }
   }
   if (!walker_.IsMoving() && hero_ != nullptr) hero_->SetDirection(kFacingDown);
-  if (Pressed(kPauseKey) || Pressed(kZKey)) {
+  if (Pressed(logical_key::kPause) || Pressed(kZKey)) {
     PlaySE(kSoundPause);
     OpenPanel(kSystemMenu);
     systemMenu_->Open(cursor_);
-  } else if (Pressed(kDecideKey)) {
+  } else if (Pressed(logical_key::kDecide)) {
     PlaySE(kSoundDecide);
     const SaveData* save = Save();
     const bool cleared = save != nullptr && cursor_ < SaveData::kBestRecords &&

@@ -14,9 +14,6 @@
 
 namespace {
 
-using dori::kUpKey;
-using dori::kDownKey;
-using dori::kCancelKey;
 constexpr float kDarkDepth = 4200.0f;
 constexpr float kLogLineDepth = 4201.0f;
 constexpr uint32_t kDark = 0x9F000000u;
@@ -87,7 +84,7 @@ void GamePauseLog::Build() {
 }
 
 void GamePauseLog::Scroll() {
-  const int32_t direction = Held(kUpKey) ? kUp : Held(kDownKey) ? kDown : kStill;
+  const int32_t direction = Held(logical_key::kUp) ? kUp : Held(logical_key::kDown) ? kDown : kStill;
   if (direction == kStill || direction != scrollDirection) {
     scrollSpeed = kStartSpeed;
   } else {
@@ -102,7 +99,7 @@ bool GamePauseLog::Update() {
   if (slideState == kClosing) return true;
   if (slideState != kOpen) return false;
   Scroll();
-  if (CWin32Input::Instance().GetKeyState(kCancelKey) == kKeyPressed) {
+  if (CWin32Input::Instance().GetKeyState(logical_key::kCancel) == kKeyPressed) {
     PlaySE(CSoundMgr::kCancel);
     slideState = kClosing;
   }

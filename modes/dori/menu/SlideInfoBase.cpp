@@ -10,11 +10,6 @@
 
 namespace {
 
-using dori::kCancelKey;
-using dori::kDecideKey;
-using dori::kDownKey;
-using dori::kPauseKey;
-using dori::kUpKey;
 // Pages of other parts of the game that cover the whole screen in layer 3,
 // and the message box of layer 4.
 constexpr int kCoveringPages[] = {11, 79, 80, 90, 91, 92, 96};
@@ -78,11 +73,11 @@ SlideInfoBase::MenuKeys SlideInfoBase::ReadMenuKeys() {
   // The cursor keys repeat without restarting their frame count: the first
   // repeat comes 21 frames after the press, then one every 6.
   MenuKeys keys;
-  keys.up = input.GetButton(kUpKey, false, true) < kKeyReleased;
-  keys.down = input.GetButton(kDownKey, false, true) < kKeyReleased;
-  keys.decide = input.GetKeyState(kDecideKey) == kKeyPressed;
-  keys.cancel = input.GetKeyState(kCancelKey) == kKeyPressed;
-  keys.pause = input.GetKeyState(kPauseKey) == kKeyPressed;
+  keys.up = input.GetButton(logical_key::kUp, false, true) < kKeyReleased;
+  keys.down = input.GetButton(logical_key::kDown, false, true) < kKeyReleased;
+  keys.decide = input.GetKeyState(logical_key::kDecide) == kKeyPressed;
+  keys.cancel = input.GetKeyState(logical_key::kCancel) == kKeyPressed;
+  keys.pause = input.GetKeyState(logical_key::kPause) == kKeyPressed;
   return keys;
 }
 

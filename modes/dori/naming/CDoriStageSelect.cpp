@@ -20,11 +20,6 @@
 
 namespace {
 
-using dori::kUpKey;
-using dori::kDownKey;
-using dori::kLeftKey;
-using dori::kRightKey;
-using dori::kDecideKey;
 using dori::kSoundDecide;
 using dori::kBlack;
 constexpr int kStageSelectFadeFrames = 15;
@@ -92,8 +87,8 @@ CDoriStageSelect::Choice CDoriStageSelect::ChoiceFor(int32_t stageId) {
 
 int CDoriStageSelect::Update() {
   const auto rows = static_cast<int32_t>(MapSettingCount(table_));
-  cursor_ = MoveCursor(cursor_, rows, Pressed(kUpKey), Pressed(kDownKey), Pressed(kLeftKey), Pressed(kRightKey));
-  if (Pressed(kDecideKey) && cursor_ < rows) Choose();
+  cursor_ = MoveCursor(cursor_, rows, Pressed(logical_key::kUp), Pressed(logical_key::kDown), Pressed(logical_key::kLeft), Pressed(logical_key::kRight));
+  if (Pressed(logical_key::kDecide) && cursor_ < rows) Choose();
   return 0;
 }
 

@@ -21,8 +21,6 @@
 namespace {
 
 using dori::kSubSceneLayer;
-using dori::kItemKey;
-using dori::kPauseKey;
 constexpr int kSeRefused = 3;
 constexpr int kSeCure = 22;
 // The online time-sync switch: while it is set online, the host's timer rules.
@@ -72,14 +70,14 @@ bool CDoriZemra::UpdatePlay() {
 
   if (IsEventRunning()) {
     // A running event takes the pause key as its skip switch.
-    if (Pressed(kPauseKey) && skipAllowed != 0 && choiceWindowOpen == 0) SetEventMode(skipping == 0);
+    if (Pressed(logical_key::kPause) && skipAllowed != 0 && choiceWindowOpen == 0) SetEventMode(skipping == 0);
   } else {
     skipping = 0;
     state_.skipCounter = 0;
     const int subScene = SubSceneId();
     if (eventReserver != nullptr) eventReserver->Update();
     const bool itemScene = subScene >= kDoriFieldSceneId && subScene <= kDoriBattleSceneId;
-    if (itemScene && Pressed(kItemKey)) UseHeldItem();
+    if (itemScene && Pressed(logical_key::kItem)) UseHeldItem();
     bool refused = false;
     if (ReadPauseKey(&refused)) return true;
     if (refused) return false;
@@ -195,7 +193,7 @@ void CDoriZemra::UseHeldItem() {
 bool CDoriZemra::ReadPauseKey(bool* refused) {
   *refused = false;
   if (state_.hud == 0 || !QuestFlagOn(kPauseAllowed) || state_.control == 0) return false;
-  bool wanted = Pressed(kPauseKey);
+  bool wanted = Pressed(logical_key::kPause);
   if (message70Request != 0 && OnlinePlay()) {
     scenes::RequestScene(4, kMessageBoxSceneId, 70, "");
     message70Request = 0;

@@ -28,7 +28,6 @@
 
 namespace {
 
-using dori::kDecideKey;
 constexpr int kSkipKey = 11;
 using dori::kMessageLayer;
 // Layers whose update pass a cut-scene stops: the root and the sub-scene.
@@ -195,9 +194,9 @@ int CTelop::Update() {
     if (Pressed(kSkipKey)) {
       skipped_ = true;
       speed_ = kSpeedSkipping[look];
-    } else if (Pressed(kDecideKey)) {
+    } else if (Pressed(logical_key::kDecide)) {
       speed_ = kSpeedHurried[look];
-    } else if (Released(kDecideKey)) {
+    } else if (Released(logical_key::kDecide)) {
       speed_ = kSpeedReleased[look];
     }
   }

@@ -2,19 +2,20 @@
 #pragma once
 
 #include "compat/input/VirtualKeys.h"
+#include "platform/input/LogicalKeys.h"
 
 namespace testkeys {
 
 // Logical keys: the index into the key table that scenes ask about.
-inline constexpr int kUp = 0;
-inline constexpr int kDown = 1;
-inline constexpr int kLeft = 2;
-inline constexpr int kRight = 3;
-inline constexpr int kItem = 4;
-inline constexpr int kDecide = 5;
-inline constexpr int kCancel = 6;
-inline constexpr int kLeaderboard = 9;
-inline constexpr int kPause = 11;  // also ends name entry
+using logical_key::kCancel;
+using logical_key::kDecide;
+using logical_key::kDown;
+using logical_key::kItem;
+using logical_key::kLeaderboard;
+using logical_key::kLeft;
+using logical_key::kPause;
+using logical_key::kRight;
+using logical_key::kUp;
 
 // Their keyboard keys in the default key table, for scripted input.
 inline constexpr int kUpKey = compat::input::kVkUp;
