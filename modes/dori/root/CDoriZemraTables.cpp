@@ -128,9 +128,9 @@ int32_t CDoriZemra::CountStagesReached() const {
   const SaveData& save = global->Progress();
   const CCscvTable* list = &tables[kStageListSlot];
   const uint32_t stages = std::min<uint32_t>(SaveData::kHeroStages, MapSettingCount(list));
-  int64_t reached = 0;
+  int32_t reached = 0;
   for (uint32_t i = 0; i < stages; ++i) {
-    if (save.stages[i].IsCleared()) reached = std::max<int64_t>(reached, int64_t{MapSettingAt(list, i)->number} + 1);
+    if (save.stages[i].IsCleared()) reached = std::max(reached, StagePlace(*MapSettingAt(list, i)));
   }
-  return static_cast<int32_t>(std::min<int64_t>(reached, INT32_MAX));
+  return reached;
 }
