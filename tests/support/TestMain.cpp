@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Sanitizers.h"
+
 int main(int argc, char** argv) {
   // Existing values win, so a test run can still force a window or another tree.
   setenv("HOURGLASS_HEADLESS", "1", 0);
   setenv("HOURGLASS_SOURCE_DIR", HG_SOURCE_DIR, 0);
+#if HG_ADDRESS_SANITIZER
+  // The leak check at exit stops every thread to scan it, and now and then
+  // crashed on the OpenGL driver's rendering threads: the driver draws on
+  // the calling thread instead.
+  setenv("LP_NUM_THREADS", "0", 0);
+#endif
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
