@@ -46,9 +46,14 @@
 #include "tests/game/HeroQuestRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/ScreenTexts.h"
 #include "tests/support/StoredPicture.h"
 #include "world/chars/CCharDori.h"
+
+#if HG_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -120,6 +125,12 @@ class HeroQuestPlayThrough : public heroquestrun::HeroQuestRunTest {
     EndRun();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+#if HG_ADDRESS_SANITIZER
+    // The leak check runs here, with the game shut down, instead of at the
+    // process's exit, where its thread tracer now and then crashed on the
+    // threads the graphics driver was still ending.
+    __lsan_do_leak_check();
+#endif
   }
 
   // A run of the game on the test's own Steam storage, so that a second run
