@@ -5,6 +5,7 @@
 #include "frontend/FrontendSceneClasses.h"
 #include "frontend/OptionSyntMenu.h"
 #include "modes/dori/DoriSceneClasses.h"
+#include "modes/evillord/EvilLordSceneClasses.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -50,6 +51,7 @@ void GameHooks::CreateDebugSystem() {
 void GameHooks::InitGame() {
   RegisterFrontendSceneClasses();
   RegisterDoriSceneClasses();
+  RegisterEvilLordSceneClasses();
   RegisterSteamSceneClasses();
   InstallSteamServiceHooks();
   Global* global = Global::GetInstance();

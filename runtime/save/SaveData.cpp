@@ -8,8 +8,7 @@
 
 SaveData::SaveData() {
   saveFlags.Clear();
-  std::fill(std::begin(savedWords), std::end(savedWords), 0u);
-  std::fill(std::begin(satanStages), std::end(satanStages), SatanStageEntry{});
+  satan = SatanSaveRecord{};
 }
 
 void SaveData::Zero() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
@@ -20,8 +19,8 @@ int SaveData::HeroCompletion() const {
 }
 
 int SaveData::SatanCompletion() const {
-  auto cleared = std::count_if(std::begin(satanStages), std::end(satanStages),
-                               [](const SatanStageEntry& e) { return e.state == SatanStageEntry::kCleared; });
+  auto cleared = std::count_if(std::begin(satan.stages), std::end(satan.stages),
+                               [](const SatanStageProgress& e) { return e.IsCleared(); });
   return static_cast<int>(cleared * 100 / kSatanStages);
 }
 

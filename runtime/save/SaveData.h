@@ -9,17 +9,11 @@
 #include "runtime/progress/FlagSet.h"
 #include "runtime/save/KnightSaveRecord.h"
 #include "runtime/save/PrincessSaveRecord.h"
+#include "runtime/save/SatanSaveRecord.h"
 #include "runtime/save/SaveHeader.h"
 #include "runtime/save/StageRecord.h"
 
 static_assert(std::endian::native == std::endian::little, "the save block is stored as it lies in memory");
-
-struct SatanStageEntry {
-  static constexpr int32_t kCleared = 2;
-  int32_t state = 0;
-  int32_t value1 = 0;
-  int32_t value2 = 0;
-};
 
 // A stage's best result on one difficulty.
 struct StageBest {
@@ -36,7 +30,7 @@ struct SaveData {
   static constexpr int kBestRecords = 64;
   static constexpr int kNameSize = 32;
   static constexpr int kHeroStages = 61;
-  static constexpr int kSatanStages = 30;
+  static constexpr int kSatanStages = SatanSaveRecord::kStages;
   static constexpr int kPrincessStages = 30;
   static constexpr int kPrincessFirstBit = 50;
   static constexpr int kKnightStages = KnightSaveRecord::kStages;
@@ -44,8 +38,8 @@ struct SaveData {
   static constexpr int kPadButtons = 128;  // the controller's button array
   static constexpr int kMaxVolume = 5;
 
-  // Constructs the stage records; zeroes the save flags, the two words and the
-  // evil-lord entries. The game zeroes the whole block after this (Zero).
+  // Constructs the stage records; zeroes the save flags and the evil-lord
+  // record. The game zeroes the whole block after this (Zero).
   SaveData();
 
   // Every byte 0: a new game.
@@ -89,7 +83,8 @@ struct SaveData {
   int32_t doriClearCnt = 0;                //    96
   uint16_t satanPlayed = 0;                //   100
   int16_t satanCompletion = 0;             //   102
-  uint8_t reserved104[4] = {};
+  int16_t satanGrade = 0;                  //   104  the evil-lord campaign grade
+  int16_t reserved104 = 0;                 //   106  shown by the evil-lord total result as a time
   char satanName[kNameSize] = {};          //   108
   int32_t satanClearCnt = 0;               //   140
   uint16_t princessPlayed = 0;             //   144
@@ -122,9 +117,7 @@ struct SaveData {
   StageRecord stages[kHeroStages];         //  2464
   FlagSet saveFlags;                       // 16860
   uint8_t reserved16950[2] = {};
-  uint32_t savedWords[2] = {};             // 16952
-  uint8_t reserved16960[12] = {};
-  SatanStageEntry satanStages[kSatanStages];  // 16972
+  SatanSaveRecord satan;                   // 16952
   PrincessSaveRecord princess;             // 17332  its event flags at 17740; flag 50 + i: stage i cleared
   KnightSaveRecord knight;                 // 17772
   uint8_t keyCodes[kAssignmentSlots] = {};       // 18048  key code by assignment id
@@ -172,9 +165,9 @@ static_assert(offsetof(SaveData, galleryFlags3) == 368);
 static_assert(offsetof(SaveData, savedEquipment) == 2440);
 static_assert(offsetof(SaveData, stages) == 2464);
 static_assert(offsetof(SaveData, saveFlags) == 16860);
-static_assert(offsetof(SaveData, savedWords) == 16952);
-static_assert(offsetof(SaveData, satanStages) == 16972);
-static_assert(sizeof(SatanStageEntry) == 12);
+static_assert(offsetof(SaveData, satanGrade) == 104);
+static_assert(offsetof(SaveData, reserved104) == 106);
+static_assert(offsetof(SaveData, satan) == 16952);
 static_assert(offsetof(SaveData, princess) == 17332);
 static_assert(offsetof(SaveData, princess) + offsetof(PrincessSaveRecord, eventFlags) == 17740);
 static_assert(offsetof(SaveData, knight) == 17772);

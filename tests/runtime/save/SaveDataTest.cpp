@@ -104,8 +104,8 @@ TEST(SaveData, CompletionFigures) {
   EXPECT_EQ(data->HeroCompletion(), 98);
   data->stages[60].hardClear = -1;
   EXPECT_EQ(data->HeroCompletion(), 100);
-  for (int i = 0; i < 15; ++i) data->satanStages[i].state = SatanStageEntry::kCleared;
-  data->satanStages[20].state = 1;
+  for (int i = 0; i < 15; ++i) data->satan.stages[i].state = SatanStageProgress::kCleared;
+  data->satan.stages[20].state = SatanStageProgress::kOpen;
   EXPECT_EQ(data->SatanCompletion(), 50);
   data->SetPrincessStageCleared(0);
   data->SetPrincessStageCleared(29);

@@ -1,0 +1,139 @@
+// CSatanBattle: the evil-lord battle scene, where the commander summons monsters on a tile map against the 30-second countdown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "modes/evillord/units/SummonState.h"
+#include "runtime/scene/CSeqSkeleton.h"
+
+class CEventReserver;
+class CGameTimer;
+class CMapChip;
+class CToviActionEngine;
+class CUnitTblReader;
+class CSatanZemra;
+class CDrawTex;
+class CBaseUI;
+struct ActionActor;
+
+// The battle's fields are public: the engine callbacks of the units, the
+// event commands and the summons reach them through the running battle.
+class CSatanBattle : public CSeqSkeleton {
+ public:
+  static constexpr int kSceneId = 51;
+  static constexpr int kMaps = 4;
+  static constexpr int kPickups = 256;
+  static constexpr int kSummonCircles = 8;
+  static constexpr float kViewWidth = 480.0f;
+  static constexpr float kViewHeight = 270.0f;
+  // Flag word bits.
+  static constexpr uint32_t kPlayRunning = 1u << 0;
+  static constexpr uint32_t kRunnerStopped = 1u << 2;
+
+  // The battle while layer 2 runs scene 51, else null.
+  static CSatanBattle* Running();
+
+  CSatanBattle();
+  ~CSatanBattle() override;
+
+  int Init(int requestInt, const char* requestText) override;
+  int Exit() override;
+  int PreUpdate() override;
+  int Update() override;
+  int PostUpdate() override;
+  int Draw() override;
+  int PostDraw() override;
+  // The pause menu's design callbacks.
+  virtual void ClearChoice();
+  virtual void UpdateMenuColumn();
+
+  // ---- play (battle scene) ----
+  bool UpdatePlay();
+  bool CheckClear();
+  void OnClear();
+  bool IsEventRunning() const;
+  void StartTimeRestore();
+  void StepTimeRestore();
+  void EndTimeRestore();
+  void StepCameraPan();
+  void DrawGauge(int style, float x, float y, float depth, int32_t maximum, int32_t value);
+
+  // ---- event script ----
+  // (declared by the event script)
+
+  // ---- pause menu ----
+  // (declared by the pause menu)
+
+  // ---- summons, commander and pick-ups ----
+  // (declared by the summons)
+
+  // ---- unit behaviour, hits and defeat ----
+  // (declared by the units)
+
+  CSatanZemra* root = nullptr;
+  std::unique_ptr<CGameTimer> timer;
+  std::unique_ptr<CMapChip> maps[kMaps];
+  uint8_t mapIndex = 0;
+  std::unique_ptr<CToviActionEngine> engine;
+  CUnitTblReader* unitTable = nullptr;
+  std::unique_ptr<CEventReserver> reserver;
+  SummonState summon;
+  uint32_t flagWord = kPlayRunning;
+  int32_t state = 0;
+
+  int32_t enemiesPlaced = 0;
+  int32_t enemiesDefeated = 0;
+  int32_t bossesPlaced = 0;
+  int32_t bossesDefeated = 0;
+  int32_t ministersPlaced = 0;
+  int32_t ministersDefeated = 0;
+  int32_t summonsMade = 0;
+
+  uint8_t won = 0;
+  int32_t resultParameter = 0;
+
+  int32_t restoreRate = 0;      // ms given back per frame
+  int32_t restoreCounter = 0;
+  int32_t restoreLength = 60;   // frames
+
+  struct CameraPan {
+    uint8_t active = 0;
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    float halfWidth = 240.0f;
+    float halfHeight = 135.0f;
+    float targetZoom = 1.0f;
+    int32_t framesLeft = 0;
+    float stepX = 0.0f;
+    float stepY = 0.0f;
+    float stepZoom = 0.0f;
+  } pan;
+  float cameraX = 0.0f;
+  float cameraY = 0.0f;
+  float cameraZoom = 1.0f;
+
+  int32_t bannerFrames = -1;  // text slot 17 while 0 or more
+
+  PickupSprite pickups[kPickups];
+  SummonCircle circles[kSummonCircles];
+  CBaseUI* summonHud = nullptr;
+  CDrawTex* summonCircleTex = nullptr;
+  float ringFade = 0.0f;
+  uint8_t hpBars = 0;
+
+  // Balance rows (64-byte rows: a name, then eight floats) and the values taken from them.
+  const uint8_t* curePower = nullptr;
+  const uint8_t* cureSpeed = nullptr;
+  const uint8_t* cureShot = nullptr;
+  const uint8_t* summonSpeedRow = nullptr;
+  const uint8_t* summonPowerRow = nullptr;
+  const uint8_t* summonShootRow = nullptr;
+  int32_t guardianUnitId = 0;
+  int32_t damageResolve0 = 0;
+  int32_t damageResolve1 = 0;
+
+  float viewWidth = kViewWidth;
+  float viewHeight = kViewHeight;
+  ActionActor* lastDefeated = nullptr;
+};
