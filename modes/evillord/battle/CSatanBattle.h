@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "modes/evillord/events/EventCommand.h"
+#include "modes/evillord/events/SatanEventState.h"
 #include "modes/evillord/units/SummonState.h"
 #include "runtime/scene/CSeqSkeleton.h"
 
@@ -60,16 +62,39 @@ class CSatanBattle : public CSeqSkeleton {
   void DrawGauge(int style, float x, float y, float depth, int32_t maximum, int32_t value);
 
   // ---- event script ----
-  // (declared by the event script)
+  // Runs the real-time list and the two label scripts; first in every play frame.
+  void UpdateEvents();
+  void ExecEventCommand(const EventCommand& command);
+  // Fires the triggers the map's layer-0 tiles name, at set-up.
+  void RunMapTriggers();
+  // Resets the message, choice and picture windows; builds the pause menu.
+  void InitEventWindows();
+  // Starts a label by name on the common script, then on the stage's.
+  void StartLabel(const char* name);
+  // A unit of the stage, placed and counted as the map's objects are.
+  ActionActor* SpawnCounted(int32_t unitId, float x, float y);
+  // While a script runs or a window is open the pause key toggles skipping.
+  void UpdateSkipKey();
+  SatanEventState events;
 
   // ---- pause menu ----
-  // (declared by the pause menu)
+  // Opens the pause menu's designs, hidden, once per battle.
+  void SetupPauseMenu();
+  void OpenPauseMenu();
+  void UpdatePauseMenu();
+  void StartRetryFade();
 
   // ---- summons, commander and pick-ups ----
-  // (declared by the summons)
+  // Point pieces for a defeated enemy's value around (x, y).
+  void DropPickups(int32_t value, float x, float y);
+  void DrawSummonRing();
+  // Submits the 256 pick-up sprites (from PreUpdate).
+  void DrawPickups();
+  void AddSummonCircle(float x, float y);
 
   // ---- unit behaviour, hits and defeat ----
-  // (declared by the units)
+  // Adds a defeated unit to the defeat counters that decide the clear.
+  void CountKO(const ActionActor* actor);
 
   CSatanZemra* root = nullptr;
   std::unique_ptr<CGameTimer> timer;
