@@ -95,6 +95,9 @@ class CSatanBattle : public CSeqSkeleton {
   // ---- unit behaviour, hits and defeat ----
   // Adds a defeated unit to the defeat counters that decide the clear.
   void CountKO(const ActionActor* actor);
+  // Adds a unit made in play (a shot, a successor) to the placed counters the
+  // defeats are measured against; buildings and traps may leave the map.
+  void CountPlaced(ActionActor* actor);
 
   CSatanZemra* root = nullptr;
   std::unique_ptr<CGameTimer> timer;
