@@ -251,3 +251,48 @@ TEST_F(SatanActorBehaviourTest, AMissingBalanceRowReadsZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace satanunitstest;
+
+class SatanActorFleeTest : public SatanUnitsFixture {};
+
+TEST_F(SatanActorFleeTest, AFleeingMinisterTurnsClockwiseFromAWall) {
+  hgtools::TileMapWriter map(kMapTiles, kMapTiles);
+  for (int y = 4; y <= 7; ++y) map.Set(CMapChip::kCollision, 7, y, 1).Set(CMapChip::kCollision, 8, y, 1);
+  hgtools::UnitSpec minister = Unit(10, kMinisterIndex, {{evillordunit::kWaitFrames, 40}, {evillordunit::kWanderHigh, 3}});
+  minister.terrainNames = "WALL";
+  Build({Unit(0, kMaoIndex), minister}, map);
+  SeatCommander(100, 200);
+  ActionActor& fleeing = Spawn(10, 200, 200, 4);
+  fleeing.facingX = 1.0f;
+  fleeing.facingY = 0.0f;
+  EXPECT_EQ(SatanActor_Move(*battle_, fleeing), kSatanStepGoingOn);
+  EXPECT_EQ(fleeing.positionNode->targetX, 200.0f);
+  EXPECT_EQ(fleeing.positionNode->targetY, 240.0f);
+  EXPECT_EQ(fleeing.facingY, 1.0f);
+}
+
+TEST_F(SatanActorFleeTest, ARestorePointsMeterFillsNearTheCommanderWithPointsToBank) {
+  hgtools::UnitSpec point = Unit(12, kBuildIndex);
+  point.category = 8;
+  Build({Unit(0, kMaoIndex), point});
+  SeatCommander(100, 100);
+  battle_->summon.goddessRange = 50.0f;
+  ActionActor& restore = Spawn(12, 130, 100, 4);
+  for (int step = 0; step < 25; ++step) {
+    SatanActor_Update(&Engine(), &restore, Engine().Actors(), CToviActionEngine::kMaxActors);
+  }
+  EXPECT_EQ(restore.triggerCounter, 0) << "nothing to bank";
+  battle_->summon.collectedPoints = 10;
+  for (int step = 0; step < 25; ++step) {
+    SatanActor_Update(&Engine(), &restore, Engine().Actors(), CToviActionEngine::kMaxActors);
+  }
+  EXPECT_EQ(restore.triggerCounter, 20);
+  battle_->summon.collectedPoints = 0;
+  SatanActor_Update(&Engine(), &restore, Engine().Actors(), CToviActionEngine::kMaxActors);
+  EXPECT_EQ(restore.triggerCounter, 19);
+}
+
+}  // namespace
