@@ -65,6 +65,9 @@ TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
       {"HeroanimTbl.dat", 72},      {"commonAnimTbl.dat", 72},     {"CommonTexList.dat", 200},
       {"DoriTexList.dat", 200},     {"CommonSE.dat", 232},         {"BGM_List.dat", 492},
       {"LIST_UI_DESIGN.dat", 72},   {"UI_Sample.dat", 416},        {"UI_MusicPlayer.dat", 416},
+      // The evil-lord mode's tables.
+      {"SatanBallanceHard.dat", 64}, {"SatanMapsetting.dat", 516},  {"Common_Satan_urtt.dat", 564},
+      {"UnitTbl.dat", 640},          {"SatanTexList.dat", 200},
   };
   GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   for (const TableSize& table : tables) {

@@ -18,8 +18,9 @@ namespace {
 constexpr int32_t kDefaultPadButtons[SaveData::kAssignmentSlots] = {
     0, 1, 3, 2, 4, 5, 6, 7, 8, 9, CWin32Input::kPadZAbove, CWin32Input::kPadZBelow};
 
-// What any save the game wrote holds: volumes and the default controls.
-void FillSettings(SaveData& block) {
+}  // namespace
+
+void FillSampleSaveSettings(SaveData& block) {
   block.bgmVolume = Global::kDefaultVolume;
   block.seVolume = Global::kDefaultVolume;
   for (const KeyTableEntry& entry : DefaultKeyTable()) {
@@ -30,13 +31,11 @@ void FillSettings(SaveData& block) {
   for (int slot = 0; slot < SaveData::kAssignmentSlots; ++slot) block.padButtons[slot] = kDefaultPadButtons[slot];
 }
 
-}  // namespace
-
-std::vector<uint8_t> SampleNewGameSave() { return SealedSaveBlock(&FillSettings); }
+std::vector<uint8_t> SampleNewGameSave() { return SealedSaveBlock(&FillSampleSaveSettings); }
 
 std::vector<uint8_t> SampleReturningSave() {
   return SealedSaveBlock([](SaveData& block) {
-    FillSettings(block);
+    FillSampleSaveSettings(block);
     block.doriPlayed = 1;
     SetText(block.doriName, "Hero");
     // The plain parts of the sample item table, part by part (no ride). The
@@ -50,7 +49,7 @@ std::vector<uint8_t> SampleReturningSave() {
 
 std::vector<uint8_t> SampleClearedSave() {
   return SealedSaveBlock([](SaveData& block) {
-    FillSettings(block);
+    FillSampleSaveSettings(block);
     block.doriPlayed = 1;
     SetText(block.doriName, "Hero");
     // Stages 0-2 cleared on normal along their first routes, with mixed

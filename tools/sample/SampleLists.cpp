@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/tables/TableRecords.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/GalleryListWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -146,6 +147,13 @@ std::vector<uint8_t> StringTable(const std::vector<NamedText>& texts) {
   return table.Bytes();
 }
 
+// Sub-table 5: the evil-lord mode's texts.
+std::vector<NamedText> SatanTexts() {
+  std::vector<NamedText> texts;
+  for (const SampleSatanText& text : SampleSatanTexts()) texts.push_back({text.name, text.text});
+  return texts;
+}
+
 }  // namespace
 
 void BuildSampleLists(SampleTree& tree) {
@@ -155,6 +163,7 @@ void BuildSampleLists(SampleTree& tree) {
       {"StringList_Mode.dat", {std::begin(kModeTexts), std::end(kModeTexts)}},
       {"StringList_Rows.dat", {std::begin(kRowTexts), std::end(kRowTexts)}},
       {"StringList_Names.dat", {std::begin(kDefaultNames), std::end(kDefaultNames)}},
+      {"StringList_Satan.dat", SatanTexts()},
   };
   std::vector<std::string> stringFiles;
   for (const SubTable& sub : strings) {
@@ -162,7 +171,6 @@ void BuildSampleLists(SampleTree& tree) {
     tree.AddGlobalTable(sub.file, StringTable(sub.texts));
   }
   tree.AddGlobalTable("List_StringList.dat", SettingListIndex(stringFiles));
-
 }
 
 }  // namespace hgtools

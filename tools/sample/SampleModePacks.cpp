@@ -1,4 +1,4 @@
-// Sample mode packs: the evil lord's, princess's and knight's texture packs with their language twins, and the hero's packed model sheets.
+// Sample mode packs: the princess's and knight's texture packs with their language twins, and the hero's packed model sheets.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +29,6 @@ struct ModePack {
   uint32_t colour;
 };
 constexpr ModePack kModePacks[] = {
-    {"maouTex", "maouTex", "maou_", 0xFF802040u},
     {"oujoTex", "oujoTex", "oujo_", 0xFFE080C0u},
     {"kishiTex", "kishiTex", "kishi_", 0xFF4060A0u},
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/SampleBalanceRow.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/AnimationTableWriter.h"
@@ -18,13 +20,6 @@ struct BalanceRow {
   float value[4];
 };
 static_assert(sizeof(BalanceRow) == 48);
-
-// The evil-lord, princess and knight balance rows: a name, then the mode's values.
-struct ModeBalanceRow {
-  char name[32];
-  float value[8];
-};
-static_assert(sizeof(ModeBalanceRow) == 64);
 
 struct BalanceValues {
   const char* name;
@@ -68,10 +63,10 @@ std::vector<uint8_t> HeroBalance(float scale) {
 }
 
 std::vector<uint8_t> ModeBalance(const char* prefix, float scale) {
-  TableWriter table(sizeof(ModeBalanceRow));
+  TableWriter table(sizeof(SampleModeBalanceRow));
   const char* const kNames[] = {"Resource", "Summon", "Fort", "Timer"};
   for (int i = 0; i < 4; ++i) {
-    ModeBalanceRow row{};
+    SampleModeBalanceRow row{};
     SetText(row.name, std::string(prefix) + kNames[i]);
     for (int v = 0; v < 8; ++v) row.value[v] = static_cast<float>((i + 1) * (v + 1)) * scale;
     table.AddRecord(row);
@@ -175,8 +170,8 @@ std::vector<uint8_t> CommonAnimations() {
 void BuildSampleTables(SampleTree& tree) {
   tree.AddGlobalTable("doriBallance.dat", HeroBalance(1.0f));
   tree.AddGlobalTable("doriBallance_hard.dat", HeroBalance(1.5f));
-  tree.AddGlobalTable("SatanBallance.dat", ModeBalance("Satan", 1.0f));
-  tree.AddGlobalTable("SatanBallanceHard.dat", ModeBalance("Satan", 1.5f));
+  tree.AddGlobalTable("SatanBallance.dat", SampleSatanBalance(false));
+  tree.AddGlobalTable("SatanBallanceHard.dat", SampleSatanBalance(true));
   tree.AddGlobalTable("PrincessBallance.dat", ModeBalance("Princess", 1.0f));
   tree.AddGlobalTable("KnightBallance.dat", ModeBalance("Knight", 1.0f));
   tree.AddGlobalTable("KnightBallanceHard.dat", ModeBalance("Knight", 1.5f));

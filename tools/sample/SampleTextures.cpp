@@ -6,6 +6,7 @@
 
 #include "tools/sample/SampleOptionPictures.h"
 #include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -185,6 +186,7 @@ void BuildSampleTextures(SampleTree& tree) {
       AddSampleTownPictureRows(mode);
       AddSampleModelNameRows(mode);
     }
+    if (std::string_view(list) == "SatanTexList.dat") AddSampleSatanTexListRows(mode);
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }

@@ -1,5 +1,6 @@
 // The sample tree and the list of its builders.
 #include "tools/sample/SampleTree.h"
+#include "tools/sample/SampleSatan.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -39,6 +40,9 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleGallery,
     &BuildSampleSaves,
     &BuildSampleWorldMap,
+    &BuildSampleSatanStages,
+    &BuildSampleSatanTextures,
+    &BuildSampleSatanSaves,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -12,6 +12,7 @@
 #include "tools/writers/TextField.h"
 
 struct tagCscvMapSetting;
+struct SaveData;
 
 namespace hgtools {
 
@@ -136,6 +137,8 @@ inline constexpr const char* kSampleClearedSave = "Cleared.sav";
 std::vector<uint8_t> SampleNewGameSave();
 std::vector<uint8_t> SampleReturningSave();
 std::vector<uint8_t> SampleClearedSave();
+// What any save the game wrote holds: volumes and the default controls.
+void FillSampleSaveSettings(SaveData& block);
 void BuildSampleSaves(SampleTree& tree);
 // The world map's picture and the stages' places on it: every stage a map
 // position, the quest's stages 0 to 5 routes to their neighbours ("r_1", "l_0|r_2" ... "l_4").

@@ -1,4 +1,5 @@
-// Sample unit tables of the three battle modes: a commander or hero, a few foes, a fort with a turret child, shots, all drawn from the common effect sheet.
+// Sample unit tables of the three battle modes: the evil lord's campaign units, and the knight's and princess's heroes, foes and objects drawn from the common effect sheet.
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/UnitTableWriter.h"
 
@@ -9,149 +10,6 @@ namespace {
 // the four facings, frames along the row.
 constexpr int32_t kUnitSheet = 70;
 constexpr int32_t kUnitCell = 32;
-constexpr int32_t kChild = UnitRecord::kChildCategory;
-
-// The evil lord's units; kinds index its flag table (1 MAO, 2 POWER, 3 SHOT,
-// 5 E_POWER, 6 E_SHOT, 13 BUILD, 15 EFFECT, 16 TURRET). Ground units are
-// stopped by walls and water; shots only by walls.
-std::vector<uint8_t> EvilLordUnits() {
-  return UnitTableWriter()
-      .Add({.id = 0,
-            .name = "Maou",
-            .kind = 1,
-            .hitNames = "ENEMY",
-            .terrainNames = "WALL|WATER",
-            .maxHp = 120,
-            .stats = {12, 6, 2.0f, 3, 96, 24},
-            .texture = kUnitSheet,
-            .sheetU = 0,
-            .sheetV = 0,
-            .cellSize = kUnitCell,
-            .shadow = 1,
-            .frameCount = 4,
-            .box = {10, 8, 40}})
-      .Add({.id = 1,
-            .name = "Slime",
-            .kind = 2,
-            .hitNames = "ENEMY",
-            .terrainNames = "WALL|WATER",
-            .maxHp = 30,
-            .stats = {6, 2, 1.5f, 1, 80, 16},
-            .texture = kUnitSheet,
-            .sheetU = 128,
-            .sheetV = 0,
-            .cellSize = kUnitCell,
-            .shadow = 1,
-            .frameCount = 4,
-            .box = {8, 6, 20}})
-      .Add({.id = 2,
-            .name = "Archer",
-            .kind = 3,
-            .hitNames = "ENEMY",
-            .terrainNames = "WALL|WATER",
-            .maxHp = 20,
-            .stats = {4, 1, 1.0f, 1, 160, 128},
-            .linkedUnitId = 30,
-            .texture = kUnitSheet,
-            .sheetU = 256,
-            .sheetV = 0,
-            .cellSize = kUnitCell,
-            .shadow = 1,
-            .frameCount = 4,
-            .box = {8, 6, 24}})
-      .Add({.id = 10,
-            .name = "Soldier",
-            .kind = 5,
-            .hitNames = "PLAYER",
-            .terrainNames = "WALL|WATER",
-            .maxHp = 40,
-            .stats = {5, 3, 1.2f, 2, 128, 20},
-            .texture = kUnitSheet,
-            .sheetU = 384,
-            .sheetV = 0,
-            .cellSize = kUnitCell,
-            .shadow = 1,
-            .frameCount = 4,
-            .box = {8, 6, 24}})
-      .Add({.id = 11,
-            .name = "Bowman",
-            .kind = 6,
-            .hitNames = "PLAYER",
-            .terrainNames = "WALL|WATER",
-            .maxHp = 25,
-            .stats = {4, 1, 1.0f, 1, 160, 128},
-            .linkedUnitId = 31,
-            .texture = kUnitSheet,
-            .sheetU = 0,
-            .sheetV = 128,
-            .cellSize = kUnitCell,
-            .shadow = 1,
-            .frameCount = 4,
-            .box = {8, 6, 24}})
-      // A fort that crumbles with its HP, and the turret on it.
-      .Add({.id = 20,
-            .name = "Fort",
-            .kind = 13,
-            .hitNames = "PLAYER",
-            .terrainNames = "WALL",
-            .maxHp = 300,
-            .stats = {0, 10, 0.0f, 99, 0, 0},
-            .texture = kUnitSheet,
-            .sheetU = 128,
-            .sheetV = 128,
-            .cellSize = kUnitCell,
-            .shadow = 0,
-            .animMode = 2,
-            .frameCount = 4,
-            .noDirection = 1,
-            .box = {16, 12, 48}})
-      .Add({.id = 20,
-            .name = "FortTurret",
-            .category = kChild,
-            .kind = 16,
-            .hitNames = "PLAYER",
-            .maxHp = 80,
-            .stats = {6, 4, 0.0f, 99, 192, 160},
-            .linkedUnitId = 31,
-            .texture = kUnitSheet,
-            .sheetU = 256,
-            .sheetV = 128,
-            .cellSize = kUnitCell,
-            .height = 32.0f,
-            .frameCount = 2,
-            .noDirection = 1,
-            .box = {8, 8, 16}})
-      // Shots: they die on walls (the battle sets that), play their frames once.
-      .Add({.id = 30,
-            .name = "Arrow",
-            .kind = 15,
-            .hitNames = "ENEMY",
-            .terrainNames = "WALL",
-            .maxHp = 1,
-            .stats = {5, 0, 4.0f, 0, 0, 0},
-            .texture = kUnitSheet,
-            .sheetU = 384,
-            .sheetV = 128,
-            .cellSize = kUnitCell,
-            .animMode = 1,
-            .frameCount = 4,
-            .box = {4, 4, 8}})
-      .Add({.id = 31,
-            .name = "EnemyArrow",
-            .kind = 15,
-            .hitNames = "PLAYER",
-            .terrainNames = "WALL",
-            .maxHp = 1,
-            .stats = {5, 0, 4.0f, 0, 0, 0},
-            .texture = kUnitSheet,
-            .sheetU = 384,
-            .sheetV = 128,
-            .cellSize = kUnitCell,
-            .animMode = 1,
-            .frameCount = 4,
-            .box = {4, 4, 8}})
-      .Bytes();
-}
 
 // The knight's units; kinds index his flag table (1 KNIGHT, 2 PRIEST, 3 BEAST,
 // 4 GHOST, 13 BUILD, 19 SCARECROW). A ghost floats over everything.
@@ -302,7 +160,7 @@ std::vector<uint8_t> PrincessUnits() {
 }  // namespace
 
 void BuildSampleUnits(SampleTree& tree) {
-  tree.AddGlobalTable("UnitTbl.dat", EvilLordUnits());
+  tree.AddGlobalTable("UnitTbl.dat", SampleSatanUnits());
   tree.AddGlobalTable("KnightUnitTbl.dat", KnightUnits());
   tree.AddGlobalTable("princessUnitTbl.dat", PrincessUnits());
 }

@@ -38,7 +38,7 @@ class GlobalTablesTest : public ::testing::Test {
 
 TEST_F(GlobalTablesTest, InitLoadsTheSettingListsAndTheSoundLists) {
   ASSERT_NE(global_->stringList, nullptr);
-  EXPECT_EQ(global_->stringList->count, 5);
+  EXPECT_EQ(global_->stringList->count, 6);  // system, hero, modes, rows, names, evil lord
   ASSERT_NE(global_->galleryList, nullptr);
   EXPECT_EQ(global_->galleryList->count, 4);
   EXPECT_STREQ(global_->FindSettingRow("WinBattle"), "You won the battle!");
@@ -70,7 +70,7 @@ TEST_F(GlobalTablesTest, BalanceRowsThroughTheState) {
   EXPECT_STREQ(global_->GetDoriBallanceRow(0)->name, "EncounterSteps");
   EXPECT_EQ(global_->GetDoriBallanceValue1(0), 3.0f);
   EXPECT_EQ(global_->GetDoriBallanceValue2(10000), 0.0f);
-  EXPECT_NE(global_->FindSatanBallance("SatanSummon"), nullptr);
+  EXPECT_NE(global_->FindSatanBallance("SummonPower"), nullptr);
   EXPECT_NE(global_->FindKnightBallance("KnightSummon"), nullptr);
   EXPECT_NE(global_->FindPrincessBallance("PrincessFort"), nullptr);
   EXPECT_EQ(global_->FindTexUV("SysUI3"), global_->GetTexUV(3));

@@ -1,0 +1,150 @@
+// The evil-lord sample pictures: the mode's pack (unit sheet, parts, point pieces and ring, map chips) and language packs in both looks, and the texture list rows that name them.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "runtime/tables/TableRecords.h"
+#include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleSatan.h"
+#include "tools/sample/SampleSatanSheet.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/TextField.h"
+
+namespace hgtools {
+namespace {
+
+constexpr const char* kSatanPackFolder = "maouTex";
+
+// Pixels within a ring of radii inner..outer around (cx, cy).
+void SatanRing(ImageWriter& image, float cx, float cy, float inner, float outer, uint32_t argb) {
+  for (int y = static_cast<int>(cy - outer); y <= static_cast<int>(cy + outer); ++y) {
+    for (int x = static_cast<int>(cx - outer); x <= static_cast<int>(cx + outer); ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+      if (d >= inner && d <= outer) image.Set(x, y, argb);
+    }
+  }
+}
+
+// Slot 17: the restore meter's glow at (128, 32) and the matchup mark at (240, 64).
+ImageWriter PartsSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  SatanRing(sheet, 144, 48, 0, 14, 0xC040E0F0u ^ tint);
+  SatanRing(sheet, 144, 48, 0, 6, 0xFFFFFFFFu ^ tint);
+  sheet.Fill(240, 64, 16, 16, 0xFFFFFFFFu ^ tint);
+  sheet.Fill(247, 66, 2, 8, 0xFFE02020u ^ tint);  // "!"
+  sheet.Fill(247, 76, 2, 2, 0xFFE02020u ^ tint);
+  return sheet;
+}
+
+// Slot 65: the point piece's four spinning frames at (16 k, 96), and the
+// summon ring's two 128-pixel cells at (128, 0) and (128, 128), white so the
+// battle's tint shows.
+ImageWriter PickupSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  const int widths[4] = {12, 8, 2, 8};
+  for (int frame = 0; frame < 4; ++frame) {
+    const int w = widths[frame];
+    sheet.Fill(16 * frame + 8 - w / 2 - 1, 97, w + 2, 14, 0xFF806010u ^ tint);
+    sheet.Fill(16 * frame + 8 - w / 2, 98, w, 12, 0xFFF0C020u ^ tint);
+  }
+  SatanRing(sheet, 192, 64, 56, 63, 0xFFFFFFFFu ^ tint);
+  for (int k = 0; k < 8; ++k) {  // runes around the ring show its turn
+    const float a = static_cast<float>(k) * 0.785398f;
+    sheet.Fill(192 + static_cast<int>(50 * std::cos(a)) - 2, 64 + static_cast<int>(50 * std::sin(a)) - 2, 5, 5,
+               0xFFFFFFFFu ^ tint);
+  }
+  SatanRing(sheet, 192, 192, 58, 63, 0xFFFFFFFFu ^ tint);
+  SatanRing(sheet, 192, 192, 40, 42, 0xFFFFFFFFu ^ tint);
+  return sheet;
+}
+
+// Slots 22 and 23: 16-pixel map chips; ground 0 grass and 1 path, object 1 a wall.
+ImageWriter GroundSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0xFF305020u ^ tint);
+  for (int cell = 0; cell < 256; ++cell) {
+    const int x = cell % 16 * 16;
+    const int y = cell / 16 * 16;
+    const uint32_t colour = cell == kSampleSatanPathChip ? 0xFFA08050u : 0xFF407030u + (cell % 4) * 0x00040800u;
+    sheet.Fill(x, y, 16, 16, colour ^ tint);
+    sheet.Fill(x + 3 + cell % 5, y + 4, 2, 2, (colour + 0x00202020u) ^ tint);  // speckles tell the chips apart
+    sheet.Fill(x + 10, y + 10 - cell % 3, 2, 2, (colour + 0x00202020u) ^ tint);
+  }
+  return sheet;
+}
+
+ImageWriter ObjectSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  const int x = kSampleSatanWallChip % 16 * 16;
+  const int y = kSampleSatanWallChip / 16 * 16;
+  sheet.Fill(x, y, 16, 16, 0xFF505060u ^ tint);
+  for (int row = 0; row < 4; ++row) {  // stone courses
+    sheet.Fill(x, y + 4 * row + 3, 16, 1, 0xFF303040u ^ tint);
+    sheet.Fill(x + (row % 2) * 8 + 3, y + 4 * row, 1, 3, 0xFF303040u ^ tint);
+  }
+  return sheet;
+}
+
+struct SatanPicture {
+  int slot;
+  const char* file;  // an entry of the mode's pack, named with its extension
+};
+constexpr SatanPicture kSatanPictures[] = {
+    {kSampleSatanUnitSheetSlot, "maou_chara.png"}, {kSampleSatanPartsSlot, "maou_parts.png"},
+    {kSampleSatanPickupSlot, "maou_pickup.png"},   {kSampleSatanGroundSlot, "maou_ground.png"},
+    {kSampleSatanObjectSlot, "maou_object.png"},
+};
+
+ImageWriter SatanPictureFor(int slot, uint32_t tint) {
+  switch (slot) {
+    case kSampleSatanUnitSheetSlot: return SampleSatanUnitSheet(tint);
+    case kSampleSatanPartsSlot: return PartsSheet(tint);
+    case kSampleSatanPickupSlot: return PickupSheet(tint);
+    case kSampleSatanGroundSlot: return GroundSheet(tint);
+    default: return ObjectSheet(tint);
+  }
+}
+
+std::string SatanEntryName(const char* file) {
+  const std::string name(file);
+  return name.substr(0, name.rfind('.'));
+}
+
+// A language's banner: a dark plate with a stripe per language index.
+std::vector<uint8_t> LanguageBanner(int language, uint32_t tint) {
+  ImageWriter banner(64, 32, 0xFF401030u ^ tint);
+  banner.Fill(4 + 8 * language, 4, 6, 24, 0xFFF0D020u ^ tint);
+  return banner.Png();
+}
+
+}  // namespace
+
+void AddSampleSatanTexListRows(TableWriter& list) {
+  for (const SatanPicture& picture : kSatanPictures) {
+    TEX_LIST row{};
+    row.slotAndFlags = picture.slot;
+    SetText(row.folder, std::string("res/texture/") + kSatanPackFolder);
+    SetText(row.file, picture.file);
+    list.AddRecord(row);
+  }
+}
+
+void BuildSampleSatanTextures(SampleTree& tree) {
+  for (const SampleLook& look : kSampleLooks) {
+    const std::string folder = std::string("res/") + look.folder + "/" + kSatanPackFolder + "/";
+    ContainerWriter pack;
+    for (const SatanPicture& picture : kSatanPictures) {
+      pack.Add(SatanEntryName(picture.file), "png", SatanPictureFor(picture.slot, look.tint).Png());
+    }
+    tree.AddFile(folder + "maouTex.bin", pack.Bytes());
+    for (int language = 0; language < 6; ++language) {
+      const std::string name = std::string("maou_") + SampleTree::kLanguages[language];
+      tree.AddFile(folder + name + ".bin",
+                   ContainerWriter().Add(name, "png", LanguageBanner(language, look.tint)).Bytes());
+    }
+  }
+}
+
+}  // namespace hgtools
