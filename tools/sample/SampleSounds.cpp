@@ -99,7 +99,11 @@ struct Music {
 
 constexpr Music kMusic[] = {{"BGM_TITLE", 262.0, "Hourglass Theme"},  {"BGM_FIELD", 330.0, "Open Road"},
                             {"BGM_BATTLE", 392.0, "Crossed Blades"},   {"BGM_TOWN", 294.0, "Market Square"},
-                            {"BGM_GALLERY", 349.0, "Quiet Gallery"},   {"BGM_DORI_STAFFEROLL", 440.0, "Thanks"}};
+                            {"BGM_GALLERY", 349.0, "Quiet Gallery"},   {"BGM_DORI_STAFFEROLL", 440.0, "Thanks"},
+                            {"BGM_DORI_TOTALRESULT", 466.0, "Long Way Home"},
+                            {"BGM_SATAN_STAGESELECT", 247.0, "Dark Throne"},
+                            {"BGM_SATAN_RESULT", 370.0, "Spoils of War"},
+                            {"BGM_SATAN_GAMEOVER", 196.0, "Fallen Banner"}};
 
 // The music player's tracks, "BGM_PLAY_01" on, one second each a semitone apart.
 constexpr int kPlayerTracks = 25;
