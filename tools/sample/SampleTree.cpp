@@ -39,6 +39,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleGallery,
     &BuildSampleSaves,
     &BuildSampleWorldMap,
+    &BuildSampleSatanSelectDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {
