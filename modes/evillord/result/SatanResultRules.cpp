@@ -18,6 +18,13 @@ constexpr uint32_t kNextLevelValues = 32;
 constexpr int32_t kSatanHonourBits = 8;
 constexpr float kNeedNeverMet = 2147483520.0f;  // the largest float below 2^31
 
+// Totals from the save block may be anything: they stop at the ends of int32.
+int32_t SaturatedSum(int32_t total, int32_t more) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(total) + more,
+                                                  std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 int32_t Rank(uint32_t clearTimeMs, const SATAN_MAPSETTING& row) {
@@ -62,8 +69,8 @@ bool LevelUp(SatanSaveRecord& record, int32_t nextLevel) {
 }
 
 bool RecordClear(SatanSaveRecord& record, const SATAN_MAPSETTING& row, const SatanBattleResult& result) {
-  record.defeated += result.defeated;
-  record.summoned += result.summoned;
+  record.defeated = SaturatedSum(record.defeated, result.defeated);
+  record.summoned = SaturatedSum(record.summoned, result.summoned);
   if (row.honourBit >= 0 && row.honourBit < kSatanHonourBits) record.honourBits |= 1 << row.honourBit;
   if (SatanStageProgress* stage = record.Stage(row.stage)) {
     if (!stage->IsCleared() || stage->bestTimeMs > result.clearTimeMs) {

@@ -91,6 +91,9 @@ TEST(SatanResultRulesTest, TotalsAndHonoursAddUpAndStageNumbersOutsideTheRecordB
   EXPECT_EQ(record.defeated, 11);
   EXPECT_EQ(record.summoned, 4);
   EXPECT_EQ(record.honourBits, (1 << 3) | 1) << "bit 8 lies outside the lowest byte";
+  record.defeated = 2147483000;
+  satanresult::RecordClear(record, StageRow(0, 0, 0), SatanRulesClear(1000, 5, 1000, 0));
+  EXPECT_EQ(record.defeated, 2147483647) << "a total from the save block stops at the top";
   SATAN_MAPSETTING unterminated = StageRow(-1, 0, 0);
   std::memset(unterminated.openList, '4', sizeof unterminated.openList);
   satanresult::RecordClear(record, unterminated, SatanRulesClear(1000, 5));
