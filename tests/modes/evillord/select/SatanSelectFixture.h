@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "compat/win32/FileRead.h"
 #include "modes/evillord/root/CSatanZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/Achievements.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/InGameFixture.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/RecordTableWriter.h"
 
@@ -49,38 +48,28 @@ inline int RecordAchievement(int id) {
   return 0;
 }
 
-class SatanSelectFixture : public ::testing::Test {
+class SatanSelectFixture : public hgtest::InGameFixture {
  protected:
-  static constexpr int kDecideVk = 'C';
   static constexpr int kCancelVk = 'X';
   static constexpr int kUpVk = 38;
   static constexpr int kDownVk = 40;
   static constexpr int kLeftVk = 37;
   static constexpr int kRightVk = 39;
-  static constexpr int kFrameLimit = 600;
 
   void SetUp() override {
-    compat::SetOverlappedMode(compat::OverlappedMode::Synchronous);
     UnlockedAchievements().clear();
-    game_ = std::make_unique<hgtest::HeadlessGame>(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::None});
-    ASSERT_TRUE(game_->Start());
+    InGameFixture::SetUp();
     SetAchievementUnlocker(&RecordAchievement);
     for (int layer = 1; layer <= 4; ++layer) Layer(layer).SetNextSeq(0, 1, "");
     game_->Frames(2);
   }
   void TearDown() override {
     SetAchievementUnlocker(nullptr);
-    for (int vk : {kDecideVk, kCancelVk, kUpVk, kDownVk, kLeftVk, kRightVk}) game_->Input().SetKey(vk, false);
-    game_.reset();
-    compat::SetOverlappedMode(compat::OverlappedMode::Worker);
+    for (int vk : {kCancelVk, kUpVk, kDownVk, kLeftVk, kRightVk}) game_->Input().SetKey(vk, false);
+    InGameFixture::TearDown();
   }
 
-  CSeqManager& Layer(int n) { return game_->State()->seqManager->Layer(n); }
   SaveData& Save() { return game_->State()->Progress(); }
-  template <class Scene>
-  Scene* SceneOn(int layer) {
-    return dynamic_cast<Scene*>(game_->State()->seqManager->SceneOf(layer));
-  }
 
   // A root on layer 1 (the layers delete it) holding the rows as its stage
   // table, on the row `current` (none for -1).
@@ -112,14 +101,6 @@ class SatanSelectFixture : public ::testing::Test {
     game_->Frames(3);
     return scene;
   }
-  template <class Done>
-  bool RunUntil(Done done, int limit = kFrameLimit) {
-    for (int i = 0; i < limit; ++i) {
-      game_->Frame();
-      if (done()) return true;
-    }
-    return false;
-  }
   // A key held for one frame and let go on the next.
   void Press(int vk) {
     game_->Input().SetKey(vk, true);
@@ -133,7 +114,6 @@ class SatanSelectFixture : public ::testing::Test {
                     limit);
   }
 
-  std::unique_ptr<hgtest::HeadlessGame> game_;
   CSatanZemra* root_ = nullptr;
 };
 
