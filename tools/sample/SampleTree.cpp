@@ -43,6 +43,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanStages,
     &BuildSampleSatanTextures,
     &BuildSampleSatanSaves,
+    &BuildSampleSatanSelectDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -1,0 +1,148 @@
+// The evil-lord world map's and results' designs: the map with its cursor and arrows, the stage pane, the stage check and the world menus, the stage result window with its clear mark, and the campaign's total.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "tools/sample/SampleColours.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/UIDesignWriter.h"
+
+namespace hgtools {
+namespace {
+
+constexpr const char* kSatanSheet = "SystemUI_base.bmp";
+constexpr const char* kSatanFade = "0|0|0|255";
+constexpr const char* kSatanFadeFrames = "10";
+
+std::string SatanAt(int x, int y, int z) {
+  return std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z);
+}
+
+void AddSatanFont(UIDesignTableWriter& table, const char* design, const char* name, int x, int y, const char* text,
+                  int32_t work = 0) {
+  table.AddChild(design, name, kUIKindFont, {SatanAt(x, y, 1), "100", kWhiteField, text, "-"}, work);
+}
+
+// A column menu: a frame, a cursor and one column per choice with its work number.
+void AddSatanColumns(UIDesignTableWriter& table, const char* design, int x, int y, const char* heading,
+                     std::initializer_list<std::pair<const char*, int32_t>> columns) {
+  table.AddRoot(design);
+  table.AddChild(design, "Frame", kUIKindWindow,
+                 {"0", SatanAt(x, y, 80), "12", std::to_string(2 + columns.size()), kWhiteField});
+  AddSatanFont(table, design, "Heading", x + 16, y + 8, heading);
+  int row = 0;
+  for (const auto& [text, work] : columns) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Column%02d", row);
+    AddSatanFont(table, design, name, x + 24, y + 24 + 14 * row, text, work);
+    ++row;
+  }
+  table.AddChild(design, "Cursor", kUIKindTex, {kSatanSheet, SatanAt(x + 8, y + 24, 82), "0|0|16|16", "32|0|16|16", kWhiteField});
+}
+
+// The control: the decide on a stage opens the stage check, whose first
+// column starts the battle; cancel on the map opens the world menu; the
+// end menu's "yes" leaves the mode.
+void AddWorldMapControl(UIDesignTableWriter& table) {
+  constexpr const char* kControl = "SatanWorldMap_Control";
+  table.AddRoot(kControl);
+  table.AddChild(kControl, "OpenWindow", kUIKindEvent, {"Open", "SatanWorldMap", "SatanRoom"});
+  table.AddChild(kControl, "Step00", kUIKindEvent, {"Open", "StageCheck"});
+  table.AddChild(kControl, "Step01", kUIKindEvent, {"Close", kSatanFade, kSatanFadeFrames});
+  table.AddChild(kControl, "OpenWorldMenu", kUIKindEvent, {"Open", "SatanWorldMenu"});
+  // The end menu takes the world menu's place: one column cursor at a time.
+  table.AddChild(kControl, "OpenEndMenu", kUIKindEvent, {"Mes", "SatanWorldMenu", "3"});
+  table.AddChild(kControl, "OpenEndMenu", kUIKindEvent, {"Open", "SatanWorldMenu_End"});
+  for (const char* dialog : {"StageCheck", "SatanWorldMenu", "SatanWorldMenu_End"}) {
+    table.AddChild(kControl, "CloseDialog", kUIKindEvent, {"Mes", dialog, "3"});
+  }
+  table.AddChild(kControl, "CloseUI", kUIKindEvent, {"Close", kSatanFade, kSatanFadeFrames});
+  table.AddChild(kControl, "Close", kUIKindEvent, {"Close"});
+
+  constexpr const char* kMap = "SatanWorldMap";
+  table.AddRoot(kMap);
+  table.AddChild(kMap, "Back", kUIKindTex, {kSatanSheet, "0|0|0", "0|0|480|270", "0|0|16|16", "40|40|60|255"});
+  table.AddChild(kMap, "Map", kUIKindTex, {kSatanSheet, "0|0|1", "0|0|752|534", "0|0|16|16", "90|70|60|255"});
+  table.AddChild(kMap, "Satan", kUIKindTex, {kSatanSheet, "8|200|3", "0|0|32|32", "32|0|16|16", kWhiteField});
+  table.AddChild(kMap, "Cursor", kUIKindTex, {kSatanSheet, "0|0|50", "0|0|16|16", "32|0|16|16", kWhiteField});
+  const int32_t arrows[4][3] = {{1, 4, -12}, {2, 20, 4}, {4, 4, 20}, {8, -12, 4}};
+  for (const auto& arrow : arrows) {
+    table.AddChild(kMap, "TexArrow", kUIKindTex,
+                   {kSatanSheet, SatanAt(arrow[1], arrow[2], 51), "0|0|8|8", "0|16|8|8", kWhiteField}, arrow[0]);
+  }
+  AddSatanFont(table, kMap, "font", 8, 4, "Scenario_00");
+
+  constexpr const char* kRoom = "SatanRoom";
+  table.AddRoot(kRoom);
+  table.AddChild(kRoom, "Frame", kUIKindWindow, {"0", "300|150|60", "11", "7", kWhiteField});
+  for (int32_t line = 0; line < 3; ++line) AddSatanFont(table, kRoom, "font", 308, 158 + 14 * line, "", line);
+  AddSatanFont(table, kRoom, "Result", 308, 206, "", 0);
+  AddSatanFont(table, kRoom, "Result", 308, 220, "", 1);
+  for (int32_t stage = 0; stage < 30; ++stage) {
+    table.AddChild(kRoom, "Icon", kUIKindTex,
+                   {kSatanSheet, SatanAt(300 + 6 * stage, 140, 61), "0|0|4|4", "0|0|4|4", kWhiteField}, stage);
+  }
+
+  AddSatanColumns(table, "StageCheck", 120, 100, "Enter this stage?", {{"Start", 0}, {"Back", 1}});
+  AddSatanColumns(table, "SatanWorldMenu", 40, 60, "World menu", {{"Save", 2}, {"Leave the mode", 4}, {"Close", 1}});
+  AddSatanColumns(table, "SatanWorldMenu_End", 120, 100, "Leave the mode?", {{"Yes", 5}, {"No", 1}});
+}
+
+// The result: the first decide shows the experience line (and a level-up,
+// when one comes, at the next step); the last decide closes.
+void AddResultDesigns(UIDesignTableWriter& table) {
+  constexpr const char* kControl = "SatanResult_Control";
+  table.AddRoot(kControl);
+  table.AddChild(kControl, "OpenWindow", kUIKindEvent, {"Open", "SatanResult_Window", "SatanResult_Clear"});
+  table.AddChild(kControl, "Step00", kUIKindEvent, {"Draw", "ExpCaption"});
+  table.AddChild(kControl, "Step01", kUIKindEvent, {"Draw", "LevelUp"});
+  table.AddChild(kControl, "Step02", kUIKindEvent, {"Close", "255|255|255|255", kSatanFadeFrames});
+  table.AddChild(kControl, "Close", kUIKindEvent, {"Close", "255|255|255|255", kSatanFadeFrames});
+
+  constexpr const char* kWindow = "SatanResult_Window";
+  table.AddRoot(kWindow);
+  table.AddChild(kWindow, "Frame", kUIKindWindow, {"0", "120|60|60", "15", "9", kWhiteField});
+  const char* captions[4] = {"Time", "Honour", "Defeated", "Experience"};
+  for (int32_t line = 0; line < 4; ++line) {
+    AddSatanFont(table, kWindow, line == 3 ? "ExpCaption" : "Caption", 136, 76 + 20 * line, captions[line]);
+    AddSatanFont(table, kWindow, "font", 240, 76 + 20 * line, "", line);
+  }
+  AddSatanFont(table, kWindow, "LevelUp", 200, 170, "Level up!");
+
+  constexpr const char* kClear = "SatanResult_Clear";
+  table.AddRoot(kClear);
+  table.AddChild(kClear, "img", kUIKindTex, {kSatanSheet, "176|16|70", "0|0|128|32", "0|0|16|16", kWhiteField});
+  AddSatanFont(table, kClear, "font", 208, 24, "STAGE CLEAR");
+
+  constexpr const char* kTotal = "SatanTotalResult_Control";
+  table.AddRoot(kTotal);
+  table.AddChild(kTotal, "OpenWindow", kUIKindEvent, {"Open", "SatanSumResult"});
+  table.AddChild(kTotal, "Step00", kUIKindEvent, {"Close", kSatanFade, kSatanFadeFrames});
+  table.AddChild(kTotal, "Close", kUIKindEvent, {"Close"});
+
+  constexpr const char* kSum = "SatanSumResult";
+  table.AddRoot(kSum);
+  table.AddChild(kSum, "Frame", kUIKindWindow, {"0", "80|40|60", "20", "12", kWhiteField});
+  AddSatanFont(table, kSum, "font", 240, 56, "", 0);
+  const char* totals[4] = {"Completion", "Time", "Defeated", "Summoned"};
+  for (int32_t line = 1; line <= 4; ++line) {
+    AddSatanFont(table, kSum, "Caption", 112, 76 + 20 * line, totals[line - 1]);
+    AddSatanFont(table, kSum, "font", 280, 76 + 20 * line, "", line);
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleSatanSelectDesigns() {
+  UIDesignTableWriter table;
+  AddWorldMapControl(table);
+  AddResultDesigns(table);
+  return table.Bytes();
+}
+
+void BuildSampleSatanSelectDesigns(SampleTree& tree) {
+  tree.AddGlobalTable(kSampleSatanSelectDesignFile, SampleSatanSelectDesigns());
+}
+
+}  // namespace hgtools
