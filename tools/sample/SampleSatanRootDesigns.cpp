@@ -8,7 +8,7 @@
 namespace hgtools {
 namespace {
 
-constexpr const char* kSheet = "SystemUI_base.bmp";
+constexpr const char* kSatanRootSheet = "SystemUI_base.bmp";
 
 // A yes/no dialog: the question, the two answers and the cursor beside them.
 void AddYesNoDialog(UIDesignTableWriter& table, const char* design, const char* question, const char* at) {
@@ -17,7 +17,7 @@ void AddYesNoDialog(UIDesignTableWriter& table, const char* design, const char* 
   table.AddChild(design, "NULL", kUIKindFont, {"16|0|1", "100", kWhiteField, question, "-"});
   table.AddChild(design, "Yes", kUIKindFont, {"32|14|1", "100", kWhiteField, "Yes", "-"});
   table.AddChild(design, "No", kUIKindFont, {"32|28|1", "100", kWhiteField, "No", "-"});
-  table.AddChild(design, "Cursor", kUIKindTex, {kSheet, "16|14|2", "0|0|16|16", "32|0|16|16", kWhiteField});
+  table.AddChild(design, "Cursor", kUIKindTex, {kSatanRootSheet, "16|14|2", "0|0|16|16", "32|0|16|16", kWhiteField});
 }
 
 // The game over: its caption from the start; the first step (decide, or the
@@ -46,7 +46,7 @@ void AddDebugStageSelectDesigns(UIDesignTableWriter& table) {
   table.AddChild(kControl, "Back01", kUIKindEvent, {"Close"});
   table.AddRoot(kMap);
   table.AddChild(kMap, "Map", kUIKindTex, {"-", "0|0|0", "0|0|960|540", "0|0|960|540", kWhiteField});
-  table.AddChild(kMap, "Cursor", kUIKindTex, {kSheet, "0|0|5", "0|0|20|20", "32|0|16|16", kWhiteField});
+  table.AddChild(kMap, "Cursor", kUIKindTex, {kSatanRootSheet, "0|0|5", "0|0|20|20", "32|0|16|16", kWhiteField});
   table.AddRoot(kInfo);
   table.AddChild(kInfo, "RECT", kUIKindTex, {"-", "8|8|3", "0|0|160|96", "0|0|160|96", "0|0|0|128"});
   table.AddChild(kInfo, "font", kUIKindFont, {"16|12|4", "100", kWhiteField, "", "-"}, 0);

@@ -1,6 +1,7 @@
 // The evil-lord root's message log: the battle's last three messages, shown beside the play field and faded out over their last frames.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "modes/evillord/root/CSatanZemra.h"
 
@@ -21,7 +22,7 @@ constexpr int kTelopValueSlot = 17;
 void CSatanZemra::AddMessageLog(const char* text, int32_t) {
   if (text == nullptr || text[0] == '\0') return;
   for (int line = kLogLines - 1; line > 0; --line) {
-    std::snprintf(visibleLines[line], kLogLineSize, "%s", visibleLines[line - 1]);
+    std::memcpy(visibleLines[line], visibleLines[line - 1], kLogLineSize);
   }
   // Longer messages are cut to the line's size.
   std::snprintf(visibleLines[0], kLogLineSize, "%s", text);

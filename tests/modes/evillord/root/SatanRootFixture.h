@@ -84,6 +84,19 @@ class SatanRootFixture : public doritest::DoriFixture {
     for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
   }
   static void ReadInput() { CWin32Input::Instance().Update(); }
+
+  // One frame of the scene a test plays: an input read, then its update.
+  virtual void Frame() { ReadInput(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // The key down for one frame, then up for one.
+  void Tap(int key) {
+    Hold({key});
+    Frame();
+    Hold({key}, false);
+    Frame();
+  }
 };
 
 }  // namespace satanroottest

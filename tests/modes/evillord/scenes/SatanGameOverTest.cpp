@@ -38,20 +38,11 @@ class SatanGameOverTest : public satanroottest::SatanRootFixture {
   }
 
   // One frame: input, the scene, then the designs as the fade layer runs them.
-  void Frame() {
+  void Frame() override {
     ReadInput();
     scene_->Update();
     global_->drawMgr->Flush();
     UpdateUIManagers();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Tap(int key) {
-    Hold({key});
-    Frame();
-    Hold({key}, false);
-    Frame();
   }
 
   CSatanGameOver* scene_ = nullptr;

@@ -23,20 +23,9 @@ using satanroottest::StageTable;
 
 class SatanSmallScenesTest : public satanroottest::SatanRootFixture {
  protected:
-  // One frame of the scene after an input read.
-  void Frame() {
+  void Frame() override {
     ReadInput();
     scene_->Update();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // The key down for one frame, then up for one.
-  void Tap(int key) {
-    Hold({key});
-    Frame();
-    Hold({key}, false);
-    Frame();
   }
   CSatanNaming& StartNaming() {
     auto naming = std::make_unique<CSatanNaming>();
