@@ -107,6 +107,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add("UI_Staffroll.dat")
                                                          .Add(kSampleDoriDesignFile)
                                                          .Add(kSampleSatanSelectDesignFile)
+                                                         .Add(kSampleSatanRootDesignFile)
                                                          .Bytes());
 }
 

@@ -44,6 +44,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanTextures,
     &BuildSampleSatanSaves,
     &BuildSampleSatanSelectDesigns,
+    &BuildSampleSatanRootDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -178,6 +178,12 @@ void AddSampleTownPictureRows(TableWriter& list);
 void BuildSampleDoriTownPictures(SampleTree& tree);
 // The language splash packs of one look's folder ("res/texture" or "res/classic"), tinted as its pictures are.
 void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_t tint);
+// The evil-lord root's scene designs: the game over's control design and its
+// yes/no dialog, and the debug stage select's designs, as one design table
+// named in the design list.
+inline constexpr const char* kSampleSatanRootDesignFile = "UI_SatanRoot.dat";
+std::vector<uint8_t> SampleSatanRootDesigns();
+void BuildSampleSatanRootDesigns(SampleTree& tree);
 // The player part packs' rows of the hero's and the other modes' texture lists.
 void AddSamplePlayerPartRows(TableWriter& list);
 // The hero list's rows of model sheets that the loading scene renames to

@@ -24,6 +24,27 @@ class CSatanZemra : public CSeqSkeleton {
   static constexpr int kStageTable = 0;      // tables[0]: "SatanMapsetting.dat"
   static constexpr int kEventListTable = 1;  // tables[1]: the current stage's event list
   static constexpr int kTableCount = 3;
+  static constexpr int kLoadingSceneId = 82;
+  static constexpr int kNamingSceneId = 47;
+  static constexpr int kStageSelectSceneId = 55;
+  static constexpr const char* kUnitTableFile = "UnitTbl.dat";
+  static constexpr const char* kStageTableFile = "SatanMapsetting.dat";
+  static constexpr const char* kCommonScriptFile = "Common_Satan_urtt.dat";
+  static constexpr const char* kModePack = "res\\texture\\maouTex\\maouTex.bin";
+  static constexpr const char* kLanguageSheetPrefix = "res\\texture\\maouTex\\maou_";
+  // The message lines: slot 30 holds the newest, 27 to 29 stay empty here
+  // and belong to the same six-row column the knight root draws.
+  static constexpr int kFirstLogSlot = 27;
+  static constexpr int kNewestLogSlot = 30;
+  static constexpr int kLogSlotRows = 6;
+  static constexpr float kLogRowY[kLogSlotRows] = {644.8f, 612.8f, 580.8f, 548.8f, 516.8f, 484.8f};
+  static constexpr float kLogCentreX = 64.0f;
+  static constexpr float kLogDepth = 10.0f;
+  // Lines fade over their last frames: alpha 8 per frame left, at most 255.
+  static constexpr int kLogFadeStep = 8;
+  static constexpr int kFadeInFrames = 10;
+  // The start-up steps Update walks through once.
+  enum StartStep : int32_t { kRequestLoading = 1, kWaitLoading = 2, kLoadTextures = 3, kSettled = 4, kIdle = 5 };
 
   // The real-time list a battle loads from its stage row.
   struct RttHolder {
@@ -54,6 +75,8 @@ class CSatanZemra : public CSeqSkeleton {
   // The progress record of the current stage, or null without one or for a
   // stage number outside 0..29.
   SatanStageProgress* CurrentProgress();
+  // The alpha the message lines are drawn with while the timer shows them.
+  static int LogAlpha(int32_t framesLeft);
 
   std::unique_ptr<CCscvTable[]> tables;
   std::unique_ptr<RttHolder> rtt;
@@ -66,4 +89,10 @@ class CSatanZemra : public CSeqSkeleton {
   SatanSaveRecord* progress = nullptr;
   const SATAN_MAPSETTING* currentStage = nullptr;
   SatanBattleResult battleResult;
+
+ private:
+  void LoadStageSettings();
+  // The mode's texture pack and language sheet, then the first sub-scene.
+  void LoadTextures();
+  static void ResetCamera();
 };

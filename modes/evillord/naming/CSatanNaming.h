@@ -1,0 +1,46 @@
+// CSatanNaming: a new evil-lord game: the player names the evil lord on the shared keyboard, the game saves and the first stage's battle starts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/scene/CSeqSkeleton.h"
+
+class CDrawTex;
+class CNameEntry;
+class CSatanZemra;
+
+class CSatanNaming : public CSeqSkeleton {
+ public:
+  static constexpr int kSceneId = 47;
+  static constexpr int kFadeFrames = 15;
+  // The evil lord's face beside the keyboard: a cell of the mode's sheet.
+  static constexpr int kPictureGroup = 4;
+  static constexpr int32_t kPictureTexture = 16;
+  static constexpr float kPictureU = 0.0f;
+  static constexpr float kPictureV = 64.0f;
+  static constexpr float kPictureSize = 32.0f;
+  static constexpr float kPictureScale = 2.0f;
+  enum State : int32_t { kEntering = 0, kSaving = 1, kLeaving = 2 };
+
+  CSatanNaming();
+  ~CSatanNaming() override;
+
+  int Init(int requestInt, const char* requestText) override;
+  int Exit() override;
+  int Update() override;
+  int Draw() override;
+
+  int32_t GetState() const { return state_; }
+  CNameEntry& Keyboard() { return *keyboard_; }
+  const CDrawTex* Picture() const { return picture_; }
+
+ private:
+  void NameEntered();
+  void Leave();
+
+  CSatanZemra* root_ = nullptr;
+  CDrawTex* picture_ = nullptr;
+  std::unique_ptr<CNameEntry> keyboard_;
+  int32_t state_ = kEntering;
+};

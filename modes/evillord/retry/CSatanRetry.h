@@ -1,0 +1,13 @@
+// CSatanRetry: the one-frame relay that starts the evil-lord battle again with the request it was given.
+#pragma once
+
+#include "runtime/scene/CSeqSkeleton.h"
+
+// The battle asks for this scene with its own parameter and name, so the new
+// battle starts exactly as the old one did.
+class CSatanRetry : public CSeqSkeleton {
+ public:
+  static constexpr int kSceneId = 54;
+
+  int Update() override;
+};
