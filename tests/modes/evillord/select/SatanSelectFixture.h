@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modes/evillord/root/CSatanZemra.h"
+#include "runtime/scene/CPostSeq.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/save/SaveData.h"
@@ -77,6 +78,8 @@ class SatanSelectFixture : public hgtest::InGameFixture {
     CSeqManager& layer = Layer(1);
     delete layer.scene;
     auto* root = new CSatanZemra();
+    // Past its start-up: the root would otherwise load the mode and ask for its first scene.
+    root->startStep = CSatanZemra::kIdle;
     layer.scene = root;
     layer.currentSceneId = CSatanZemra::kSceneId;
     root->tables = std::make_unique<CCscvTable[]>(CSatanZemra::kTableCount);
@@ -98,6 +101,8 @@ class SatanSelectFixture : public hgtest::InGameFixture {
     Layer(2).SetNextSeq(0, sceneId, "");
     Scene* scene = nullptr;
     RunUntil([&] { return (scene = SceneOn<Scene>(2)) != nullptr; });
+    // The scenes take keys once the root's fade from black is over.
+    RunUntil([&] { return !CPostSeq::FadeRunning(); });
     game_->Frames(3);
     return scene;
   }
