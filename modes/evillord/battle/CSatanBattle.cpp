@@ -49,6 +49,16 @@ constexpr int kLifeHonourShift = 18;  // a Big-4 kind's bits over the honour byt
 
 bool LifeNamed(const char* text) { return text != nullptr && text[0] != '\0'; }
 
+// A name field of the stage row, which comes from a data file, ended inside its field.
+template <size_t N>
+struct LifeRowText {
+  explicit LifeRowText(const char (&field)[N]) {
+    std::memcpy(text, field, N);
+    text[N] = '\0';
+  }
+  char text[N + 1];
+};
+
 }  // namespace
 
 CSatanBattle* CSatanBattle::Running() {
@@ -94,17 +104,19 @@ int CSatanBattle::Init(int, const char*) {
   const SATAN_MAPSETTING* stage = root != nullptr ? root->currentStage : nullptr;
 
   if (stage != nullptr) {
-    LoadStageCscv(stage->stage + 1);
-    char path[sizeof "res/mapdata/maouMap/" + sizeof stage->mapFile];
-    std::snprintf(path, sizeof path, "res/mapdata/maouMap/%.*s", static_cast<int>(sizeof stage->mapFile),
-                  stage->mapFile);
+    // The stage dictionaries are numbered from 1 for stages 0 to 29.
+    if (stage->stage >= 0 && stage->stage < SatanSaveRecord::kStages) LoadStageCscv(stage->stage + 1);
+    const LifeRowText mapFile(stage->mapFile);
+    char path[sizeof "res/mapdata/maouMap/" + sizeof mapFile.text];
+    std::snprintf(path, sizeof path, "res/mapdata/maouMap/%s", mapFile.text);
     maps[0]->Load(path, kLifeTileSize, kLifeTileSize, CMapChip::kEvilLord, kLifeGroundSheet, kLifeObjectSheet);
-    if (LifeNamed(stage->eventList) && root->tables != nullptr) {
+    const LifeRowText eventList(stage->eventList);
+    if (LifeNamed(eventList.text) && root->tables != nullptr) {
       CCscvTable& list = root->tables[CSatanZemra::kEventListTable];
       // A list of the wrong record size is left as the table made it: the
       // trigger rows check their table before they read it.
-      if (list.Load(stage->eventList) && list.GetRecordSize() != kLifeEventListRecordSize) {
-        compat::LogLine("不整合な構造体名：tagCscvEventList / エラー発生ファイル：%s", stage->eventList);
+      if (list.Load(eventList.text) && list.GetRecordSize() != kLifeEventListRecordSize) {
+        compat::LogLine("不整合な構造体名：tagCscvEventList / エラー発生ファイル：%s", eventList.text);
       }
     }
   }
@@ -139,15 +151,18 @@ int CSatanBattle::Init(int, const char*) {
   if (summonCircleTex != nullptr) summonCircleTex->SetSrcRect(0.0f, 0.0f, kLifeSummonCircleSize, kLifeSummonCircleSize);
 
   if (root != nullptr && stage != nullptr) {
-    if (LifeNamed(stage->rttFile) && root->rtt != nullptr) {
-      root->rtt->table.Load(stage->rttFile);
+    const LifeRowText rttFile(stage->rttFile);
+    if (LifeNamed(rttFile.text) && root->rtt != nullptr) {
+      root->rtt->table.Load(rttFile.text);
       root->rtt->flag = 1;
     }
     const SatanStageProgress* progressOfStage = root->progress != nullptr ? root->progress->Stage(stage->stage) : nullptr;
     const bool cleared = progressOfStage != nullptr && progressOfStage->IsCleared();
-    const char* utt = cleared && LifeNamed(stage->afterClearUtt) ? stage->afterClearUtt
-                      : LifeNamed(stage->firstPlayUtt)           ? stage->firstPlayUtt
-                                                             : nullptr;
+    const LifeRowText afterClear(stage->afterClearUtt);
+    const LifeRowText firstPlay(stage->firstPlayUtt);
+    const char* utt = cleared && LifeNamed(afterClear.text) ? afterClear.text
+                      : LifeNamed(firstPlay.text)           ? firstPlay.text
+                                                            : nullptr;
     if (utt != nullptr && root->stageUtt != nullptr) root->stageUtt->Load(utt);
   }
   if (global != nullptr) reserver->Bind(root != nullptr ? root->stageUtt.get() : nullptr, global->eventFlags);
@@ -183,7 +198,10 @@ int CSatanBattle::Init(int, const char*) {
   won = 0;
   resultParameter = 0;
   ringFade = 0.0f;
-  if (global != nullptr && stage != nullptr && LifeNamed(stage->bgm)) global->PlayBgm(stage->bgm);
+  if (global != nullptr && stage != nullptr) {
+    const LifeRowText bgm(stage->bgm);
+    if (LifeNamed(bgm.text)) global->PlayBgm(bgm.text);
+  }
   return 0;
 }
 
