@@ -1,6 +1,7 @@
 // The evil-lord mode's scene bindings.
 #include "modes/evillord/EvilLordSceneClasses.h"
 
+#include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/debug/CSatanDebugStageSelect.h"
 #include "modes/evillord/gameover/CSatanGameOver.h"
 #include "modes/evillord/naming/CSatanNaming.h"
@@ -17,6 +18,7 @@ void RegisterEvilLordSceneClasses() {
   RegisterSceneClass<CSatanNaming>(CSatanNaming::kSceneId);
   RegisterSceneClass<CSatanDebugStageSelect>(CSatanDebugStageSelect::kSceneId);
   RegisterSceneClass<CSatanStageEvent>(CSatanStageEvent::kSceneId);
+  RegisterSceneClass<CSatanBattle>(CSatanBattle::kSceneId);
   RegisterSceneClass<CSatanResult>(CSatanResult::kSceneId);
   RegisterSceneClass<CSatanGameOver>(CSatanGameOver::kSceneId);
   RegisterSceneClass<CSatanRetry>(CSatanRetry::kSceneId);

@@ -108,6 +108,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleDoriDesignFile)
                                                          .Add(kSampleSatanSelectDesignFile)
                                                          .Add(kSampleSatanRootDesignFile)
+                                                         .Add(kSampleSatanBattleDesignFile)
                                                          .Bytes());
 }
 

@@ -19,6 +19,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleLists,
     &BuildSampleGlyphs,
     &BuildSampleDesigns,
+    &BuildSampleSatanBattleDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,

@@ -51,6 +51,7 @@ class CSatanBattle : public CSeqSkeleton {
   virtual void UpdateMenuColumn();
 
   // ---- play (battle scene) ----
+  static constexpr int kBannerSlot = 17;  // the banner's text
   bool UpdatePlay();
   bool CheckClear();
   void OnClear();
@@ -60,6 +61,18 @@ class CSatanBattle : public CSeqSkeleton {
   void EndTimeRestore();
   void StepCameraPan();
   void DrawGauge(int style, float x, float y, float depth, int32_t maximum, int32_t value);
+  // Either label script runs, or a message or choice window is open: play stands still.
+  bool ScriptOrWindow() const;
+  // Places the units layer 3 of map 0 names and counts the enemies among them.
+  void PlaceMapObjects();
+  // The countdown's black band and its text (slot 17) while the banner runs.
+  void DrawBanner();
+  // The HP bars and minimap dots of the first 512 actors.
+  void DrawActorMarks();
+  // Layers 3 and 4 emptied and scene 53 (the game over) asked for on layer 2.
+  void RequestGameOver();
+  // The renderer's camera at the current camera and zoom.
+  void ApplyCamera() const;
 
   // ---- event script ----
   // Runs the real-time list and the two label scripts; first in every play frame.
@@ -83,6 +96,18 @@ class CSatanBattle : public CSeqSkeleton {
   void OpenPauseMenu();
   void UpdatePauseMenu();
   void StartRetryFade();
+  // The yes/no cursor of the confirmations and the select window over the
+  // design's "Yes", "No", "NULL" and "Cursor": 0 yes, 1 no, -1 nothing chosen yet.
+  int UpdateYesNo(CBaseUI* design);
+  // The design callbacks (message 1 opening, 2 every frame) of the menu and its two confirmations.
+  static int OnPauseMenu(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
+  static int OnRetryConfirm(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
+  static int OnTitleConfirm(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
+  CBaseUI* pauseRoot = nullptr;
+  int32_t menuDepth = 0;     // 0 closed, 1 the top level, 2 a confirmation
+  int32_t previousDepth = 0;
+  int32_t choice = -1;       // the confirmation's and the select window's: -1 none, 0 yes, 1 no
+  int32_t menuColumn = 0;
 
   // ---- summons, commander and pick-ups ----
   // Point pieces for a defeated enemy's value around (x, y).
