@@ -246,7 +246,7 @@ int CSatanBattle::Exit() {
   SetTextSlotF(nullptr, 0, 0, 0.0f, 0);
   SetTextSlotF(nullptr, 0, 1, 0.0f, 0);
   DeleteDrawTex(summonCircleTex);
-  engine->Release();
+  if (engine != nullptr) engine->Release();
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
   SetCountdownReload(0);
   if (Global* global = Global::Existing()) global->StopBgm();
