@@ -39,6 +39,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleGallery,
     &BuildSampleSaves,
     &BuildSampleWorldMap,
+    &BuildSampleSatanSummonDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {
