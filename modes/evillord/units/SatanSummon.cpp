@@ -67,7 +67,8 @@ void SpawnGuardians(CSatanBattle& battle) {
   SummonState& s = battle.summon;
   std::fill(std::begin(s.guardians), std::end(s.guardians), nullptr);
   if (s.commander == nullptr || battle.engine == nullptr || battle.unitTable == nullptr) return;
-  const UnitRecord* unit = battle.unitTable->FindUnit(battle.guardianUnitId);
+  // Id 0 is the commander itself: what a missing "Guardian" row reads as, so no guardians.
+  const UnitRecord* unit = battle.guardianUnitId != 0 ? battle.unitTable->FindUnit(battle.guardianUnitId) : nullptr;
   const int count = std::clamp(s.levelStats[4], 0, SummonState::kMaxGuardians);
   const cMovableNode& at = *s.commander->positionNode;
   for (int i = 0; i < count && unit != nullptr; ++i) {

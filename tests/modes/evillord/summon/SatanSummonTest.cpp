@@ -101,6 +101,12 @@ TEST_F(SatanSummonSetupTest, MissingRowsReadAsZerosAndNothingDivides) {
   }
   // With a kind but no stock the base form comes, never a stronger one.
   EXPECT_EQ(ActorsOf(kSpeedBase).size(), 2u);
+  // Without a "Guardian" row the guardian id reads 0, the commander's own: none are placed.
+  UseMap(hgtools::TileMapWriter(16, 16));
+  UseDefaultData();
+  battle_->guardianUnitId = 0;
+  StartAt(200, 200);
+  EXPECT_EQ(ActorsOf(kCommanderId).size(), 1u);
 }
 
 TEST_F(SatanSummonStepTest, PowerPicksTheFormStepsAfterTheBase) {
