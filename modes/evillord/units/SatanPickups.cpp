@@ -1,4 +1,4 @@
-// The point pieces defeated enemies drop: scattering, homing in on the commander, collection and drawing.
+// The point pick-ups defeated enemies drop: scattering, homing in on the commander, collection and drawing.
 #include <cstdlib>
 
 #include "compat/win32/Random.h"
@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr int32_t kPickupHop = 30;         // frames a piece hops out before it may be collected
+constexpr int32_t kPickupHop = 30;         // frames a pick-up hops out before it may be collected
 constexpr int32_t kPickupHomeFrames = 20;  // frames to reach the commander once in range
-constexpr int kPickupScatter = 64;         // pieces after the first land -32..31 away
+constexpr int kPickupScatter = 64;         // pick-ups after the first land -32..31 away
 constexpr float kPickupHalf = 16.0f;
 constexpr int kSeCollect = 33;
-// Piece values, largest first.
-constexpr int32_t kPieceValues[] = {1000, 100, 10};
+// Pick-up values, largest first.
+constexpr int32_t kPickupValues[] = {1000, 100, 10};
 
 constexpr int32_t kPickupTexture = 65;
 constexpr int32_t kPickupShadowTexture = 70;
@@ -27,8 +27,8 @@ constexpr float kPickupCell = 16.0f;
 constexpr float kPickupDrawn = 32.0f;
 constexpr float kPickupDepth = 0.5f;
 
-// Places one piece into the first free record from start; the next record to look at, or kPickups when full.
-int PlacePiece(CSatanBattle& battle, int start, int32_t value, float x, float y, bool first) {
+// Places one pick-up into the first free record from start; the next record to look at, or kPickups when full.
+int PlacePickup(CSatanBattle& battle, int start, int32_t value, float x, float y, bool first) {
   for (int i = start; i < CSatanBattle::kPickups; ++i) {
     PickupSprite& p = battle.pickups[i];
     if (p.active != 0) continue;
@@ -65,7 +65,7 @@ void CSatanBattle::DropPickups(int32_t value, float x, float y) {
   bool first = true;
   for (int kind = 0; kind < 3; ++kind) {
     for (int32_t n = 0; n < counts[kind]; ++n) {
-      next = PlacePiece(*this, next, kPieceValues[kind], x, y, first);
+      next = PlacePickup(*this, next, kPickupValues[kind], x, y, first);
       if (next >= kPickups) return;
       first = false;
     }

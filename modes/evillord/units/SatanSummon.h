@@ -40,7 +40,7 @@ void SatanBattle_ApplyLevel(CSatanBattle& battle, int32_t level);
 // False when the commander's HP is 0 or less (the battle is lost), else true.
 bool SatanBattle_UpdateSummon(CSatanBattle& battle);
 
-// The parts of the step, in the order it runs them.
+// The stages of the step, in the order it runs them.
 void SatanBattle_StepPickups(CSatanBattle& battle);
 void SatanBattle_Assault(CSatanBattle& battle);
 void SatanBattle_StepSummon(CSatanBattle& battle);

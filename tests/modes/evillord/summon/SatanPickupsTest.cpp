@@ -1,4 +1,4 @@
-// The point pieces: how a value splits into pieces, the hop, homing in on the commander and collection.
+// The point pick-ups: how a value splits into pick-ups, the hop, homing in on the commander and collection.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,7 +24,7 @@ class SatanPickupsTest : public SatanSummonFixture {
 TEST_F(SatanPickupsTest, AValueSplitsIntoThousandsHundredsAndTens) {
   struct Case {
     int32_t value;
-    std::vector<int32_t> pieces;
+    std::vector<int32_t> pickups;
   };
   const Case cases[] = {
       {1234, {1000, 100, 100, 10, 10, 10}},  // the 4 is lost
@@ -38,12 +38,12 @@ TEST_F(SatanPickupsTest, AValueSplitsIntoThousandsHundredsAndTens) {
     SCOPED_TRACE(c.value);
     for (PickupSprite& p : battle_->pickups) p.active = 0;
     battle_->DropPickups(c.value, 100, 100);
-    EXPECT_EQ(ActiveValues(), c.pieces);
+    EXPECT_EQ(ActiveValues(), c.pickups);
   }
 }
 
-TEST_F(SatanPickupsTest, PiecesHopOutAroundTheDropAndTheFirstStaysOnIt) {
-  battle_->pickups[1].active = 1;  // a piece already lying there is passed over
+TEST_F(SatanPickupsTest, PickupsHopOutAroundTheDropAndTheFirstStaysOnIt) {
+  battle_->pickups[1].active = 1;  // a pick-up already lying there is passed over
   battle_->pickups[1].value = 7;
   battle_->DropPickups(1234, 100, 100);
   const PickupSprite& first = battle_->pickups[0];
@@ -70,7 +70,7 @@ TEST_F(SatanPickupsTest, AFullTableDropsTheRest) {
   EXPECT_EQ(battle_->pickups[CSatanBattle::kPickups - 1].value, 100);
 }
 
-TEST_F(SatanPickupsTest, PiecesAreCollectedAfterTheirHopEvenWhileTheInputIsLocked) {
+TEST_F(SatanPickupsTest, PickupsAreCollectedAfterTheirHopEvenWhileTheInputIsLocked) {
   StartAt(200, 200);
   battle_->DropPickups(1234, 200, 200);
   battle_->summon.inputLock = 100;
@@ -83,7 +83,7 @@ TEST_F(SatanPickupsTest, PiecesAreCollectedAfterTheirHopEvenWhileTheInputIsLocke
   EXPECT_GT(battle_->summon.inputLock, 0);
 }
 
-TEST_F(SatanPickupsTest, OnlyPiecesWithinTheRangeHomeIn) {
+TEST_F(SatanPickupsTest, OnlyPickupsWithinTheRangeHomeIn) {
   StartAt(200, 200);  // level 0: range 100
   battle_->DropPickups(10, 290, 200);
   battle_->DropPickups(10, 310, 200);
@@ -100,7 +100,7 @@ TEST_F(SatanPickupsTest, OnlyPiecesWithinTheRangeHomeIn) {
   EXPECT_EQ(battle_->summon.collectedPoints, 10);
 }
 
-TEST_F(SatanPickupsTest, DrawingQueuesAShadowOnlyWhileAPieceHops) {
+TEST_F(SatanPickupsTest, DrawingQueuesAShadowOnlyWhileAPickupHops) {
   battle_->DropPickups(1100, 100, 100);
   battle_->pickups[1].hop = 0;
   const int before = graphics_.QuadCount();
