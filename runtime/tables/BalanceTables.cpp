@@ -1,6 +1,8 @@
 // Loading and looking up the shared balance tables.
 #include "runtime/tables/BalanceTables.h"
 
+#include <cstring>
+
 bool BalanceTables::Load(CCscvTable* table, const Source& source) {
   return table != nullptr && table->LoadChecked(source.file, source.recordSize, source.structTag);
 }
@@ -34,6 +36,23 @@ const uint8_t* BalanceTables::FindByName(const CCscvTable* table, const char* na
   for (uint32_t i = 0; i < table->GetNum(); ++i) {
     const uint8_t* row = table->GetData(i);
     if (RowNameEquals(row, size, name)) return row;
+  }
+  return nullptr;
+}
+
+float BalanceTables::ModeRowValue(const uint8_t* row, int k) {
+  if (row == nullptr || k < 0 || k >= kModeRowValues) return 0.0f;
+  float value = 0.0f;
+  std::memcpy(&value, row + 32 + 4 * k, sizeof(value));
+  return value;
+}
+
+const uint8_t* BalanceTables::FindModeRowAfter(const CCscvTable* table, const char* name, int n) {
+  if (table == nullptr || n < 0 || table->GetRecordSize() != kModeBalanceRowSize) return nullptr;
+  const uint32_t count = table->GetNum();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!RowNameEquals(table->GetData(i), kModeBalanceRowSize, name)) continue;
+    return static_cast<uint32_t>(n) < count - i ? table->GetData(i + static_cast<uint32_t>(n)) : nullptr;
   }
   return nullptr;
 }

@@ -39,4 +39,12 @@ struct BalanceTables {
   static float BallanceValue(const CCscvTable* table, int i, int column);
   // The first row whose name equals name exactly, or null.
   static const uint8_t* FindByName(const CCscvTable* table, const char* name);
+
+  // The evil-lord, princess and knight rows: a 32-byte name, then eight floats.
+  static constexpr int kModeRowValues = 8;
+  // Value k (0-7) of such a row; 0 for no row or k outside.
+  static float ModeRowValue(const uint8_t* row, int k);
+  // The row n places after the first row named name (n 0: that row), or null
+  // when the table has no such row or it would lie past the table's end.
+  static const uint8_t* FindModeRowAfter(const CCscvTable* table, const char* name, int n);
 };

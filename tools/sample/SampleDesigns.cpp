@@ -109,6 +109,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleSatanSelectDesignFile)
                                                          .Add(kSampleSatanRootDesignFile)
                                                          .Add(kSampleSatanBattleDesignFile)
+                                                         .Add(kSampleSatanSummonDesignFile)
                                                          .Bytes());
 }
 

@@ -46,6 +46,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanSaves,
     &BuildSampleSatanSelectDesigns,
     &BuildSampleSatanRootDesigns,
+    &BuildSampleSatanSummonDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {

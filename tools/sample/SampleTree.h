@@ -93,6 +93,10 @@ void BuildSampleSatanSelectDesigns(SampleTree& tree);
 inline constexpr const char* kSampleSatanBattleDesignFile = "UI_SatanBattle.dat";
 std::vector<uint8_t> SampleSatanBattleDesigns();
 void BuildSampleSatanBattleDesigns(SampleTree& tree);
+// The evil-lord battle's summon HUD ("Satan_SummonButton"), a design table named in the design list.
+inline constexpr const char* kSampleSatanSummonDesignFile = "UI_SatanSummon.dat";
+void BuildSampleSatanSummonDesigns(SampleTree& tree);
+std::vector<uint8_t> SampleSatanSummonDesigns();
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account

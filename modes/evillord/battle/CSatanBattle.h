@@ -116,6 +116,8 @@ class CSatanBattle : public CSeqSkeleton {
   // Submits the 256 pick-up sprites (from PreUpdate).
   void DrawPickups();
   void AddSummonCircle(float x, float y);
+  // One input's step of the commander: 2 x speed pixels over 2 frames, none while it still moves.
+  void MoveCommander(int32_t speed);
 
   // ---- unit behaviour, hits and defeat ----
   // Adds a defeated unit to the defeat counters that decide the clear.

@@ -46,6 +46,17 @@ struct SummonState {
   int32_t lifeLossAmount = 0;
   int32_t lifeLossPeriod = 0;
   int32_t lifeLossPhase = 0;
+  float moveFactor = 1.0f;  // scales the commander's steps
+  int32_t refusedTileValue = 0;  // the last tile value that named no battle flag, logged once
+
+  // The rising pillars of the fourth Big-4 attack: each one's sprite counts
+  // the frames it has been drawn, to grow out of the ground.
+  static constexpr int kRisers = 8;
+  struct Riser {
+    int32_t frames = 0;
+    ActionActor* actor = nullptr;
+  };
+  Riser risers[kRisers];
 };
 
 // A point piece dropped by a defeated enemy.

@@ -77,6 +77,26 @@ TEST_F(BalanceTablesTest, RowsByExactName) {
   EXPECT_EQ(BalanceTables::FindByName(&hero_, "CureMoneyRatio"), hero_.GetData(1));
 }
 
+TEST_F(BalanceTablesTest, ModeRowValuesAndTheRowsAfterANamedOne) {
+  BalanceTables::Reload(&hero_, &satan_, &knight_, false);
+  const uint8_t* summon = BalanceTables::FindModeRowAfter(&satan_, "Summon", 0);
+  EXPECT_EQ(summon, satan_.GetData(0));
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&satan_, "Summon", 1), satan_.GetData(1));
+  EXPECT_EQ(BalanceTables::ModeRowValue(BalanceTables::FindModeRowAfter(&satan_, "Summon", 1), 0), 2.0f);
+  // Past the table's end, before the row, a missing name, a table of other rows, none at all.
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&satan_, "Summon", 2), nullptr);
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&satan_, "Fort", 1), nullptr);
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&satan_, "Fort", -1), nullptr);
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&satan_, "Gate", 0), nullptr);
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(&hero_, "Version", 0), nullptr);
+  EXPECT_EQ(BalanceTables::FindModeRowAfter(nullptr, "Summon", 0), nullptr);
+  EXPECT_EQ(BalanceTables::ModeRowValue(summon, 0), 1.0f);
+  EXPECT_EQ(BalanceTables::ModeRowValue(summon, 7), 0.0f);
+  EXPECT_EQ(BalanceTables::ModeRowValue(summon, 8), 0.0f);
+  EXPECT_EQ(BalanceTables::ModeRowValue(summon, -1), 0.0f);
+  EXPECT_EQ(BalanceTables::ModeRowValue(nullptr, 0), 0.0f);
+}
+
 TEST_F(BalanceTablesTest, HardModeReadsTheHardVariants) {
   BalanceTables::Reload(&hero_, &satan_, &knight_, true);
   EXPECT_EQ(BalanceTables::BallanceValue(&hero_, 0, 1), 10.0f);
