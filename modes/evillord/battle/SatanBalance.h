@@ -5,7 +5,7 @@
 
 namespace satanbalance {
 
-inline constexpr int kValues = 8;
+inline constexpr int kValues = 8;  // as BalanceTables::kModeRowValues
 
 // The row of that name in the evil-lord balance table, or null.
 const uint8_t* Row(const char* name);

@@ -4,7 +4,7 @@
 #include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "modes/evillord/units/SatanActorSupport.h"
-#include "modes/evillord/units/SatanBalanceRow.h"
+#include "modes/evillord/battle/SatanBalance.h"
 #include "platform/graphics/Colours.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -66,9 +66,9 @@ void ColourSummon(const CSatanBattle& battle, ActionActor& actor) {
   const int f = battle.frameCount;
   const auto e = static_cast<uint32_t>(((f % 64) + 64) % 64);
   sprite.SetColour(0xFFFF0000u | ((255u - 2u * e) << 8) | (255u - 3u * e));
-  const int form = actor.unit->id - static_cast<int32_t>(SatanBalanceValue(rows.summon, 0));
+  const int form = actor.unit->id - static_cast<int32_t>(satanbalance::ValueOf(rows.summon, 0));
   if (form < 0 || form >= kCureForms) return;
-  const auto beat = static_cast<int32_t>(SatanBalanceValue(rows.cure, form));
+  const auto beat = static_cast<int32_t>(satanbalance::ValueOf(rows.cure, form));
   if (beat > 0 && f % beat == 0 && actor.hp < actor.unit->maxHp) sprite.SetColour(kHealingColour);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "modes/evillord/units/SatanBalanceRow.h"
+#include "modes/evillord/battle/SatanBalance.h"
 #include "runtime/draw/CDrawTex.h"
 #include "tests/modes/evillord/units/SatanUnitsFixture.h"
 
@@ -241,13 +241,13 @@ TEST_F(SatanActorBehaviourTest, TheDrawFilterFadesInAndHidesTheDyingEveryFourthF
 }
 
 TEST_F(SatanActorBehaviourTest, AMissingBalanceRowReadsZeros) {
-  EXPECT_EQ(SatanBalanceValue(nullptr, 0), 0.0f);
+  EXPECT_EQ(satanbalance::ValueOf(nullptr, 0), 0.0f);
   uint8_t row[64] = {};
   const float value = 12.5f;
   std::memcpy(row + 32 + 4 * 7, &value, sizeof value);
-  EXPECT_EQ(SatanBalanceValue(row, 7), 12.5f);
-  EXPECT_EQ(SatanBalanceValue(row, 8), 0.0f);
-  EXPECT_EQ(SatanBalanceValue(row, -1), 0.0f);
+  EXPECT_EQ(satanbalance::ValueOf(row, 7), 12.5f);
+  EXPECT_EQ(satanbalance::ValueOf(row, 8), 0.0f);
+  EXPECT_EQ(satanbalance::ValueOf(row, -1), 0.0f);
 }
 
 }  // namespace
