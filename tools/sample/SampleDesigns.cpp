@@ -106,6 +106,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleGalleryDesignFile)
                                                          .Add("UI_Staffroll.dat")
                                                          .Add(kSampleDoriDesignFile)
+                                                         .Add(kSampleSatanEventDesignFile)
                                                          .Bytes());
 }
 

@@ -18,6 +18,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleLists,
     &BuildSampleGlyphs,
     &BuildSampleDesigns,
+    &BuildSampleSatanEventDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,
