@@ -41,8 +41,8 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
-  // The sample, the music player, the gallery, the staff roll and the hero quest tables.
-  ASSERT_EQ(UIDesignList::Count(), 5);
+  // The sample, the music player, the gallery, the staff roll, the hero quest and the evil-lord battle's event tables.
+  ASSERT_EQ(UIDesignList::Count(), 6);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 

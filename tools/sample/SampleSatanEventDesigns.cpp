@@ -54,9 +54,13 @@ void AddChoiceWindow(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "UIISelectWindow";
   table.AddRoot(kDesign);
   table.AddChild(kDesign, "Window", kUIKindWindow, {"3", "880|300|80", "288", "160", kWhiteField});
-  table.AddChild(kDesign, "NULL", kUIKindFont, {"944|316|81", "100", kWhiteField, "", "-"});
-  table.AddChild(kDesign, "Yes", kUIKindFont, {"944|364|81", "100", kWhiteField, "Yes", "-"});
-  table.AddChild(kDesign, "No", kUIKindFont, {"944|412|81", "100", kWhiteField, "No", "-"});
+  // Lines 48 pixels apart: the prompt, then the two answers with their texts.
+  constexpr const char* kLines[][2] = {{"NULL", ""}, {"Yes", "Yes"}, {"No", "No"}};
+  int y = 316;
+  for (const auto& [node, text] : kLines) {
+    table.AddChild(kDesign, node, kUIKindFont, {"944|" + std::to_string(y) + "|81", "100", kWhiteField, text, "-"});
+    y += 48;
+  }
   table.AddChild(kDesign, "Cursor", kUIKindTex, {kCursorSheet, "904|316|82", "0|0|32|32", "32|0|16|16", kWhiteField});
 }
 
