@@ -40,7 +40,8 @@ class Battle {
         .Add({.id = 2, .name = "minister", .kind = 12, .maxHp = 0})
         .Add({.id = 3, .name = "ally", .kind = 2});
     hgtools::ContainerWriter dictionary;
-    dictionary.Add("LIST_UI_DESIGN", "", hgtools::UIDesignListWriter().Add(hgtools::kSampleSatanEventDesignFile).Bytes());
+    dictionary.Add("LIST_UI_DESIGN", "",
+                   hgtools::UIDesignListWriter().Add(hgtools::kSampleSatanEventDesignFile).Bytes());
     dictionary.Add("UI_SatanEvent", "", hgtools::SampleSatanEventDesigns());
     dictionary.Add("Units", "", units.Bytes());
     GlobalCscv().Assign(dictionary.Bytes());

@@ -7,48 +7,41 @@
 #include "modes/evillord/events/EventCommand.h"
 #include "runtime/tables/TableRecords.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/TimedRowSeed.h"
 #include "tests/fuzz/SatanFuzzBattle.h"
 #include "tools/writers/EventListWriter.h"
 #include "tools/writers/EventTableWriter.h"
 
 namespace {
 
-std::vector<uint8_t> CommandBytes(int32_t type, int32_t parameter, std::array<std::string, 4> texts,
-                                  int32_t trigger = -1) {
-  const tagCscvRTTLabel row = hgtools::RealTimeTableWriter::MakeRow(
-      30000, {.commandType = type, .parameter = parameter, .texts = std::move(texts), .triggerId = trigger});
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&row);
-  return {bytes, bytes + sizeof row};
-}
-
 fuzzseeds::Seeds MakeSeeds() {
   fuzzseeds::Seeds seeds;
-  seeds.emplace_back("log", CommandBytes(0, 1, {"%s%n", "b", "", ""}));
-  seeds.emplace_back("message", CommandBytes(0, 5, {"1", "Lord", "%s", "line"}));
-  seeds.emplace_back("banner", CommandBytes(0, 6, {"", "%n%n", "", ""}));
-  seeds.emplace_back("effect", CommandBytes(1, 12, {"2_3", "CAMERA_OFF", "1e39", "nan"}));
-  seeds.emplace_back("tile", CommandBytes(3, 0, {"1_1_4", "9", "Dead", "Fell"}));
-  seeds.emplace_back("tile-outside", CommandBytes(3, 0, {"-2_-3_-1", "9", "", ""}));
-  seeds.emplace_back("flag", CommandBytes(4, 3, {"-2147483648", "", "", ""}));
-  seeds.emplace_back("run", CommandBytes(5, 4, {"", "", "", ""}));
-  seeds.emplace_back("window", CommandBytes(6, 3, {"2", "10_20_300_100", "4", ""}));
-  seeds.emplace_back("image", CommandBytes(7, 11, {"none.png", "1_2_3", "0_0_8_8", "0_0_8_8"}));
-  seeds.emplace_back("pan", CommandBytes(8, 3, {"99999_-5", "-1", "-2147483648", ""}));
-  seeds.emplace_back("colour", CommandBytes(12, 3, {"255_0_0_0", "-2147483648", "", ""}));
-  seeds.emplace_back("label", CommandBytes(13, 0, {"Clear", "", "", ""}));
-  seeds.emplace_back("slow", CommandBytes(14, 3, {"2147483647", "", "", ""}));
-  seeds.emplace_back("move", CommandBytes(15, 4, {"9_9_9", "0", "", ""}));
-  seeds.emplace_back("fade", CommandBytes(16, 1, {"1_2_3", "-5", "", ""}));
-  seeds.emplace_back("time", CommandBytes(18, 0, {"2147483647", "", "", ""}));
-  seeds.emplace_back("design", CommandBytes(19, 3, {"NoSuchDesign", "", "", ""}));
-  seeds.emplace_back("select", CommandBytes(21, 0, {"Yes", "No", "", ""}));
-  seeds.emplace_back("sound", CommandBytes(23, 1, {"STAGE", "", "", ""}));
-  seeds.emplace_back("panel", CommandBytes(24, 3, {"1_2_3_4", "inf", "255_0_0", ""}));
-  seeds.emplace_back("end", CommandBytes(25, 1, {"", "", "", ""}));
-  seeds.emplace_back("shake", CommandBytes(27, 3, {"8", "-30", "0", ""}));
-  seeds.emplace_back("telop", CommandBytes(32, 0, {"%s%n", "7", "True", ""}));
-  seeds.emplace_back("trigger-spawn", CommandBytes(2, 0, {"", "", "", ""}, 1));
-  seeds.emplace_back("trigger-reserve", CommandBytes(2, 0, {"", "", "", ""}, 2));
+  seeds.emplace_back("log", fuzzseeds::TimedRowBytes(0, 1, {"%s%n", "b", "", ""}));
+  seeds.emplace_back("message", fuzzseeds::TimedRowBytes(0, 5, {"1", "Lord", "%s", "line"}));
+  seeds.emplace_back("banner", fuzzseeds::TimedRowBytes(0, 6, {"", "%n%n", "", ""}));
+  seeds.emplace_back("effect", fuzzseeds::TimedRowBytes(1, 12, {"2_3", "CAMERA_OFF", "1e39", "nan"}));
+  seeds.emplace_back("tile", fuzzseeds::TimedRowBytes(3, 0, {"1_1_4", "9", "Dead", "Fell"}));
+  seeds.emplace_back("tile-outside", fuzzseeds::TimedRowBytes(3, 0, {"-2_-3_-1", "9", "", ""}));
+  seeds.emplace_back("flag", fuzzseeds::TimedRowBytes(4, 3, {"-2147483648", "", "", ""}));
+  seeds.emplace_back("run", fuzzseeds::TimedRowBytes(5, 4, {"", "", "", ""}));
+  seeds.emplace_back("window", fuzzseeds::TimedRowBytes(6, 3, {"2", "10_20_300_100", "4", ""}));
+  seeds.emplace_back("image", fuzzseeds::TimedRowBytes(7, 11, {"none.png", "1_2_3", "0_0_8_8", "0_0_8_8"}));
+  seeds.emplace_back("pan", fuzzseeds::TimedRowBytes(8, 3, {"99999_-5", "-1", "-2147483648", ""}));
+  seeds.emplace_back("colour", fuzzseeds::TimedRowBytes(12, 3, {"255_0_0_0", "-2147483648", "", ""}));
+  seeds.emplace_back("label", fuzzseeds::TimedRowBytes(13, 0, {"Clear", "", "", ""}));
+  seeds.emplace_back("slow", fuzzseeds::TimedRowBytes(14, 3, {"2147483647", "", "", ""}));
+  seeds.emplace_back("move", fuzzseeds::TimedRowBytes(15, 4, {"9_9_9", "0", "", ""}));
+  seeds.emplace_back("fade", fuzzseeds::TimedRowBytes(16, 1, {"1_2_3", "-5", "", ""}));
+  seeds.emplace_back("time", fuzzseeds::TimedRowBytes(18, 0, {"2147483647", "", "", ""}));
+  seeds.emplace_back("design", fuzzseeds::TimedRowBytes(19, 3, {"NoSuchDesign", "", "", ""}));
+  seeds.emplace_back("select", fuzzseeds::TimedRowBytes(21, 0, {"Yes", "No", "", ""}));
+  seeds.emplace_back("sound", fuzzseeds::TimedRowBytes(23, 1, {"STAGE", "", "", ""}));
+  seeds.emplace_back("panel", fuzzseeds::TimedRowBytes(24, 3, {"1_2_3_4", "inf", "255_0_0", ""}));
+  seeds.emplace_back("end", fuzzseeds::TimedRowBytes(25, 1, {"", "", "", ""}));
+  seeds.emplace_back("shake", fuzzseeds::TimedRowBytes(27, 3, {"8", "-30", "0", ""}));
+  seeds.emplace_back("telop", fuzzseeds::TimedRowBytes(32, 0, {"%s%n", "7", "True", ""}));
+  seeds.emplace_back("trigger-spawn", fuzzseeds::TimedRowBytes(2, 0, {"", "", "", ""}, 1));
+  seeds.emplace_back("trigger-reserve", fuzzseeds::TimedRowBytes(2, 0, {"", "", "", ""}, 2));
   return seeds;
 }
 

@@ -18,7 +18,8 @@ std::vector<uint8_t> Tables(const std::vector<uint8_t>& times, const std::vector
                             const std::vector<uint8_t>& triggers) {
   std::vector<uint8_t> input = {static_cast<uint8_t>(times.size()), static_cast<uint8_t>(times.size() >> 8),
                                 static_cast<uint8_t>(script.size()), static_cast<uint8_t>(script.size() >> 8)};
-  for (const std::vector<uint8_t>* part : {&times, &script, &triggers}) input.insert(input.end(), part->begin(), part->end());
+  for (const std::vector<uint8_t>* part : {&times, &script, &triggers})
+    input.insert(input.end(), part->begin(), part->end());
   return input;
 }
 

@@ -24,7 +24,8 @@ void AddEventWindows(UIDesignTableWriter& table) {
   table.AddRoot(kDesign);
   for (int n = 1; n <= 2; ++n) {
     const Place& place = kPlaces[n - 1];
-    table.AddChild(kDesign, Numbered("UIWindow", n), kUIKindWindow, {"0", place.at, place.width, place.height, kWhiteField});
+    table.AddChild(kDesign, Numbered("UIWindow", n), kUIKindWindow,
+                   {"0", place.at, place.width, place.height, kWhiteField});
     for (int line = 1; line <= 3; ++line) {
       table.AddChild(kDesign, "font" + std::to_string(line), kUIKindFont,
                      {"32|" + std::to_string(8 + 48 * (line - 1)) + "|1", "100", kWhiteField, "", "-"});
@@ -46,7 +47,8 @@ void AddEventImages(UIDesignTableWriter& table) {
 void AddStopCursor(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "SatanCursorAnime";
   table.AddRoot(kDesign);
-  table.AddChild(kDesign, "CursorMark", kUIKindTex, {kCursorSheet, "1200|664|90", "0|0|32|32", "32|0|16|16", kWhiteField});
+  table.AddChild(kDesign, "CursorMark", kUIKindTex,
+                 {kCursorSheet, "1200|664|90", "0|0|32|32", "32|0|16|16", kWhiteField});
 }
 
 // The choice window: its frame "Window", the prompt "NULL", the answers and the cursor.

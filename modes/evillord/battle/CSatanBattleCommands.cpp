@@ -91,16 +91,15 @@ void CSatanBattle::CmdMessage(const EventCommand& command) {
       if (root == nullptr) return;
       for (int i = 0; i < EventCommand::kTexts; ++i) root->AddMessageLog(command.Text(i), command.parameter);
       return;
-    case 5:
-      ShowMessage(command);
-      return;
+    case 5: ShowMessage(command); return;
     case 6: {
       bannerFrames = -1;
       const char* banner = command.Text(1);
       if (banner[0] != '\0') {
         PlaySE(kBannerSound);
         bannerFrames = kBannerFrames;
-        if (const ActionActor* commander = summon.commander; commander != nullptr && commander->positionNode != nullptr) {
+        if (const ActionActor* commander = summon.commander;
+            commander != nullptr && commander->positionNode != nullptr) {
           EffectEntry(1, kEffectLayer, commander->positionNode->x, commander->positionNode->y, kBannerEffectHeight,
                       kBannerEffect, 0, kBannerEffectValue, 0.0f);
         }
@@ -108,8 +107,7 @@ void CSatanBattle::CmdMessage(const EventCommand& command) {
       SetTextSlotF(banner, 0, kBannerSlot, 0.0f, 0);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

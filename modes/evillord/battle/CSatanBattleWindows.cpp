@@ -55,7 +55,9 @@ CUITex* EventImage(int number) {
   return dynamic_cast<CUITex*>(Numbered(kImageDesign, "UIImage", number));
 }
 
-CUIFont* LineNode(CBaseUI* window, int line) { return dynamic_cast<CUIFont*>(CBaseUI::FindChild(window, kLineNodes[line])); }
+CUIFont* LineNode(CBaseUI* window, int line) {
+  return dynamic_cast<CUIFont*>(CBaseUI::FindChild(window, kLineNodes[line]));
+}
 
 // The four channels of an ARGB colour, alpha first.
 int32_t Channel(uint32_t colour, int channel) { return static_cast<int32_t>((colour >> (24 - 8 * channel)) & 0xFFu); }
@@ -237,7 +239,8 @@ void CSatanBattle::CmdPanel(const EventCommand& command) {
   const RectF place = splitter.ParseRect("_");  // x, y, width, height
   panel->SetPosition(place.left, place.top, std::strtof(command.Text(1), nullptr));
   panel->SetDest({0.0f, 0.0f, place.right, place.bottom});
-  if (CDrawTex* drawable = panel->Drawable(); drawable != nullptr) drawable->packet.SetColour(ParseColour(command.Text(2)));
+  if (CDrawTex* drawable = panel->Drawable(); drawable != nullptr)
+    drawable->packet.SetColour(ParseColour(command.Text(2)));
   panel->SetActive(1);
 }
 

@@ -23,4 +23,6 @@ EventCommand EventCommand::Of(const tagCscvRTTLabel& row) {
   return CommandOf(row.commandType, row.parameter, row.text, row.triggerId);
 }
 
-EventCommand EventCommand::Of(const UNREALTIME_TBL& row) { return CommandOf(row.kind, row.sub, row.text, row.actionId); }
+EventCommand EventCommand::Of(const UNREALTIME_TBL& row) {
+  return CommandOf(row.kind, row.sub, row.text, row.actionId);
+}

@@ -70,7 +70,8 @@ void TriggerSpawn(CSatanBattle* battle, const tagCscvEventList& row, float x, fl
   const int count = row.value[3] > 0.0f ? Whole(row.value[3]) : 1;
   const int32_t unitId = Whole(row.value[2]);
   if (TriggerTextIs(row.text1, "Target")) {
-    if (unitId >= CSatanBattle::kFirstUnspawnableUnit || battle->unitTable == nullptr || battle->engine == nullptr) return;
+    if (unitId >= CSatanBattle::kFirstUnspawnableUnit || battle->unitTable == nullptr || battle->engine == nullptr)
+      return;
     UnitRecord* unit = battle->unitTable->FindUnit(unitId);
     if (unit == nullptr) return;
     if (unit->maxHp <= 0) unit->maxHp = 1;

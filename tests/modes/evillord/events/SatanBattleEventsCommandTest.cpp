@@ -20,7 +20,7 @@ TEST_F(SatanBattleEventsCommandTest, TheTileCommandWritesInsideTheMapAndTheDeadT
     const char* where;
     bool written;
   };
-  const Case cases[] = {{"1_2_4", true}, {"3_0_5", true}, {"4_0_4", false}, {"-1_0_4", false},
+  const Case cases[] = {{"1_2_4", true},  {"3_0_5", true},  {"4_0_4", false}, {"-1_0_4", false},
                         {"0_3_4", false}, {"1_1_6", false}, {"1_1", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -53,8 +53,8 @@ TEST_F(SatanBattleEventsCommandTest, TheFlagCommandWritesOnlyTheBattlesFlags) {
     int flag;
     bool set;
   };
-  const Case cases[] = {{"5", 3, 5, true}, {"199", 3, 199, true}, {"200", 3, 200, false},
-                        {"-1", 3, -1, false}, {"6", 7, 6, false}};
+  const Case cases[] = {
+      {"5", 3, 5, true}, {"199", 3, 199, true}, {"200", 3, 200, false}, {"-1", 3, -1, false}, {"6", 7, 6, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     Run(4, c.parameter, c.number);
@@ -87,7 +87,7 @@ TEST_F(SatanBattleEventsCommandTest, TimeGivenOrTakenStaysWithinTheCountdown) {
     int after;
   };
   const Case cases[] = {{20000, "5000", 25000}, {29000, "5000", 30000}, {30000, "10", 30000},
-                        {1000, "-5000", 0},      {1000, "-400", 600},    {12340, "x", 12340}};
+                        {1000, "-5000", 0},     {1000, "-400", 600},    {12340, "x", 12340}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.remain << " + " << c.change);
     battle_->timer->SetRemain(c.remain);

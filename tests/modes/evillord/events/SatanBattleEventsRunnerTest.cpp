@@ -15,7 +15,10 @@ class SatanBattleEventsRunnerTest : public satanevents::SatanEventsTest {};
 
 TEST_F(SatanBattleEventsRunnerTest, TimeRowsComeDueAsTheCountdownFallsAndRowsOfOneTimeRunInTableOrder) {
   // Rows of one time: the second clears what the first set.
-  LoadTimes(RealTimeTableWriter().Row(30000, FlagRow(1)).Row(25000, FlagRow(2)).Row(25000, FlagRow(2, false))
+  LoadTimes(RealTimeTableWriter()
+                .Row(30000, FlagRow(1))
+                .Row(25000, FlagRow(2))
+                .Row(25000, FlagRow(2, false))
                 .Row(25000, FlagRow(3)));
   Frame();
   EXPECT_TRUE(Flag(1));
