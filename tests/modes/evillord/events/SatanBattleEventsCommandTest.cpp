@@ -5,7 +5,9 @@
 
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/GlobalServices.h"
+#include "runtime/scene/CPostSeq.h"
 #include "tests/modes/evillord/events/SatanEventsFixture.h"
+#include "world/effect/EffectPool.h"
 
 namespace {
 
@@ -172,6 +174,50 @@ TEST_F(SatanBattleEventsCommandTest, EveryCommandFiresItsTriggerEvenOnesThatDoNo
   global_->eventFlags->Set(40, 0);
   Run(2, 0);
   EXPECT_FALSE(Flag(40)) << "no trigger";
+}
+
+TEST_F(SatanBattleEventsCommandTest, TheBannerCountsItsFramesAndMarksTheCommanderOnlyWithAText) {
+  EffectClearAll();
+  PlaceCommander(100.0f, 60.0f);
+  Run(0, 6, "", "Stage 1");
+  EXPECT_EQ(battle_->bannerFrames, 80);
+  const EffectSlot& mark = EffectSlotAt(0);
+  ASSERT_EQ(mark.active, 1);
+  EXPECT_EQ(mark.type, 109);
+  EXPECT_FLOAT_EQ(mark.x, 100.0f);
+  EXPECT_FLOAT_EQ(mark.z, 50.0f);
+  EXPECT_EQ(mark.world, 1);
+  Run(0, 6, "", "");
+  EXPECT_EQ(battle_->bannerFrames, -1) << "no text, no banner";
+  EXPECT_EQ(EffectSlotAt(1).active, 0);
+  EffectClearAll();
+}
+
+TEST_F(SatanBattleEventsCommandTest, TheEffectCommandPlacesItsEffectInTheWorldUnlessTheCameraIsOff) {
+  EffectClearAll();
+  Run(1, 12, "40_50", "", "1.5", "2");
+  Run(1, 13, "7_8", "CAMERA_OFF");
+  const EffectSlot& world = EffectSlotAt(0);
+  EXPECT_EQ(world.type, 12);
+  EXPECT_FLOAT_EQ(world.x, 40.0f);
+  EXPECT_FLOAT_EQ(world.y, 50.0f);
+  EXPECT_EQ(world.group, 2);
+  EXPECT_FLOAT_EQ(world.p1, 1.5f);
+  EXPECT_FLOAT_EQ(world.p2, 2.0f);
+  EXPECT_EQ(world.world, 1);
+  EXPECT_EQ(EffectSlotAt(1).world, 0);
+  EffectClearAll();
+}
+
+TEST_F(SatanBattleEventsCommandTest, TheFadeCommandFadesInOrOutInTheColourGiven) {
+  Run(16, 0, "255_0_0", "20");
+  EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeIn);
+  EXPECT_EQ(FadeLayer()->currentColour, 0xFFFF0000u) << "from the colour, a missing alpha counting as 255";
+  Run(16, 1, "0_0_0_255", "20");
+  EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeOut);
+  FadeLayer()->fadeType = CPostSeq::kFadeNone;
+  Run(16, 2, "0_0_0_255", "20");
+  EXPECT_EQ(FadeLayer()->fadeType, CPostSeq::kFadeNone) << "another parameter fades nothing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/ui/design/CUIFont.h"
+#include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/CUIWindow.h"
 #include "runtime/ui/design/UIByName.h"
@@ -25,6 +26,15 @@ class SatanBattleEventsWindowTest : public satanevents::SatanEventsTest {
     return dynamic_cast<CUIWindow*>(CBaseUI::FindChild(FindUIWindow("UIWindow_Offset"), name));
   }
   uint32_t Colour(int n) { return Image(n)->Drawable()->packet.colour[0]; }
+  // Whether the open design of that root node is shown.
+  static bool Shown(const CBaseUI* root) {
+    CUIManager* manager = root->Manager();
+    for (int i = 0; i < manager->RootCount(); ++i) {
+      const UIInstance* instance = manager->Instance(i);
+      if (instance != nullptr && instance->root == root->Record()) return instance->active != 0;
+    }
+    return false;
+  }
 };
 
 TEST_F(SatanBattleEventsWindowTest, SetUpHidesEveryWindowAndImage) {
@@ -169,6 +179,21 @@ TEST_F(SatanBattleEventsWindowTest, AChoiceWindowWithoutItsAnswersAsksNothing) {
   global_->LoadUIDesignList();
   Run(21, 0, "Accept", "Refuse");
   EXPECT_EQ(battle_->events.windowOpen, 0) << "the battle would wait for good";
+}
+
+TEST_F(SatanBattleEventsWindowTest, AStopRowShowsTheCursorUntilDecide) {
+  hgtools::TimedRow stop = satanevents::FlagRow(1);
+  stop.stopType = 1;
+  LoadTimes(hgtools::RealTimeTableWriter().Row(30000, stop));
+  CBaseUI* cursor = FindUIWindow("SatanCursorAnime");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_FALSE(Shown(cursor));
+  Frame();
+  Frame();
+  EXPECT_TRUE(Shown(cursor));
+  Frame({testkeys::kDecideKey});
+  EXPECT_FALSE(Shown(cursor));
+  EXPECT_FALSE(Stopped());
 }
 
 }  // namespace
