@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/Global.h"
+#include "runtime/progress/FlagSet.h"
 #include "runtime/tables/TableRecords.h"
 
 int CRealTimeTable::Load(const char* name) {
@@ -44,4 +46,14 @@ void CRealTimeTable::Release() {
   loaded_ = false;
   enabled_ = false;
   cursor_ = 0;
+}
+
+bool CRealTimeTable::ConditionsHold(const tagCscvRTTLabel& row) {
+  const Global* global = Global::Existing();
+  const FlagSet* flags = global != nullptr ? global->eventFlags : nullptr;
+  const auto holds = [flags](int32_t flag, bool wanted) {
+    if (flag < 1) return true;
+    return (flags != nullptr && flags->Test(flag)) == wanted;
+  };
+  return holds(row.required, true) && holds(row.forbidden, false);
 }

@@ -49,6 +49,11 @@ class CRealTimeTable {
   // Frees the rows.
   void Release();
 
+  // Whether a row's two conditions hold now on the game state's event flags:
+  // a flag number below 1 names no condition, and one outside the flag set
+  // reads as clear.
+  static bool ConditionsHold(const tagCscvRTTLabel& row);
+
   bool IsLoaded() const { return loaded_; }
   // Loaded at least once since the last release, with or without rows.
   bool Enabled() const { return enabled_; }

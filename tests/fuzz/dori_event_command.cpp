@@ -16,6 +16,7 @@
 #include "runtime/ui/design/CUITex.h"
 #include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/TimedRowSeed.h"
 #include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
@@ -27,57 +28,57 @@
 
 namespace {
 
-std::vector<uint8_t> RowBytes(int32_t kind, int32_t sub, std::array<std::string, 4> texts, int32_t action = -1) {
-  const tagCscvRTTLabel row = hgtools::RealTimeTableWriter::MakeRow(
-      30000, {.commandType = kind, .parameter = sub, .texts = std::move(texts), .triggerId = action});
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&row);
-  return {bytes, bytes + sizeof row};
-}
-
 fuzzseeds::Seeds MakeSeeds() {
   fuzzseeds::Seeds seeds;
-  seeds.emplace_back("message", RowBytes(0, 0, {"Hello", "%s%n", "", ""}));
-  seeds.emplace_back("talk", RowBytes(0, 5, {"1", "Speaker", "  line", ""}));
-  seeds.emplace_back("caption", RowBytes(0, 6, {"", "Chapter", "", ""}));
-  seeds.emplace_back("tile", RowBytes(3, 0, {"2_3_2", "9", "Dead", "Fell"}));
-  seeds.emplace_back("tile-negative", RowBytes(3, 0, {"-2_-3_-1", "9", "", ""}));
-  seeds.emplace_back("timer", RowBytes(5, 3, {"TRUE", "FALSE", "", ""}));
-  seeds.emplace_back("window", RowBytes(6, 3, {"1", "10_20_21_3", "4", ""}));
-  seeds.emplace_back("picture-clear", RowBytes(10, 12, {"", "", "", ""}));
-  seeds.emplace_back("time", RowBytes(18, 0, {"-40000", "", "", ""}));
-  seeds.emplace_back("jump", RowBytes(20, 2, {"1", "2", "Label", ""}));
-  seeds.emplace_back("battle", RowBytes(20, 1, {"1", "-7", "Label", ""}));
-  seeds.emplace_back("big-picture", RowBytes(24, 3, {"1_2_3_4", "0.5", "255_0_0_255", ""}));
-  seeds.emplace_back("encounter", RowBytes(33, 8, {"2147483647", "", "", ""}));
-  seeds.emplace_back("hero", RowBytes(35, 2, {"-2147483648", "", "", ""}));
-  seeds.emplace_back("background", RowBytes(36, 10, {"99999999", "", "", ""}));
-  seeds.emplace_back("skip", RowBytes(37, 0, {"Disable", "", "", ""}));
-  seeds.emplace_back("action-only", RowBytes(2, 0, {"", "", "", ""}, 3));
-  seeds.emplace_back("effect", RowBytes(1, 12, {"2_3_0", "CAMERA_OFF", "1", "0.5"}));
-  seeds.emplace_back("flag", RowBytes(4, 3, {"199", "", "", ""}));
-  seeds.emplace_back("flag-outside", RowBytes(39, 3, {"-720", "", "", ""}));
-  seeds.emplace_back("picture", RowBytes(7, 3, {"event_bigfont.png", "120_80", "0_0_64_64", "0_0_64_64"}));
-  seeds.emplace_back("picture-pack", RowBytes(7, 11, {"sheet.bin", "0_0", "0_0_8_8", "0_3_8_8"}));
+  seeds.emplace_back("message", fuzzseeds::TimedRowBytes(0, 0, {"Hello", "%s%n", "", ""}));
+  seeds.emplace_back("talk", fuzzseeds::TimedRowBytes(0, 5, {"1", "Speaker", "  line", ""}));
+  seeds.emplace_back("caption", fuzzseeds::TimedRowBytes(0, 6, {"", "Chapter", "", ""}));
+  seeds.emplace_back("tile", fuzzseeds::TimedRowBytes(3, 0, {"2_3_2", "9", "Dead", "Fell"}));
+  seeds.emplace_back("tile-negative", fuzzseeds::TimedRowBytes(3, 0, {"-2_-3_-1", "9", "", ""}));
+  seeds.emplace_back("timer", fuzzseeds::TimedRowBytes(5, 3, {"TRUE", "FALSE", "", ""}));
+  seeds.emplace_back("window", fuzzseeds::TimedRowBytes(6, 3, {"1", "10_20_21_3", "4", ""}));
+  seeds.emplace_back("picture-clear", fuzzseeds::TimedRowBytes(10, 12, {"", "", "", ""}));
+  seeds.emplace_back("time", fuzzseeds::TimedRowBytes(18, 0, {"-40000", "", "", ""}));
+  seeds.emplace_back("jump", fuzzseeds::TimedRowBytes(20, 2, {"1", "2", "Label", ""}));
+  seeds.emplace_back("battle", fuzzseeds::TimedRowBytes(20, 1, {"1", "-7", "Label", ""}));
+  seeds.emplace_back("big-picture", fuzzseeds::TimedRowBytes(24, 3, {"1_2_3_4", "0.5", "255_0_0_255", ""}));
+  seeds.emplace_back("encounter", fuzzseeds::TimedRowBytes(33, 8, {"2147483647", "", "", ""}));
+  seeds.emplace_back("hero", fuzzseeds::TimedRowBytes(35, 2, {"-2147483648", "", "", ""}));
+  seeds.emplace_back("background", fuzzseeds::TimedRowBytes(36, 10, {"99999999", "", "", ""}));
+  seeds.emplace_back("skip", fuzzseeds::TimedRowBytes(37, 0, {"Disable", "", "", ""}));
+  seeds.emplace_back("action-only", fuzzseeds::TimedRowBytes(2, 0, {"", "", "", ""}, 3));
+  seeds.emplace_back("effect", fuzzseeds::TimedRowBytes(1, 12, {"2_3_0", "CAMERA_OFF", "1", "0.5"}));
+  seeds.emplace_back("flag", fuzzseeds::TimedRowBytes(4, 3, {"199", "", "", ""}));
+  seeds.emplace_back("flag-outside", fuzzseeds::TimedRowBytes(39, 3, {"-720", "", "", ""}));
+  seeds.emplace_back("picture",
+                     fuzzseeds::TimedRowBytes(7, 3, {"event_bigfont.png", "120_80", "0_0_64_64", "0_0_64_64"}));
+  seeds.emplace_back("picture-pack", fuzzseeds::TimedRowBytes(7, 11, {"sheet.bin", "0_0", "0_0_8_8", "0_3_8_8"}));
   // One picture from a sheet of each kind, and one played as an animation.
-  seeds.emplace_back("picture-band", RowBytes(7, 1, {"sheet24.png", "10_20", "3_6_48_64", "0_128_240_64"}));
-  seeds.emplace_back("picture-mount", RowBytes(7, 2, {"sheet57.png", "10_20", "0_0_32_32", "192_64_32_32"}));
-  seeds.emplace_back("picture-column", RowBytes(7, 3, {"sheet18.png", "10_20", "0_0_32_32", "96_0_32_32"}));
-  seeds.emplace_back("picture-cell", RowBytes(7, 4, {"sheet38.png", "10_20", "0_0_16_16", "64_0_16_16"}));
-  seeds.emplace_back("picture-figure", RowBytes(7, 5, {"sheet34.png", "10_20", "0_0_48_64", "0_0_240_32"}));
-  seeds.emplace_back("picture-screen", RowBytes(7, 6, {"screen.png", "0_0", "0_0_640_360", "0_0_1280_720"}));
-  seeds.emplace_back("picture-anime", RowBytes(7, 7, {"sheet57.png", "10_20", "Wave", "2.5"}));
-  seeds.emplace_back("camera", RowBytes(8, 3, {"", "4_5", "0", "0"}));
-  seeds.emplace_back("picture-colour", RowBytes(12, 2, {"255_10_20_30", "1", "", ""}));
-  seeds.emplace_back("countdown", RowBytes(14, 3, {"", "99999", "", ""}));
-  seeds.emplace_back("picture-move", RowBytes(15, 12, {"30_30_0", "0", "", ""}));
-  seeds.emplace_back("fade", RowBytes(16, 1, {"255_0_0_0", "-5", "", ""}));
-  seeds.emplace_back("sound", RowBytes(23, 1, {"", "STAGE", "", ""}));
-  seeds.emplace_back("quest-lost", RowBytes(25, 1, {"", "", "", ""}));
-  seeds.emplace_back("shake", RowBytes(27, 3, {"", "8", "30", "0"}));
-  seeds.emplace_back("branch", RowBytes(28, 3, {"=", "2147483647", "Yes", "No"}));
-  seeds.emplace_back("counter", RowBytes(30, 8, {"", "-2147483648", "", ""}));
-  seeds.emplace_back("choice-caption", RowBytes(32, 0, {"%s%n", "7", "True", ""}));
-  seeds.emplace_back("start-position", RowBytes(34, 10, {"-3_99999", "", "", ""}));
+  seeds.emplace_back("picture-band",
+                     fuzzseeds::TimedRowBytes(7, 1, {"sheet24.png", "10_20", "3_6_48_64", "0_128_240_64"}));
+  seeds.emplace_back("picture-mount",
+                     fuzzseeds::TimedRowBytes(7, 2, {"sheet57.png", "10_20", "0_0_32_32", "192_64_32_32"}));
+  seeds.emplace_back("picture-column",
+                     fuzzseeds::TimedRowBytes(7, 3, {"sheet18.png", "10_20", "0_0_32_32", "96_0_32_32"}));
+  seeds.emplace_back("picture-cell",
+                     fuzzseeds::TimedRowBytes(7, 4, {"sheet38.png", "10_20", "0_0_16_16", "64_0_16_16"}));
+  seeds.emplace_back("picture-figure",
+                     fuzzseeds::TimedRowBytes(7, 5, {"sheet34.png", "10_20", "0_0_48_64", "0_0_240_32"}));
+  seeds.emplace_back("picture-screen",
+                     fuzzseeds::TimedRowBytes(7, 6, {"screen.png", "0_0", "0_0_640_360", "0_0_1280_720"}));
+  seeds.emplace_back("picture-anime", fuzzseeds::TimedRowBytes(7, 7, {"sheet57.png", "10_20", "Wave", "2.5"}));
+  seeds.emplace_back("camera", fuzzseeds::TimedRowBytes(8, 3, {"", "4_5", "0", "0"}));
+  seeds.emplace_back("picture-colour", fuzzseeds::TimedRowBytes(12, 2, {"255_10_20_30", "1", "", ""}));
+  seeds.emplace_back("countdown", fuzzseeds::TimedRowBytes(14, 3, {"", "99999", "", ""}));
+  seeds.emplace_back("picture-move", fuzzseeds::TimedRowBytes(15, 12, {"30_30_0", "0", "", ""}));
+  seeds.emplace_back("fade", fuzzseeds::TimedRowBytes(16, 1, {"255_0_0_0", "-5", "", ""}));
+  seeds.emplace_back("sound", fuzzseeds::TimedRowBytes(23, 1, {"", "STAGE", "", ""}));
+  seeds.emplace_back("quest-lost", fuzzseeds::TimedRowBytes(25, 1, {"", "", "", ""}));
+  seeds.emplace_back("shake", fuzzseeds::TimedRowBytes(27, 3, {"", "8", "30", "0"}));
+  seeds.emplace_back("branch", fuzzseeds::TimedRowBytes(28, 3, {"=", "2147483647", "Yes", "No"}));
+  seeds.emplace_back("counter", fuzzseeds::TimedRowBytes(30, 8, {"", "-2147483648", "", ""}));
+  seeds.emplace_back("choice-caption", fuzzseeds::TimedRowBytes(32, 0, {"%s%n", "7", "True", ""}));
+  seeds.emplace_back("start-position", fuzzseeds::TimedRowBytes(34, 10, {"-3_99999", "", "", ""}));
   return seeds;
 }
 

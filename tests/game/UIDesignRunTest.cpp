@@ -42,8 +42,9 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
   // The sample, the music player, the gallery, the staff roll, the hero quest
-  // and the evil-lord root's, world map's and results', battle's and summons' tables.
-  ASSERT_EQ(UIDesignList::Count(), 9);
+  // and the evil-lord root's, world map's and results', battle's, summons' and
+  // event script's tables.
+  ASSERT_EQ(UIDesignList::Count(), 10);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 

@@ -110,6 +110,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleSatanRootDesignFile)
                                                          .Add(kSampleSatanBattleDesignFile)
                                                          .Add(kSampleSatanSummonDesignFile)
+                                                         .Add(kSampleSatanEventDesignFile)
                                                          .Bytes());
 }
 

@@ -20,6 +20,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleGlyphs,
     &BuildSampleDesigns,
     &BuildSampleSatanBattleDesigns,
+    &BuildSampleSatanEventDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,

@@ -97,6 +97,11 @@ void BuildSampleSatanBattleDesigns(SampleTree& tree);
 inline constexpr const char* kSampleSatanSummonDesignFile = "UI_SatanSummon.dat";
 void BuildSampleSatanSummonDesigns(SampleTree& tree);
 std::vector<uint8_t> SampleSatanSummonDesigns();
+// The evil-lord battle's event designs (message windows, event images, the
+// stop-row cursor, the choice window) as one design table, named in the design list.
+inline constexpr const char* kSampleSatanEventDesignFile = "UI_SatanEvent.dat";
+std::vector<uint8_t> SampleSatanEventDesigns();
+void BuildSampleSatanEventDesigns(SampleTree& tree);
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account

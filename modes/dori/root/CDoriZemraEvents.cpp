@@ -24,17 +24,6 @@ constexpr int32_t kGhostMetSub = 7;
 constexpr int kGhostMetEvent = 1;
 constexpr int kClearEvent = 26;
 
-// A time-table condition: values below 1 name no flag; a flag the set does
-// not hold reads as clear.
-bool FlagHolds(int32_t flag, bool wanted) {
-  if (flag < 1) return true;
-  const Global* global = Global::Existing();
-  const bool set = global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(flag);
-  return set == wanted;
-}
-
-bool TimeRowRuns(const tagCscvRTTLabel& row) { return FlagHolds(row.required, true) && FlagHolds(row.forbidden, false); }
-
 }  // namespace
 
 DoriEventCommand DoriEventCommand::Of(const tagCscvRTTLabel& row) {
@@ -130,7 +119,7 @@ void CDoriZemra::StepTimeTable(CRealTimeTable* table, int32_t now, bool counting
   for (int n = 0; n < kTimeRowsPerFrame; ++n) {
     const tagCscvRTTLabel* row = table->GetNext(now, countingUp);
     if (row == nullptr) return;
-    if (!TimeRowRuns(*row)) continue;  // consumed: a row whose conditions fail never runs later
+    if (!CRealTimeTable::ConditionsHold(*row)) continue;  // consumed: a row whose conditions fail never runs later
     const bool stop = row->stopType == kStopFlow;
     ExecEventCommand(DoriEventCommand::Of(*row));
     if (stop) {

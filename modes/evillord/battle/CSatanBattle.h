@@ -75,6 +75,8 @@ class CSatanBattle : public CSeqSkeleton {
   void ApplyCamera() const;
 
   // ---- event script ----
+  // Unit ids from this one up name no unit a script may spawn.
+  static constexpr int32_t kFirstUnspawnableUnit = 255;
   // Runs the real-time list and the two label scripts; first in every play frame.
   void UpdateEvents();
   void ExecEventCommand(const EventCommand& command);
@@ -88,6 +90,42 @@ class CSatanBattle : public CSeqSkeleton {
   ActionActor* SpawnCounted(int32_t unitId, float x, float y);
   // While a script runs or a window is open the pause key toggles skipping.
   void UpdateSkipKey();
+  // Holds the runner at a stop row until decide (or two frames in skip mode).
+  void WaitStopRow();
+  // The colour fades and moves of the event images, every runner frame.
+  void UpdateImageAnims();
+  // Either label script runs a label.
+  bool ScriptRunning() const;
+  // The map the event commands change: the current one, or null.
+  CMapChip* CurrentMap() const;
+  // The command handlers, by command number.
+  void CmdMessage(const EventCommand& command);
+  void ShowMessage(const EventCommand& command);
+  void CmdEffect(const EventCommand& command);
+  void CmdTile(const EventCommand& command);
+  void CmdFlag(const EventCommand& command);
+  void CmdRunSwitch(const EventCommand& command);
+  void CmdWindow(const EventCommand& command);
+  void OpenEventWindow(CBaseUI* window, const EventCommand& command);
+  void CmdImage(const EventCommand& command);
+  void CmdCameraPan(const EventCommand& command);
+  void CmdImageHide(const EventCommand& command);
+  void CmdImageColor(const EventCommand& command);
+  void CmdLabel(const EventCommand& command);
+  void CmdSlowMotion(const EventCommand& command);
+  void CmdImageMove(const EventCommand& command);
+  void CmdFade(const EventCommand& command);
+  void CmdTimerView(const EventCommand& command);
+  void CmdTimeAdd(const EventCommand& command);
+  void CmdDesign(const EventCommand& command);
+  void CmdSelect(const EventCommand& command);
+  // The choice window's design callback.
+  static int OnSelectWindow(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* root);
+  void CmdSound(const EventCommand& command);
+  void CmdPanel(const EventCommand& command);
+  void CmdEndBattle(const EventCommand& command);
+  void CmdShake(const EventCommand& command);
+  void CmdTelop(const EventCommand& command);
   SatanEventState events;
 
   // ---- pause menu ----
