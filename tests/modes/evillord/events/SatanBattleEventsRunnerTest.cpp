@@ -126,7 +126,8 @@ TEST_F(SatanBattleEventsRunnerTest, TheSkipKeyTogglesSkippingAndASkippedStopRowH
   Frame();
   ASSERT_TRUE(Stopped());
 
-  // Not armed: the key turns nothing on.
+  // Not armed (a new battle is armed; a Big-4 attack disarms it): the key turns nothing on.
+  battle_->events.skipArmed = 0;
   PressOnly({testkeys::kPauseKey});
   battle_->UpdateSkipKey();
   EXPECT_EQ(battle_->events.skipOn, 0);
