@@ -52,6 +52,7 @@ inline constexpr int kSampleSatanPartsSlot = 17;      // restore meter, matchup 
 inline constexpr int kSampleSatanPickupSlot = 65;     // point pieces and the summon ring
 inline constexpr int kSampleSatanGroundSlot = 22;
 inline constexpr int kSampleSatanObjectSlot = 23;
+inline constexpr int kSampleSatanSystemSlot = 64;  // the system sheet at the small layout's size
 // Map tiles: the ground sheet's grass and path, the object sheet's wall.
 inline constexpr uint8_t kSampleSatanGrassChip = 0;
 inline constexpr uint8_t kSampleSatanPathChip = 1;

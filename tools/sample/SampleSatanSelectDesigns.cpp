@@ -48,6 +48,8 @@ void AddWorldMapControl(UIDesignTableWriter& table) {
   constexpr const char* kControl = "SatanWorldMap_Control";
   table.AddRoot(kControl);
   table.AddChild(kControl, "OpenWindow", kUIKindEvent, {"Open", "SatanWorldMap", "SatanRoom"});
+  // The map comes up out of the result's white, or the mode's start.
+  table.AddChild(kControl, "OpenWindow", kUIKindEvent, {"Fade", "IN", "255|255|255|255", kSatanFadeFrames, ""});
   table.AddChild(kControl, "Step00", kUIKindEvent, {"Open", "StageCheck"});
   table.AddChild(kControl, "Step01", kUIKindEvent, {"Close", kSatanFade, kSatanFadeFrames});
   table.AddChild(kControl, "OpenWorldMenu", kUIKindEvent, {"Open", "SatanWorldMenu"});

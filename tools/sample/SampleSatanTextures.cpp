@@ -7,6 +7,7 @@
 #include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
+#include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ImageWriter.h"
@@ -94,8 +95,21 @@ struct SatanPicture {
 constexpr SatanPicture kSatanPictures[] = {
     {kSampleSatanUnitSheetSlot, "maou_chara.png"}, {kSampleSatanPartsSlot, "maou_parts.png"},
     {kSampleSatanPickupSlot, "maou_pickup.png"},   {kSampleSatanGroundSlot, "maou_ground.png"},
-    {kSampleSatanObjectSlot, "maou_object.png"},
+    {kSampleSatanObjectSlot, "maou_object.png"},   {kSampleSatanSystemSlot, "SystemUI_small.bmp"},
 };
+
+// The mode runs the small layout, whose system parts are read at half-size
+// coordinates: its system sheet is the common one at half size.
+ImageWriter HalfSize(const ImageWriter& full) {
+  const compat::image::Image& picture = full.Picture();
+  ImageWriter half(picture.width / 2, picture.height / 2);
+  for (uint32_t y = 0; y < picture.height / 2; ++y) {
+    for (uint32_t x = 0; x < picture.width / 2; ++x) {
+      half.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), picture.At(2 * x, 2 * y));
+    }
+  }
+  return half;
+}
 
 ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   switch (slot) {
@@ -103,6 +117,7 @@ ImageWriter SatanPictureFor(int slot, uint32_t tint) {
     case kSampleSatanPartsSlot: return PartsSheet(tint);
     case kSampleSatanPickupSlot: return PickupSheet(tint);
     case kSampleSatanGroundSlot: return GroundSheet(tint);
+    case kSampleSatanSystemSlot: return HalfSize(SystemUISheet(kSampleSystemSheetBase ^ tint));
     default: return ObjectSheet(tint);
   }
 }
@@ -134,15 +149,21 @@ void AddSampleSatanTexListRows(TableWriter& list) {
 void BuildSampleSatanTextures(SampleTree& tree) {
   for (const SampleLook& look : kSampleLooks) {
     const std::string folder = std::string("res/") + look.folder + "/" + kSatanPackFolder + "/";
+    // The root puts these packs where the common ones were, so they carry the common entries as well.
     ContainerWriter pack;
+    AddSampleCommonPackEntries(pack, look.tint);
     for (const SatanPicture& picture : kSatanPictures) {
-      pack.Add(SatanEntryName(picture.file), "png", SatanPictureFor(picture.slot, look.tint).Png());
+      const ImageWriter image = SatanPictureFor(picture.slot, look.tint);
+      const bool bitmap = std::string(picture.file).ends_with(".bmp");
+      pack.Add(SatanEntryName(picture.file), bitmap ? "bmp" : "png", bitmap ? image.Bmp() : image.Png());
     }
     tree.AddFile(folder + "maouTex.bin", pack.Bytes());
     for (int language = 0; language < 6; ++language) {
       const std::string name = std::string("maou_") + SampleTree::kLanguages[language];
-      tree.AddFile(folder + name + ".bin",
-                   ContainerWriter().Add(name, "png", LanguageBanner(language, look.tint)).Bytes());
+      ContainerWriter sheet;
+      AddSampleLanguagePackEntries(sheet, language, look.tint);
+      sheet.Add(name, "png", LanguageBanner(language, look.tint));
+      tree.AddFile(folder + name + ".bin", sheet.Bytes());
     }
   }
 }

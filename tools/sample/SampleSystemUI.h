@@ -15,6 +15,8 @@ namespace hgtools {
 // world map's arrows, route dots, stage icons and markers below. Opaque
 // black is transparent.
 ImageWriter SystemUISheet(uint32_t tint);
+// The first language's sheet colour; later languages shift it.
+inline constexpr uint32_t kSampleSystemSheetBase = 0xFF204060u;
 
 // The text device's number glyphs on that sheet: digits, minus, comma, L, V,
 // H, P, G and slash, as 8 x 10 cells (half-size pixels) in two rows of nine

@@ -102,36 +102,6 @@ ContainerWriter ExtraModeLogoPack(uint32_t tint) {
   return pack;
 }
 
-ContainerWriter CommonPack(uint32_t tint) {
-  ContainerWriter pack;
-  // The medal's first cell is a flat 0xD0A020 (0x20A0D0 in the classic look).
-  pack.Add("medal", "png", Png(Sheet(128, 128, 32, 0xFFD0A020u ^ tint)));
-  pack.Add("addUI", "png", Png(Sheet(256, 256, 32, 0xFF406080u ^ tint)));
-  // Digit d sits at (16d, 0, 16, 16); the arrow cells further down.
-  pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u ^ tint)));
-  pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u ^ tint)));
-  pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u ^ tint)));
-  pack.Add("tutorial", "bin", HowtoPicturePack(tint));
-  pack.Add("sosasetumei", "bin", ControlsPicturePack(tint));
-  pack.Add("pluseffect", "bin", EffectPack(tint));
-  pack.Add("loading", "bin", LoadingPack(tint));
-  pack.Add("Tarn_Kolvologo", "bin", ExtraModeLogoPack(tint));
-  pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u ^ tint));
-  return pack;
-}
-
-// The system UI sheets differ by language and by controller type. Opaque
-// black is their transparent colour, so they need no alpha channel.
-ContainerWriter LanguagePack(int language, uint32_t tint) {
-  uint32_t base = (0xFF204060u + static_cast<uint32_t>(language) * 0x00180C00u) ^ tint;
-  ContainerWriter pack;
-  pack.Add("SystemUI_base", "bmp", SystemUISheet(base).Bmp());
-  pack.Add("SystemUI_base_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
-  pack.Add("SystemUI_base02", "bmp", SystemUISheet(base).Bmp());
-  pack.Add("SystemUI_base02_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
-  return pack;
-}
-
 // Map chips: 64-pixel ground tiles and the object layer's chips.
 ContainerWriter MapChipPack(uint32_t tint) {
   ContainerWriter pack;
@@ -157,15 +127,59 @@ TexListRow TexRow(uint32_t slot, const char* folder, const char* file) {
 
 }  // namespace
 
+void AddSampleCommonPackEntries(ContainerWriter& pack, uint32_t tint) {
+  // The medal's first cell is a flat 0xD0A020 (0x20A0D0 in the classic look).
+  pack.Add("medal", "png", Png(Sheet(128, 128, 32, 0xFFD0A020u ^ tint)));
+  pack.Add("addUI", "png", Png(Sheet(256, 256, 32, 0xFF406080u ^ tint)));
+  // Digit d sits at (16d, 0, 16, 16); the arrow cells further down.
+  pack.Add("daisi_yushagauge", "png", Png(Sheet(512, 512, 16, 0xFF208040u ^ tint)));
+  pack.Add("bigfont", "png", Png(Sheet(256, 256, 32, 0xFFF0F0F0u ^ tint)));
+  pack.Add("Staffroll", "png", Png(Sheet(256, 256, 64, 0xFF303060u ^ tint)));
+  pack.Add("tutorial", "bin", HowtoPicturePack(tint));
+  pack.Add("sosasetumei", "bin", ControlsPicturePack(tint));
+  pack.Add("pluseffect", "bin", EffectPack(tint));
+  pack.Add("loading", "bin", LoadingPack(tint));
+  pack.Add("Tarn_Kolvologo", "bin", ExtraModeLogoPack(tint));
+  pack.Add("mpk", "bin", NumberedPack("mpk", 2, 128, 0xFF208080u ^ tint));
+}
+
+
+// The system UI sheets differ by language and by controller type. Opaque
+// black is their transparent colour, so they need no alpha channel.
+void AddSampleLanguagePackEntries(ContainerWriter& pack, int language, uint32_t tint) {
+  uint32_t base = (kSampleSystemSheetBase + static_cast<uint32_t>(language) * 0x00180C00u) ^ tint;
+  pack.Add("SystemUI_base", "bmp", SystemUISheet(base).Bmp());
+  pack.Add("SystemUI_base_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
+  pack.Add("SystemUI_base02", "bmp", SystemUISheet(base).Bmp());
+  pack.Add("SystemUI_base02_ctrlr", "bmp", SystemUISheet(base ^ 0x00404040u).Bmp());
+}
+
+
+namespace {
+
+ContainerWriter CommonPackOf(uint32_t tint) {
+  ContainerWriter pack;
+  AddSampleCommonPackEntries(pack, tint);
+  return pack;
+}
+
+ContainerWriter LanguagePackOf(int language, uint32_t tint) {
+  ContainerWriter pack;
+  AddSampleLanguagePackEntries(pack, language, tint);
+  return pack;
+}
+
+}  // namespace
+
 void BuildSampleTextures(SampleTree& tree) {
   for (const SampleLook& look : kSampleLooks) {
     const std::string root = std::string("res/") + look.folder;
     // Slot 84 is also a 512 x 512 canvas that the game draws into.
     tree.AddFile(root + "/white.bmp", ImageWriter(512, 512, 0xFFFFFFFFu).Bmp(true));
-    tree.AddFile(root + "/commonTex/commonTex.bin", CommonPack(look.tint).Bytes());
+    tree.AddFile(root + "/commonTex/commonTex.bin", CommonPackOf(look.tint).Bytes());
     for (int language = 0; language < 6; ++language) {
       tree.AddFile(root + "/commonTex/Lan_" + SampleTree::kLanguages[language] + ".bin",
-                   LanguagePack(language, look.tint).Bytes());
+                   LanguagePackOf(language, look.tint).Bytes());
     }
     tree.AddFile(root + "/commonTex/mapchips.bin", MapChipPack(look.tint).Bytes());
     AddSampleSplashPacks(tree, root, look.tint);

@@ -17,6 +17,7 @@ struct SaveData;
 namespace hgtools {
 
 class AnimationTableWriter;
+class ContainerWriter;
 class TableWriter;
 
 class SampleTree {
@@ -52,6 +53,11 @@ using SampleBuilder = void (*)(SampleTree& tree);
 void BuildSampleTables(SampleTree& tree);
 void BuildSampleTexts(SampleTree& tree);
 void BuildSampleTextures(SampleTree& tree);
+// The common pack's and a common language pack's entries: a mode that puts its
+// own packs in their slots carries these too, since later screens still look
+// the common pictures up there.
+void AddSampleCommonPackEntries(ContainerWriter& pack, uint32_t tint);
+void AddSampleLanguagePackEntries(ContainerWriter& pack, int language, uint32_t tint);
 void BuildSampleSounds(SampleTree& tree);
 void BuildSampleLists(SampleTree& tree);
 void BuildSampleGlyphs(SampleTree& tree);
