@@ -191,7 +191,8 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
         Game().PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture);
         char n2[64];
         std::snprintf(n2, sizeof n2, "/tmp/el_m%d.png", stage);
-        compat::image::WritePng(n2, picture);
+        const char* folder = std::getenv("EL_SHOTS");
+        compat::image::WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + std::filesystem::path(n2).filename().string(), picture);
         Game().SkipPixels(true);
       }
       return false;
