@@ -126,7 +126,8 @@ std::vector<uint8_t> TimeTable() {
   TimedRow hurry = Timed(kSatanCmdMessage, kSatanMessageLog, "SatanHurry");
   hurry.required = kHalfTimeFlag;
   table.Row(10000, hurry);
-  table.Row(5000, Timed(kSatanCmdMessage, kMessageBanner, "", "SatanFiveSeconds"));
+  // The banner shows its text as it stands (log lines are looked up in the string list).
+  table.Row(5000, Timed(kSatanCmdMessage, kMessageBanner, "", "Five seconds left!"));
   return table.Bytes();
 }
 

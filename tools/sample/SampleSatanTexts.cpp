@@ -47,7 +47,6 @@ std::vector<SampleSatanText> SampleSatanTexts() {
       {"SatanReinforce", "Enemy reinforcements!"},
       {"SatanHalfTime", "Half of the time is gone."},
       {"SatanHurry", "Hurry, my lord!"},
-      {"SatanFiveSeconds", "Five seconds left!"},
       {"SatanStageClear", "Victory!"},
       {"SatanLastEnemy", "The last enemy falls!"},
       {"SatanBig4_00", "Flames, rise!"},
