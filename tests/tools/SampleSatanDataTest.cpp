@@ -169,8 +169,12 @@ TEST_F(SampleSatanDataTest, EveryStageFindsItsTablesAndItsScriptsNameWhatExists)
       if (row.commandType == 13) {
         EXPECT_TRUE(labels.contains(row.text[0])) << row.text[0];
       }
-      if (row.commandType == 0) {
-        EXPECT_TRUE(HasText(row.parameter == 6 ? row.text[1] : row.text[0]));
+      // Log lines name string-list rows; a banner shows its own text.
+      if (row.commandType == 0 && row.parameter == 6) {
+        EXPECT_NE(row.text[1][0], '\0');
+        EXPECT_FALSE(HasText(row.text[1])) << "a banner's text is shown as it stands: " << row.text[1];
+      } else if (row.commandType == 0) {
+        EXPECT_TRUE(HasText(row.text[0])) << row.text[0];
       }
     }
     EXPECT_EQ(timeline.front().time, 30000) << "the countdown is shown from the start";
