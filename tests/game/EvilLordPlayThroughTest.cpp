@@ -18,6 +18,7 @@
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
 #include "compat/input/VirtualKeys.h"
+#include "compat/steam/SteamApi.h"
 #include "compat/win32/Random.h"
 #include "frontend/CCharaMenu.h"
 #include "modes/evillord/battle/CSatanBattle.h"
@@ -36,6 +37,7 @@
 #include "tests/support/ScreenTexts.h"
 #include "tests/support/StoredPicture.h"
 #include "runtime/util/cMovableNode.h"
+#include "steam/FileMenuBase.h"
 #include "world/action/CToviActionEngine.h"
 
 #if HG_ADDRESS_SANITIZER
@@ -77,8 +79,9 @@ class EvilLordPlayThrough : public heroquestrun::HeroQuestRunTest {
   }
 
   // A run in the classic look, where the mode select starts the evil lord's own mode.
-  void BeginRun() {
+  void BeginRun(std::vector<uint8_t> cloudSave = {}) {
     hgtest::HeadlessOptions options;
+    options.cloudSave = std::move(cloudSave);
     options.steam.storageRoot = (root_ / "storage").string();
     options.dataFolder = root_ / "game";
     options.renderer = compat::d3d9::RendererKind::OpenGL;
@@ -295,6 +298,42 @@ class EvilLordPlayer : public EvilLordPlayThrough {
   static constexpr int kPauseMenuState = 5;
   static constexpr int kSceneTitleControl = 10;
 };
+
+TEST_F(EvilLordPlayer, AReturningLordClearsTheFirstStageFromTheWorldMap) {
+  BeginRun(hgtest::SampleSave(hgtest::SampleSaveKind::EvilLordPlayed));
+  if (HasFatalFailure()) return;
+  compat::srand(1);
+  ComeToTheMode();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(SceneOn(2), kSceneWorldMap) << "a lord who has played starts on the world map";
+  StartStage(0, 0);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Wait([&] { return Playing(); }, 600));
+  EXPECT_EQ(PlayBattle(false), kSceneResult) << "walking into the minister wins";
+  const SatanBattleResult result = CSatanZemra::Running()->battleResult;
+  EXPECT_EQ(result.valid, 1);
+  EXPECT_EQ(ThroughResult(), kSceneWorldMap);
+
+  EXPECT_EQ(SceneOn(1), CSatanZemra::kSceneId);
+  std::vector<int> scenes = Asked(2);
+  scenes.erase(scenes.begin(), std::find(scenes.begin(), scenes.end(), 82));
+  EXPECT_EQ(scenes, (std::vector<int>{82, kSceneWorldMap, 51, kSceneResult, kSceneAutoSave, kSceneWorldMap}));
+
+  // The autosave stored what the result booked.
+  std::vector<uint8_t> cloud(SaveData::kSize + 16);
+  cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
+      FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
+  SaveData saved;
+  ASSERT_EQ(cloud.size(), sizeof saved);
+  std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
+  EXPECT_EQ(saved.satan.stages[0].state, SatanStageProgress::kCleared);
+  EXPECT_EQ(saved.satan.stages[0].bestTimeMs, result.clearTimeMs);
+  EXPECT_EQ(saved.satan.stages[0].bestRank, result.rank);
+  EXPECT_GE(result.rank, 1);
+  EXPECT_EQ(saved.satan.stages[1].state, SatanStageProgress::kOpen);
+  EXPECT_EQ(saved.satan.experience, result.experienceAfter);
+  EXPECT_EQ(std::memcmp(&saved.satan, &Game().SaveBlock()->satan, sizeof saved.satan), 0);
+}
 
 TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone) {
   BeginRun();

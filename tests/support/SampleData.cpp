@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/StreamBytes.h"
 
@@ -123,9 +124,10 @@ const hgtools::SampleTree& SampleTreeInMemory() {
 }
 
 std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
-  const char* file = kind == SampleSaveKind::NewGame     ? hgtools::kSampleNewGameSave
-                     : kind == SampleSaveKind::Returning ? hgtools::kSampleReturningSave
-                                                         : hgtools::kSampleClearedSave;
+  const char* file = kind == SampleSaveKind::NewGame          ? hgtools::kSampleNewGameSave
+                     : kind == SampleSaveKind::Returning      ? hgtools::kSampleReturningSave
+                     : kind == SampleSaveKind::EvilLordPlayed ? hgtools::kSampleSatanPlayedSave
+                                                              : hgtools::kSampleClearedSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("no sample save " + path.string());
