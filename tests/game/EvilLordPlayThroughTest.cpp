@@ -29,20 +29,16 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "tests/game/HeroQuestRun.h"
+#include "runtime/util/cMovableNode.h"
+#include "steam/FileMenuBase.h"
+#include "tests/game/PlayThroughRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/SceneRecorder.h"
 #include "tests/support/ScreenTexts.h"
 #include "tests/support/StoredPicture.h"
-#include "runtime/util/cMovableNode.h"
-#include "steam/FileMenuBase.h"
 #include "world/action/CToviActionEngine.h"
-
-#if HG_ADDRESS_SANITIZER
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -51,111 +47,25 @@ using compat::input::kVkLeft;
 using compat::input::kVkRight;
 using compat::input::kVkUp;
 
-constexpr int kDecide = 'C';
-constexpr int kCancel = 'X';
 
-std::filesystem::path FreshFolder() {
-  static std::atomic<int> serial{0};
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("hourglass-satan-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-class EvilLordPlayThrough : public heroquestrun::HeroQuestRunTest {
+// The evil lord's runs: the classic look, where the mode select starts the
+// mode's own root; the texts are scanned every fourth frame, as a text stays
+// up far longer.
+class EvilLordPlayThrough : public heroquestrun::PlayThroughRun {
  protected:
-  EvilLordPlayThrough() : root_(FreshFolder()) {
-    std::filesystem::create_directories(root_ / "storage");
-    hgtest::LinkSampleGameFolder(root_ / "game");
-  }
-  ~EvilLordPlayThrough() override {
-    EndRun();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-#if HG_ADDRESS_SANITIZER
-    __lsan_do_leak_check();
-#endif
-  }
-
-  // A run in the classic look, where the mode select starts the evil lord's own mode.
   void BeginRun(std::vector<uint8_t> cloudSave = {}) {
     hgtest::HeadlessOptions options;
     options.cloudSave = std::move(cloudSave);
-    options.steam.storageRoot = (root_ / "storage").string();
-    options.dataFolder = root_ / "game";
-    options.renderer = compat::d3d9::RendererKind::OpenGL;
-    options.skipPixels = true;
     options.stats["GameTaste"] = 1;
-    game_ = std::make_unique<hgtest::HeadlessGame>(options);
-    ASSERT_TRUE(game_->Start());
-    recorder_ = std::make_unique<hgtest::SceneRecorder>(*game_->State()->seqManager);
-    // Before each frame: the texts the last one laid out.
-    game_->SetInputScript([this](hgtest::HeadlessGame& game, uint64_t frame) {
-      // Every fourth frame: a text stays up far longer than that.
-      if (frame % 4 != 0) return;
-      if (Global* global = game.State(); global != nullptr && global->fontDevice != nullptr) {
-        watch_.Scan(*global->fontDevice, "screen " + std::to_string(game.Layers()[2].currentSceneId));
-      }
-    });
-  }
-  void EndRun() {
-    if (game_ == nullptr) return;
-    for (std::string& line : game_->LogLines()) log_.push_back(std::move(line));
-    recorder_.reset();
-    game_.reset();
-    ForgetLoadedMode();
+    PlayThroughRun::BeginRun(std::move(options), 4);
   }
 
-  // However far the run came: no placeholder on any screen it passed, and no
-  // file missing in the log of any of its runs.
-  void TearDown() override {
-    EndRun();
-    EXPECT_EQ(watch_.Seen(), std::vector<std::string>{}) << "no placeholder text on any screen";
-    std::vector<std::string> missing;
-    for (const std::string& line : log_) {
-      if (line.find("cannot open") != std::string::npos || line.find("No such file") != std::string::npos ||
-          line.find("refused path") != std::string::npos || line.find("missing") != std::string::npos) {
-        missing.push_back(line);
-      }
-    }
-    EXPECT_EQ(missing, std::vector<std::string>{}) << "no file is missing";
-  }
-
-  hgtest::HeadlessGame& Game() { return *game_; }
-  void Tap(int key) {
-    Game().Input().SetKey(key, true);
-    Game().Frames(1);
-    Game().Input().SetKey(key, false);
-    Game().Frames(1);
-  }
-  bool Press(const std::function<bool()>& done, int maxFrames, int period, const std::vector<int>& held = {}) {
-    return RunPressing(Game(), done, maxFrames, period, held);
-  }
-  bool Wait(const std::function<bool()>& done, int maxFrames) { return Game().RunUntil(done, maxFrames); }
-  int SceneOn(int layer) const { return HeroQuestRunTest::SceneOn(*game_, layer); }
-  template <class Scene>
-  Scene* SubScene() const {
-    return SubSceneOf<Scene>(*game_);
-  }
-  std::vector<int> Asked(int layer) const { return ScenesAsked(*recorder_, layer); }
-
+  // The next frame painted, written to $EL_SHOTS (default /tmp) for a developer to open.
   void Snapshot(const char* file) {
     const char* folder = std::getenv("EL_SHOTS");
-    const std::string path = folder != nullptr ? std::string(folder) + "/" + std::filesystem::path(file).filename().string() : file;
-    Game().SkipPixels(false);
-    Game().Frames(2);
-    compat::image::Image picture;
-    ASSERT_TRUE(Game().PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
-    Game().SkipPixels(true);
-    ASSERT_TRUE(compat::image::WritePng(path, picture));
+    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" + file;
+    ASSERT_TRUE(compat::image::WritePng(path, Paint()));
   }
-
-  std::filesystem::path root_;
-  std::unique_ptr<hgtest::HeadlessGame> game_;
-  std::unique_ptr<hgtest::SceneRecorder> recorder_;
-  std::vector<std::string> log_;
-  hgtest::PlaceholderWatch watch_;
 };
 
 // The key of a logical key in the default layout.
@@ -320,9 +230,7 @@ TEST_F(EvilLordPlayer, AReturningLordClearsTheFirstStageFromTheWorldMap) {
   EXPECT_EQ(scenes, (std::vector<int>{82, kSceneWorldMap, 51, kSceneResult, kSceneAutoSave, kSceneWorldMap}));
 
   // The autosave stored what the result booked.
-  std::vector<uint8_t> cloud(SaveData::kSize + 16);
-  cloud.resize(static_cast<size_t>(compat::steam::SteamRemoteStorage()->FileRead(
-      FileMenuBase::kCloudFileName, cloud.data(), static_cast<int32_t>(cloud.size()))));
+  const std::vector<uint8_t> cloud = CloudSave();
   SaveData saved;
   ASSERT_EQ(cloud.size(), sizeof saved);
   std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
@@ -433,7 +341,7 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
     std::printf("stage %d: root stage %d\n", stage, CSatanZemra::Running()->currentStage->stage);
     Game().Frames(40);
     char name[64];
-    std::snprintf(name, sizeof name, "/tmp/el_b%d.png", stage);
+    std::snprintf(name, sizeof name, "el_b%d.png", stage);
     Snapshot(name);
     int frames = 0;
     const std::vector<int> arrows = {kVkUp, kVkDown, kVkLeft, kVkRight};
@@ -460,18 +368,9 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
       Game().Input().SetKey(KeyOf(7), frames % 40 == 0);
       Game().Input().SetKey(kDecide, frames % 40 == 20);
       if (frames == 300) {
-        char n2[64];
-        std::snprintf(n2, sizeof n2, "/tmp/el_m%d.png", stage);
-        Game().SkipPixels(false);
-      }
-      if (frames == 302) {
-        compat::image::Image picture;
-        Game().PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture);
-        char n2[64];
-        std::snprintf(n2, sizeof n2, "/tmp/el_m%d.png", stage);
-        const char* folder = std::getenv("EL_SHOTS");
-        compat::image::WritePng(std::string(folder != nullptr ? folder : "/tmp") + "/" + std::filesystem::path(n2).filename().string(), picture);
-        Game().SkipPixels(true);
+        char mid[32];
+        std::snprintf(mid, sizeof mid, "el_m%d.png", stage);
+        Snapshot(mid);
       }
       return false;
     }, 2400);
@@ -481,7 +380,7 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
     std::printf("stage %d after %d frames: layer2 %d\n", stage, frames, SceneOn(2));
     if (SceneOn(2) != 52) { Game().Frames(10); std::printf("  now %d\n", SceneOn(2)); break; }
     Game().Frames(30);
-    std::snprintf(name, sizeof name, "/tmp/el_r%d.png", stage);
+    std::snprintf(name, sizeof name, "el_r%d.png", stage);
     Snapshot(name);
     // The result to the stage select (or the total result).
     ASSERT_TRUE(Press([&] { return SceneOn(2) == 55 || SceneOn(2) == 56; }, 3000, 20)) << "after the result";
@@ -490,7 +389,7 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
     Wait([&] { return !CPostSeq::FadeRunning(); }, 300);
     Game().Frames(30);
     std::printf("  fade %d type %d\n", CPostSeq::FadeRunning() ? 1 : 0, 0);
-    std::snprintf(name, sizeof name, "/tmp/el_s%d.png", stage);
+    std::snprintf(name, sizeof name, "el_s%d.png", stage);
     Snapshot(name);
     // Toward the next stage on the world map, then decide twice.
     Tap(stage == 2 ? kVkUp : kVkRight);
@@ -498,7 +397,7 @@ TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
     (void)shot;
   }
   Game().Frames(30);
-  Snapshot("/tmp/el_end.png");
+  Snapshot("el_end.png");
   for (int l = 1; l <= 3; ++l) {
     std::printf("asked %d:", l);
     for (int id : Asked(l)) std::printf(" %d", id);
