@@ -33,13 +33,6 @@ constexpr int kMapHeight = 22;
 constexpr int32_t kSoldierId = 10;
 constexpr int kEffectSlots = 512;
 
-int32_t KindIndex(int32_t value) {
-  for (int i = 0; i < satankind::kKindCount; ++i) {
-    if (satankind::kKindValues[i] == value) return i;
-  }
-  return 0;
-}
-
 // The evil-lord root seated on layer 1 and a battle on a map whose every
 // object tile is a soldier, so that the engine runs full.
 class BusySatanBattle {
@@ -65,7 +58,7 @@ class BusySatanBattle {
       hgtools::UnitSpec spec;
       spec.id = id;
       spec.name = "unit";
-      spec.kind = KindIndex(kind);
+      spec.kind = satankind::IndexOf(kind);
       spec.maxHp = 1000;
       spec.texture = 70;
       units.Add(spec);

@@ -27,13 +27,6 @@ namespace {
 constexpr int kFrames = 6;
 constexpr const char* kMapName = "fuzz.map";
 
-int32_t KindOf(int32_t value) {
-  for (int i = 0; i < satankind::kKindCount; ++i) {
-    if (satankind::kKindValues[i] == value) return i;
-  }
-  return 0;
-}
-
 std::vector<uint8_t> Input(const SatanSaveRecord& record, const SATAN_MAPSETTING& row) {
   std::vector<uint8_t> out(sizeof record + sizeof row);
   std::memcpy(out.data(), &record, sizeof record);
@@ -78,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     hgtools::UnitSpec spec;
     spec.id = id;
     spec.name = "unit";
-    spec.kind = KindOf(kind);
+    spec.kind = satankind::IndexOf(kind);
     spec.maxHp = 10;
     units.Add(spec);
   }

@@ -13,6 +13,13 @@ const int32_t kKindValues[kKindCount] = {
     kBSpeed,   kGuardian,  kMinister,  kBuild,      kTrap,      kEffect,  kTurret,  kSnag,    kGate,    kBig4Fire,
     kBig4Plant, kBig4Insect, kBig4Water, kSpEffect, kBNeutral,  kAll,     kPlayer,  kPlayerAttack, kEnemy, kEnemyAttack,
 };
+int32_t IndexOf(int32_t value) {
+  for (int i = 0; i < kKindCount; ++i) {
+    if (kKindValues[i] == value) return i;
+  }
+  return 0;
+}
+
 const char* const kTerrainNames[kTerrainCount] = {
     "GROUND", "WALL", "GRASS", "DESERT", "WASTELAND", "POISON", "SNOW",
     "FOREST", "BEACH", "WATER", "SHIP", "SKY", "FIRE", "GRAVE",

@@ -92,6 +92,8 @@ inline constexpr int32_t kUnmoored = kBuild | kTrap | kEffect;  // 0x7000: not k
 inline constexpr int kKindCount = 30;
 extern const char* const kKindNames[kKindCount];
 extern const int32_t kKindValues[kKindCount];
+// The keyword index of a kind value (what a unit row stores), or 0 ("NO") for a value no keyword has.
+int32_t IndexOf(int32_t value);
 inline constexpr int kTerrainCount = 14;
 extern const char* const kTerrainNames[kTerrainCount];
 }  // namespace satankind

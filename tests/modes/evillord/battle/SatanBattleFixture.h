@@ -42,14 +42,6 @@ inline constexpr int32_t kFireBig4Id = 13;
 inline constexpr int32_t kBuildId = 14;
 inline constexpr uint8_t kNoObject = 255;
 
-// The index of a kind value in the unit table's kind keywords.
-inline int32_t KindIndex(int32_t value) {
-  for (int i = 0; i < satankind::kKindCount; ++i) {
-    if (satankind::kKindValues[i] == value) return i;
-  }
-  return 0;
-}
-
 class SatanBattleFixture : public servicestest::GlobalFixture {
  protected:
   SatanBattleFixture() {
@@ -73,7 +65,7 @@ class SatanBattleFixture : public servicestest::GlobalFixture {
       hgtools::UnitSpec spec;
       spec.id = id;
       spec.name = name;
-      spec.kind = KindIndex(kind);
+      spec.kind = satankind::IndexOf(kind);
       spec.maxHp = hp;
       spec.named = {{evillordunit::kSpawnOffsetX, 4.0}, {evillordunit::kSpawnOffsetY, -2.0}};
       units.Add(spec);
