@@ -13,6 +13,10 @@ constexpr const char* kSatanControl = "SatanPauseMenu_Control";
 constexpr const char* kSatanMenu = "SatanPauseMenu";
 constexpr const char* kSatanRetry = "SatanPauseMenu_Retri";
 constexpr const char* kSatanTitle = "SatanPauseMenu_Title";
+// The battle puts the cursor where the chosen line starts: the sheet's right
+// arrow is drawn a cell to the left of that, so it points at the line.
+constexpr const char* kSatanCursorPlace = "-16|0|16|16";
+constexpr const char* kSatanCursorCell = "160|320|32|32";
 
 // The events the battle fires: "OpenWindow" opens the three designs and hides
 // them, "OpenMenu00" shows the menu, "OpenMenu01_NN" the confirmation of item
@@ -33,25 +37,27 @@ void AddSatanControlDesign(UIDesignTableWriter& table) {
 // number the confirmation it opens) and the cursor the battle moves over them.
 void AddSatanMenuDesign(UIDesignTableWriter& table) {
   table.AddRoot(kSatanMenu);
-  table.AddChild(kSatanMenu, "Frame", kUIKindWindow, {"0", "520|240|80", "14", "6", kWhiteField});
+  // The frame sits in the middle of the 480 x 270 view; the nodes after it
+  // are placed from its inside corner.
+  table.AddChild(kSatanMenu, "Frame", kUIKindWindow, {"0", "128|80|80", "14", "4", kWhiteField});
   const char* const items[] = {"Back to the battle", "Retry", "Stage select"};
   for (int item = 0; item < 3; ++item) {
-    const std::string at = "560|" + std::to_string(264 + 32 * item) + "|81";
+    const std::string at = "24|" + std::to_string(8 + 16 * item) + "|1";
     table.AddChild(kSatanMenu, "Column0" + std::to_string(item), kUIKindFont,
                    {at, "100", kWhiteField, items[item], "-"}, item);
   }
   table.AddChild(kSatanMenu, "Cursor", kUIKindTex,
-                 {kSatanMenuSheet, "536|264|82", "0|0|16|16", "32|0|16|16", kWhiteField});
+                 {kSatanMenuSheet, "8|8|2", kSatanCursorPlace, kSatanCursorCell, kWhiteField});
 }
 
 // A yes/no question: the prompt "NULL", the answers and the cursor.
 void AddSatanConfirmDesign(UIDesignTableWriter& table, const char* design, const char* question) {
   table.AddRoot(design);
-  table.AddChild(design, "Frame", kUIKindWindow, {"0", "480|300|90", "18", "5", kWhiteField});
-  table.AddChild(design, "NULL", kUIKindFont, {"520|320|91", "100", kWhiteField, question, "-"});
-  table.AddChild(design, "Yes", kUIKindFont, {"560|352|91", "100", kWhiteField, "Yes", "-"});
-  table.AddChild(design, "No", kUIKindFont, {"560|384|91", "100", kWhiteField, "No", "-"});
-  table.AddChild(design, "Cursor", kUIKindTex, {kSatanMenuSheet, "536|322|92", "0|0|16|16", "32|0|16|16", kWhiteField});
+  table.AddChild(design, "Frame", kUIKindWindow, {"0", "128|96|90", "14", "4", kWhiteField});
+  table.AddChild(design, "NULL", kUIKindFont, {"8|4|1", "100", kWhiteField, question, "-"});
+  table.AddChild(design, "Yes", kUIKindFont, {"32|22|1", "100", kWhiteField, "Yes", "-"});
+  table.AddChild(design, "No", kUIKindFont, {"32|38|1", "100", kWhiteField, "No", "-"});
+  table.AddChild(design, "Cursor", kUIKindTex, {kSatanMenuSheet, "16|22|2", kSatanCursorPlace, kSatanCursorCell, kWhiteField});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The evil-lord battle's event designs: its message windows, the eleven event images, the stop-row cursor and the two-answer choice window, laid out at full resolution.
+// The evil-lord battle's event designs: its message windows, the eleven event images, the stop-row cursor and the two-answer choice window, laid out on the 480 x 270 view.
 #include <string>
 
 #include "tools/sample/SampleColours.h"
@@ -12,23 +12,24 @@ constexpr const char* kCursorSheet = "SystemUI_base.bmp";
 
 std::string Numbered(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
-// Two windows of three lines: a wide one along the bottom and a narrow one at the top.
+// Two windows of three lines, 21 cells wide: one along the bottom and one at the top.
+// Their lines are placed from the frame's inside corner.
 void AddEventWindows(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "UIWindow_Offset";
   struct Place {
     const char* at;
-    const char* width;
-    const char* height;
+    const char* columns;
+    const char* rows;
   };
-  constexpr Place kPlaces[] = {{"64|520|50", "1152", "176"}, {"64|32|50", "1152", "176"}};
+  constexpr Place kPlaces[] = {{"24|176|50", "21", "3"}, {"24|16|50", "21", "3"}};
   table.AddRoot(kDesign);
   for (int n = 1; n <= 2; ++n) {
     const Place& place = kPlaces[n - 1];
     table.AddChild(kDesign, Numbered("UIWindow", n), kUIKindWindow,
-                   {"0", place.at, place.width, place.height, kWhiteField});
+                   {"0", place.at, place.columns, place.rows, kWhiteField});
     for (int line = 1; line <= 3; ++line) {
       table.AddChild(kDesign, "font" + std::to_string(line), kUIKindFont,
-                     {"32|" + std::to_string(8 + 48 * (line - 1)) + "|1", "100", kWhiteField, "", "-"});
+                     {"8|" + std::to_string(2 + 14 * (line - 1)) + "|1", "100", kWhiteField, "", "-"});
     }
   }
 }
@@ -48,22 +49,22 @@ void AddStopCursor(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "SatanCursorAnime";
   table.AddRoot(kDesign);
   table.AddChild(kDesign, "CursorMark", kUIKindTex,
-                 {kCursorSheet, "1200|664|90", "0|0|32|32", "32|0|16|16", kWhiteField});
+                 {kCursorSheet, "448|240|90", "0|0|16|16", "192|320|32|32", kWhiteField});
 }
 
 // The choice window: its frame "Window", the prompt "NULL", the answers and the cursor.
 void AddChoiceWindow(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "UIISelectWindow";
   table.AddRoot(kDesign);
-  table.AddChild(kDesign, "Window", kUIKindWindow, {"3", "880|300|80", "288", "160", kWhiteField});
-  // Lines 48 pixels apart: the prompt, then the two answers with their texts.
+  table.AddChild(kDesign, "Window", kUIKindWindow, {"3", "320|120|80", "8", "4", kWhiteField});
+  // Lines 14 pixels apart from the frame's inside corner: the prompt, then the two answers.
   constexpr const char* kLines[][2] = {{"NULL", ""}, {"Yes", "Yes"}, {"No", "No"}};
-  int y = 316;
+  int y = 0;
   for (const auto& [node, text] : kLines) {
-    table.AddChild(kDesign, node, kUIKindFont, {"944|" + std::to_string(y) + "|81", "100", kWhiteField, text, "-"});
-    y += 48;
+    table.AddChild(kDesign, node, kUIKindFont, {"24|" + std::to_string(y) + "|1", "100", kWhiteField, text, "-"});
+    y += 14;
   }
-  table.AddChild(kDesign, "Cursor", kUIKindTex, {kCursorSheet, "904|316|82", "0|0|32|32", "32|0|16|16", kWhiteField});
+  table.AddChild(kDesign, "Cursor", kUIKindTex, {kCursorSheet, "24|14|2", "-16|0|16|16", "160|320|32|32", kWhiteField});
 }
 
 }  // namespace
