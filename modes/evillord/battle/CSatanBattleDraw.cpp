@@ -15,13 +15,15 @@
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "world/action/CToviActionEngine.h"
+#include "runtime/draw/DrawPacket.h"
 #include "world/map/CMapChip.h"
 #include "world/unit/UnitFields.h"
 
 namespace {
 
 constexpr int kMarkHudLayer = 4;
-constexpr int kMarkPlainRect = 0;
+// HP bars and gauges are placed in view coordinates: the camera is taken off already.
+constexpr int kMarkPlainRect = DrawPacket::kScreenSprite;
 constexpr uint32_t kMarkClear = 0x00000000u;
 constexpr uint32_t kMarkGreen = 0xFF00FF00u;
 constexpr uint32_t kMarkRed = 0xFFFF0000u;
