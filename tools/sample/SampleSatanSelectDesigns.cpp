@@ -93,9 +93,9 @@ void AddWorldMapControl(UIDesignTableWriter& table) {
                    {kSatanSheet, SatanAt(290 + 5 * stage, 34, 2), "0|0|4|4", "0|0|4|4", "240|200|80|255"}, stage);
   }
 
-  AddSatanColumns(table, "StageCheck", 128, 72, "Enter this stage?", {{"Start", 0}, {"Back", 1}});
+  AddSatanColumns(table, "StageCheck", 248, 36, "Enter this stage?", {{"Start", 0}, {"Back", 1}});
   AddSatanColumns(table, "SatanWorldMenu", 24, 32, "World menu", {{"Save", 2}, {"Leave the campaign", 4}, {"Close", 1}});
-  AddSatanColumns(table, "SatanWorldMenu_End", 128, 72, "Leave the campaign?", {{"Yes", 5}, {"No", 1}});
+  AddSatanColumns(table, "SatanWorldMenu_End", 248, 36, "Leave the campaign?", {{"Yes", 5}, {"No", 1}});
 }
 
 // The result: the first decide goes on to the experience (and a level-up,
