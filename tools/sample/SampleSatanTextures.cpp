@@ -111,13 +111,17 @@ ImageWriter HalfSize(const ImageWriter& full) {
   return half;
 }
 
+// The look's full tint turns the window bodies of the classic sheet pink;
+// they keep only its faint low bits, enough to tell the looks apart.
+constexpr uint32_t kSatanWindowLookMark = 0x00100010u;
+
 ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   switch (slot) {
     case kSampleSatanUnitSheetSlot: return SampleSatanUnitSheet(tint);
     case kSampleSatanPartsSlot: return PartsSheet(tint);
     case kSampleSatanPickupSlot: return PickupSheet(tint);
     case kSampleSatanGroundSlot: return GroundSheet(tint);
-    case kSampleSatanSystemSlot: return HalfSize(SystemUISheet(kSampleSystemSheetBase ^ tint));
+    case kSampleSatanSystemSlot: return HalfSize(SystemUISheet(kSampleSystemSheetBase ^ (tint & kSatanWindowLookMark)));
     default: return ObjectSheet(tint);
   }
 }
