@@ -68,6 +68,15 @@ class EvilLordPlayThrough : public heroquestrun::PlayThroughRun {
   }
 };
 
+// Where the pictures of the campaign are kept.
+constexpr const char* kNamingPicture = "tests/data/evil_lord_naming.png";
+constexpr const char* kBattlePicture = "tests/data/evil_lord_battle.png";
+constexpr const char* kPausePicture = "tests/data/evil_lord_pause_menu.png";
+constexpr const char* kGameOverPicture = "tests/data/evil_lord_game_over.png";
+constexpr const char* kResultPicture = "tests/data/evil_lord_result.png";
+constexpr const char* kWorldMapPicture = "tests/data/evil_lord_world_map.png";
+constexpr const char* kTotalPicture = "tests/data/evil_lord_total_result.png";
+
 // The key of a logical key in the default layout.
 int KeyOf(int logical) { return KeyTable()[static_cast<size_t>(logical)].key; }
 
@@ -252,6 +261,7 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   ComeToTheMode();
   if (HasFatalFailure()) return;
   ASSERT_EQ(SceneOn(2), kSceneNaming) << "a new evil lord is named first";
+  Picture(kNamingPicture);
   NameTheLord();
   if (HasFatalFailure()) return;
   EXPECT_EQ(Game().SaveBlock()->satanPlayed, 1);
@@ -260,6 +270,8 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   // ---- Stage 0 lost: the countdown runs out, the game over offers the battle again ----
   EXPECT_EQ(PlayBattle(true), kSceneGameOver) << "standing still until the time is up loses";
   ASSERT_TRUE(Wait([&] { return SceneOn(2) == kSceneGameOver && Idle(); }, 300));
+  Game().Frames(200);  // the dialog comes up by itself
+  Picture(kGameOverPicture);
   ASSERT_TRUE(Press([&] { return SceneOn(2) == CSatanBattle::kSceneId; }, 900, 20)) << "yes: the battle again";
 
   // ---- Stage 0 again: the pause menu opened and closed, then the minister caught ----
@@ -267,10 +279,17 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   Tap(kPause);
   ASSERT_TRUE(Wait([&] { return Battle()->state == kPauseMenuState; }, 60)) << "the pause key opens the menu";
   Game().Frames(10);
+  Picture(kPausePicture);
   Tap(kCancel);
   ASSERT_TRUE(Wait([&] { return Battle()->state == kPlayState; }, 60)) << "back closes it";
   EXPECT_EQ(PlayBattle(false), kSceneResult);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == kSceneResult && Idle(); }, 300));
+  Game().Frames(30);
+  Picture(kResultPicture);
   EXPECT_EQ(ThroughResult(), kSceneWorldMap);
+  ASSERT_TRUE(Wait([&] { return Idle(); }, 300));
+  Game().Frames(10);
+  Picture(kWorldMapPicture);
   const SatanSaveRecord& progress = Game().SaveBlock()->satan;
   EXPECT_EQ(progress.stages[0].state, SatanStageProgress::kCleared);
   EXPECT_GT(progress.stages[0].bestTimeMs, 0u);
@@ -282,7 +301,11 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   for (int32_t stage = 1; stage <= 3; ++stage) {
     StartStage(stage, ways[stage - 1]);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(PlayBattle(false), kSceneResult) << "stage " << stage << " is won";
+    // Stage 1's picture: the lord among its summons, the enemies and the HUD, five seconds in.
+    const auto picture = [&](int frame) {
+      if (stage == 1 && frame == 300) Picture(kBattlePicture);
+    };
+    ASSERT_EQ(PlayBattle(false, picture), kSceneResult) << "stage " << stage << " is won";
     if (stage < 3) {
       ASSERT_EQ(ThroughResult(), kSceneWorldMap);
       EXPECT_EQ(Game().SaveBlock()->satan.stages[stage + 1].state, SatanStageProgress::kOpen);
@@ -290,6 +313,9 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   }
   // ---- The last stage leads to the total result and back to the mode select ----
   ASSERT_EQ(ThroughResult(), kSceneTotalResult);
+  ASSERT_TRUE(Wait([&] { return Idle(); }, 300));
+  Game().Frames(30);
+  Picture(kTotalPicture);
   const size_t titleAsked = Asked(1).size();
   ASSERT_TRUE(Press([&] { return Asked(1).size() > titleAsked; }, 3000, 20)) << "the total result closes";
   EXPECT_EQ(Asked(1).back(), kSceneTitleControl);

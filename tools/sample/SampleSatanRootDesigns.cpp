@@ -17,7 +17,8 @@ void AddYesNoDialog(UIDesignTableWriter& table, const char* design, const char* 
   table.AddChild(design, "NULL", kUIKindFont, {"16|0|1", "100", kWhiteField, question, "-"});
   table.AddChild(design, "Yes", kUIKindFont, {"32|14|1", "100", kWhiteField, "Yes", "-"});
   table.AddChild(design, "No", kUIKindFont, {"32|28|1", "100", kWhiteField, "No", "-"});
-  table.AddChild(design, "Cursor", kUIKindTex, {kSatanRootSheet, "16|14|2", "0|0|16|16", "32|0|16|16", kWhiteField});
+  // A see-through bar the cursor lays over the chosen answer.
+  table.AddChild(design, "Cursor", kUIKindTex, {kSatanRootSheet, "32|14|1", "0|0|64|13", "0|0|16|16", "255|255|255|70"});
 }
 
 // The game over: its caption from the start; the first step (decide, or the
