@@ -147,7 +147,10 @@ class PlayThroughRun : public HeroQuestRunTest {
     return picture;
   }
   // The next frame painted and compared with the stored picture.
-  void Picture(const char* file) { hgtest::ExpectNearStoredPicture(Paint(), file, 20000); }
+  void Picture(const char* file) {
+    SCOPED_TRACE(file);
+    hgtest::ExpectNearStoredPicture(Paint(), file, 20000);
+  }
 
   std::vector<uint8_t> CloudSave() const {
     std::vector<uint8_t> cloud(SaveData::kSize + 16);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "compat/win32/Random.h"
 #include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "modes/evillord/units/SatanActorSupport.h"
@@ -114,7 +115,7 @@ int SatanActor_Move(CSatanBattle& battle, ActionActor& actor) {
       actor.positionNode->MoveBy(0.0f, 0.0f, left);
       break;
     case 1: {
-      const float angle = static_cast<float>(std::rand() % 100000 - 50000) / 1000.0f;
+      const float angle = static_cast<float>(compat::rand() % 100000 - 50000) / 1000.0f;
       const Vec2 direction{std::cos(angle), std::sin(angle)};
       actor.positionNode->MoveDir(direction, length, left);
       Face(actor, direction);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "compat/win32/Random.h"
 #include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "modes/evillord/units/SatanActorSupport.h"
@@ -36,7 +37,7 @@ constexpr int kRandomShots = 7;
 
 int32_t ShotUnitId(const UnitRecord& shooter) {
   for (const RandomShooter& tower : kRandomShooters) {
-    if (std::strncmp(shooter.name, tower.name, sizeof shooter.name) == 0) return std::rand() % kRandomShots + tower.firstId;
+    if (std::strncmp(shooter.name, tower.name, sizeof shooter.name) == 0) return compat::rand() % kRandomShots + tower.firstId;
   }
   return UnitInt(shooter, evillordunit::kChildUnitId);
 }
@@ -131,7 +132,7 @@ int SatanActor_FindTarget(CSatanBattle& battle, ActionActor& actor) {
     if (!Counts(actor, candidate)) continue;
     const float score = TargetScore(battle, actor, candidate, rule);
     bool take = best == nullptr;
-    if (!take && score == bestScore) take = std::rand() % 2 == 0;
+    if (!take && score == bestScore) take = compat::rand() % 2 == 0;
     if (!take) take = (order == 0 && score > bestScore) || (order == 1 && score < bestScore);
     if (take) {
       best = &candidate;
