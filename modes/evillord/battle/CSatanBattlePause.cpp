@@ -3,6 +3,8 @@
 
 #include "modes/dori/DoriKeys.h"
 #include "modes/evillord/battle/CSatanBattle.h"
+
+#include "modes/evillord/events/YesNoCursor.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/CPostSeq.h"
@@ -27,8 +29,6 @@ constexpr int kPauseMenuState = 5;
 constexpr int kPauseTopLevel = 1;
 constexpr int kPauseConfirmLevel = 2;
 constexpr int kPauseRetryFadeFrames = 30;
-constexpr uint32_t kPauseGrey = 0xFF646464u;
-constexpr float kPauseCursorDrop = 2.0f;
 constexpr int kPauseSoundDecide = 0;
 constexpr int kPauseSoundCursor = 1;
 constexpr int kPauseSoundCancel = 2;
@@ -122,26 +122,8 @@ void CSatanBattle::UpdateMenuColumn() {
   PlaySE(kPauseSoundDecide);
 }
 
-int CSatanBattle::UpdateYesNo(CBaseUI* design) {
-  CBaseUI* cursor = CBaseUI::FindChild(design, "Cursor");
-  CBaseUI* target = CBaseUI::FindChild(design, choice == 0 ? "Yes" : choice == 1 ? "No" : "NULL");
-  if (cursor != nullptr && target != nullptr) {
-    const Vec3 at = target->GetDrawPosition();
-    cursor->SetPosition(at.x, at.y + kPauseCursorDrop, at.z);
-    if (auto* tex = dynamic_cast<CUITex*>(cursor); tex != nullptr && tex->Drawable() != nullptr) {
-      tex->Drawable()->packet.SetColour(choice == -1 ? kPauseGrey : colour::kWhite);
-    }
-  }
-  if (PauseRepeats(logical_key::kUp)) {
-    choice = 0;
-    PlaySE(kPauseSoundCursor);
-  }
-  if (PauseRepeats(logical_key::kDown)) {
-    choice = 1;
-    PlaySE(kPauseSoundCursor);
-  }
-  return choice != -1 && dori::Pressed(logical_key::kDecide) ? choice : -1;
-}
+// The confirmations share the event script's two-answer cursor.
+int CSatanBattle::UpdateYesNo(CBaseUI* design) { return YesNoCursor::Step(design, &choice); }
 
 int CSatanBattle::OnPauseMenu(int message, int32_t, CSeqSkeleton* owner, CBaseUI*) {
   CSatanBattle* battle = PauseBattleOf(owner);
