@@ -301,9 +301,9 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   for (int32_t stage = 1; stage <= 3; ++stage) {
     StartStage(stage, ways[stage - 1]);
     if (HasFatalFailure()) return;
-    // Stage 1's picture: the lord among its summons, the enemies and the HUD, five seconds in.
+    // Stage 1's picture: the lord among its summons, the enemies and the HUD, its first summons made.
     const auto picture = [&](int frame) {
-      if (stage == 1 && frame == 300) Picture(kBattlePicture);
+      if (stage == 1 && frame == 100) Picture(kBattlePicture);
     };
     ASSERT_EQ(PlayBattle(false, picture), kSceneResult) << "stage " << stage << " is won";
     if (stage < 3) {

@@ -18,7 +18,8 @@ constexpr uint32_t kPip = 0xFFF0D020u;
 int BlockOf(SampleSatanShape shape, int form, bool foe) {
   switch (shape) {
     case SampleSatanShape::kLord: return 0;
-    case SampleSatanShape::kSpeed: return (foe ? 16 : 1) + form;
+    // Block 1 holds the lord's assault pose, drawn from x 224: the first bat form moves to the free last block.
+    case SampleSatanShape::kSpeed: return foe ? 16 + form : form == 0 ? 31 : 1 + form;
     case SampleSatanShape::kPower: return (foe ? 20 : 5) + form;
     case SampleSatanShape::kShot: return (foe ? 24 : 9) + form;
     case SampleSatanShape::kGuardian: return 13;
@@ -215,6 +216,13 @@ ImageWriter SampleSatanUnitSheet(uint32_t tint) {
         }
       }
     }
+  }
+  // The lord's assault pose, one cell per direction at x 224: the lord with its arms raised.
+  for (int direction = 0; direction < 4; ++direction) {
+    Painter painter(sheet, kSampleSatanAssaultPoseU, direction * kSampleSatanCell, tint);
+    DrawWalker(painter, S::kLord, 0, false, direction, 0);
+    painter.Box(2, 4, 5, 10, 0xFFF0D020u);
+    painter.Box(25, 4, 5, 10, 0xFFF0D020u);
   }
   for (int index = 0; index <= 12; ++index) {
     const SampleSatanFigure figure = SampleSatanSingleFigure(index);

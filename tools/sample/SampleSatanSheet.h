@@ -23,6 +23,8 @@ inline constexpr int32_t kSampleSatanCell = 32;
 inline constexpr int kSampleSatanFrames = 4;
 inline constexpr uint32_t kSampleSatanSheetWidth = 1024;
 inline constexpr uint32_t kSampleSatanSheetHeight = 512;
+// Where the battle draws the lord from while it orders the assault.
+inline constexpr int32_t kSampleSatanAssaultPoseU = 224;
 
 // form 0..3 (0..1 for ministers); foe: the enemy side's colours.
 SampleSatanFigure SampleSatanFigureOf(SampleSatanShape shape, int form, bool foe = false);

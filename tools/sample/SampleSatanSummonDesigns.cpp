@@ -14,7 +14,9 @@ std::vector<uint8_t> SampleSatanSummonDesigns() {
   table.AddChild(kDesign, "UI", kUIKindOffset, {"0|0|0", "1", "1"});
   table.AddChild(kDesign, "Big4Button", kUIKindTex, {kSheet, "8|200|80", "0|0|32|32", "0|0|16|16", kWhiteField});
   table.AddChild(kDesign, "Big4Font", kUIKindFont, {"44|210|81", "100", kWhiteField, "Big-4!", "-"});
-  // Work number 0: the enemies left; 1: the points collected.
+  // Work number 0: the enemies left; 1: the points collected; each after its caption.
+  table.AddChild(kDesign, "Caption", kUIKindFont, {"336|250|81", "100", kWhiteField, "Enemies", "-"});
+  table.AddChild(kDesign, "Caption", kUIKindFont, {"336|236|81", "100", kWhiteField, "Points", "-"});
   table.AddChild(kDesign, "font", kUIKindFont, {"400|250|81", "100", kWhiteField, "", "-"}, 0);
   table.AddChild(kDesign, "font", kUIKindFont, {"400|236|81", "100", kWhiteField, "", "-"}, 1);
   return table.Bytes();
