@@ -1,13 +1,8 @@
 // A new player's evil-lord campaign on the sample data, played by keys alone from the mode select to the total result: naming, every stage from the world map, a loss and its retry, the pause menu, and a save that a restart loads.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -15,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "compat/d3d9/Device.h"
-#include "compat/image/ImageCodec.h"
 #include "compat/input/VirtualKeys.h"
 #include "compat/steam/SteamApi.h"
 #include "compat/win32/Random.h"
-#include "frontend/CCharaMenu.h"
 #include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/root/CSatanZemra.h"
 #include "modes/evillord/root/SatanRecords.h"
@@ -34,10 +26,8 @@
 #include "tests/game/PlayThroughRun.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SampleData.h"
-#include "tests/support/Sanitizers.h"
 #include "tests/support/SceneRecorder.h"
 #include "tests/support/ScreenTexts.h"
-#include "tests/support/StoredPicture.h"
 #include "world/action/CToviActionEngine.h"
 
 namespace {
@@ -58,13 +48,6 @@ class EvilLordPlayThrough : public heroquestrun::PlayThroughRun {
     options.cloudSave = std::move(cloudSave);
     options.stats["GameTaste"] = 1;
     PlayThroughRun::BeginRun(std::move(options), 4);
-  }
-
-  // The next frame painted, written to $EL_SHOTS (default /tmp) for a developer to open.
-  void Snapshot(const char* file) {
-    const char* folder = std::getenv("EL_SHOTS");
-    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" + file;
-    ASSERT_TRUE(compat::image::WritePng(path, Paint()));
   }
 };
 
@@ -341,102 +324,6 @@ TEST_F(EvilLordPlayer, ANewLordPlaysTheSampleCampaignToTheTotalResultByKeysAlone
   for (int32_t stage = 0; stage <= 3; ++stage) {
     EXPECT_EQ(Game().SaveBlock()->satan.stages[stage].state, SatanStageProgress::kCleared) << "stage " << stage;
   }
-}
-
-// A look at every screen of the campaign: writes pictures to $EL_SHOTS (default /tmp) for a developer to open.
-TEST_F(EvilLordPlayThrough, DISABLED_Explore) {
-  BeginRun();
-  if (HasFatalFailure()) return;
-  compat::srand(1);
-  ASSERT_TRUE(Press([&] { return SceneOn(2) == 8 && !CPostSeq::FadeRunning(); }, 4000, 20)) << "to the mode select";
-  Game().Frames(20);
-  Tap(kVkDown);
-  Tap(kDecide);
-  Game().Frames(20);
-  Tap(kDecide);
-  Wait([&] { return SceneOn(2) == 47 || SceneOn(2) == 55; }, 1500);
-  Wait([&] { return !CPostSeq::FadeRunning(); }, 300);
-  Game().Frames(5);
-  Tap(compat::input::kVkReturn);
-  Tap(kVkRight);
-  Tap(kDecide);
-  int shot = 0;
-  for (int stage = 0; stage < 4; ++stage) {
-    ASSERT_TRUE(Press([&] { return SceneOn(2) == 51; }, 3000, 30)) << "stage " << stage;
-    CSatanBattle* battle = SubScene<CSatanBattle>();
-    std::printf("stage %d: root stage %d\n", stage, CSatanZemra::Running()->currentStage->stage);
-    Game().Frames(40);
-    char name[64];
-    std::snprintf(name, sizeof name, "el_b%d.png", stage);
-    Snapshot(name);
-    int frames = 0;
-    const std::vector<int> arrows = {kVkUp, kVkDown, kVkLeft, kVkRight};
-    Wait([&] {
-      if (SceneOn(2) != 51 || SubScene<CSatanBattle>() != battle) return true;
-      for (int key : arrows) Game().Input().SetKey(key, false);
-      ++frames;
-      ActionActor* lord = battle->summon.commander;
-      ActionActor* target = nullptr;
-      if (battle->engine != nullptr && lord != nullptr) {
-        for (int i = 0; i < CToviActionEngine::kMaxActors; ++i) {
-          ActionActor& a = battle->engine->Actor(i);
-          if (a.active && a.unit != nullptr && (a.unit->kind & satankind::kMinister) != 0 && a.hp > 0) { target = &a; break; }
-        }
-      }
-      if (target != nullptr) {
-        const float dx = target->positionNode->x - lord->positionNode->x;
-        const float dy = target->positionNode->y - lord->positionNode->y;
-        if (dx > 4) Game().Input().SetKey(kVkRight, true);
-        if (dx < -4) Game().Input().SetKey(kVkLeft, true);
-        if (dy > 4) Game().Input().SetKey(kVkDown, true);
-        if (dy < -4) Game().Input().SetKey(kVkUp, true);
-      }
-      Game().Input().SetKey(KeyOf(7), frames % 40 == 0);
-      Game().Input().SetKey(kDecide, frames % 40 == 20);
-      if (frames == 300) {
-        char mid[32];
-        std::snprintf(mid, sizeof mid, "el_m%d.png", stage);
-        Snapshot(mid);
-      }
-      return false;
-    }, 2400);
-    for (int key : arrows) Game().Input().SetKey(key, false);
-    Game().Input().SetKey(KeyOf(7), false);
-    Game().Input().SetKey(kDecide, false);
-    std::printf("stage %d after %d frames: layer2 %d\n", stage, frames, SceneOn(2));
-    if (SceneOn(2) != 52) { Game().Frames(10); std::printf("  now %d\n", SceneOn(2)); break; }
-    Game().Frames(30);
-    std::snprintf(name, sizeof name, "el_r%d.png", stage);
-    Snapshot(name);
-    // The result to the stage select (or the total result).
-    ASSERT_TRUE(Press([&] { return SceneOn(2) == 55 || SceneOn(2) == 56; }, 3000, 20)) << "after the result";
-    std::printf("  then %d\n", SceneOn(2));
-    if (SceneOn(2) == 56) break;
-    Wait([&] { return !CPostSeq::FadeRunning(); }, 300);
-    Game().Frames(30);
-    std::printf("  fade %d type %d\n", CPostSeq::FadeRunning() ? 1 : 0, 0);
-    std::snprintf(name, sizeof name, "el_s%d.png", stage);
-    Snapshot(name);
-    // Toward the next stage on the world map, then decide twice.
-    Tap(stage == 2 ? kVkUp : kVkRight);
-    Game().Frames(30);
-    (void)shot;
-  }
-  Game().Frames(30);
-  Snapshot("el_end.png");
-  for (int l = 1; l <= 3; ++l) {
-    std::printf("asked %d:", l);
-    for (int id : Asked(l)) std::printf(" %d", id);
-    std::printf("\n");
-  }
-  std::printf("save: played %d level %d exp %d stages %d/%d %d/%d %d/%d %d/%d grade %d clear %d\n",
-              Game().SaveBlock()->satanPlayed, Game().SaveBlock()->satan.level, Game().SaveBlock()->satan.experience,
-              Game().SaveBlock()->satan.stages[0].state, Game().SaveBlock()->satan.stages[0].bestTimeMs,
-              Game().SaveBlock()->satan.stages[1].state, Game().SaveBlock()->satan.stages[1].bestTimeMs,
-              Game().SaveBlock()->satan.stages[2].state, Game().SaveBlock()->satan.stages[2].bestTimeMs,
-              Game().SaveBlock()->satan.stages[3].state, Game().SaveBlock()->satan.stages[3].bestTimeMs,
-              Game().SaveBlock()->satanGrade, Game().SaveBlock()->satanClearCnt);
-  for (const std::string& line : game_->LogLines()) std::printf("LOG %s\n", line.c_str());
 }
 
 }  // namespace
