@@ -19,6 +19,7 @@
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/action/CToviActionEngine.h"
 #include "world/effect/EffectPool.h"
@@ -55,13 +56,9 @@ class BusySatanBattle {
 
     hgtools::UnitTableWriter units;
     for (const auto& [id, kind] : {std::pair{0, satankind::kMao}, {kSoldierId, satankind::kEPower}}) {
-      hgtools::UnitSpec spec;
-      spec.id = id;
-      spec.name = "unit";
-      spec.kind = satankind::IndexOf(kind);
-      spec.maxHp = 1000;
-      spec.texture = 70;
-      units.Add(spec);
+      hgtools::UnitSpec unit = hgtools::SatanUnitRow(id, kind, 1000);
+      unit.texture = 70;
+      units.Add(unit);
     }
     GlobalCscv().Assign(hgtools::ContainerWriter().Add("UnitTbl", "", units.Bytes()).Bytes());
     root_->unitTable = std::make_unique<CUnitTblReader>();

@@ -16,6 +16,7 @@
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/action/CToviActionEngine.h"
 #include "world/map/CMapChip.h"
@@ -68,12 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder.Write(std::string("res/mapdata/maouMap/") + kMapName, map.Bytes());
   hgtools::UnitTableWriter units;
   for (const auto& [id, kind] : {std::pair{0, satankind::kMao}, {10, satankind::kEPower}, {13, satankind::kBig4Fire}}) {
-    hgtools::UnitSpec spec;
-    spec.id = id;
-    spec.name = "unit";
-    spec.kind = satankind::IndexOf(kind);
-    spec.maxHp = 10;
-    units.Add(spec);
+    units.Add(hgtools::SatanUnitRow(id, kind, 10));
   }
   GlobalCscv().Assign(hgtools::ContainerWriter().Add("UnitTbl", "", units.Bytes()).Bytes());
 

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tools/writers/UnitTableWriter.h"
 
 namespace hgtools {
 
@@ -21,6 +24,10 @@ std::string SampleSatanMapName(int stage);
 std::string SampleSatanTableName(int stage, const char* what);
 // "res/cscv_satan/cscv_<language>_s001.dct" for stage 0.
 std::string SampleSatanDictionaryPath(int stage, const char* language);
+
+// A bare evil-lord unit row: id, name, kind (a flag value of the kind
+// keywords) and maximum HP, the rest left to the caller.
+UnitSpec SatanUnitRow(int32_t id, int32_t kindValue, int32_t maxHp, std::string_view name = "unit");
 
 // The sample units by id. Each summon kind's base form is followed in the
 // table by its stronger forms, one id apart.

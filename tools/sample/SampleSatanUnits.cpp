@@ -86,6 +86,15 @@ void AddSummonForms(UnitTableWriter& table, int32_t baseId, const char* name, co
 
 }  // namespace
 
+UnitSpec SatanUnitRow(int32_t id, int32_t kindValue, int32_t maxHp, std::string_view name) {
+  UnitSpec unit;
+  unit.id = id;
+  unit.name = name;
+  unit.kind = satankind::IndexOf(kindValue);
+  unit.maxHp = maxHp;
+  return unit;
+}
+
 std::vector<uint8_t> SampleSatanUnits() {
   using S = SampleSatanShape;
   namespace u = satanunit;

@@ -53,7 +53,7 @@ constexpr int kHardText = 273;
 
 constexpr int kTotalLayer = 4;
 constexpr float kTotalTextDepth = 101.0f;
-constexpr int kClassicFrameStyle = 0;  // the frame from part 49
+constexpr int kClassicFrameStyle = 0;  // the window frame whose pieces start at sheet cell 49
 constexpr uint32_t kClassicTitleColour = 0xFFFF0000u;
 constexpr uint32_t kModernTextColour = 0xFFE5E5E5u;
 constexpr uint32_t kDimmed = 0xFF999999u;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kInfoLayer = 4;
 constexpr int kSprite = DrawPacket::kScreenSpriteCopy;
-constexpr int kWindowStyle = 0;  // the frame from part 49
+constexpr int kWindowStyle = 0;  // the window frame whose pieces start at sheet cell 49
 constexpr int32_t kModernWidth = 482;
 constexpr int32_t kModernHeight = 550;
 constexpr int32_t kClassicBoxHeight = 512;

@@ -26,6 +26,7 @@
 #include "tools/writers/TableWriter.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/UIDesignWriter.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/action/CToviActionEngine.h"
 #include "world/map/CMapChip.h"
@@ -62,13 +63,9 @@ class SatanBattleFixture : public servicestest::GlobalFixture {
 
     hgtools::UnitTableWriter units;
     auto add = [&](int32_t id, const char* name, int32_t kind, int32_t hp) {
-      hgtools::UnitSpec spec;
-      spec.id = id;
-      spec.name = name;
-      spec.kind = satankind::IndexOf(kind);
-      spec.maxHp = hp;
-      spec.named = {{evillordunit::kSpawnOffsetX, 4.0}, {evillordunit::kSpawnOffsetY, -2.0}};
-      units.Add(spec);
+      hgtools::UnitSpec unit = hgtools::SatanUnitRow(id, kind, hp, name);
+      unit.named = {{evillordunit::kSpawnOffsetX, 4.0}, {evillordunit::kSpawnOffsetY, -2.0}};
+      units.Add(unit);
     };
     add(kCommanderId, "mao", satankind::kMao, 100);
     add(kEnemyId, "soldier", satankind::kEPower, 10);

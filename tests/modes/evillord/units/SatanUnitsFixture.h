@@ -41,17 +41,17 @@ inline constexpr int32_t kBig4FireIndex = 19;
 // A unit of the test's table: id, kind index, what it hits and the named fields it needs.
 inline hgtools::UnitSpec Unit(int32_t id, int32_t kind, std::initializer_list<hgtools::UnitSpec::Named> named = {},
                               std::string_view hitNames = "ALL") {
-  hgtools::UnitSpec spec;
-  spec.id = id;
-  spec.kind = kind;
-  spec.hitNames = hitNames;
-  spec.maxHp = 100;
-  spec.box = {8, 8, 32};
-  spec.stats = {10, 0, 1.0f, 0, 0, 0};
+  hgtools::UnitSpec row;
+  row.id = id;
+  row.kind = kind;
+  row.hitNames = hitNames;
+  row.maxHp = 100;
+  row.box = {8, 8, 32};
+  row.stats = {10, 0, 1.0f, 0, 0, 0};
   // The defaults first: the fields given are written over them.
-  spec.named = {{evillordunit::kBodyType, 1}, {evillordunit::kTriggerValue, -1}, {evillordunit::kSuccessorUnitId, -1}};
-  spec.named.insert(spec.named.end(), named.begin(), named.end());
-  return spec;
+  row.named = {{evillordunit::kBodyType, 1}, {evillordunit::kTriggerValue, -1}, {evillordunit::kSuccessorUnitId, -1}};
+  row.named.insert(row.named.end(), named.begin(), named.end());
+  return row;
 }
 
 class SatanUnitsFixture : public servicestest::GlobalFixture {
