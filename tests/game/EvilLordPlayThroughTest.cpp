@@ -210,6 +210,24 @@ TEST_F(EvilLordPlayer, AReturningLordClearsTheFirstStageFromTheWorldMap) {
   ASSERT_EQ(SceneOn(2), kSceneWorldMap) << "a lord who has played starts on the world map";
   StartStage(0, 0);
   if (HasFatalFailure()) return;
+  // The pause menu's retry: down to it, decide, yes; the relay starts the battle again.
+  ASSERT_TRUE(Wait([&] { return Playing(); }, 600));
+  Tap(kPause);
+  ASSERT_TRUE(Wait([&] { return Battle()->state == kPauseMenuState; }, 60));
+  Game().Frames(10);
+  Tap(kVkDown);
+  Tap(kDecide);
+  Game().Frames(10);
+  Tap(kVkUp);
+  Tap(kDecide);
+  ASSERT_TRUE(Wait(
+      [&] {
+        const std::vector<int> asked = Asked(2);
+        return SceneOn(2) == CSatanBattle::kSceneId && asked.back() == 51 &&
+               std::count(asked.begin(), asked.end(), kSceneRetry) == 1;
+      },
+      600))
+      << "retry leads through the relay to the battle again";
   ASSERT_TRUE(Wait([&] { return Playing(); }, 600));
   EXPECT_EQ(PlayBattle(false), kSceneResult) << "walking into the minister wins";
   const SatanBattleResult result = CSatanZemra::Running()->battleResult;
@@ -219,7 +237,8 @@ TEST_F(EvilLordPlayer, AReturningLordClearsTheFirstStageFromTheWorldMap) {
   EXPECT_EQ(SceneOn(1), CSatanZemra::kSceneId);
   std::vector<int> scenes = Asked(2);
   scenes.erase(scenes.begin(), std::find(scenes.begin(), scenes.end(), 82));
-  EXPECT_EQ(scenes, (std::vector<int>{82, kSceneWorldMap, 51, kSceneResult, kSceneAutoSave, kSceneWorldMap}));
+  EXPECT_EQ(scenes, (std::vector<int>{82, kSceneWorldMap, 51, kSceneRetry, 51, kSceneResult, kSceneAutoSave,
+                                      kSceneWorldMap}));
 
   // The autosave stored what the result booked.
   const std::vector<uint8_t> cloud = CloudSave();
