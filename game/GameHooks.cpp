@@ -6,6 +6,7 @@
 #include "frontend/OptionSyntMenu.h"
 #include "modes/dori/DoriSceneClasses.h"
 #include "modes/evillord/EvilLordSceneClasses.h"
+#include "modes/knight/KnightSceneClasses.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -52,6 +53,7 @@ void GameHooks::InitGame() {
   RegisterFrontendSceneClasses();
   RegisterDoriSceneClasses();
   RegisterEvilLordSceneClasses();
+  RegisterKnightSceneClasses();
   RegisterSteamSceneClasses();
   InstallSteamServiceHooks();
   Global* global = Global::GetInstance();

@@ -1,0 +1,4 @@
+// The knight mode's scene bindings.
+#pragma once
+
+void RegisterKnightSceneClasses();
