@@ -27,7 +27,8 @@ constexpr bool kPlaySmallView = true;
 }  // namespace
 
 int CKnightBattle::Update() {
-  if (engine == nullptr) return 0;
+  // A stage without its characters only waits for the stage select.
+  if (!HasCharacters()) return 0;
   if (wait > 0) {
     // Only the sprite animations go on, and not under a banner.
     --wait;
