@@ -3,20 +3,14 @@
 
 #include <memory>
 
-#include "bench/AllocationCount.h"
-#include "bench/RecordingGraphics.h"
-#include "compat/Log.h"
+#include "bench/ClassicBattleBench.h"
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
-#include "runtime/draw/CDrawMgr.h"
 #include "runtime/progress/CGameTimer.h"
-#include "runtime/progress/FlagSet.h"
-#include "runtime/scene/CSeqManagerMeta.h"
-#include "runtime/text/CFontDevice.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/writers/ContainerWriter.h"
-#include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/action/CToviActionEngine.h"
@@ -38,22 +32,10 @@ constexpr int32_t kThrownId = 13;
 
 // The knight root seated on layer 1 and a battle on a map whose every object
 // tile holds a unit, so that the engine runs full.
-class BusyKnightBattle {
+class BusyKnightBattle : public bench::ClassicBattleGame {
  public:
   BusyKnightBattle() {
-    compat::SetLogSink([](std::string_view) {});
-    global_ = Global::GetInstance();
-    global_->drawMgr = new CDrawMgr(&device_.graphics);
-    global_->fontDevice = new CFontDevice(FontDeviceLinks{.drawMgr = global_->drawMgr});
-    global_->eventFlags = new FlagSet();
-    global_->seqManager = new CSeqManagerMeta();
-    root_ = new CKnightZemra();
-    global_->seqManager->Layer(1).scene = root_;
-    global_->seqManager->Layer(1).currentSceneId = CKnightZemra::kSceneId;
-    global_->seqManager->Layer(2).currentSceneId = CKnightBattle::kSceneId;
-    root_->tables = std::make_unique<CCscvTable[]>(CKnightZemra::kTableCount);
-    root_->rtt = std::make_unique<CKnightZemra::RttHolder>();
-    root_->stageUtt = std::make_unique<CUnrealTimeTable>();
+    root_ = hgtest::SeatClassicRoot<CKnightZemra>(CKnightBattle::kSceneId);
     root_->toolCount = CKnightZemra::kTools;
 
     hgtools::UnitTableWriter units;
@@ -92,9 +74,6 @@ class BusyKnightBattle {
   ~BusyKnightBattle() {
     battle_->Exit();
     battle_.reset();
-    FreeCscvDictionary();
-    Global::DeleteInstance();
-    compat::SetLogSink({});
   }
   int Actors() const { return battle_->engine != nullptr ? static_cast<int>(battle_->engine->SpawnCount()) : 0; }
   bool Playing() const { return battle_->state == CKnightBattle::kStatePlay; }
@@ -113,24 +92,14 @@ class BusyKnightBattle {
     EffectUpdateAll();
     EffectDrawAll();
     ++battle_->frameCount;
-    const int packets = global_->drawMgr->PacketCount();
-    global_->drawMgr->Flush();
-    device_.graphics.FlushQuads();
-    return packets;
+    return FlushFrame();
   }
 
  private:
-  RecordingGraphics device_;
-  Global* global_ = nullptr;
-  hgtools::ScratchGameFolder folder_;
   KNIGHT_MAPSETTING stage_{};
   CKnightZemra* root_ = nullptr;
   std::unique_ptr<CKnightBattle> battle_;
 };
-
-double PerIteration(long total, const benchmark::State& state) {
-  return static_cast<double>(total) / static_cast<double>(state.iterations());
-}
 
 void BM_KnightBattleFrame(benchmark::State& state) {
   BusyKnightBattle scene;
@@ -138,12 +107,7 @@ void BM_KnightBattleFrame(benchmark::State& state) {
     state.SkipWithError("the map did not fill the 512 actors, or the battle is not in play");
     return;
   }
-  const benchalloc::Tally tally;
-  long packets = 0;
-  for (auto _ : state) packets += scene.Frame();
-  state.counters["packets_per_frame"] = PerIteration(packets, state);
-  state.counters["allocs_per_frame"] = PerIteration(tally.Game(), state);
-  state.counters["library_allocs_per_frame"] = PerIteration(tally.Libraries(), state);
+  bench::TimeBattleFrames(state, scene);
 }
 BENCHMARK(BM_KnightBattleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
@@ -97,14 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   global->drawMgr = new CDrawMgr(&graphics);
   global->LoadUIDesignList();
   global->seqManager = new CSeqManagerMeta();
-  g_root = new CKnightZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;
-  layer.currentSceneId = CKnightZemra::kSceneId;
-  global->seqManager->Layer(2).currentSceneId = CKnightBattle::kSceneId;
-  g_root->tables = std::make_unique<CCscvTable[]>(CKnightZemra::kTableCount);
-  g_root->rtt = std::make_unique<CKnightZemra::RttHolder>();
-  g_root->stageUtt = std::make_unique<CUnrealTimeTable>();
+  g_root = hgtest::SeatClassicRoot<CKnightZemra>(CKnightBattle::kSceneId);
   g_root->unitTable = std::make_unique<CUnitTblReader>();
   g_root->unitTable->SetNameTables(KnightUnitNames());
   g_root->unitTable->Load("KnightUnitTbl.dat");

@@ -21,6 +21,7 @@
 #include "runtime/services/HostEffects.h"
 #include "runtime/ui/design/UIByName.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/sample/SampleBalanceRow.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -57,14 +58,7 @@ class KnightBattleFixture : public servicestest::GlobalFixture {
     AddDrawing();
     global_->eventFlags = new FlagSet();
     AddLayers();
-    root_ = new CKnightZemra();
-    CSeqManager& layer1 = global_->seqManager->Layer(1);
-    layer1.scene = root_;  // the layers delete it with the game state
-    layer1.currentSceneId = CKnightZemra::kSceneId;
-    global_->seqManager->Layer(2).currentSceneId = CKnightBattle::kSceneId;
-    root_->tables = std::make_unique<CCscvTable[]>(CKnightZemra::kTableCount);
-    root_->rtt = std::make_unique<CKnightZemra::RttHolder>();
-    root_->stageUtt = std::make_unique<CUnrealTimeTable>();
+    root_ = hgtest::SeatClassicRoot<CKnightZemra>(CKnightBattle::kSceneId);
     std::snprintf(stage_.mapFile, sizeof stage_.mapFile, "%s", "test.map");
     root_->currentStage = &stage_;
 
@@ -105,9 +99,7 @@ class KnightBattleFixture : public servicestest::GlobalFixture {
 
     g_hostEffects = -1;
     SetHostEffectsSwitch(&KnightBattleRecordHostEffects);
-    compat::input::Scripted().ReleaseAllKeys();
-    compat::input::Scripted().SetActive(true);
-    CWin32Input::Instance().Reset();
+    hgtest::ResetScriptedKeys();
   }
   ~KnightBattleFixture() override {
     battle_.reset();
@@ -159,16 +151,7 @@ class KnightBattleFixture : public servicestest::GlobalFixture {
     folder_.Write("res/mapdata/kisiMap/test.map", map.Bytes());
     return Start();
   }
-  // Logical keys held down (or let go) from the next input read on.
-  static void Hold(std::initializer_list<int> keys, bool down = true) {
-    for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
-  }
-  // One frame: the input read, the battle's update and the designs' callbacks.
-  void Frame() {
-    CWin32Input::Instance().Update();
-    battle_->Update();
-    UpdateUIManagers();
-  }
+  void Frame() { hgtest::SceneFrame(*battle_); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -181,13 +164,7 @@ class KnightBattleFixture : public servicestest::GlobalFixture {
     }
     return n;
   }
-  // A frame with the keys pressed; they are let go for the next frame's read.
-  void Press(std::initializer_list<int> keys) {
-    Hold(keys);
-    Frame();
-    Hold(keys, false);
-    CWin32Input::Instance().Update();
-  }
+  void Press(std::initializer_list<int> keys) { hgtest::PressKeys(*battle_, keys); }
   CSeqManager& Layer(int n) { return global_->seqManager->Layer(n); }
   // The active actors of a unit id.
   std::vector<ActionActor*> ActorsOf(int32_t unitId) {
