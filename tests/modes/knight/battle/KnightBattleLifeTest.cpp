@@ -78,6 +78,12 @@ TEST_F(KnightBattleLifeTest, AStageWithoutItsKnightOrSageGoesBackToTheStageSelec
     battle_->PostDraw();
     EXPECT_EQ(battle_->state, 0);
   }
+  // A stage row naming a map the game does not have places nothing either.
+  std::snprintf(stage_.mapFile, sizeof stage_.mapFile, "%s", "missing.map");
+  Layer(2).requestedSceneId = 0;
+  Start();
+  EXPECT_FALSE(battle_->HasCharacters());
+  EXPECT_EQ(Layer(2).requestedSceneId, CKnightBattle::kStageSelectScene);
 }
 
 TEST_F(KnightBattleLifeTest, TheBattleClearsTheGameFlagsButTheHerosBestTimeMarks) {
