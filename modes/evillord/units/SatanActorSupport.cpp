@@ -153,10 +153,19 @@ bool BoxBlocked(const CMapChip& map, const ActionActor& actor, const Vec2& step,
   return false;
 }
 
-float StrengthScore(const ActionActor& candidate) {
-  const int32_t maxHp = candidate.unit->maxHp;
-  const int64_t whole = maxHp > 0 ? candidate.hp / maxHp : 1;
-  return static_cast<float>((int64_t(candidate.stats.stat1) + int64_t(candidate.stats.stat2)) * whole);
+float TargetScore(const ActionActor& searcher, const ActionActor& candidate, int32_t rule,
+                  const ActionActor* reference) {
+  switch (rule) {
+    case 0: return GetDistance(Position(candidate), Position(searcher));
+    case 1: return static_cast<float>(candidate.hp);
+    case 2: {
+      const int32_t maxHp = candidate.unit->maxHp;
+      const int64_t whole = maxHp > 0 ? candidate.hp / maxHp : 1;
+      return static_cast<float>((int64_t(candidate.stats.stat1) + int64_t(candidate.stats.stat2)) * whole);
+    }
+    case 3: return reference != nullptr ? GetDistance(Position(candidate), Position(*reference)) : 0.0f;
+    default: return 0.0f;
+  }
 }
 
 ActionActor* const* ActorsAround(CToviActionEngine& engine, const Vec2& point, float radius, int* count) {

@@ -75,9 +75,12 @@ bool TileBlocks(const CMapChip& map, int32_t terrainMask, float x, float y);
 // blocking tile, or (with outsideBlocks) outside the map.
 bool BoxBlocked(const CMapChip& map, const ActionActor& actor, const Vec2& step, bool outsideBlocks);
 
-// Attack plus defence, times the whole number of times its max HP fits in its
-// HP (1 at full HP, 0 once hurt); a unit without max HP counts as whole.
-float StrengthScore(const ActionActor& candidate);
+// A candidate's score by a searcher's target value: 0 its distance to the
+// searcher, 1 its HP, 2 its attack plus defence times the whole number of
+// times its max HP fits in its HP (1 at full HP, 0 once hurt; a unit without
+// max HP counts as whole), 3 its distance to the reference actor (0 without).
+float TargetScore(const ActionActor& searcher, const ActionActor& candidate, int32_t rule,
+                  const ActionActor* reference);
 // The active actors around the point, at most the engine's 512, in a buffer
 // the next call reuses.
 ActionActor* const* ActorsAround(CToviActionEngine& engine, const Vec2& point, float radius, int* count);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 
 #include "compat/win32/Random.h"
 #include "modes/evillord/battle/CSatanBattle.h"
@@ -40,20 +39,6 @@ int32_t ShotUnitId(const UnitRecord& shooter) {
     if (std::strncmp(shooter.name, tower.name, sizeof shooter.name) == 0) return compat::rand() % kRandomShots + tower.firstId;
   }
   return UnitInt(shooter, evillordunit::kChildUnitId);
-}
-
-// How a candidate scores by the searcher's target value.
-float TargetScore(const CSatanBattle& battle, const ActionActor& actor, const ActionActor& candidate, int32_t rule) {
-  switch (rule) {
-    case 0: return GetDistance(Position(candidate), Position(actor));
-    case 1: return static_cast<float>(candidate.hp);
-    case 2: return satanactor::StrengthScore(candidate);
-    case 3: {
-      const ActionActor* commander = satanactor::Commander(battle);
-      return commander != nullptr ? GetDistance(Position(candidate), Position(*commander)) : 0.0f;
-    }
-    default: return 0.0f;
-  }
 }
 
 bool Counts(const ActionActor& actor, const ActionActor& candidate) {
@@ -109,10 +94,12 @@ int SatanActor_FindTarget(CSatanBattle& battle, ActionActor& actor) {
   ActionActor* const* candidates =
       satanactor::ActorsAround(*battle.engine, Position(actor), static_cast<float>(actor.stats.stat5), &count);
   const int32_t rule = UnitInt(*actor.unit, evillordunit::kTargetValue);
+  // Rule 3 measures from the commander.
+  const ActionActor* commander = satanactor::Commander(battle);
   const ActionActor* best = satanactor::PickTarget(
       candidates, count, UnitInt(*actor.unit, evillordunit::kTargetOrder),
       [&](const ActionActor& candidate) { return Counts(actor, candidate); },
-      [&](const ActionActor& candidate) { return TargetScore(battle, actor, candidate, rule); });
+      [&](const ActionActor& candidate) { return satanactor::TargetScore(actor, candidate, rule, commander); });
   if (best == nullptr) return -1;
   actor.target = best->Handle();
   actor.lastTargetIndex = best->slotIndex;

@@ -29,20 +29,6 @@ void Face(ActionActor& actor, const Vec2& direction) {
   actor.facingY = direction.y;
 }
 
-// How a candidate scores by the searcher's target value.
-float TargetScore(const CKnightBattle& battle, const ActionActor& actor, const ActionActor& candidate, int32_t rule) {
-  switch (rule) {
-    case 0: return GetDistance(Position(candidate), Position(actor));
-    case 1: return static_cast<float>(candidate.hp);
-    case 2: return satanactor::StrengthScore(candidate);
-    case 3: {
-      const ActionActor* knight = knightactor::KnightActor(battle);
-      return knight != nullptr ? GetDistance(Position(candidate), Position(*knight)) : 0.0f;
-    }
-    default: return 0.0f;
-  }
-}
-
 bool Counts(const ActionActor& actor, const ActionActor& candidate) {
   return candidate.active != 0 && candidate.unit != nullptr && &candidate != &actor && candidate.hp > 0 &&
          (candidate.unit->kind & actor.unit->secondMask) != 0;
@@ -78,10 +64,12 @@ bool KnightEnemy_FindTarget(CKnightBattle* battle, ActionActor* actor) {
   ActionActor* const* candidates =
       satanactor::ActorsAround(*battle->engine, Position(*actor), static_cast<float>(actor->stats.stat5), &count);
   const int32_t rule = UnitInt(*actor->unit, knightunit::kTargetValue);
+  // Rule 3 measures from the knight.
+  const ActionActor* knight = knightactor::KnightActor(*battle);
   const ActionActor* best = satanactor::PickTarget(
       candidates, count, UnitInt(*actor->unit, knightunit::kTargetOrder),
       [&](const ActionActor& candidate) { return knightai::Counts(*actor, candidate); },
-      [&](const ActionActor& candidate) { return knightai::TargetScore(*battle, *actor, candidate, rule); });
+      [&](const ActionActor& candidate) { return satanactor::TargetScore(*actor, candidate, rule, knight); });
   if (best == nullptr) return false;
   actor->target = best->Handle();
   return true;

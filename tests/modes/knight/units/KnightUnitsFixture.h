@@ -15,7 +15,7 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/save/KnightSaveRecord.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
-#include "tools/writers/ContainerWriter.h"
+#include "tests/support/ActionEngineSetup.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/UnitTableWriter.h"
@@ -103,21 +103,14 @@ class KnightUnitsFixture : public servicestest::GlobalFixture {
   void Build(std::initializer_list<hgtools::UnitSpec> units,
              const hgtools::TileMapWriter& map = hgtools::TileMapWriter(kMapTiles, kMapTiles)) {
     battle_->engine.reset();
-    hgtools::UnitTableWriter table;
-    for (const hgtools::UnitSpec& unit : units) table.Add(unit);
-    GlobalCscv().Assign(hgtools::ContainerWriter().Add("KnightUnitTbl", "", table.Bytes()).Bytes());
-    reader_ = std::make_unique<CUnitTblReader>();
-    reader_->SetNameTables(KnightUnitNames());
-    ASSERT_TRUE(reader_->Load("KnightUnitTbl.dat"));
+    reader_ = actiontest::LoadUnitTable(units, KnightUnitNames());
+    ASSERT_NE(reader_, nullptr);
     battle_->unitTable = reader_.get();
-
-    folder_.Write("res/map.smp", map.Bytes());
-    battle_->maps[0] = std::make_unique<CMapChip>();
-    battle_->maps[0]->Init(CMapChip::kStyleBattle);
-    ASSERT_TRUE(battle_->maps[0]->Load("res/map.smp", kTile, kTile, CMapChip::kKnight, 22, 23));
-    battle_->engine = std::make_unique<CToviActionEngine>();
+    actiontest::EngineOnMap set = actiontest::SetUpEngine(folder_, map, CMapChip::kKnight, CToviActionEngine::kKnightOwner);
+    ASSERT_NE(set.engine, nullptr);
+    battle_->maps[0] = std::move(set.map);
+    battle_->engine = std::move(set.engine);
     CToviActionEngine& engine = *battle_->engine;
-    ASSERT_TRUE(engine.Setup(CToviActionEngine::kKnightOwner, battle_->maps[0].get()));
     engine.onSpawn = [](CToviActionEngine* e, ActionActor* a, ActionActor*, int) {
       knightactor::Spawned(Current(), *e, *a);
       return 1;
