@@ -93,10 +93,14 @@ TEST_F(KnightEnemyAITest, TheSearchSkipsItselfTheDeadAndTheUntargetedKeepsATarge
   ActionActor& seeker = Spawn(10, 100, 100);
   ActionActor& dead = Spawn(11, 110, 100);
   dead.hp = 0;
-  Spawn(13, 120, 100);
+  dead.stats.stat1 = 50;
+  Spawn(13, 120, 100).stats.stat1 = 50;
+  // A unit without max HP counts as whole: 2 beats the whole ghost's 1.
+  ActionActor& whole = Spawn(11, 125, 100);
+  whole.stats.stat1 = 1;
   ActionActor& empty = Spawn(12, 130, 100);
   empty.hp = 3;
-  empty.stats.stat2 = 1;
+  empty.stats.stat2 = 2;
   ASSERT_TRUE(KnightEnemy_FindTarget(&Battle(), &seeker));
   EXPECT_EQ(seeker.target.slot, empty.slotIndex);
   // An enemy with a target keeps it.
