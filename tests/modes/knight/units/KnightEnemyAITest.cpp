@@ -295,6 +295,25 @@ TEST_F(KnightEnemyAITest, ALuredEnemyRingsTheBellWhileTheyTouch) {
   EXPECT_NE(beast.aiState, 19);
 }
 
+TEST_F(KnightEnemyAITest, AnEnemyDrawnToABellKeepsRingingItAndTheBellSendsOutNoise) {
+  // Only an actor that hits something takes part in touches.
+  UnitSpec bell = Unit(50, kBellIndex, {}, "MANNEQUIN");
+  bell.category = knightcategory::kBell;
+  bell.stats.stat4 = 10000;
+  UnitSpec noise = Unit(knightunitid::kBellNoise, kNoiseIndex, {{knightunit::kWaitFrames, 1000}});
+  UnitSpec beast = Unit(10, kBeastIndex, {{knightunit::kWaitFrames, 1000}}, "KNIGHT");
+  beast.secondNames = "BELL";
+  Build({bell, noise, beast});
+  ActionActor& ringer = Spawn(50, 200, 200);
+  ActionActor& drawn = Spawn(10, 210, 200);
+  drawn.aiState = knightai::kIdleWait;
+  for (int i = 0; i < 130; ++i) Engine().Step(1);
+  // Every touch draws it in again; it rings in the step after.
+  EXPECT_EQ(drawn.aiState, knightai::kLured);
+  EXPECT_EQ(drawn.targetActor.slot, ringer.slotIndex);
+  EXPECT_EQ(Count(knightunitid::kBellNoise), 2);
+}
+
 TEST_F(KnightEnemyAITest, TileWanderTurnsAtWallsAndMovesAFifthWhenWalledIn) {
   UnitSpec walker = Hunter(10);
   walker.box = {4, 4, 8};
