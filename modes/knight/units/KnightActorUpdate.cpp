@@ -34,7 +34,7 @@ void Flash(ActionActor& actor) {
   sprite.blend = over ? DrawPacket::kBlendAlpha : DrawPacket::kBlendOne;
 }
 
-// rand() % s * 2 - s: a scatter of s either way, none for s of 0 or less.
+// 2 x (rand() % s) - s: up to s either way, none for s of 0 or less.
 float Scatter(int32_t s) { return s > 0 ? static_cast<float>(2 * (compat::rand() % s) - s) : 0.0f; }
 
 // A nest sends out its child every spawn interval and pays one HP for each.

@@ -3,6 +3,8 @@
 
 #include "compat/win32/Random.h"
 #include "modes/knight/units/KnightEnemyAI.h"
+#include "runtime/draw/CDrawMgr.h"
+#include "runtime/draw/CDrawTex.h"
 #include "tests/modes/knight/units/KnightUnitsFixture.h"
 
 namespace {
@@ -247,9 +249,22 @@ TEST_F(KnightEnemyAITest, ADizzyEnemyLosesOneHpEveryStepUnlessSomeoneCarriesIt) 
   // Spinning while it flies.
   dizzy.jumping = 1;
   dizzy.drawable->packet.pivotMode = DrawPacket::kPivotAbsolute;
+  dizzy.stepCounter = 15;
+  dizzy.height = 6;
+  const int before = global_->drawMgr->PacketCount();
   KnightEnemy_Dizzy(&Battle(), &dizzy);
   EXPECT_EQ(dizzy.drawable->packet.pivotMode, DrawPacket::kPivotCentre);
   EXPECT_FLOAT_EQ(dizzy.drawable->packet.rotation, 0.4f);
+  // Its dizzy mark, on the second of its two cells.
+  ASSERT_EQ(global_->drawMgr->PacketCount(), before + 1);
+  bool marked = false;
+  for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
+    const DrawPacket& mark = global_->drawMgr->OrderedPacket(i);
+    if (mark.textureId != 21 || mark.srcU != 96.0f) continue;
+    marked = true;
+    EXPECT_FLOAT_EQ(mark.y, 94.0f);
+  }
+  EXPECT_TRUE(marked);
 }
 
 TEST_F(KnightEnemyAITest, AHeldEnemyStrugglesAtHalfSpeedUntilLetGo) {
