@@ -1,4 +1,4 @@
-// What a battle mode's unit-rules test stands its actors on: a unit table of written rows, a tile map in the scratch game folder, and an action engine set up on that map.
+// What a battle mode's unit-rules test stands its actors on: a unit table of written rows, a tile map in the scratch game folder, an action engine set up on that map, and a count of the effects they start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "tools/writers/TileMapWriter.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/action/CToviActionEngine.h"
+#include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 #include "world/unit/CUnitTblReader.h"
 #include "world/unit/UnitNameTables.h"
@@ -57,6 +58,13 @@ inline EngineOnMap SetUpEngine(hgtools::ScratchGameFolder& folder, const hgtools
   out.engine = std::make_unique<CToviActionEngine>();
   if (!out.engine->Setup(owner, out.map.get())) ADD_FAILURE() << "the engine was not set up";
   return out;
+}
+
+// The effects of a type now running in the effect pool.
+inline int RunningEffects(int type) {
+  int n = 0;
+  for (int i = 0; i < kEffectSlotCount; ++i) n += EffectSlotAt(i).active != 0 && EffectSlotAt(i).type == type;
+  return n;
 }
 
 }  // namespace actiontest

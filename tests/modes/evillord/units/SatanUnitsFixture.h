@@ -117,11 +117,7 @@ class SatanUnitsFixture : public servicestest::GlobalFixture {
   }
   void Hit(ActionActor& actor, ActionActor& other) { SatanActor_OnHit(&Engine(), &actor, &other, -1); }
   // The effects of a type now running.
-  static int Effects(int type) {
-    int n = 0;
-    for (int i = 0; i < kEffectSlotCount; ++i) n += EffectSlotAt(i).active != 0 && EffectSlotAt(i).type == type;
-    return n;
-  }
+  static int Effects(int type) { return actiontest::RunningEffects(type); }
   static float Moved(const ActionActor& actor, float fromX, float fromY) {
     return GetDistance({fromX, fromY}, {actor.positionNode->x, actor.positionNode->y});
   }

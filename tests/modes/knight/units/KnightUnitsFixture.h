@@ -173,11 +173,7 @@ class KnightUnitsFixture : public servicestest::GlobalFixture {
     }
     return nullptr;
   }
-  static int Effects(int type) {
-    int n = 0;
-    for (int i = 0; i < kEffectSlotCount; ++i) n += EffectSlotAt(i).active != 0 && EffectSlotAt(i).type == type;
-    return n;
-  }
+  static int Effects(int type) { return actiontest::RunningEffects(type); }
   static Vec2 At(const ActionActor& actor) { return {actor.positionNode->x, actor.positionNode->y}; }
   static Vec2 Target(const ActionActor& actor) { return {actor.positionNode->targetX, actor.positionNode->targetY}; }
 
