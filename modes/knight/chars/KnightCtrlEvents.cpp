@@ -1,0 +1,161 @@
+// The knight's animation events (slash, throw, set, knock-out, the aim's throw, busy) and the trap levels applied to what he sets or throws.
+#include <algorithm>
+#include <cmath>
+
+#include "compat/win32/Random.h"
+#include "modes/knight/battle/CKnightBattle.h"
+#include "modes/knight/chars/KnightCtrl.h"
+#include "modes/knight/chars/KnightCtrlParts.h"
+#include "modes/knight/root/CKnightZemra.h"
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/save/KnightSaveRecord.h"
+#include "runtime/services/ServiceWrappers.h"
+
+using namespace knightctrl;
+
+namespace {
+
+constexpr int kEventSlash = 1;
+constexpr int kEventThrow = 2;
+constexpr int kEventSet = 3;
+constexpr int kEventKnockedOut = 4;
+constexpr int kEventThrowFromAim = 5;
+constexpr int kEventBusy = 100;
+constexpr int kEventFree = 101;
+constexpr int kEventThrowSound = 45;
+constexpr float kEventSlashLift = 8.0f;
+constexpr float kEventSlashReach = 24.0f;
+constexpr float kEventThrowGravity = 0.9f;
+constexpr float kEventThrowSpeed = 8.0f;
+constexpr float kEventHeldThrowSpeed = 4.0f;
+constexpr float kEventDegrees = 3.14159265f / 180.0f;
+// The trap levels of the save record: scarecrow, fence, meat, bomb, tack.
+constexpr int kEventTackLevel = 4;
+
+void EventSlash(KnightCtrl* knight) {
+  const cMovableNode& node = Node(knight);
+  const Vec2 ahead = CardinalFacing(knight);
+  const UnitRecord* slash = UnitById(knight, kSlashUnits[Knight_SlashIndex(knight->toolCopy)]);
+  ActionActor* box = Spawn(knight, slash, node.x + ahead.x * kEventSlashReach, node.y + ahead.y * kEventSlashReach);
+  if (box == nullptr) return;
+  box->height = knight->actor->height + kEventSlashLift;
+  box->parent = knight->actor;
+}
+
+void EventSet(KnightCtrl* knight) {
+  if (knight->tool == nullptr) return;
+  const cMovableNode& node = Node(knight);
+  const KnightFrame frame = Knight_CurrentFrame(knight);
+  ActionActor* trap =
+      Spawn(knight, UnitById(knight, knight->tool->unitId), node.x + frame.offsetX, node.y + frame.offsetY);
+  if (trap != nullptr) {
+    trap->parent = knight->actor;
+    Knight_ApplyToolLevel(knight, trap);
+  }
+  PlaySE(kEventThrowSound);
+  knight->tool = nullptr;
+}
+
+void EventThrowHeld(KnightCtrl* knight) {
+  ActionActor* held = knight->held;
+  held->jumping = 1;
+  held->gravity = kEventThrowGravity;
+  held->verticalSpeed = kEventThrowSpeed;
+  if (held->positionNode != nullptr) {
+    held->positionNode->MoveForever(
+        {knight->actor->facingX * kEventHeldThrowSpeed, knight->actor->facingY * kEventHeldThrowSpeed});
+  }
+  knight->held = nullptr;
+  PlaySE(kEventThrowSound);
+}
+
+}  // namespace
+
+void knightctrl::ThrowTool(KnightCtrl* knight, int count) {
+  const tagKnightToolBox* tool = knight->tool;
+  if (tool == nullptr) return;
+  const cMovableNode& node = Node(knight);
+  const KnightFrame frame = Knight_CurrentFrame(knight);
+  const UnitRecord* unit = UnitById(knight, tool->unitId);
+  float turns[3] = {0.0f, 0.0f, 0.0f};
+  if (count > 1) {
+    const int a = compat::rand() % 45;
+    const int b = compat::rand() % 45;
+    turns[0] = -static_cast<float>(a);
+    turns[2] = static_cast<float>(b);
+  }
+  const int throws = count > 1 ? 3 : 1;
+  for (int i = 0; i < throws; ++i) {
+    ActionActor* thrown = Spawn(knight, unit, node.x + frame.offsetX, node.y);
+    if (thrown == nullptr) continue;
+    thrown->parent = knight->actor;
+    thrown->kindFlags = 0;
+    Vec2 direction{knight->actor->facingX, knight->actor->facingY};
+    const float turn = throws > 1 ? turns[i] : 0.0f;
+    if (turn != 0.0f) RotateVec2(true, &direction, turn * kEventDegrees);
+    const float speed = unit->actorParams.stat3;
+    thrown->positionNode->MoveForever({direction.x * speed, direction.y * speed});
+    thrown->hp = knight->durability;
+    thrown->jumping = 1;
+    thrown->gravity = kEventThrowGravity;
+    thrown->verticalSpeed = kEventThrowSpeed;
+    if (thrown->drawable != nullptr) thrown->drawable->packet.rotation = SpriteRotation(direction);
+    Knight_ApplyToolLevel(knight, thrown);
+  }
+  knight->tool = nullptr;
+  PlaySE(kEventThrowSound);
+}
+
+void Knight_AnimEvent(KnightCtrl* knight, int event) {
+  if (knight == nullptr || knight->actor == nullptr || knight->actor->positionNode == nullptr) return;
+  switch (event) {
+    case kEventSlash: EventSlash(knight); break;
+    case kEventThrow:
+      if (knight->tool != nullptr) ThrowTool(knight, Knight_SlashIndex(*knight->tool) != 0 ? 1 : 3);
+      break;
+    case kEventSet: EventSet(knight); break;
+    case kEventKnockedOut:
+      knight->returnState = KnightCtrl::kKnockedOut;
+      if (knight->root != nullptr && knight->root->knockOutCount < UINT8_MAX) ++knight->root->knockOutCount;
+      break;
+    case kEventThrowFromAim:
+      if (knight->tool != nullptr) {
+        ThrowTool(knight, 1);
+      } else if (knight->held != nullptr) {
+        EventThrowHeld(knight);
+      }
+      break;
+    case kEventBusy: knight->actionBits |= KnightCtrl::kBusy; break;
+    case kEventFree:
+      knight->actionBits &= ~KnightCtrl::kBusy;
+      knight->motionKind = KnightCtrl::kMotionOther;
+      break;
+    default: break;
+  }
+}
+
+void Knight_OnAnimEvent(CAnimeSlot*, int event, uintptr_t knight) {
+  if (CKnightZemra::Running() == nullptr || CKnightBattle::Running() == nullptr) return;
+  Knight_AnimEvent(reinterpret_cast<KnightCtrl*>(knight), event);
+}
+
+void Knight_ApplyToolLevel(KnightCtrl* knight, ActionActor* spawned) {
+  if (knight == nullptr || spawned == nullptr || spawned->unit == nullptr || knight->root == nullptr ||
+      knight->root->progress == nullptr) {
+    return;
+  }
+  // Levels come from the save block: anything outside 0..3 counts as the nearest end.
+  const KnightSaveRecord& progress = *knight->root->progress;
+  const auto level = [&](int trap) { return std::clamp(progress.trapLevels[trap], 0, 3); };
+  switch (spawned->unit->id) {
+    case knightunitid::kScarecrow: spawned->hp *= level(0); break;
+    case knightunitid::kFence: spawned->hp *= level(1); break;
+    case knightunitid::kMeat: spawned->hp *= level(2); break;
+    case knightunitid::kTack: {
+      const int tack = level(kEventTackLevel);
+      spawned->stats.stat1 = tack <= 1 ? 25 : tack == 2 ? 35 : 55;
+      break;
+    }
+    default: break;
+  }
+}
