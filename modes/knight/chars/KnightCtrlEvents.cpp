@@ -7,7 +7,9 @@
 #include "modes/knight/chars/KnightCtrl.h"
 #include "modes/knight/chars/KnightCtrlParts.h"
 #include "modes/knight/root/CKnightZemra.h"
+#include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/save/KnightSaveRecord.h"
 #include "runtime/services/ServiceWrappers.h"
 
@@ -135,7 +137,13 @@ void Knight_AnimEvent(KnightCtrl* knight, int event) {
 }
 
 void Knight_OnAnimEvent(CAnimeSlot*, int event, uintptr_t knight) {
-  if (CKnightZemra::Running() == nullptr || CKnightBattle::Running() == nullptr) return;
+  // Only while layer 1 runs the knight root and layer 2 the knight battle.
+  const Global* global = Global::Existing();
+  if (global == nullptr || global->seqManager == nullptr) return;
+  if (global->seqManager->Layer(1).currentSceneId != CKnightZemra::kSceneId ||
+      global->seqManager->Layer(2).currentSceneId != CKnightBattle::kSceneId) {
+    return;
+  }
   Knight_AnimEvent(reinterpret_cast<KnightCtrl*>(knight), event);
 }
 
