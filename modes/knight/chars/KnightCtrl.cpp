@@ -19,6 +19,7 @@
 #include "runtime/tables/BalanceTables.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/text/TextTable.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 #include "world/unit/UnitFields.h"
@@ -90,7 +91,8 @@ bool ScriptHolds(const KnightCtrl* knight) {
 }
 
 void SetScriptWaitsOn(KnightCtrl* knight) {
-  if (knight->battle != nullptr) knight->battle->SetScriptWaitsOn();
+  // Without an event state the battle has no script whose waits could be off.
+  if (knight->battle != nullptr && knight->battle->events != nullptr) knight->battle->SetScriptWaitsOn();
 }
 
 void RequestSage(KnightCtrl* knight, int32_t kind, int32_t state) {
@@ -156,7 +158,7 @@ void Knight_LoadParam(KnightCtrl* knight, CUnitTblReader* units, CKnightZemra* r
 
   const int32_t bonusA = root != nullptr ? root->trapBonusA : 0;
   const int32_t bonusB = root != nullptr ? root->trapBonusB : 0;
-  knight->maxHp = static_cast<int32_t>(Balance("Vitality") + static_cast<float>(bonusA));
+  knight->maxHp = Whole(Balance("Vitality") + static_cast<float>(bonusA));
   actor->hp = knight->maxHp;
   knight->hp = &actor->hp;
   knight->shownHp = actor->hp;
@@ -166,7 +168,7 @@ void Knight_LoadParam(KnightCtrl* knight, CUnitTblReader* units, CKnightZemra* r
   knight->staminaRegain = Balance("Stamina", 1);
   knight->dashCost = Balance("Stamina", 2);
   knight->liftableWeight = Balance("LIFTABLE_WGT");
-  knight->rollingBorder = static_cast<int32_t>(Balance("ROLLING_BORDER"));
+  knight->rollingBorder = Whole(Balance("ROLLING_BORDER"));
 
   knight->tool = nullptr;
   knight->toolUnit = nullptr;
@@ -216,7 +218,7 @@ void Knight_SetMotion(KnightCtrl* knight, const char* motion) {
   if (!knight->anim->SetAnime(name)) return;
   const KnightFrame frame = Knight_CurrentFrame(knight);
   if (frame.texture >= 0.0f && knight->actor->drawable != nullptr) {
-    knight->actor->drawable->packet.textureId = static_cast<int32_t>(frame.texture);
+    knight->actor->drawable->packet.textureId = Whole(frame.texture);
   }
 }
 
@@ -248,10 +250,12 @@ void KnightWearTool(KnightCtrl* knight) {
       knight->motionKind = KnightCtrl::kMotionOther;
     }
   } else if (knight->hitCount > 0 && knight->tool != nullptr) {
-    if (--knight->durability <= 0) {
+    if (knight->durability <= 1) {
+      knight->durability = 0;
       PlaySE(kKnightWearSoundBroken);
       knight->tool = nullptr;
     } else {
+      --knight->durability;
       PlaySE(kWearSounds[Knight_SlashIndex(*knight->tool)]);
     }
   }

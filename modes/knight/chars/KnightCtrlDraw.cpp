@@ -5,6 +5,7 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/WholeNumber.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void Knight_Draw(KnightCtrl* knight) {
   HudSprite(8.0f, 8.0f, 300.3f, 160.0f, 32.0f, 0.0f, 16.0f, kHudWhite);
   HudNumber(knight->actor->hp, 92.0f, 25.0f);
   HudNumber(knight->maxHp, 130.0f, 25.0f);
-  HudNumber(static_cast<int>(knight->stamina), 112.0f, 10.0f);
+  HudNumber(Whole(knight->stamina), 112.0f, 10.0f);
 
   // The tool in hand in its frame (the frame cell sits left of the stamina bar on the sheet).
   HudSprite(420.0f, 220.0f, 100.0f, 32.0f, 32.0f, 0.0f, 48.0f, kHudWhite);

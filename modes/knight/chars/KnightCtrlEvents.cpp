@@ -12,6 +12,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/save/KnightSaveRecord.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/WholeNumber.h"
 
 using namespace knightctrl;
 
@@ -156,9 +157,9 @@ void Knight_ApplyToolLevel(KnightCtrl* knight, ActionActor* spawned) {
   const KnightSaveRecord& progress = *knight->root->progress;
   const auto level = [&](int trap) { return std::clamp(progress.trapLevels[trap], 0, 3); };
   switch (spawned->unit->id) {
-    case knightunitid::kScarecrow: spawned->hp *= level(0); break;
-    case knightunitid::kFence: spawned->hp *= level(1); break;
-    case knightunitid::kMeat: spawned->hp *= level(2); break;
+    case knightunitid::kScarecrow: spawned->hp = ClampToInt32(int64_t{spawned->hp} * level(0)); break;
+    case knightunitid::kFence: spawned->hp = ClampToInt32(int64_t{spawned->hp} * level(1)); break;
+    case knightunitid::kMeat: spawned->hp = ClampToInt32(int64_t{spawned->hp} * level(2)); break;
     case knightunitid::kTack: {
       const int tack = level(kEventTackLevel);
       spawned->stats.stat1 = tack <= 1 ? 25 : tack == 2 ? 35 : 55;

@@ -10,6 +10,7 @@
 #include "platform/input/LogicalKeys.h"
 #include "runtime/services/GlobalServices.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/util/WholeNumber.h"
 
 using namespace knightctrl;
 
@@ -251,7 +252,12 @@ void StateRollEnd(KnightCtrl* knight) {
   knight->actionBits &= ~KnightCtrl::kBusy;
   knight->returnState = KnightCtrl::kFree;
   knight->actor->kindFlags = 0;
-  knight->actor->pendingDamage += knight->rollDamage;
+  knight->actor->pendingDamage = ClampToInt32(int64_t{knight->actor->pendingDamage} + knight->rollDamage);
+}
+
+// The other's attack less his defence, in a range where unit table values cannot overflow it.
+int64_t StateBlow(const KnightCtrl* knight, const ActionActor* other) {
+  return int64_t{other->stats.stat1} - knight->actor->stats.stat2;
 }
 
 // A blow that sends him rolling away from the other.
@@ -264,7 +270,7 @@ void StateStartRoll(KnightCtrl* knight, const ActionActor* other) {
   knight->rollDir[1] = away.y;
   knight->returnState = KnightCtrl::kRoll;
   // A blow weaker than his defence rolls him but never heals him.
-  knight->rollDamage = std::max(0, other->stats.stat1 - knight->actor->stats.stat2);
+  knight->rollDamage = ClampToInt32(std::max<int64_t>(0, StateBlow(knight, other)));
 }
 
 }  // namespace
@@ -415,10 +421,11 @@ int Knight_OnHit(KnightCtrl* knight, ActionActor* other) {
   }
   const int32_t kind = other->unit->kind;
   if (actor->hp > 0 && (kind & kStateBlowKinds) != 0) {
-    if (actor->hp - actor->pendingDamage <= 0 || knight->returnState != 0 || (actor->hitMask & kStateTackledKinds) == 0) {
+    if (int64_t{actor->hp} - actor->pendingDamage <= 0 || knight->returnState != 0 ||
+        (actor->hitMask & kStateTackledKinds) == 0) {
       return 0;
     }
-    if (other->stats.stat1 - actor->stats.stat2 >= knight->rollingBorder) {
+    if (StateBlow(knight, other) >= knight->rollingBorder) {
       StateStartRoll(knight, other);
       knight->rollFromBullwood = 0;
       PlaySE(kStateHardBlowSound);
