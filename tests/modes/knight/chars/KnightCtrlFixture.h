@@ -23,6 +23,7 @@
 #include "runtime/save/KnightSaveRecord.h"
 #include "tests/modes/dori/DefaultKeys.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
+#include "tools/sample/SampleBalanceRow.h"
 #include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
@@ -74,18 +75,9 @@ inline constexpr int32_t kSwordToolId = 3;
 inline constexpr int32_t kScarecrowToolRowId = 4;
 inline constexpr int32_t kSpearToolId = 5;
 
-struct BalanceRow {
-  char name[32];
-  float values[8];
-};
-static_assert(sizeof(BalanceRow) == 64);
-
+using BalanceRow = hgtools::SampleModeBalanceRow;
 inline BalanceRow Balance(const char* name, std::initializer_list<float> values) {
-  BalanceRow row{};
-  std::strncpy(row.name, name, sizeof(row.name) - 1);
-  int i = 0;
-  for (float v : values) row.values[i++] = v;
-  return row;
+  return hgtools::ModeBalanceRow(name, values);
 }
 
 inline std::vector<BalanceRow> DefaultBalance() {
