@@ -140,11 +140,17 @@ TEST_F(KnightCtrlEventsTest, HitsOfHisSlashWearTheToolAndAHardObjectThrowsHimBac
   EXPECT_EQ(knight_->hitCount, 0);
 }
 
-TEST_F(KnightCtrlEventsTest, LeadingTheSageDashLiftsHerAndStandingSetsHerBackIntoHisHand) {
+TEST_F(KnightCtrlEventsTest, TakingTheSagesHandDashingLiftsHerAndStandingSetsHerBackIntoHisHand) {
   Build();
   Place();
+  ActionActor& sage = Spawn(knightunitid::kSage, kStartX + 20.0f, kStartY);
   Frames(1);
-  Hold("Sage");
+  ASSERT_EQ(knight_->touched, &sage);
+  Frames(1, {kActionKey});
+  ASSERT_NE(knight_->tool, nullptr);
+  EXPECT_EQ(knight_->tool->id, tagKnightToolBox::kSageLed);
+  EXPECT_NE(sage.active, 0);  // she is led, not put away
+  Frames(1);
   Frames(1, {kRightKey});
   EXPECT_EQ(Playing(), "tsure_walk_r");
   Frames(2);
