@@ -164,8 +164,10 @@ void Knight_ReleaseDrawables(KnightCtrl* knight);
 // The input and the tools (also run by the state machine).
 void Knight_ChooseMotion(KnightCtrl* knight);
 // The direction keys (-10 / +10 an axis, down beating up and right beating left),
-// replaced by the first analog stick's raw axes when one stands at 200 or beyond.
+// replaced by the stick's (Knight_ReadStick).
 Vec2 Knight_ReadDirection();
+// The first analog stick's raw axes when one of them stands at 200 or beyond: true, and written there.
+bool Knight_ReadStick(Vec2* direction);
 // Takes the tool rows of that name in hand (the last one matching): 1, or 0 when none matches.
 int Knight_EquipTool(KnightCtrl* knight, const char* name, bool fromGround);
 void Knight_PickUp(KnightCtrl* knight);

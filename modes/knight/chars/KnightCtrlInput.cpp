@@ -78,16 +78,22 @@ int Knight_SlashIndex(const tagKnightToolBox& row) {
   return row.slashIndex >= 0 && row.slashIndex < kSlashKinds ? row.slashIndex : 0;
 }
 
+bool Knight_ReadStick(Vec2* direction) {
+  const CWin32Input& input = CWin32Input::Instance();
+  const float stickX = input.GetLeftX();
+  const float stickY = input.GetLeftY();
+  if (std::fabs(stickX) < kStickDeadZone && std::fabs(stickY) < kStickDeadZone) return false;
+  *direction = {stickX, stickY};
+  return true;
+}
+
 Vec2 Knight_ReadDirection() {
   Vec2 direction{};
   if (KeyDown(logical_key::kUp)) direction.y = -kKeyStep;
   if (KeyDown(logical_key::kDown)) direction.y = kKeyStep;
   if (KeyDown(logical_key::kLeft)) direction.x = -kKeyStep;
   if (KeyDown(logical_key::kRight)) direction.x = kKeyStep;
-  const CWin32Input& input = CWin32Input::Instance();
-  const float stickX = input.GetLeftX();
-  const float stickY = input.GetLeftY();
-  if (std::fabs(stickX) >= kStickDeadZone || std::fabs(stickY) >= kStickDeadZone) direction = {stickX, stickY};
+  Knight_ReadStick(&direction);
   return direction;
 }
 

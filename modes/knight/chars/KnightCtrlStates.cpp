@@ -54,7 +54,7 @@ void StateCall(KnightCtrl* knight) {
 }
 
 // The tackle, 10 to 12.
-void StateTackle(KnightCtrl* knight) {
+void Knight_Tackle(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
   actor->hitMask &= ~kStateTackledKinds;
@@ -70,7 +70,7 @@ void StateTackle(KnightCtrl* knight) {
   PlaySE(kStateHopSound);
 }
 
-void StateTackleEnd(KnightCtrl* knight) {
+void Knight_TackleEnd(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   Node(knight).Stop();
   ActionActor* candidate = knight->tackleCandidate;
@@ -90,7 +90,7 @@ void StateTackleEnd(KnightCtrl* knight) {
 }
 
 // Holding the grabbed enemy, 14: follow it, spend stamina, or hop back off it.
-void StateGrab(KnightCtrl* knight) {
+void Knight_Grab(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   ActionActor* enemy = knight->grabbed;
   if (enemy == nullptr || enemy->active == 0 || enemy->positionNode == nullptr) {
@@ -123,7 +123,7 @@ void StateGrab(KnightCtrl* knight) {
 }
 
 // Knock-out, 19: his body stays behind and his spirit looks for the sage.
-void StateKnockedOut(KnightCtrl* knight) {
+void Knight_KnockedOut(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
   actor->kindFlags = kStateNoCollisions;
@@ -151,7 +151,7 @@ bool StateBoxesMeet(const ActionActor* a, const ActionActor* b) {
 }
 
 // Revival, 20: true once his spirit has reached the sage.
-bool StateRevive(KnightCtrl* knight) {
+bool Knight_Revive(KnightCtrl* knight) {
   Knight_ChooseMotion(knight);
   PriestCtrl* sage = knight->sage;
   if (sage == nullptr || sage->actor == nullptr || !StateBoxesMeet(knight->actor, sage->actor)) return false;
@@ -174,7 +174,7 @@ bool StateRevive(KnightCtrl* knight) {
 }
 
 // Getting up, 21: true once he stands back at his body.
-bool StateRise(KnightCtrl* knight) {
+bool Knight_Rise(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   if (Node(knight).IsMoving()) return false;
   actor->pendingDamage = 0;
@@ -190,7 +190,7 @@ bool StateRise(KnightCtrl* knight) {
 }
 
 // Exhaustion, 22 and 23.
-void StateFall(KnightCtrl* knight) {
+void Knight_Fall(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
   actor->kindFlags = 0;
@@ -227,7 +227,7 @@ bool StateGetUp(KnightCtrl* knight) {
 }
 
 // The roll, 25 to 27.
-void StateRoll(KnightCtrl* knight) {
+void Knight_Roll(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
   actor->facingX = knight->rollDir[0];
@@ -328,7 +328,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = KnightCtrl::kFree;
       break;
     case KnightCtrl::kTackle:
-      StateTackle(knight);
+      Knight_Tackle(knight);
       knight->state = 11;
       [[fallthrough]];
     case 11:
@@ -336,7 +336,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = 12;
       [[fallthrough]];
     case 12:
-      StateTackleEnd(knight);
+      Knight_TackleEnd(knight);
       knight->state = knight->returnState;
       break;
     case KnightCtrl::kHoldStart:
@@ -346,7 +346,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = 14;
       [[fallthrough]];
     case 14:
-      if (knight->returnState == 0) StateGrab(knight);
+      if (knight->returnState == 0) Knight_Grab(knight);
       if (knight->returnState == 0) break;
       knight->state = 15;
       [[fallthrough]];
@@ -370,18 +370,18 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       [[fallthrough]];
     case 18: knight->state = knight->returnState; break;
     case KnightCtrl::kKnockedOut:
-      StateKnockedOut(knight);
+      Knight_KnockedOut(knight);
       knight->state = KnightCtrl::kSpirit;
       [[fallthrough]];
     case KnightCtrl::kSpirit:
-      if (!StateRevive(knight)) break;
+      if (!Knight_Revive(knight)) break;
       knight->state = KnightCtrl::kRise;
       [[fallthrough]];
     case KnightCtrl::kRise:
-      if (StateRise(knight)) knight->state = knight->returnState;
+      if (Knight_Rise(knight)) knight->state = knight->returnState;
       break;
     case KnightCtrl::kExhausted:
-      StateFall(knight);
+      Knight_Fall(knight);
       knight->state = 23;
       [[fallthrough]];
     case 23:
@@ -390,7 +390,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       [[fallthrough]];
     case 24: knight->state = knight->returnState; break;
     case KnightCtrl::kRoll:
-      StateRoll(knight);
+      Knight_Roll(knight);
       knight->state = 26;
       [[fallthrough]];
     case 26:
