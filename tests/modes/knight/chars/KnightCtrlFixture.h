@@ -185,6 +185,13 @@ class KnightCtrlFixture : public servicestest::GlobalFixture {
     compat::srand(3);
   }
   ~KnightCtrlFixture() override {
+    if (stickAttached_) {
+      // The stick back at rest and the pad gone, so that no later test reads it.
+      Stick(0, 0);
+      CWin32Input::Instance().Update();
+      compat::input::Scripted().AttachController(false);
+      CWin32Input::Instance().InitPad();
+    }
     knight_.reset();
     sage_.reset();
     pool_.reset();
@@ -276,6 +283,20 @@ class KnightCtrlFixture : public servicestest::GlobalFixture {
     return *actor;
   }
 
+  // A game controller whose first stick the test sets.
+  void AttachStick() {
+    compat::input::Scripted().AttachController(true);
+    ASSERT_EQ(CWin32Input::Instance().InitPad(), 0);
+    stickAttached_ = true;
+  }
+  // The stick's raw axes (-1000 to 1000), read in the next input update.
+  static void Stick(int32_t x, int32_t y) {
+    compat::input::JoyState state;
+    state.x = x;
+    state.y = y;
+    compat::input::Scripted().SetControllerRecord(state);
+  }
+
   // One frame of input: the given keyboard keys down, all others up.
   static void Keys(std::initializer_list<int> down = {}) {
     compat::input::ScriptedInput& keys = compat::input::Scripted();
@@ -353,6 +374,7 @@ class KnightCtrlFixture : public servicestest::GlobalFixture {
   CKnightBattle* battle_ = nullptr;
   CKnightZemra* root_ = nullptr;
   KnightSaveRecord progress_;
+  bool stickAttached_ = false;
 };
 
 }  // namespace knightctrltest

@@ -92,6 +92,23 @@ TEST_F(KnightCtrlInputTest, WalkingAndDashingMoveHimAndOnlyTheDashCostsStamina) 
   EXPECT_EQ(Playing(), "walk_d");
 }
 
+TEST_F(KnightCtrlInputTest, TheStickBeyondTwoHundredReplacesTheDirectionKeys) {
+  Build();
+  ActionActor& actor = Place();
+  AttachStick();
+  Stick(100, -150);
+  Frame({kRightKey});
+  EXPECT_FLOAT_EQ(actor.facingX, 1.0f);
+  Frames(2);
+  Stick(150, 600);
+  Frame({kRightKey});
+  const Vec2 expected{150.0f / std::sqrt(150.0f * 150.0f + 600.0f * 600.0f),
+                      600.0f / std::sqrt(150.0f * 150.0f + 600.0f * 600.0f)};
+  EXPECT_NEAR(actor.facingX, expected.x, 1e-5f);
+  EXPECT_NEAR(actor.facingY, expected.y, 1e-5f);
+  EXPECT_EQ(Playing(), "walk_d");
+}
+
 TEST_F(KnightCtrlInputTest, StaminaExactlyUsedUpIsNoExhaustionButBelowZeroIs) {
   struct Case {
     float stamina;
@@ -139,6 +156,26 @@ TEST_F(KnightCtrlInputTest, ExhaustedHeGetsUpAfterThirtyFramesOnTheGroundOrOnAFr
   EXPECT_EQ(knight_->state, 23);
   Frames(1);
   Frames(1, {kActionKey});
+  EXPECT_EQ(knight_->state, KnightCtrl::kFree);
+}
+
+TEST_F(KnightCtrlInputTest, OnlyAFreshPushOfTheStickGetsHimUpEarly) {
+  Build();
+  Place();
+  AttachStick();
+  Frames(1);
+  knight_->returnState = KnightCtrl::kExhausted;
+  Frames(2);
+  ASSERT_EQ(knight_->state, 23);
+  // Pushed all along: not fresh once he is on the ground.
+  Stick(600, 0);
+  Frames(15);
+  EXPECT_EQ(knight_->state, 23);
+  Stick(0, 0);
+  Frames(1);
+  EXPECT_EQ(knight_->state, 23);
+  Stick(0, 600);
+  Frames(1);
   EXPECT_EQ(knight_->state, KnightCtrl::kFree);
 }
 
