@@ -1,4 +1,5 @@
 // The knight's animation events (slash, throw, set, the aim's throw, busy), tool wear, the trap levels of the save record, and leading and carrying the sage.
+#include "runtime/draw/CDrawTex.h"
 #include "tests/modes/knight/chars/KnightCtrlFixture.h"
 
 namespace knightctrltest {
@@ -164,6 +165,51 @@ TEST_F(KnightCtrlEventsTest, TakingTheSagesHandDashingLiftsHerAndStandingSetsHer
   // Using the lead lets go of her.
   Frames(1, {kActionKey});
   EXPECT_EQ(knight_->tool, nullptr);
+}
+
+}  // namespace
+}  // namespace knightctrltest
+
+namespace knightctrltest {
+namespace {
+
+class KnightCtrlToolPictureTest : public KnightCtrlFixture {};
+
+TEST_F(KnightCtrlToolPictureTest, TheToolInHandShowsItsUnitsCellAndItsProjectileAsTheMarker) {
+  std::vector<hgtools::UnitSpec> units = DefaultUnits();
+  for (hgtools::UnitSpec& unit : units) {
+    if (unit.id == kSpearUnitId) {
+      unit.texture = 7;
+      unit.sheetU = 64;
+      unit.sheetV = 32;
+      unit.cellSize = 32;
+    } else if (unit.id == knightunitid::kTack) {
+      unit.texture = 9;
+      unit.sheetU = 16;
+      unit.cellSize = 16;
+    }
+  }
+  Build(DefaultBalance(), units);
+  Place();
+  ASSERT_EQ(Knight_EquipTool(knight_.get(), "Spear", false), 1);
+  const DrawPacket& tool = knight_->toolTex->packet;
+  const DrawPacket& marker = knight_->markerTex->packet;
+  EXPECT_EQ(tool.textureId, 7);
+  EXPECT_EQ(tool.srcU, 64.0f);
+  EXPECT_EQ(tool.srcV, 32.0f);
+  EXPECT_EQ(tool.srcW, 32.0f);
+  EXPECT_EQ(marker.textureId, 9);
+  EXPECT_EQ(marker.srcU, 16.0f);
+  EXPECT_EQ(marker.srcW, 16.0f);
+
+  // The sage's own rows show her cell of texture 20 and no marker.
+  ASSERT_EQ(Knight_EquipTool(knight_.get(), "Sage", false), 1);
+  EXPECT_EQ(tool.textureId, 20);
+  EXPECT_EQ(tool.srcV, 64.0f);
+  EXPECT_EQ(marker.textureId, DrawPacket::kNoTexture);
+  // A name no row has changes nothing.
+  EXPECT_EQ(Knight_EquipTool(knight_.get(), "Nothing", false), 0);
+  EXPECT_EQ(knight_->tool->id, tagKnightToolBox::kSageLed);
 }
 
 }  // namespace
