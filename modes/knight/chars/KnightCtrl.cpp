@@ -226,14 +226,10 @@ KnightFrame Knight_CurrentFrame(const KnightCtrl* knight) {
   KnightFrame frame;
   const tagAnimationTable* row = knight != nullptr && knight->anim != nullptr ? knight->anim->CurrentRow() : nullptr;
   if (row == nullptr) return frame;
-  frame.texture = row->owner[0];
-  frame.offsetX = row->owner[1];
-  frame.offsetY = row->owner[2];
-  float spare[2];
-  std::memcpy(spare, row->unused48, sizeof spare);
-  frame.toolX = spare[0];
-  frame.toolY = spare[1];
-  std::memcpy(&frame.toolRotation, &row->unused68, sizeof frame.toolRotation);
+  frame.handX = row->owner[0];
+  frame.handY = row->owner[1];
+  frame.texture = row->owner[2];
+  std::memcpy(&frame.toolRotation, row->unused48, sizeof frame.toolRotation);
   return frame;
 }
 

@@ -126,15 +126,13 @@ inline constexpr int kTextUseTool = 408;
 }  // namespace knightctrl
 
 // What the current frame of his animation gives beside its rectangle: owner
-// value 0 a texture (0 or more: his sprite switches to it), owner values 1 and
-// 2 the offset where a thrown or set object appears, and the row's two spare
-// words at 48 and its spare word at 68 the tool's anchor and rotation.
+// values 0 and 1 the point of his hand (where the tool is drawn and where what
+// he throws or sets appears), owner value 2 a texture (0 or more: his sprite
+// switches to it), and the row's first spare word (at 48) the tool's rotation.
 struct KnightFrame {
+  float handX = 0.0f;
+  float handY = 0.0f;
   float texture = -1.0f;
-  float offsetX = 0.0f;
-  float offsetY = 0.0f;
-  float toolX = 0.0f;
-  float toolY = 0.0f;
   float toolRotation = 0.0f;
 };
 // All zero (texture -1) without an animation or a current row.

@@ -50,7 +50,7 @@ void EventSet(KnightCtrl* knight) {
   const cMovableNode& node = Node(knight);
   const KnightFrame frame = Knight_CurrentFrame(knight);
   ActionActor* trap =
-      Spawn(knight, UnitById(knight, knight->tool->unitId), node.x + frame.offsetX, node.y + frame.offsetY);
+      Spawn(knight, UnitById(knight, knight->tool->unitId), node.x + frame.handX, node.y + frame.handY);
   if (trap != nullptr) {
     trap->parent = knight->actor;
     Knight_ApplyToolLevel(knight, trap);
@@ -89,7 +89,7 @@ void knightctrl::ThrowTool(KnightCtrl* knight, int count) {
   }
   const int throws = count > 1 ? 3 : 1;
   for (int i = 0; i < throws; ++i) {
-    ActionActor* thrown = Spawn(knight, unit, node.x + frame.offsetX, node.y);
+    ActionActor* thrown = Spawn(knight, unit, node.x + frame.handX, node.y);
     if (thrown == nullptr) continue;
     thrown->parent = knight->actor;
     thrown->kindFlags = 0;

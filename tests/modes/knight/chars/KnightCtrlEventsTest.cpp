@@ -43,9 +43,17 @@ TEST_F(KnightCtrlEventsTest, TheSetEventPlacesTheToolsTrapWithItsLevelAndUsesThe
   ActionActor& actor = Place();
   progress_.trapLevels[0] = 2;
   Hold("Scarecrow");
+  const int32_t texture = actor.drawable->packet.textureId;
+  Frames(1);
+  EXPECT_EQ(actor.drawable->packet.textureId, texture);  // his plain motions keep their texture
+  Frames(1, {kActionKey});
+  EXPECT_EQ(Playing(), "setting_d");
+  EXPECT_EQ(actor.drawable->packet.textureId, kSettingTexture);
   Knight_AnimEvent(knight_.get(), 3);
   std::vector<ActionActor*> traps = ActorsOf(knightunitid::kScarecrow);
   ASSERT_EQ(traps.size(), 1u);
+  EXPECT_FLOAT_EQ(traps[0]->positionNode->x, kStartX + kHand[0]);
+  EXPECT_FLOAT_EQ(traps[0]->positionNode->y, kStartY + kHand[1]);
   EXPECT_EQ(traps[0]->hp, 20);
   EXPECT_EQ(traps[0]->parent, &actor);
   EXPECT_EQ(knight_->tool, nullptr);

@@ -145,12 +145,15 @@ inline std::vector<tagKnightToolBox> DefaultTools() {
 }
 
 // His motions, each with the four facing suffixes: one long frame, but "dead"
-// raises event 4 after a few steps.
+// raises event 4 after a few steps, and "setting" holds his hand at kHand and
+// shows texture kSettingTexture.
 inline constexpr const char* kMotions[] = {
     "idle", "idle_tired", "walk", "dash", "tsure_walk", "setting", "throw_uni", "swing_light", "swing_heavy",
     "thrust", "throw_duo", "tackle", "roll", "fall", "rise", "dead", "damage", "carryidle", "carryidle_tired",
     "carrywalk", "carrydash"};
 inline constexpr int kDeadEventSteps = 3;
+inline constexpr float kHand[2] = {6.0f, -4.0f};
+inline constexpr int32_t kSettingTexture = 12;
 
 inline std::vector<uint8_t> MotionTable() {
   hgtools::AnimationTableWriter table;
@@ -161,8 +164,10 @@ inline std::vector<uint8_t> MotionTable() {
         table.Add(name, {{.w = 32, .h = 32, .hold = kDeadEventSteps, .type = hgtools::AnimationTableWriter::kNext,
                           .event = 4},
                          {.w = 32, .h = 32, .hold = 1000}});
+      } else if (std::string(motion) == "setting") {
+        table.Add(name, {{.w = 32, .h = 32, .hold = 1000, .owner = {kHand[0], kHand[1], kSettingTexture}}});
       } else {
-        table.Add(name, {{.w = 32, .h = 32, .hold = 1000, .type = tagAnimationTable::kLoop}});
+        table.Add(name, {{.w = 32, .h = 32, .hold = 1000, .type = tagAnimationTable::kLoop, .owner = {0, 0, -1}}});
       }
     }
   }
