@@ -1,9 +1,11 @@
-// SampleModeBalanceRow: a row of the evil-lord, princess and knight balance tables, a name and eight values.
+// SampleModeBalanceRow: a row of the evil-lord, princess and knight balance tables, a name and eight values, and the helper that adds one.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
+
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/TextField.h"
 
 namespace hgtools {
 
@@ -13,16 +15,15 @@ struct SampleModeBalanceRow {
 };
 static_assert(sizeof(SampleModeBalanceRow) == 64);
 
-// A row of that name with its first values (the rest 0; more than eight are left out).
-inline SampleModeBalanceRow ModeBalanceRow(const char* name, std::initializer_list<float> values) {
+// A row of that name with its first values; the others 0.
+inline void AddSampleModeBalanceRow(TableWriter& table, const char* name, std::initializer_list<float> values) {
   SampleModeBalanceRow row{};
-  std::strncpy(row.name, name, sizeof(row.name) - 1);
+  SetText(row.name, name);
   int i = 0;
-  for (float v : values) {
-    if (i == 8) break;
-    row.value[i++] = v;
+  for (float value : values) {
+    if (i < 8) row.value[i++] = value;
   }
-  return row;
+  table.AddRecord(row);
 }
 
 }  // namespace hgtools

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -75,9 +76,15 @@ inline constexpr int32_t kSwordToolId = 3;
 inline constexpr int32_t kScarecrowToolRowId = 4;
 inline constexpr int32_t kSpearToolId = 5;
 
-using BalanceRow = hgtools::SampleModeBalanceRow;
+// A knight balance row: its name and the first three of its values (the knight reads no more).
+struct BalanceRow {
+  const char* name;
+  float values[3];
+};
 inline BalanceRow Balance(const char* name, std::initializer_list<float> values) {
-  return hgtools::ModeBalanceRow(name, values);
+  BalanceRow row{name, {}};
+  std::copy_n(values.begin(), std::min<size_t>(values.size(), 3), row.values);
+  return row;
 }
 
 inline std::vector<BalanceRow> DefaultBalance() {
@@ -220,8 +227,10 @@ class KnightCtrlFixture : public servicestest::GlobalFixture {
     pool_.reset();
     engine_.reset();
     if (root_ != nullptr) AddLayers();
-    hgtools::TableWriter balanceTable(sizeof(BalanceRow));
-    for (const BalanceRow& row : balance) balanceTable.AddRecord(row);
+    hgtools::TableWriter balanceTable(sizeof(hgtools::SampleModeBalanceRow));
+    for (const BalanceRow& row : balance) {
+      hgtools::AddSampleModeBalanceRow(balanceTable, row.name, {row.values[0], row.values[1], row.values[2]});
+    }
     hgtools::TableWriter toolTable(sizeof(tagKnightToolBox));
     for (const tagKnightToolBox& row : tools) toolTable.AddRecord(row);
     hgtools::UnitTableWriter unitTable;
