@@ -28,17 +28,17 @@ namespace knightctrl {
 
 namespace {
 
-constexpr int kKnightEffectGroup = 6;
-constexpr int kKnightDrawGroup = CToviActionEngine::kDrawGroup;
+constexpr int kCtrlEffectGroup = 6;
+constexpr int kCtrlDrawGroup = CToviActionEngine::kDrawGroup;
 // The guide lines' formats ("○　%s", "□　%s", "×　%s", "△　%s" in the game's code page).
-constexpr const char* kKnightUseLine = "\x81\x9B\x81\x40%s";
-constexpr const char* kKnightTakeOutLine = "\x81\xA0\x81\x40%s";
-constexpr const char* kKnightTackleLine = "\x81\x7E\x81\x40%s";
-constexpr const char* kKnightCallLine = "\x81\xA2\x81\x40%s";
-constexpr int kKnightWearSoundHard = 52;
-constexpr int kKnightWearSoundBroken = 35;
+constexpr const char* kCtrlUseLine = "\x81\x9B\x81\x40%s";
+constexpr const char* kCtrlTakeOutLine = "\x81\xA0\x81\x40%s";
+constexpr const char* kCtrlTackleLine = "\x81\x7E\x81\x40%s";
+constexpr const char* kCtrlCallLine = "\x81\xA2\x81\x40%s";
+constexpr int kCtrlWearSoundHard = 52;
+constexpr int kCtrlWearSoundBroken = 35;
 
-void KnightGuideLine(int slot, const char* format, int textId) {
+void CtrlGuideLine(int slot, const char* format, int textId) {
   const char* text = GetTextById(textId);
   char line[256];
   std::snprintf(line, sizeof line, format, text != nullptr ? text : "");
@@ -77,7 +77,7 @@ ActionActor* Spawn(KnightCtrl* knight, const UnitRecord* unit, float x, float y)
 
 void Effect(const KnightCtrl* knight, int layer, int type, float value) {
   const cMovableNode* node = knight->actor->positionNode;
-  EffectEntry(1, layer, node->x, node->y, 0.0f, type, kKnightEffectGroup, value, 0.0f);
+  EffectEntry(1, layer, node->x, node->y, 0.0f, type, kCtrlEffectGroup, value, 0.0f);
 }
 
 void SetBattleWait(KnightCtrl* knight, int32_t frames) {
@@ -183,21 +183,21 @@ void Knight_LoadParam(KnightCtrl* knight, CUnitTblReader* units, CKnightZemra* r
   knight->actionBits = 0;
   knight->inputLock = 0;
   knight->placed = 1;
-  if (knight->toolTex == nullptr) knight->toolTex = CreateDrawTex(kKnightDrawGroup, CToviActionEngine::kKnightOwner);
+  if (knight->toolTex == nullptr) knight->toolTex = CreateDrawTex(kCtrlDrawGroup, CToviActionEngine::kKnightOwner);
   if (knight->markerTex == nullptr) {
-    knight->markerTex = CreateDrawTex(kKnightDrawGroup, CToviActionEngine::kKnightOwner);
+    knight->markerTex = CreateDrawTex(kCtrlDrawGroup, CToviActionEngine::kKnightOwner);
   }
   if (knight->afterimageTex == nullptr) {
-    knight->afterimageTex = CreateDrawTex(kKnightDrawGroup, CToviActionEngine::kKnightOwner);
+    knight->afterimageTex = CreateDrawTex(kCtrlDrawGroup, CToviActionEngine::kKnightOwner);
   }
 
   // Tool name, then the guide lines "△", "×", "○" and "□".
   constexpr int32_t kSlots[5] = {0, 1, 3, 2, 4};
   std::copy(std::begin(kSlots), std::end(kSlots), knight->textSlots);
-  KnightGuideLine(knight->textSlots[3], kKnightUseLine, kTextUse);
-  KnightGuideLine(knight->textSlots[4], kKnightTakeOutLine, kTextTakeOut);
-  KnightGuideLine(knight->textSlots[2], kKnightTackleLine, kTextTackle);
-  KnightGuideLine(knight->textSlots[1], kKnightCallLine, kTextCall);
+  CtrlGuideLine(knight->textSlots[3], kCtrlUseLine, kTextUse);
+  CtrlGuideLine(knight->textSlots[4], kCtrlTakeOutLine, kTextTakeOut);
+  CtrlGuideLine(knight->textSlots[2], kCtrlTackleLine, kTextTackle);
+  CtrlGuideLine(knight->textSlots[1], kCtrlCallLine, kTextCall);
   knight->guideText = kTextUse;
   knight->guideTool = nullptr;
 
@@ -236,9 +236,9 @@ KnightFrame Knight_CurrentFrame(const KnightCtrl* knight) {
 namespace {
 
 // Step 2 of the update: what his slash struck last frame wears the tool.
-void KnightWearTool(KnightCtrl* knight) {
+void CtrlWearTool(KnightCtrl* knight) {
   if (knight->hitCount >= kHardHitCount) {
-    PlaySE(kKnightWearSoundHard);
+    PlaySE(kCtrlWearSoundHard);
     if (knight->returnState == 0) {
       const cMovableNode& node = Node(knight);
       Spawn(knight, UnitById(knight, kHardHitUnit), node.x + knight->actor->facingX, node.y + knight->actor->facingY);
@@ -248,7 +248,7 @@ void KnightWearTool(KnightCtrl* knight) {
   } else if (knight->hitCount > 0 && knight->tool != nullptr) {
     if (knight->durability <= 1) {
       knight->durability = 0;
-      PlaySE(kKnightWearSoundBroken);
+      PlaySE(kCtrlWearSoundBroken);
       knight->tool = nullptr;
     } else {
       --knight->durability;
@@ -259,7 +259,7 @@ void KnightWearTool(KnightCtrl* knight) {
 }
 
 // Step 3: the button guide follows the tool in hand and what is within reach.
-void KnightButtonGuide(KnightCtrl* knight) {
+void CtrlButtonGuide(KnightCtrl* knight) {
   const int slot = knight->textSlots[3];
   if (knight->tool == nullptr) {
     if (knight->guideTool != nullptr) {
@@ -268,11 +268,11 @@ void KnightButtonGuide(KnightCtrl* knight) {
       knight->guideTool = nullptr;
     }
     const int text = knight->touched != nullptr ? kTextPickUp : kTextUse;
-    if (knight->guideText != text) KnightGuideLine(slot, kKnightUseLine, text);
+    if (knight->guideText != text) CtrlGuideLine(slot, kCtrlUseLine, text);
     knight->guideText = text;
     return;
   }
-  if (knight->guideText != kTextUseTool) KnightGuideLine(slot, kKnightUseLine, kTextUseTool);
+  if (knight->guideText != kTextUseTool) CtrlGuideLine(slot, kCtrlUseLine, kTextUseTool);
   knight->guideText = kTextUseTool;
   if (knight->guideTool != knight->tool) {
     char name[sizeof knight->tool->name + 1] = {};
@@ -283,7 +283,7 @@ void KnightButtonGuide(KnightCtrl* knight) {
 }
 
 // Step 5: the nearest tool, sage or liftable dizzy body within reach, else the nearest enemy.
-void KnightScanReach(KnightCtrl* knight) {
+void CtrlScanReach(KnightCtrl* knight) {
   knight->touched = nullptr;
   knight->tackleCandidate = nullptr;
   if (knight->tool != nullptr || knight->held != nullptr || knight->engine == nullptr) return;
@@ -319,7 +319,7 @@ void KnightScanReach(KnightCtrl* knight) {
 }
 
 // Step 6: shown HP, then this frame's stamina spent and regained.
-void KnightStamina(KnightCtrl* knight) {
+void CtrlStamina(KnightCtrl* knight) {
   knight->shownHp = knight->actor->hp;
   if (knight->actor->hp <= 0) return;
   knight->stamina -= knight->staminaSpent;
@@ -336,8 +336,8 @@ void KnightStamina(KnightCtrl* knight) {
 void Knight_Update(KnightCtrl* knight) {
   if (knight == nullptr || knight->actor == nullptr || knight->actor->positionNode == nullptr) return;
   knight->staminaSpent = 0.0f;
-  KnightWearTool(knight);
-  KnightButtonGuide(knight);
+  CtrlWearTool(knight);
+  CtrlButtonGuide(knight);
   RunStates(knight);
 
   // The scan and the stamina wait for his unit's wait frames once; the unit
@@ -351,6 +351,6 @@ void Knight_Update(KnightCtrl* knight) {
       actor->stepCounter = 0;
     }
   }
-  KnightScanReach(knight);
-  KnightStamina(knight);
+  CtrlScanReach(knight);
+  CtrlStamina(knight);
 }

@@ -18,34 +18,34 @@ using namespace knightctrl;
 
 namespace {
 
-constexpr int kEventSlash = 1;
-constexpr int kEventThrow = 2;
-constexpr int kEventSet = 3;
-constexpr int kEventKnockedOut = 4;
-constexpr int kEventThrowFromAim = 5;
-constexpr int kEventBusy = 100;
-constexpr int kEventFree = 101;
-constexpr int kEventThrowSound = 45;
-constexpr float kEventSlashLift = 8.0f;
-constexpr float kEventSlashReach = 24.0f;
-constexpr float kEventThrowGravity = 0.9f;
-constexpr float kEventThrowSpeed = 8.0f;
-constexpr float kEventHeldThrowSpeed = 4.0f;
-constexpr float kEventDegrees = 3.14159265f / 180.0f;
+constexpr int kCtrlEventSlash = 1;
+constexpr int kCtrlEventThrow = 2;
+constexpr int kCtrlEventSet = 3;
+constexpr int kCtrlEventKnockedOut = 4;
+constexpr int kCtrlEventThrowFromAim = 5;
+constexpr int kCtrlEventBusy = 100;
+constexpr int kCtrlEventFree = 101;
+constexpr int kCtrlEventThrowSound = 45;
+constexpr float kCtrlEventSlashLift = 8.0f;
+constexpr float kCtrlEventSlashReach = 24.0f;
+constexpr float kCtrlEventThrowGravity = 0.9f;
+constexpr float kCtrlEventThrowSpeed = 8.0f;
+constexpr float kCtrlEventHeldThrowSpeed = 4.0f;
+constexpr float kCtrlEventDegrees = 3.14159265f / 180.0f;
 // The trap levels of the save record: scarecrow, fence, meat, bomb, tack.
-constexpr int kEventTackLevel = 4;
+constexpr int kCtrlEventTackLevel = 4;
 
-void EventSlash(KnightCtrl* knight) {
+void CtrlEventSlash(KnightCtrl* knight) {
   const cMovableNode& node = Node(knight);
   const Vec2 ahead = CardinalFacing(knight);
   const UnitRecord* slash = UnitById(knight, kSlashUnits[Knight_SlashIndex(knight->toolCopy)]);
-  ActionActor* box = Spawn(knight, slash, node.x + ahead.x * kEventSlashReach, node.y + ahead.y * kEventSlashReach);
+  ActionActor* box = Spawn(knight, slash, node.x + ahead.x * kCtrlEventSlashReach, node.y + ahead.y * kCtrlEventSlashReach);
   if (box == nullptr) return;
-  box->height = knight->actor->height + kEventSlashLift;
+  box->height = knight->actor->height + kCtrlEventSlashLift;
   box->parent = knight->actor;
 }
 
-void EventSet(KnightCtrl* knight) {
+void CtrlEventSet(KnightCtrl* knight) {
   if (knight->tool == nullptr) return;
   const cMovableNode& node = Node(knight);
   const KnightFrame frame = Knight_CurrentFrame(knight);
@@ -55,21 +55,21 @@ void EventSet(KnightCtrl* knight) {
     trap->parent = knight->actor;
     Knight_ApplyToolLevel(knight, trap);
   }
-  PlaySE(kEventThrowSound);
+  PlaySE(kCtrlEventThrowSound);
   knight->tool = nullptr;
 }
 
-void EventThrowHeld(KnightCtrl* knight) {
+void CtrlEventThrowHeld(KnightCtrl* knight) {
   ActionActor* held = knight->held;
   held->jumping = 1;
-  held->gravity = kEventThrowGravity;
-  held->verticalSpeed = kEventThrowSpeed;
+  held->gravity = kCtrlEventThrowGravity;
+  held->verticalSpeed = kCtrlEventThrowSpeed;
   if (held->positionNode != nullptr) {
     held->positionNode->MoveForever(
-        {knight->actor->facingX * kEventHeldThrowSpeed, knight->actor->facingY * kEventHeldThrowSpeed});
+        {knight->actor->facingX * kCtrlEventHeldThrowSpeed, knight->actor->facingY * kCtrlEventHeldThrowSpeed});
   }
   knight->held = nullptr;
-  PlaySE(kEventThrowSound);
+  PlaySE(kCtrlEventThrowSound);
 }
 
 }  // namespace
@@ -95,41 +95,41 @@ void knightctrl::ThrowTool(KnightCtrl* knight, int count) {
     thrown->kindFlags = 0;
     Vec2 direction{knight->actor->facingX, knight->actor->facingY};
     const float turn = throws > 1 ? turns[i] : 0.0f;
-    if (turn != 0.0f) RotateVec2(true, &direction, turn * kEventDegrees);
+    if (turn != 0.0f) RotateVec2(true, &direction, turn * kCtrlEventDegrees);
     const float speed = unit->actorParams.stat3;
     thrown->positionNode->MoveForever({direction.x * speed, direction.y * speed});
     thrown->hp = knight->durability;
     thrown->jumping = 1;
-    thrown->gravity = kEventThrowGravity;
-    thrown->verticalSpeed = kEventThrowSpeed;
+    thrown->gravity = kCtrlEventThrowGravity;
+    thrown->verticalSpeed = kCtrlEventThrowSpeed;
     if (thrown->drawable != nullptr) thrown->drawable->packet.rotation = SpriteRotation(direction);
     Knight_ApplyToolLevel(knight, thrown);
   }
   knight->tool = nullptr;
-  PlaySE(kEventThrowSound);
+  PlaySE(kCtrlEventThrowSound);
 }
 
 void Knight_AnimEvent(KnightCtrl* knight, int event) {
   if (knight == nullptr || knight->actor == nullptr || knight->actor->positionNode == nullptr) return;
   switch (event) {
-    case kEventSlash: EventSlash(knight); break;
-    case kEventThrow:
+    case kCtrlEventSlash: CtrlEventSlash(knight); break;
+    case kCtrlEventThrow:
       if (knight->tool != nullptr) ThrowTool(knight, Knight_SlashIndex(*knight->tool) != 0 ? 1 : 3);
       break;
-    case kEventSet: EventSet(knight); break;
-    case kEventKnockedOut:
+    case kCtrlEventSet: CtrlEventSet(knight); break;
+    case kCtrlEventKnockedOut:
       knight->returnState = KnightCtrl::kKnockedOut;
       if (knight->root != nullptr && knight->root->knockOutCount < UINT8_MAX) ++knight->root->knockOutCount;
       break;
-    case kEventThrowFromAim:
+    case kCtrlEventThrowFromAim:
       if (knight->tool != nullptr) {
         ThrowTool(knight, 1);
       } else if (knight->held != nullptr) {
-        EventThrowHeld(knight);
+        CtrlEventThrowHeld(knight);
       }
       break;
-    case kEventBusy: knight->actionBits |= KnightCtrl::kBusy; break;
-    case kEventFree:
+    case kCtrlEventBusy: knight->actionBits |= KnightCtrl::kBusy; break;
+    case kCtrlEventFree:
       knight->actionBits &= ~KnightCtrl::kBusy;
       knight->motionKind = KnightCtrl::kMotionOther;
       break;
@@ -161,7 +161,7 @@ void Knight_ApplyToolLevel(KnightCtrl* knight, ActionActor* spawned) {
     case knightunitid::kFence: spawned->hp = ClampToInt32(int64_t{spawned->hp} * level(1)); break;
     case knightunitid::kMeat: spawned->hp = ClampToInt32(int64_t{spawned->hp} * level(2)); break;
     case knightunitid::kTack: {
-      const int tack = level(kEventTackLevel);
+      const int tack = level(kCtrlEventTackLevel);
       spawned->stats.stat1 = tack <= 1 ? 25 : tack == 2 ? 35 : 55;
       break;
     }

@@ -20,25 +20,25 @@ using namespace knightctrl;
 
 namespace {
 
-constexpr int kInputDashKey = logical_key::kDecide;  // 5
-constexpr int kInputActionKey = logical_key::kCancel;  // 6
-constexpr int kInputToolKey = logical_key::kItem;  // 4
-constexpr int kInputCallKey = 7;
-constexpr int kInputDashEffect = 114;
-constexpr int kInputDashSound = 24;
-constexpr int kInputPickUpSound = 46;
-constexpr int kInputSwingSound = 44;
-constexpr int kInputDashFrames = 4;
+constexpr int kCtrlInputDashKey = logical_key::kDecide;  // 5
+constexpr int kCtrlInputActionKey = logical_key::kCancel;  // 6
+constexpr int kCtrlInputToolKey = logical_key::kItem;  // 4
+constexpr int kCtrlInputCallKey = 7;
+constexpr int kCtrlInputDashEffect = 114;
+constexpr int kCtrlInputDashSound = 24;
+constexpr int kCtrlInputPickUpSound = 46;
+constexpr int kCtrlInputSwingSound = 44;
+constexpr int kCtrlInputDashFrames = 4;
 // The sage's own rows show this cell of texture 20.
-constexpr int32_t kInputSageToolTexture = 20;
+constexpr int32_t kCtrlInputSageToolTexture = 20;
 
-bool InputKeyUp(int key) {
+bool CtrlInputKeyUp(int key) {
   const int state = CWin32Input::Instance().GetKeyState(key);
   return state == kKeyReleased || state == kKeyUp;
 }
 
 // The sprite of a unit in a drawable: its texture and its cell; nothing for no drawable.
-void InputShowUnit(CDrawTex* drawable, const UnitRecord* unit) {
+void CtrlInputShowUnit(CDrawTex* drawable, const UnitRecord* unit) {
   if (drawable == nullptr) return;
   if (unit == nullptr) {
     drawable->packet.textureId = DrawPacket::kNoTexture;
@@ -50,18 +50,18 @@ void InputShowUnit(CDrawTex* drawable, const UnitRecord* unit) {
   drawable->SetSrcRect(static_cast<float>(unit->sheetU), static_cast<float>(unit->sheetV), cell, cell);
 }
 
-bool InputNamesEqual(const char* rowName, size_t rowSize, const char* name) {
+bool CtrlInputNamesEqual(const char* rowName, size_t rowSize, const char* name) {
   const size_t length = strnlen(rowName, rowSize);
   return std::strlen(name) == length && std::memcmp(rowName, name, length) == 0;
 }
 
 // Holding a tool of the sage's own lead row (id 1)?
-bool InputLeadsSage(const KnightCtrl* knight) {
+bool CtrlInputLeadsSage(const KnightCtrl* knight) {
   return knight->tool != nullptr && knight->tool->id == tagKnightToolBox::kSageLed;
 }
 
 // The tool let go of the carried sage: her hand again (the lead row).
-void InputSetSageDown(KnightCtrl* knight) {
+void CtrlInputSetSageDown(KnightCtrl* knight) {
   RequestSage(knight, PriestCtrl::kRefuseHand, PriestCtrl::kHand);
   Knight_SwitchToolType(knight, tagKnightToolBox::kSageLed);
 }
@@ -115,7 +115,7 @@ int Knight_EquipTool(KnightCtrl* knight, const char* name, bool fromGround) {
   const uint32_t count = knight->toolTable != nullptr ? knight->toolTable->GetNum() : 0;
   for (uint32_t i = 0; i < count; ++i) {
     const tagKnightToolBox* row = Knight_ToolRow(knight, i);
-    if (row != nullptr && InputNamesEqual(row->name, sizeof row->name, name)) match = row;
+    if (row != nullptr && CtrlInputNamesEqual(row->name, sizeof row->name, name)) match = row;
   }
   if (match == nullptr) return 0;
   knight->tool = match;
@@ -125,13 +125,13 @@ int Knight_EquipTool(KnightCtrl* knight, const char* name, bool fromGround) {
   knight->toolUnit = UnitByName(knight, match->name, sizeof match->name);
   if (match->id == tagKnightToolBox::kSageLed || match->id == tagKnightToolBox::kSageCarried) {
     if (knight->toolTex != nullptr) {
-      knight->toolTex->packet.textureId = kInputSageToolTexture;
+      knight->toolTex->packet.textureId = kCtrlInputSageToolTexture;
       knight->toolTex->SetSrcRect(0.0f, 64.0f, 32.0f, 32.0f);
     }
-    InputShowUnit(knight->markerTex, nullptr);
+    CtrlInputShowUnit(knight->markerTex, nullptr);
   } else {
-    InputShowUnit(knight->toolTex, knight->toolUnit);
-    InputShowUnit(knight->markerTex, UnitById(knight, match->unitId));
+    CtrlInputShowUnit(knight->toolTex, knight->toolUnit);
+    CtrlInputShowUnit(knight->markerTex, UnitById(knight, match->unitId));
   }
   if (fromGround && match->useKind >= tagKnightToolBox::kSet && match->useKind <= 6 && knight->touched != nullptr) {
     knight->touched->active = 0;
@@ -151,12 +151,12 @@ void Knight_PickUp(KnightCtrl* knight) {
     if (Knight_EquipTool(knight, touched->unit->name, true) == 0) return;
     knight->toolUnit = touched->unit;
     knight->durability = hp;
-    PlaySE(kInputPickUpSound);
+    PlaySE(kCtrlInputPickUpSound);
   } else if (kind == knightkind::kPiyo2) {
     knight->held = touched;
     touched->target = knight->actor->Handle();
     touched->kindFlags = ActionActor::kNoActorCollision;
-    PlaySE(kInputPickUpSound);
+    PlaySE(kCtrlInputPickUpSound);
   }
 }
 
@@ -171,11 +171,11 @@ void Knight_UseTool(KnightCtrl* knight) {
     case tagKnightToolBox::kThrowOne: Knight_SetMotion(knight, "throw_uni"); break;
     case tagKnightToolBox::kLightSwing:
       Knight_SetMotion(knight, "swing_light");
-      PlaySE(kInputSwingSound);
+      PlaySE(kCtrlInputSwingSound);
       break;
     case tagKnightToolBox::kHeavySwing:
       Knight_SetMotion(knight, "swing_heavy");
-      PlaySE(kInputSwingSound);
+      PlaySE(kCtrlInputSwingSound);
       break;
     case tagKnightToolBox::kThrust: Knight_SetMotion(knight, "thrust"); break;
     case tagKnightToolBox::kLetGo: Knight_Drop(knight); break;
@@ -217,38 +217,38 @@ int Knight_Drop(KnightCtrl* knight) {
 namespace {
 
 // Step 2 of the input: the keys, unless they are locked.
-void InputReadKeys(KnightCtrl* knight, bool& dash) {
-  dash = KeyDown(kInputDashKey);
-  if (KeyPressed(kInputCallKey)) {
+void CtrlInputReadKeys(KnightCtrl* knight, bool& dash) {
+  dash = KeyDown(kCtrlInputDashKey);
+  if (KeyPressed(kCtrlInputCallKey)) {
     const PriestCtrl* sage = knight->sage;
     if (sage == nullptr || sage->state < PriestCtrl::kHand || sage->state > 14) knight->returnState = KnightCtrl::kCall;
   }
   if (knight->touched != nullptr) {
-    if (KeyPressed(kInputActionKey)) Knight_PickUp(knight);
+    if (KeyPressed(kCtrlInputActionKey)) Knight_PickUp(knight);
   } else if (knight->tool != nullptr) {
     const int32_t use = knight->tool->useKind;
-    if (KeyPressed(kInputToolKey)) {
+    if (KeyPressed(kCtrlInputToolKey)) {
       Knight_Drop(knight);
     } else if (use == tagKnightToolBox::kSet || use == tagKnightToolBox::kThrowOne || use == tagKnightToolBox::kLetGo ||
                use == tagKnightToolBox::kCarriedSage) {
-      if (KeyPressed(kInputActionKey)) Knight_UseTool(knight);
-    } else if (KeyPressed(kInputActionKey)) {
+      if (KeyPressed(kCtrlInputActionKey)) Knight_UseTool(knight);
+    } else if (KeyPressed(kCtrlInputActionKey)) {
       knight->holdCounter = 1;
-    } else if (KeyDown(kInputActionKey)) {
+    } else if (KeyDown(kCtrlInputActionKey)) {
       if (knight->holdCounter >= 0 && ++knight->holdCounter > kHoldFramesToAim) {
         knight->holdCounter = -1;
         knight->state = KnightCtrl::kAimStart;
       }
-    } else if (InputKeyUp(kInputActionKey) && knight->holdCounter >= 0) {
+    } else if (CtrlInputKeyUp(kCtrlInputActionKey) && knight->holdCounter >= 0) {
       knight->holdCounter = -1;
       Knight_UseTool(knight);
     }
   } else if (knight->held != nullptr) {
-    if (KeyPressed(kInputActionKey)) Knight_SetMotion(knight, "throw_duo");
-  } else if (KeyPressed(kInputActionKey)) {
+    if (KeyPressed(kCtrlInputActionKey)) Knight_SetMotion(knight, "throw_duo");
+  } else if (KeyPressed(kCtrlInputActionKey)) {
     knight->returnState = KnightCtrl::kTackle;
   }
-  if (KeyPressed(kInputToolKey) && knight->toolReserve > 0) {
+  if (KeyPressed(kCtrlInputToolKey) && knight->toolReserve > 0) {
     Knight_Drop(knight);
     knight->toolReserve = std::min(knight->toolReserve - 1, CKnightZemra::kTools - 1);
     const char* name = knight->root != nullptr ? knight->root->toolNames[knight->toolReserve] : nullptr;
@@ -268,7 +268,7 @@ void Knight_ChooseMotion(KnightCtrl* knight) {
   if ((knight->actionBits & KnightCtrl::kActionBits) != 0 || ScriptHolds(knight)) return;
   SetScriptWaitsOn(knight);
   bool dash = false;
-  if ((knight->inputLock & KnightCtrl::kInputLocked) == 0) InputReadKeys(knight, dash);
+  if ((knight->inputLock & KnightCtrl::kInputLocked) == 0) CtrlInputReadKeys(knight, dash);
 
   float speed = knight->walkValue;
   if (knight->tool != nullptr) speed *= knight->tool->speedFactor;
@@ -279,7 +279,7 @@ void Knight_ChooseMotion(KnightCtrl* knight) {
   const char* motion = nullptr;
   const Vec2 input = Knight_ReadDirection();
   if (input.x == 0.0f && input.y == 0.0f) {
-    if (knight->tool != nullptr && knight->tool->useKind == tagKnightToolBox::kCarriedSage) InputSetSageDown(knight);
+    if (knight->tool != nullptr && knight->tool->useKind == tagKnightToolBox::kCarriedSage) CtrlInputSetSageDown(knight);
     if (knight->tool != nullptr) knight->staminaSpent += knight->tool->idleCost;
     if (knight->motionKind != KnightCtrl::kMotionIdle) {
       knight->motionKind = KnightCtrl::kMotionIdle;
@@ -297,10 +297,10 @@ void Knight_ChooseMotion(KnightCtrl* knight) {
       node.MoveDir(direction, speed * 2.0f, 2);
       if (knight->motionKind != KnightCtrl::kMotionWalk || turned) {
         knight->motionKind = KnightCtrl::kMotionWalk;
-        motion = InputLeadsSage(knight) ? "tsure_walk" : "walk";
+        motion = CtrlInputLeadsSage(knight) ? "tsure_walk" : "walk";
       }
       knight->dashCounter = 0;
-      if (knight->tool != nullptr && knight->tool->useKind == tagKnightToolBox::kCarriedSage) InputSetSageDown(knight);
+      if (knight->tool != nullptr && knight->tool->useKind == tagKnightToolBox::kCarriedSage) CtrlInputSetSageDown(knight);
     } else if (knight->tool != nullptr && knight->tool->useKind == tagKnightToolBox::kLetGo) {
       RequestSage(knight, PriestCtrl::kRefuseLift, PriestCtrl::kLift);
       Knight_SwitchToolType(knight, tagKnightToolBox::kSageCarried);
@@ -308,10 +308,10 @@ void Knight_ChooseMotion(KnightCtrl* knight) {
       node.MoveDir(direction, speed * 4.0f, 2);
       knight->staminaSpent += knight->dashCost;
       if (knight->dashCounter == 0) {
-        Effect(knight, 3, kInputDashEffect, 0.0f);
-        PlaySE(kInputDashSound);
+        Effect(knight, 3, kCtrlInputDashEffect, 0.0f);
+        PlaySE(kCtrlInputDashSound);
       }
-      knight->dashCounter = (knight->dashCounter + 1) % kInputDashFrames;
+      knight->dashCounter = (knight->dashCounter + 1) % kCtrlInputDashFrames;
       if (knight->motionKind != KnightCtrl::kMotionDash || turned) {
         knight->motionKind = KnightCtrl::kMotionDash;
         motion = "dash";

@@ -16,49 +16,49 @@ using namespace knightctrl;
 
 namespace {
 
-constexpr int kStateHopSound = 45;
-constexpr int kStateHoldSound = 46;
-constexpr int kStateFallSound = 47;
-constexpr int kStateRollSound = 48;
-constexpr int kStateHardBlowSound = 26;
-constexpr int kStateHurtSound = 25;
-constexpr int kStateRiseSound = 43;
-constexpr int kStateKnockOutEffect = 137;
-constexpr int kStateReviveEffect = 135;
-constexpr int kStateRiseEffect = 131;
-constexpr int kStateRollEffect = 140;
-constexpr int32_t kStateTackledKinds = knightkind::kBeast | knightkind::kDeath;
-constexpr int32_t kStateGrabbableKinds = kStateTackledKinds | knightkind::kBullwoods;
-constexpr int32_t kStateBlowKinds = 0xD4;  // BEAST, DEATH, GREARD, GREARD_EX
-constexpr int32_t kStateNoActors = ActionActor::kNoActorCollision;
-constexpr int32_t kStateNoCollisions = ActionActor::kNoActorCollision | ActionActor::kNoTileCollision;
-constexpr int kStateSageSwing = 4;  // her motion mode while she swings her staff over him
+constexpr int kCtrlStateHopSound = 45;
+constexpr int kCtrlStateHoldSound = 46;
+constexpr int kCtrlStateFallSound = 47;
+constexpr int kCtrlStateRollSound = 48;
+constexpr int kCtrlStateHardBlowSound = 26;
+constexpr int kCtrlStateHurtSound = 25;
+constexpr int kCtrlStateRiseSound = 43;
+constexpr int kCtrlStateKnockOutEffect = 137;
+constexpr int kCtrlStateReviveEffect = 135;
+constexpr int kCtrlStateRiseEffect = 131;
+constexpr int kCtrlStateRollEffect = 140;
+constexpr int32_t kCtrlStateTackledKinds = knightkind::kBeast | knightkind::kDeath;
+constexpr int32_t kCtrlStateGrabbableKinds = kCtrlStateTackledKinds | knightkind::kBullwoods;
+constexpr int32_t kCtrlStateBlowKinds = 0xD4;  // BEAST, DEATH, GREARD, GREARD_EX
+constexpr int32_t kCtrlStateNoActors = ActionActor::kNoActorCollision;
+constexpr int32_t kCtrlStateNoCollisions = ActionActor::kNoActorCollision | ActionActor::kNoTileCollision;
+constexpr int kCtrlStateSageSwing = 4;  // her motion mode while she swings her staff over him
 
-void StateHop(ActionActor* actor, float gravity, float speed) {
+void CtrlStateHop(ActionActor* actor, float gravity, float speed) {
   actor->jumping = 1;
   actor->gravity = gravity;
   actor->verticalSpeed = speed;
 }
 
-void StateHitMaskBack(KnightCtrl* knight) {
+void CtrlStateHitMaskBack(KnightCtrl* knight) {
   if (knight->actor->unit != nullptr) knight->actor->hitMask = knight->actor->unit->hitMask;
 }
 
-Vec2 StatePosition(const ActionActor* actor) { return {actor->positionNode->x, actor->positionNode->y}; }
+Vec2 CtrlStatePosition(const ActionActor* actor) { return {actor->positionNode->x, actor->positionNode->y}; }
 
 // Calling the sage, 7 to 9.
-void StateCall(KnightCtrl* knight) {
-  StateHop(knight->actor, 0.8f, 10.0f);
+void CtrlStateCall(KnightCtrl* knight) {
+  CtrlStateHop(knight->actor, 0.8f, 10.0f);
   knight->actionBits |= KnightCtrl::kBusy;
-  PlaySE(kStateHopSound);
+  PlaySE(kCtrlStateHopSound);
 }
 
 // The tackle, 10 to 12.
 void Knight_Tackle(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
-  actor->hitMask &= ~kStateTackledKinds;
-  StateHop(actor, 0.1f, 0.7f);
+  actor->hitMask &= ~kCtrlStateTackledKinds;
+  CtrlStateHop(actor, 0.1f, 0.7f);
   const Vec2 input = Knight_ReadDirection();
   if (input.x != 0.0f || input.y != 0.0f) {
     Vec2 direction;
@@ -67,7 +67,7 @@ void Knight_Tackle(KnightCtrl* knight) {
   }
   knight->actionBits |= KnightCtrl::kBusy;
   Knight_SetMotion(knight, "tackle");
-  PlaySE(kStateHopSound);
+  PlaySE(kCtrlStateHopSound);
 }
 
 void Knight_TackleEnd(KnightCtrl* knight) {
@@ -75,16 +75,16 @@ void Knight_TackleEnd(KnightCtrl* knight) {
   Node(knight).Stop();
   ActionActor* candidate = knight->tackleCandidate;
   if (candidate != nullptr && candidate->active != 0 && candidate->unit != nullptr &&
-      (candidate->unit->kind & kStateGrabbableKinds) != 0 &&
+      (candidate->unit->kind & kCtrlStateGrabbableKinds) != 0 &&
       TileEnterable(knight, candidate->positionNode->x, candidate->positionNode->y)) {
     knight->grabbed = candidate;
-    actor->kindFlags |= kStateNoActors;
+    actor->kindFlags |= kCtrlStateNoActors;
     knight->returnState = KnightCtrl::kHoldStart;
     return;
   }
   knight->actionBits &= ~KnightCtrl::kBusy;
-  actor->kindFlags &= ~kStateNoActors;
-  StateHitMaskBack(knight);
+  actor->kindFlags &= ~kCtrlStateNoActors;
+  CtrlStateHitMaskBack(knight);
   knight->returnState = KnightCtrl::kFree;
   knight->motionKind = KnightCtrl::kMotionOther;
 }
@@ -117,7 +117,7 @@ void Knight_Grab(KnightCtrl* knight) {
     }
     return;
   }
-  StateHop(actor, 0.9f, 5.0f);
+  CtrlStateHop(actor, 0.9f, 5.0f);
   node.MoveBy(-actor->facingX * cell, -actor->facingY * cell, 8);
   knight->returnState = KnightCtrl::kFree;
 }
@@ -126,7 +126,7 @@ void Knight_Grab(KnightCtrl* knight) {
 void Knight_KnockedOut(KnightCtrl* knight) {
   ActionActor* actor = knight->actor;
   knight->returnState = 0;
-  actor->kindFlags = kStateNoCollisions;
+  actor->kindFlags = kCtrlStateNoCollisions;
   knight->inputLock |= KnightCtrl::kInputLocked;
   ++knight->knockOuts;
   Knight_Drop(knight);
@@ -135,17 +135,17 @@ void Knight_KnockedOut(KnightCtrl* knight) {
   knight->afterimagePos[1] = actor->positionNode->y;
   knight->afterimageFacing[0] = actor->facingX;
   knight->afterimageFacing[1] = actor->facingY;
-  Effect(knight, 4, kStateKnockOutEffect, 0.0f);
+  Effect(knight, 4, kCtrlStateKnockOutEffect, 0.0f);
   SetBattleWait(knight, kBattleWaitFrames);
   actor->pendingDamage = 0;
 }
 
-bool StateBoxesMeet(const ActionActor* a, const ActionActor* b) {
+bool CtrlStateBoxesMeet(const ActionActor* a, const ActionActor* b) {
   if (a->unit == nullptr || b->unit == nullptr || b->positionNode == nullptr) return false;
   const UnitBox& p = a->unit->box;
   const UnitBox& q = b->unit->box;
-  const Vec2 pa = StatePosition(a);
-  const Vec2 pb = StatePosition(b);
+  const Vec2 pa = CtrlStatePosition(a);
+  const Vec2 pb = CtrlStatePosition(b);
   return RectsIntersect(pa.x + p.left, pa.y + p.top, pa.x + p.right, pa.y + p.bottom, pb.x + q.left, pb.y + q.top,
                         pb.x + q.right, pb.y + q.bottom);
 }
@@ -154,11 +154,11 @@ bool StateBoxesMeet(const ActionActor* a, const ActionActor* b) {
 bool Knight_Revive(KnightCtrl* knight) {
   Knight_ChooseMotion(knight);
   PriestCtrl* sage = knight->sage;
-  if (sage == nullptr || sage->actor == nullptr || !StateBoxesMeet(knight->actor, sage->actor)) return false;
+  if (sage == nullptr || sage->actor == nullptr || !CtrlStateBoxesMeet(knight->actor, sage->actor)) return false;
   knight->actionBits |= KnightCtrl::kBusy;
   Node(knight).MoveTo(knight->afterimagePos[0], knight->afterimagePos[1], 60);
-  const Vec2 me = StatePosition(knight->actor);
-  const Vec2 her = StatePosition(sage->actor);
+  const Vec2 me = CtrlStatePosition(knight->actor);
+  const Vec2 her = CtrlStatePosition(sage->actor);
   Vec2 toHim;
   NormalizeVec2XY(&toHim, nullptr, me.x - her.x, me.y - her.y);
   if (toHim.x != 0.0f || toHim.y != 0.0f) {
@@ -166,9 +166,9 @@ bool Knight_Revive(KnightCtrl* knight) {
     sage->actor->facingY = toHim.y;
   }
   Priest_SetMotion(sage, "swing");
-  sage->motionMode = kStateSageSwing;
-  PlaySE(kStateHurtSound);
-  Effect(knight, 4, kStateReviveEffect, 0.0f);
+  sage->motionMode = kCtrlStateSageSwing;
+  PlaySE(kCtrlStateHurtSound);
+  Effect(knight, 4, kCtrlStateReviveEffect, 0.0f);
   SetBattleWait(knight, kBattleWaitFrames);
   return true;
 }
@@ -181,9 +181,9 @@ bool Knight_Rise(KnightCtrl* knight) {
   knight->actionBits &= ~KnightCtrl::kBusy;
   knight->inputLock &= ~KnightCtrl::kInputLocked;
   actor->kindFlags = 0;
-  PlaySE(kStateRiseSound);
+  PlaySE(kCtrlStateRiseSound);
   Knight_SetMotion(knight, "rise");
-  Effect(knight, 4, kStateRiseEffect, 0.0f);
+  Effect(knight, 4, kCtrlStateRiseEffect, 0.0f);
   SetBattleWait(knight, kBattleWaitFrames);
   actor->hp = std::max(1, knight->maxHp / (2 * std::max(1, knight->knockOuts)));
   return true;
@@ -200,11 +200,11 @@ void Knight_Fall(KnightCtrl* knight) {
   node.MoveBy((node.x - node.prevX) * 10.0f, (node.y - node.prevY) * 10.0f, 10);
   knight->grabbed = nullptr;
   knight->getUpCounter = 0;
-  PlaySE(kStateFallSound);
+  PlaySE(kCtrlStateFallSound);
 }
 
 // A push of the stick or a key, fresh this frame, gets him up early.
-bool StateFreshInput() {
+bool CtrlStateFreshInput() {
   const CWin32Input& input = CWin32Input::Instance();
   const auto out = [](float x, float y) { return std::fabs(x) >= kStickDeadZone || std::fabs(y) >= kStickDeadZone; };
   if (out(input.GetLeftX(), input.GetLeftY())) return !out(input.GetPrevLeftX(), input.GetPrevLeftY());
@@ -217,10 +217,10 @@ bool StateFreshInput() {
   return true;
 }
 
-bool StateGetUp(KnightCtrl* knight) {
+bool CtrlStateGetUp(KnightCtrl* knight) {
   if (Node(knight).IsMoving()) return false;
   ++knight->getUpCounter;
-  if (knight->getUpCounter <= kGetUpFrames && !StateFreshInput()) return false;
+  if (knight->getUpCounter <= kGetUpFrames && !CtrlStateFreshInput()) return false;
   Knight_SetMotion(knight, "rise");
   knight->returnState = KnightCtrl::kFree;
   return true;
@@ -236,10 +236,10 @@ void Knight_Roll(KnightCtrl* knight) {
   knight->actionBits |= KnightCtrl::kBusy;
   Knight_Drop(knight);
   Knight_SetMotion(knight, "roll");
-  actor->kindFlags = kStateNoActors;
+  actor->kindFlags = kCtrlStateNoActors;
 }
 
-void StateRollTrail(KnightCtrl* knight) {
+void CtrlStateRollTrail(KnightCtrl* knight) {
   if (knight->rollFromBullwood == 0) return;
   const cMovableNode& node = Node(knight);
   const UnitRecord* trail = UnitById(knight, kBullwoodTrailUnit);
@@ -248,7 +248,7 @@ void StateRollTrail(KnightCtrl* knight) {
   }
 }
 
-void StateRollEnd(KnightCtrl* knight) {
+void CtrlStateRollEnd(KnightCtrl* knight) {
   knight->actionBits &= ~KnightCtrl::kBusy;
   knight->returnState = KnightCtrl::kFree;
   knight->actor->kindFlags = 0;
@@ -256,21 +256,21 @@ void StateRollEnd(KnightCtrl* knight) {
 }
 
 // The other's attack less his defence, in a range where unit table values cannot overflow it.
-int64_t StateBlow(const KnightCtrl* knight, const ActionActor* other) {
+int64_t CtrlStateBlow(const KnightCtrl* knight, const ActionActor* other) {
   return int64_t{other->stats.stat1} - knight->actor->stats.stat2;
 }
 
 // A blow that sends him rolling away from the other.
-void StateStartRoll(KnightCtrl* knight, const ActionActor* other) {
-  const Vec2 me = StatePosition(knight->actor);
-  const Vec2 it = StatePosition(other);
+void CtrlStateStartRoll(KnightCtrl* knight, const ActionActor* other) {
+  const Vec2 me = CtrlStatePosition(knight->actor);
+  const Vec2 it = CtrlStatePosition(other);
   Vec2 away;
   NormalizeVec2XY(&away, nullptr, me.x - it.x, me.y - it.y);
   knight->rollDir[0] = away.x;
   knight->rollDir[1] = away.y;
   knight->returnState = KnightCtrl::kRoll;
   // A blow weaker than his defence rolls him but never heals him.
-  knight->rollDamage = ClampToInt32(std::max<int64_t>(0, StateBlow(knight, other)));
+  knight->rollDamage = ClampToInt32(std::max<int64_t>(0, CtrlStateBlow(knight, other)));
 }
 
 }  // namespace
@@ -314,7 +314,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
     }
     case 6: knight->state = knight->returnState; break;
     case KnightCtrl::kCall:
-      StateCall(knight);
+      CtrlStateCall(knight);
       knight->state = 8;
       [[fallthrough]];
     case 8:
@@ -340,7 +340,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = knight->returnState;
       break;
     case KnightCtrl::kHoldStart:
-      PlaySE(kStateHoldSound);
+      PlaySE(kCtrlStateHoldSound);
       knight->returnState = 0;
       if (knight->grabbed != nullptr) knight->grabbed->aiState = 15;
       knight->state = 14;
@@ -356,7 +356,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       actor->kindFlags = 0;
       knight->grabbed = nullptr;
       knight->motionKind = KnightCtrl::kMotionOther;
-      StateHitMaskBack(knight);
+      CtrlStateHitMaskBack(knight);
       knight->state = knight->returnState;
       break;
     case KnightCtrl::kDown:
@@ -385,7 +385,7 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = 23;
       [[fallthrough]];
     case 23:
-      if (!StateGetUp(knight)) break;
+      if (!CtrlStateGetUp(knight)) break;
       knight->state = 24;
       [[fallthrough]];
     case 24: knight->state = knight->returnState; break;
@@ -394,12 +394,12 @@ void knightctrl::RunStates(KnightCtrl* knight) {
       knight->state = 26;
       [[fallthrough]];
     case 26:
-      StateRollTrail(knight);
+      CtrlStateRollTrail(knight);
       if (Node(knight).IsMoving()) break;
       knight->state = 27;
       [[fallthrough]];
     case 27:
-      StateRollEnd(knight);
+      CtrlStateRollEnd(knight);
       knight->state = knight->returnState;
       break;
     default: knight->state = KnightCtrl::kFree; break;
@@ -412,30 +412,30 @@ int Knight_OnHit(KnightCtrl* knight, ActionActor* other) {
   if ((other->hitMask & knightkind::kKnight) == 0) return 1;
   const ActionActor* owner = other->parent;
   if (owner != nullptr && owner->unit != nullptr && (owner->unit->kind & knightkind::kBullwoods) != 0) {
-    StateStartRoll(knight, other);
+    CtrlStateStartRoll(knight, other);
     knight->rollFromBullwood = 1;
     const float angle = DirectionAngle({knight->rollDir[0], knight->rollDir[1]});
-    Effect(knight, 4, kStateRollEffect, angle + 3.141592f - 1.5707963f);
-    PlaySE(kStateRollSound);
+    Effect(knight, 4, kCtrlStateRollEffect, angle + 3.141592f - 1.5707963f);
+    PlaySE(kCtrlStateRollSound);
     return 0;
   }
   const int32_t kind = other->unit->kind;
-  if (actor->hp > 0 && (kind & kStateBlowKinds) != 0) {
+  if (actor->hp > 0 && (kind & kCtrlStateBlowKinds) != 0) {
     if (int64_t{actor->hp} - actor->pendingDamage <= 0 || knight->returnState != 0 ||
-        (actor->hitMask & kStateTackledKinds) == 0) {
+        (actor->hitMask & kCtrlStateTackledKinds) == 0) {
       return 0;
     }
-    if (StateBlow(knight, other) >= knight->rollingBorder) {
-      StateStartRoll(knight, other);
+    if (CtrlStateBlow(knight, other) >= knight->rollingBorder) {
+      CtrlStateStartRoll(knight, other);
       knight->rollFromBullwood = 0;
-      PlaySE(kStateHardBlowSound);
-      PlaySE(kStateRollSound);
+      PlaySE(kCtrlStateHardBlowSound);
+      PlaySE(kCtrlStateRollSound);
       return 0;
     }
-    PlaySE(kStateHurtSound);
+    PlaySE(kCtrlStateHurtSound);
     Knight_SetMotion(knight, "damage");
     knight->motionKind = KnightCtrl::kMotionOther;
   }
-  if (actor->hp > 0 && (kind & knightkind::kBell) != 0) PlaySE(kStateHurtSound);
+  if (actor->hp > 0 && (kind & knightkind::kBell) != 0) PlaySE(kCtrlStateHurtSound);
   return 1;
 }
