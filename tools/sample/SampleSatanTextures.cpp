@@ -62,8 +62,10 @@ ImageWriter PickupSheet(uint32_t tint) {
   return sheet;
 }
 
+}  // namespace
+
 // Slots 22 and 23: 16-pixel map chips; ground 0 grass and 1 path, object 1 a wall.
-ImageWriter GroundSheet(uint32_t tint) {
+ImageWriter SampleSatanGroundSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0xFF305020u ^ tint);
   for (int cell = 0; cell < 256; ++cell) {
     const int x = cell % 16 * 16;
@@ -76,7 +78,7 @@ ImageWriter GroundSheet(uint32_t tint) {
   return sheet;
 }
 
-ImageWriter ObjectSheet(uint32_t tint) {
+ImageWriter SampleSatanObjectSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   const int x = kSampleSatanWallChip % 16 * 16;
   const int y = kSampleSatanWallChip / 16 * 16;
@@ -88,6 +90,8 @@ ImageWriter ObjectSheet(uint32_t tint) {
   return sheet;
 }
 
+namespace {
+
 struct SatanPicture {
   int slot;
   const char* file;  // an entry of the mode's pack, named with its extension
@@ -98,9 +102,11 @@ constexpr SatanPicture kSatanPictures[] = {
     {kSampleSatanObjectSlot, "maou_object.png"},   {kSampleSatanSystemSlot, "SystemUI_small.bmp"},
 };
 
+}  // namespace
+
 // The mode runs the small layout, whose system parts are read at half-size
 // coordinates: its system sheet is the common one at half size.
-ImageWriter HalfSize(const ImageWriter& full) {
+ImageWriter SampleHalfSize(const ImageWriter& full) {
   const compat::image::Image& picture = full.Picture();
   ImageWriter half(picture.width / 2, picture.height / 2);
   for (uint32_t y = 0; y < picture.height / 2; ++y) {
@@ -115,14 +121,20 @@ ImageWriter HalfSize(const ImageWriter& full) {
 // they keep only its faint low bits, enough to tell the looks apart.
 constexpr uint32_t kSatanWindowLookMark = 0x00100010u;
 
+ImageWriter SampleSmallSystemSheet(uint32_t tint) {
+  return SampleHalfSize(SystemUISheet(kSampleSystemSheetBase ^ (tint & kSatanWindowLookMark)));
+}
+
+namespace {
+
 ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   switch (slot) {
     case kSampleSatanUnitSheetSlot: return SampleSatanUnitSheet(tint);
     case kSampleSatanPartsSlot: return PartsSheet(tint);
     case kSampleSatanPickupSlot: return PickupSheet(tint);
-    case kSampleSatanGroundSlot: return GroundSheet(tint);
-    case kSampleSatanSystemSlot: return HalfSize(SystemUISheet(kSampleSystemSheetBase ^ (tint & kSatanWindowLookMark)));
-    default: return ObjectSheet(tint);
+    case kSampleSatanGroundSlot: return SampleSatanGroundSheet(tint);
+    case kSampleSatanSystemSlot: return SampleSmallSystemSheet(tint);
+    default: return SampleSatanObjectSheet(tint);
   }
 }
 
