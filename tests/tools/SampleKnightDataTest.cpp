@@ -30,8 +30,8 @@
 namespace {
 
 using hgtest::SampleTreeInMemory;
-namespace kind = knightkind;
-namespace uid = knightunitid;
+namespace kdk = knightkind;
+namespace kdu = knightunitid;
 
 constexpr int kKnightAreaLayer = 0;
 constexpr int kKnightChantLayer = 1;
@@ -139,8 +139,8 @@ TEST_F(SampleKnightDataTest, TheMapPlacesTheHeroesOnceAndOnlyUnitsTheTableHas) {
       chantTiles += map.GetChip(x, y, kKnightChantLayer) == hgtools::kSampleKnightChantTile;
     }
   }
-  EXPECT_EQ(placed[uid::kKnight], 1);
-  EXPECT_EQ(placed[uid::kSage], 1);
+  EXPECT_EQ(placed[kdu::kKnight], 1);
+  EXPECT_EQ(placed[kdu::kSage], 1);
   EXPECT_GT(chantTiles, 0);
   // Every area starts a label: a reservation row of its id, and the reserver keeps ids up to 31.
   ASSERT_FALSE(areas.empty());
@@ -166,18 +166,18 @@ TEST_F(SampleKnightDataTest, TheUnitsTheRulesNameExistWithTheirKinds) {
     int32_t kind;
     int32_t category;
   } cases[] = {
-      {uid::kKnight, kind::kKnight, 0},         {uid::kSage, kind::kPriest, 0},
-      {uid::kBellNoise, kind::kNoise, 0},       {hgtools::knightsample::kBell, kind::kBell, knightcategory::kBell},
-      {uid::kSlashLight, kind::kSlash, 0},      {uid::kSlashHeavy, kind::kSlash, 0},
-      {uid::kSlashLethalFirst, kind::kSlash, 0}, {uid::kSlashLethalLast, kind::kSlash, 0},
-      {uid::kLethalEffect, kind::kEffect, 0},   {uid::kBullwoodTrail, kind::kEffect, 0},
-      {uid::kHardHit, kind::kEffect, 0},        {uid::kDizzyLanding, kind::kEffect, 0},
-      {uid::kImpact, kind::kEffect, 0},         {uid::kScarecrow, kind::kScarecrow, 0},
-      {uid::kFence, kind::kBuild, 0},           {uid::kMeat, kind::kMeat, 0},
-      {uid::kTack, kind::kTrap, 0},             {hgtools::knightsample::kBomb, kind::kBomb, 0},
-      {hgtools::knightsample::kDizzyBody, kind::kPiyo2, knightcategory::kDizzyBody},
-      {hgtools::knightsample::kNest, kind::kNest, 0},
-      {hgtools::knightsample::kToolGround, kind::kTool, 0},
+      {kdu::kKnight, kdk::kKnight, 0},         {kdu::kSage, kdk::kPriest, 0},
+      {kdu::kBellNoise, kdk::kNoise, 0},       {hgtools::knightsample::kBell, kdk::kBell, knightcategory::kBell},
+      {kdu::kSlashLight, kdk::kSlash, 0},      {kdu::kSlashHeavy, kdk::kSlash, 0},
+      {kdu::kSlashLethalFirst, kdk::kSlash, 0}, {kdu::kSlashLethalLast, kdk::kSlash, 0},
+      {kdu::kLethalEffect, kdk::kEffect, 0},   {kdu::kBullwoodTrail, kdk::kEffect, 0},
+      {kdu::kHardHit, kdk::kEffect, 0},        {kdu::kDizzyLanding, kdk::kEffect, 0},
+      {kdu::kImpact, kdk::kEffect, 0},         {kdu::kScarecrow, kdk::kScarecrow, 0},
+      {kdu::kFence, kdk::kBuild, 0},           {kdu::kMeat, kdk::kMeat, 0},
+      {kdu::kTack, kdk::kTrap, 0},             {hgtools::knightsample::kBomb, kdk::kBomb, 0},
+      {hgtools::knightsample::kDizzyBody, kdk::kPiyo2, knightcategory::kDizzyBody},
+      {hgtools::knightsample::kNest, kdk::kNest, 0},
+      {hgtools::knightsample::kToolGround, kdk::kTool, 0},
   };
   for (const Case& c : cases) {
     const UnitRecord* unit = Unit(c.id);
@@ -195,15 +195,15 @@ TEST_F(SampleKnightDataTest, TheUnitsTheRulesNameExistWithTheirKinds) {
     SCOPED_TRACE(unit->id);
     EXPECT_GT(unit->box.right - unit->box.left, 0.0f) << "every unit has a box";
     EXPECT_GT(UnitInt(*unit, knightunit::kCellSize), 0);
-    if (UnitInt(*unit, knightunit::kAttackKind) == 1 || unit->kind == kind::kNest) {
+    if (UnitInt(*unit, knightunit::kAttackKind) == 1 || unit->kind == kdk::kNest) {
       EXPECT_NE(Unit(UnitInt(*unit, knightunit::kChildUnitId)), nullptr);
     }
-    if (unit->kind == kind::kBeast) {
+    if (unit->kind == kdk::kBeast) {
       const UnitRecord* body = Unit(UnitInt(*unit, knightunit::kSuccessorUnitId));
       ASSERT_NE(body, nullptr);
-      EXPECT_EQ(body->kind, kind::kPiyo2);
+      EXPECT_EQ(body->kind, kdk::kPiyo2);
     }
-    if ((unit->kind & kind::kWalkers) != 0) modes.insert(UnitInt(*unit, knightunit::kWanderHigh));
+    if ((unit->kind & kdk::kWalkers) != 0) modes.insert(UnitInt(*unit, knightunit::kWanderHigh));
   }
   for (int32_t mode = 0; mode < hgtools::knightsample::kWanderModes; ++mode) EXPECT_TRUE(modes.contains(mode)) << mode;
 }
@@ -229,7 +229,7 @@ TEST_F(SampleKnightDataTest, TheToolsAndBalanceRowsGiveTheKnightWhatHeReads) {
   for (int32_t sage : {tagKnightToolBox::kSageLed, tagKnightToolBox::kSageCarried}) {
     ASSERT_NE(tool(sage), nullptr);
     EXPECT_EQ(tool(sage)->carriedKind, 1);
-    EXPECT_STREQ(tool(sage)->name, Unit(uid::kSage)->name);
+    EXPECT_STREQ(tool(sage)->name, Unit(kdu::kSage)->name);
   }
   std::set<int32_t> uses;
   for (const tagKnightToolBox& row : tools) {

@@ -18,8 +18,8 @@
 namespace hgtools {
 namespace {
 
-namespace s = knightsample;
-using Event = KNIGHT_EVENTLIST;
+namespace kss = knightsample;
+using KnightEventRow = KNIGHT_EVENTLIST;
 
 // Script commands and their parameters.
 constexpr int32_t kKnightCmdMessage = 0;
@@ -49,12 +49,12 @@ struct KnightPlacement {
 // between.
 constexpr KnightPlacement kKnightPlacements[] = {
     {3, 8, knightunitid::kKnight},       {4, 8, knightunitid::kSage},
-    {12, 3, s::kFirstWalker + 0},        {14, 12, s::kFirstWalker + 1},
-    {17, 5, s::kFirstWalker + 2},        {19, 10, s::kFirstWalker + 3},
-    {16, 8, s::kFirstWalker + 4},        {20, 13, s::kFirstWalker + 5},
-    {21, 3, s::kShooter},                {20, 7, s::kNest},
-    {10, 13, s::kBell},                  {7, 5, s::kToolGround},
-    {7, 11, s::kToolGround + 1},         {9, 8, s::kToolGround + 2},
+    {12, 3, kss::kFirstWalker + 0},        {14, 12, kss::kFirstWalker + 1},
+    {17, 5, kss::kFirstWalker + 2},        {19, 10, kss::kFirstWalker + 3},
+    {16, 8, kss::kFirstWalker + 4},        {20, 13, kss::kFirstWalker + 5},
+    {21, 3, kss::kShooter},                {20, 7, kss::kNest},
+    {10, 13, kss::kBell},                  {7, 5, kss::kToolGround},
+    {7, 11, kss::kToolGround + 1},         {9, 8, kss::kToolGround + 2},
 };
 // The ring of chant tiles around the sage's start.
 constexpr int kKnightChantX = 4;
@@ -165,11 +165,11 @@ std::vector<uint8_t> SampleKnightStageDictionary() {
 std::vector<uint8_t> SampleKnightEvents() {
   KnightEventListWriter events;
   // The area column starts its label; the id is also its flag.
-  events.Add(kSampleKnightArea, Event::kReserve, {}, kSampleKnightAreaLabel);
+  events.Add(kSampleKnightArea, KnightEventRow::kReserve, {}, kSampleKnightAreaLabel);
   // Two more wolves at the far end of the field (tile units).
-  events.Add(kKnightReinforce, Event::kSpawn, {20, 4, static_cast<float>(s::kFirstWalker + 1), 2}, "CHIP");
-  events.Add(kKnightGlow, Event::kEffect, {0, -16, static_cast<float>(kKnightGlowEffect), 30}, "Object");
-  events.Add(kKnightHalfTime, Event::kFlag, {static_cast<float>(kKnightHalfTimeFlag), -1, 0, 0});
+  events.Add(kKnightReinforce, KnightEventRow::kSpawn, {20, 4, static_cast<float>(kss::kFirstWalker + 1), 2}, "CHIP");
+  events.Add(kKnightGlow, KnightEventRow::kEffect, {0, -16, static_cast<float>(kKnightGlowEffect), 30}, "Object");
+  events.Add(kKnightHalfTime, KnightEventRow::kFlag, {static_cast<float>(kKnightHalfTimeFlag), -1, 0, 0});
   return events.Bytes();
 }
 

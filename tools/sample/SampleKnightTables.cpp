@@ -16,7 +16,7 @@
 namespace hgtools {
 namespace {
 
-using Tool = tagKnightToolBox;
+using KnightTool = tagKnightToolBox;
 
 // The figure sheets of the knight and the sage: 256 x 256 in 32-pixel cells,
 // four 4 x 4 blocks of poses (standing and walking, carrying, acting, down).
@@ -189,31 +189,31 @@ std::vector<uint8_t> SampleKnightBalance(bool hard) {
 }
 
 std::vector<uint8_t> SampleKnightTools() {
-  namespace t = knighttool;
-  namespace u = knightunitid;
+  namespace ktt = knighttool;
+  namespace ktu = knightunitid;
   KnightToolTableWriter tools;
   // The sage, led by the hand (he lets go of her) and carried (she is set
   // down hand in hand when he walks on).
-  tools.Add({.id = Tool::kSageLed, .unitName = "Sage", .useKind = Tool::kLetGo, .speedFactor = 0.7f,
+  tools.Add({.id = KnightTool::kSageLed, .unitName = "Sage", .useKind = KnightTool::kLetGo, .speedFactor = 0.7f,
              .carriedKind = 1, .carryLook = 1, .walkCost = 0.05f});
-  tools.Add({.id = Tool::kSageCarried, .unitName = "Sage", .useKind = Tool::kCarriedSage, .speedFactor = 0.5f,
+  tools.Add({.id = KnightTool::kSageCarried, .unitName = "Sage", .useKind = KnightTool::kCarriedSage, .speedFactor = 0.5f,
              .carriedKind = 1, .idleCost = 0.05f, .walkCost = 0.2f});
   // What the trap makers make.
-  tools.Add({.id = t::kScarecrow, .unitName = "Scarecrow", .useKind = Tool::kSet, .unitId = u::kScarecrow,
+  tools.Add({.id = ktt::kScarecrow, .unitName = "Scarecrow", .useKind = KnightTool::kSet, .unitId = ktu::kScarecrow,
              .speedFactor = 0.8f, .useCost = 5});
-  tools.Add({.id = t::kFence, .unitName = "Fence", .useKind = Tool::kSet, .unitId = u::kFence, .speedFactor = 0.6f,
+  tools.Add({.id = ktt::kFence, .unitName = "Fence", .useKind = KnightTool::kSet, .unitId = ktu::kFence, .speedFactor = 0.6f,
              .useCost = 8});
-  tools.Add({.id = t::kMeat, .unitName = "Meat", .useKind = Tool::kThrowOne, .unitId = u::kMeat, .useCost = 3,
+  tools.Add({.id = ktt::kMeat, .unitName = "Meat", .useKind = KnightTool::kThrowOne, .unitId = ktu::kMeat, .useCost = 3,
              .slashIndex = 1});
-  tools.Add({.id = t::kBomb, .unitName = "Bomb", .useKind = Tool::kDropUnit, .unitId = knightsample::kBomb,
+  tools.Add({.id = ktt::kBomb, .unitName = "Bomb", .useKind = KnightTool::kDropUnit, .unitId = knightsample::kBomb,
              .useCost = 10});
   // Tacks fly three at a time (slash index 0).
-  tools.Add({.id = t::kTack, .unitName = "Tack", .useKind = Tool::kThrowOne, .unitId = u::kTack, .useCost = 4});
+  tools.Add({.id = ktt::kTack, .unitName = "Tack", .useKind = KnightTool::kThrowOne, .unitId = ktu::kTack, .useCost = 4});
   // The weapons found on the map.
-  tools.Add({.id = t::kSword, .unitName = "Sword", .useKind = Tool::kLightSwing, .useCost = 4});
-  tools.Add({.id = t::kClub, .unitName = "Club", .useKind = Tool::kHeavySwing, .speedFactor = 0.8f, .useCost = 8,
+  tools.Add({.id = ktt::kSword, .unitName = "Sword", .useKind = KnightTool::kLightSwing, .useCost = 4});
+  tools.Add({.id = ktt::kClub, .unitName = "Club", .useKind = KnightTool::kHeavySwing, .speedFactor = 0.8f, .useCost = 8,
              .slashIndex = 1});
-  tools.Add({.id = t::kSpear, .unitName = "Spear", .useKind = Tool::kThrust, .useCost = 5, .slashIndex = 2});
+  tools.Add({.id = ktt::kSpear, .unitName = "Spear", .useKind = KnightTool::kThrust, .useCost = 5, .slashIndex = 2});
   return tools.Bytes();
 }
 

@@ -15,9 +15,9 @@
 namespace hgtools {
 namespace {
 
-namespace f = knightunit;
-namespace s = knightsample;
-namespace id = knightunitid;
+namespace kuf = knightunit;
+namespace kus = knightsample;
+namespace kuid = knightunitid;
 
 // A row's kind is an index into the mode's keyword table.
 int32_t KnightKind(std::string_view name) {
@@ -69,24 +69,24 @@ UnitSpec KnightUnit(int32_t unitId, std::string_view name, std::string_view kind
   unit.noDirection = look.figure.single ? 1 : 0;
   unit.shadow = look.figure.single ? 0 : 1;
   unit.box = {10, 8, 32};
-  unit.named = {{f::kAttackType, double(b.attackType)},   {f::kBodyType, double(b.bodyType)},
-                {f::kAttackKind, double(b.attackKind)},   {f::kWanderLow, double(b.wander)},
-                {f::kWanderMiddle, double(b.wander)},     {f::kWanderHigh, double(b.wander)},
-                {f::kWaitFrames, double(b.waitFrames)},   {f::kSpawnInterval, double(b.spawnInterval)},
-                {f::kSuccessorUnitId, double(b.successor)}, {f::kTriggerValue, b.triggerValue},
-                {f::kTargetValue, double(b.targetValue)}, {f::kTargetOrder, double(b.targetOrder)}};
+  unit.named = {{kuf::kAttackType, double(b.attackType)},   {kuf::kBodyType, double(b.bodyType)},
+                {kuf::kAttackKind, double(b.attackKind)},   {kuf::kWanderLow, double(b.wander)},
+                {kuf::kWanderMiddle, double(b.wander)},     {kuf::kWanderHigh, double(b.wander)},
+                {kuf::kWaitFrames, double(b.waitFrames)},   {kuf::kSpawnInterval, double(b.spawnInterval)},
+                {kuf::kSuccessorUnitId, double(b.successor)}, {kuf::kTriggerValue, b.triggerValue},
+                {kuf::kTargetValue, double(b.targetValue)}, {kuf::kTargetOrder, double(b.targetOrder)}};
   return unit;
 }
 
 // The knight and the sage walk by their own control and draw through their
 // animation tables; the engine reads only their box, speed and masks.
 void AddHeroes(UnitTableWriter& table) {
-  UnitSpec knight = KnightUnit(id::kKnight, "Knight", "KNIGHT", "ENEMYS", "", 100, {10, 4, 2.0f, 4000, 64, 24},
+  UnitSpec knight = KnightUnit(kuid::kKnight, "Knight", "KNIGHT", "ENEMYS", "", 100, {10, 4, 2.0f, 4000, 64, 24},
                                {kSampleKnightHeroSlot, {0, 0, false}}, {.attackType = 1});
   knight.terrainNames = "WALL|WATER";
   knight.box = {10, 8, 40};
   table.Add(knight);
-  UnitSpec sage = KnightUnit(id::kSage, "Sage", "PRIEST", "", "", 60, {0, 2, 1.0f, 8000, 0, 0},
+  UnitSpec sage = KnightUnit(kuid::kSage, "Sage", "PRIEST", "", "", 60, {0, 2, 1.0f, 8000, 0, 0},
                              {kSampleKnightSageSlot, {0, 0, false}}, {});
   sage.terrainNames = "WALL|WATER";
   sage.box = {10, 8, 40};
@@ -97,30 +97,30 @@ void AddHeroes(UnitTableWriter& table) {
 // leave a dizzy body that the knight can lift and throw.
 void AddWalkers(UnitTableWriter& table) {
   using S = SampleSatanShape;
-  const char* const kNames[s::kWanderModes] = {"Stump", "Wolf", "Hound", "Boar", "Ghost", "Shade"};
-  const char* const kKinds[s::kWanderModes] = {"BEAST", "BEAST", "BEAST", "BEAST", "GHOST", "DEATH"};
-  const S kShapes[s::kWanderModes] = {S::kPower, S::kSpeed, S::kSpeed, S::kPower, S::kShot, S::kShot};
-  for (int mode = 0; mode < s::kWanderModes; ++mode) {
+  const char* const kNames[kus::kWanderModes] = {"Stump", "Wolf", "Hound", "Boar", "Ghost", "Shade"};
+  const char* const kKinds[kus::kWanderModes] = {"BEAST", "BEAST", "BEAST", "BEAST", "GHOST", "DEATH"};
+  const S kShapes[kus::kWanderModes] = {S::kPower, S::kSpeed, S::kSpeed, S::kPower, S::kShot, S::kShot};
+  for (int mode = 0; mode < kus::kWanderModes; ++mode) {
     const bool beast = std::string_view(kKinds[mode]) == "BEAST";
     KnightBehaviour walker{.attackType = 1, .wander = mode, .waitFrames = 40 + 10 * mode,
-                           .successor = beast ? s::kDizzyBody : -1};
-    UnitSpec unit = KnightUnit(s::kFirstWalker + mode, kNames[mode], kKinds[mode], "PLAYER", "PRIEST|KNIGHT|BELL|MEAT",
+                           .successor = beast ? kus::kDizzyBody : -1};
+    UnitSpec unit = KnightUnit(kus::kFirstWalker + mode, kNames[mode], kKinds[mode], "PLAYER", "PRIEST|KNIGHT|BELL|MEAT",
                                20 + 5 * mode, {4 + mode % 3, 1, 1.0f + 0.25f * static_cast<float>(mode % 4), 2000,
                                                160, 20},
                                Walker(kShapes[mode], mode % 4), walker);
     if (mode == 4) unit.terrainNames = "";  // a ghost floats over walls
     table.Add(unit);
   }
-  UnitSpec shooter = KnightUnit(s::kShooter, "Archer", "BEAST", "PLAYER", "PRIEST|KNIGHT", 25,
+  UnitSpec shooter = KnightUnit(kus::kShooter, "Archer", "BEAST", "PLAYER", "PRIEST|KNIGHT", 25,
                                 {3, 1, 0.8f, 2000, 200, 128}, Walker(S::kShot, 0),
                                 {.attackType = 1, .attackKind = 1, .wander = 1, .waitFrames = 60,
-                                 .successor = s::kDizzyBody});
-  shooter.linkedUnitId = s::kArrow;
+                                 .successor = kus::kDizzyBody});
+  shooter.linkedUnitId = kus::kArrow;
   table.Add(shooter);
-  table.Add(KnightUnit(s::kArrow, "Arrow", "EFFECT", "PLAYER", "", 1, {5, 0, 4.0f, 0, 0, 0}, Single(1),
+  table.Add(KnightUnit(kus::kArrow, "Arrow", "EFFECT", "PLAYER", "", 1, {5, 0, 4.0f, 0, 0, 0}, Single(1),
                        {.attackType = 1, .bodyType = 0, .waitFrames = 90}));
   // A beaten beast lies dizzy for a while; it still counts as a walker.
-  UnitSpec dizzy = KnightUnit(s::kDizzyBody, "DizzyBeast", "PIYO2", "", "", 60, {0, 0, 0.5f, 0, 0, 0},
+  UnitSpec dizzy = KnightUnit(kus::kDizzyBody, "DizzyBeast", "PIYO2", "", "", 60, {0, 0, 0.5f, 0, 0, 0},
                               Walker(S::kPower, 1), {.waitFrames = 30});
   dizzy.category = knightcategory::kDizzyBody;
   table.Add(dizzy);
@@ -129,54 +129,54 @@ void AddWalkers(UnitTableWriter& table) {
 // Objects of the map: a nest that sends out wolves until its HP is spent, a
 // bell that calls the enemies when rung, and a sword lying on the ground.
 void AddMapObjects(UnitTableWriter& table) {
-  UnitSpec nest = KnightUnit(s::kNest, "Den", "NEST", "", "", 4, {0, 99, 0.0f, 10000, 0, 48}, Single(11),
+  UnitSpec nest = KnightUnit(kus::kNest, "Den", "NEST", "", "", 4, {0, 99, 0.0f, 10000, 0, 48}, Single(11),
                              {.bodyType = 3, .spawnInterval = 180});
-  nest.linkedUnitId = s::kNestling;
+  nest.linkedUnitId = kus::kNestling;
   nest.box = {16, 12, 40};
   table.Add(nest);
-  table.Add(KnightUnit(s::kNestling, "Cub", "BEAST", "PLAYER", "PRIEST|KNIGHT", 12, {3, 0, 1.8f, 1000, 160, 16},
+  table.Add(KnightUnit(kus::kNestling, "Cub", "BEAST", "PLAYER", "PRIEST|KNIGHT", 12, {3, 0, 1.8f, 1000, 160, 16},
                        Walker(SampleSatanShape::kSpeed, 1), {.attackType = 1, .wander = 2, .waitFrames = 30,
-                                                             .successor = s::kDizzyBody}));
-  UnitSpec bell = KnightUnit(s::kBell, "Bell", "BELL", "", "", 999, {0, 99, 0.0f, 10000, 0, 0}, Single(2),
+                                                             .successor = kus::kDizzyBody}));
+  UnitSpec bell = KnightUnit(kus::kBell, "Bell", "BELL", "", "", 999, {0, 99, 0.0f, 10000, 0, 0}, Single(2),
                              {.bodyType = 2});
   bell.category = knightcategory::kBell;
   bell.box = {12, 12, 48};
   table.Add(bell);
   // The peal a rung bell sends out.
-  table.Add(KnightUnit(id::kBellNoise, "Peal", "NOISE", "", "", 1, {0, 0, 2.0f, 0, 0, 0}, Single(3),
+  table.Add(KnightUnit(kuid::kBellNoise, "Peal", "NOISE", "", "", 1, {0, 0, 2.0f, 0, 0, 0}, Single(3),
                        {.bodyType = 0, .wander = 1, .waitFrames = 120}));
   const char* const kTools[] = {"Sword", "Club", "Spear"};
   for (int i = 0; i < 3; ++i) {
-    table.Add(KnightUnit(s::kToolGround + i, kTools[i], "TOOL", "", "", 1, {}, Single(4 + i), {.bodyType = 0}));
+    table.Add(KnightUnit(kus::kToolGround + i, kTools[i], "TOOL", "", "", 1, {}, Single(4 + i), {.bodyType = 0}));
   }
 }
 
 // What the knight makes and sets: traps, bait, a bomb whose blast grows with
 // its level, and the slashes of his swings.
 void AddMadeThings(UnitTableWriter& table) {
-  table.Add(KnightUnit(id::kScarecrow, "Scarecrow", "SCARECROW", "", "", 30, {0, 2, 0.0f, 10000, 0, 0}, Single(7),
+  table.Add(KnightUnit(kuid::kScarecrow, "Scarecrow", "SCARECROW", "", "", 30, {0, 2, 0.0f, 10000, 0, 0}, Single(7),
                        {.bodyType = 2}));
-  UnitSpec fence = KnightUnit(id::kFence, "Fence", "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8),
+  UnitSpec fence = KnightUnit(kuid::kFence, "Fence", "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8),
                               {.bodyType = 2});
   fence.box = {16, 16, 32};
   table.Add(fence);
-  table.Add(KnightUnit(id::kMeat, "Meat", "MEAT", "MOB", "", 20, {0, 0, 3.0f, 0, 0, 0}, Single(9),
+  table.Add(KnightUnit(kuid::kMeat, "Meat", "MEAT", "MOB", "", 20, {0, 0, 3.0f, 0, 0, 0}, Single(9),
                        {.attackType = 4, .bodyType = 0, .waitFrames = 240}));
-  table.Add(KnightUnit(s::kBomb, "Bomb", "BOMB", "MOB", "", 1, {0, 0, 0.0f, 10000, 0, 0}, Single(10),
-                       {.bodyType = 0, .waitFrames = 120, .successor = s::kFirstBlast}));
+  table.Add(KnightUnit(kus::kBomb, "Bomb", "BOMB", "MOB", "", 1, {0, 0, 0.0f, 10000, 0, 0}, Single(10),
+                       {.bodyType = 0, .waitFrames = 120, .successor = kus::kFirstBlast}));
   for (int level = 0; level < 3; ++level) {
-    UnitSpec blast = KnightUnit(s::kFirstBlast + level, "Blast" + std::to_string(level + 1), "EFFECT", "MOB", "", 1,
+    UnitSpec blast = KnightUnit(kus::kFirstBlast + level, "Blast" + std::to_string(level + 1), "EFFECT", "MOB", "", 1,
                                 {20 + 15 * level, 0, 0.0f, 0, 0, 0}, Single(12 + level),
                                 {.attackType = 1, .bodyType = 0, .waitFrames = 20});
     blast.box = {24 + 12 * level, 24 + 12 * level, 32};
     table.Add(blast);
   }
-  table.Add(KnightUnit(id::kTack, "Tack", "TRAP", "MOB", "", 3, {25, 0, 3.0f, 0, 0, 0}, Single(15),
+  table.Add(KnightUnit(kuid::kTack, "Tack", "TRAP", "MOB", "", 3, {25, 0, 3.0f, 0, 0, 0}, Single(15),
                        {.attackType = 1, .bodyType = 0}));
   // The swings' hit boxes: light, heavy, then three that also fell the sage.
   const char* const kSlashes[] = {"SlashLight", "SlashHeavy", "SlashBlue", "SlashRed", "SlashGold"};
   for (int i = 0; i < 5; ++i) {
-    UnitSpec slash = KnightUnit(id::kSlashLight + i, kSlashes[i], "SLASH", i >= 2 ? "MOB|PRIEST" : "MOB", "", 1,
+    UnitSpec slash = KnightUnit(kuid::kSlashLight + i, kSlashes[i], "SLASH", i >= 2 ? "MOB|PRIEST" : "MOB", "", 1,
                                 {8 + 6 * i, 0, 0.0f, 0, 0, 0}, Single(17 + i % 3),
                                 {.attackType = 1, .bodyType = 0, .waitFrames = 6});
     slash.box = {16, 16, 32};
@@ -189,9 +189,9 @@ void AddMadeThings(UnitTableWriter& table) {
     int32_t attack;
     int32_t life;
   };
-  const Effect kEffects[] = {{id::kLethalEffect, "Lightning", 99, 30}, {id::kBullwoodTrail, "Trail", 5, 20},
-                             {id::kHardHit, "Spark", 0, 10},         {id::kDizzyLanding, "Dust", 0, 15},
-                             {id::kImpact, "Impact", 10, 10}};
+  const Effect kEffects[] = {{kuid::kLethalEffect, "Lightning", 99, 30}, {kuid::kBullwoodTrail, "Trail", 5, 20},
+                             {kuid::kHardHit, "Spark", 0, 10},         {kuid::kDizzyLanding, "Dust", 0, 15},
+                             {kuid::kImpact, "Impact", 10, 10}};
   for (const Effect& e : kEffects) {
     table.Add(KnightUnit(e.unitId, e.name, "EFFECT", e.attack > 0 ? "MOB" : "", "", 1, {e.attack, 0, 0.0f, 0, 0, 0},
                          Single(20 + static_cast<int>(e.unitId % 7)),
