@@ -21,13 +21,15 @@
 namespace {
 
 // Input: the stage payload's length and the trigger payload's (2 bytes each,
-// little-endian), the two payloads, then the tool payload to the end.
-constexpr size_t kHeaderBytes = 4;
+// little-endian), the five makable tool ids of the balance rows (floats),
+// the two payloads, then the tool payload to the end.
+constexpr size_t kLengthBytes = 4;
+constexpr size_t kToolIdBytes = 5 * sizeof(float);
+constexpr size_t kHeaderBytes = kLengthBytes + kToolIdBytes;
 
 CKnightZemra* g_root = nullptr;
 hgtools::ScratchGameFolder* g_folder = nullptr;
 std::vector<uint8_t> g_units;
-std::vector<uint8_t> g_balance;
 
 std::vector<uint8_t> Input(const std::vector<uint8_t>& stages, const std::vector<uint8_t>& events,
                            const std::vector<uint8_t>& tools) {
@@ -36,6 +38,8 @@ std::vector<uint8_t> Input(const std::vector<uint8_t>& stages, const std::vector
   const auto eventLength = static_cast<uint16_t>(events.size());
   std::memcpy(bytes.data(), &stageLength, 2);
   std::memcpy(bytes.data() + 2, &eventLength, 2);
+  const float ids[5] = {0, 1, 2, 3, 4};
+  std::memcpy(bytes.data() + kLengthBytes, ids, sizeof ids);
   bytes.insert(bytes.end(), stages.begin(), stages.end());
   bytes.insert(bytes.end(), events.begin(), events.end());
   bytes.insert(bytes.end(), tools.begin(), tools.end());
@@ -78,14 +82,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   CSeqManager& layer = global->seqManager->Layer(1);
   layer.scene = g_root;
   layer.currentSceneId = CKnightZemra::kSceneId;
-  // Tool ids 0 to 4 are makable; only some have units.
-  hgtools::TableWriter balance(sizeof(hgtools::SampleModeBalanceRow));
-  for (int n = 0; n < 5; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, CKnightZemra::kMakableToolRow, n);
-    hgtools::AddSampleModeBalanceRow(balance, name, {static_cast<float>(n)});
-  }
-  g_balance = balance.Bytes();
   g_units = hgtools::UnitTableWriter()
                 .Add({.id = 700, .name = "Scarecrow", .kind = 19})
                 .Add({.id = 701, .name = "Fence", .kind = 13})
@@ -100,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint16_t eventLength = 0;
   std::memcpy(&stageLength, data, 2);
   std::memcpy(&eventLength, data + 2, 2);
+  // The makable tools' balance rows; only some of the tools have units.
+  hgtools::TableWriter balance(sizeof(hgtools::SampleModeBalanceRow));
+  for (int n = 0; n < 5; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, CKnightZemra::kMakableToolRow, n);
+    float id = 0.0f;
+    std::memcpy(&id, data + kLengthBytes + sizeof(float) * static_cast<size_t>(n), sizeof id);
+    hgtools::AddSampleModeBalanceRow(balance, name, {id});
+  }
   const std::span<const uint8_t> rest(data + kHeaderBytes, size - kHeaderBytes);
   if (size_t{stageLength} + eventLength > rest.size()) return 0;
   const std::span<const uint8_t> stages = rest.subspan(0, stageLength);
@@ -113,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           .Add("KnightEvent", "", std::vector<uint8_t>(events.begin(), events.end()))
                           .Add("knightToolTbl", "", std::vector<uint8_t>(tools.begin(), tools.end()))
                           .Add("KnightUnitTbl", "", g_units)
-                          .Add("KnightBallance", "", g_balance)
+                          .Add("KnightBallance", "", balance.Bytes())
                           .Bytes());
   if (global->knightBalance == nullptr) global->knightBalance = new CCscvTable();
   global->knightBalance->Release();

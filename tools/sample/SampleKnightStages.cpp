@@ -63,33 +63,25 @@ constexpr int kKnightChantRadius = 2;
 // The column the knight crosses into the foes' half.
 constexpr int kKnightAreaColumn = 11;
 
-TimedRow KnightTimed(int32_t command, int32_t parameter, std::string text0 = {}, std::string text1 = {}) {
-  TimedRow row;
-  row.commandType = command;
-  row.parameter = parameter;
-  row.texts[0] = std::move(text0);
-  row.texts[1] = std::move(text1);
-  return row;
-}
 
 // The chant's rows, due as it falls: a banner and the opening label at
 // once, reinforcements, the glow and a flag at half time, and the spell when
 // the chant is complete.
 std::vector<uint8_t> KnightTimeTable() {
   RealTimeTableWriter table;
-  table.Row(30000, KnightTimed(kKnightCmdMessage, kKnightBanner, "", "Protect the sage!"));
-  table.Row(30000, KnightTimed(kKnightCmdLabel, 0, "Opening"));
-  TimedRow reinforce = KnightTimed(kKnightCmdMessage, 0);
+  table.Row(30000, TimedCommand(kKnightCmdMessage, kKnightBanner, "", "Protect the sage!"));
+  table.Row(30000, TimedCommand(kKnightCmdLabel, 0, "Opening"));
+  TimedRow reinforce = TimedCommand(kKnightCmdMessage, 0);
   reinforce.triggerId = kKnightReinforce;
   table.Row(20000, reinforce);
-  TimedRow half = KnightTimed(kKnightCmdMessage, 0);
+  TimedRow half = TimedCommand(kKnightCmdMessage, 0);
   half.triggerId = kKnightHalfTime;
   table.Row(15000, half);
-  TimedRow glow = KnightTimed(kKnightCmdMessage, kKnightBanner, "", "The chant is nearly done!");
+  TimedRow glow = TimedCommand(kKnightCmdMessage, kKnightBanner, "", "The chant is nearly done!");
   glow.required = kKnightHalfTimeFlag;
   glow.triggerId = kKnightGlow;
   table.Row(5000, glow);
-  table.Row(0, KnightTimed(kKnightCmdSpell, kKnightCastSpell));
+  table.Row(0, TimedCommand(kKnightCmdSpell, kKnightCastSpell));
   return table.Bytes();
 }
 

@@ -5,7 +5,7 @@
 
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleKnight.h"
-#include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleClassicPacks.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
 #include "tools/sample/SampleTree.h"
@@ -132,11 +132,7 @@ ImageWriter KnightGaugeSheet(uint32_t tint) {
   return sheet;
 }
 
-struct KnightPicture {
-  int slot;
-  const char* file;  // an entry of the mode's pack, named with its extension
-};
-constexpr KnightPicture kKnightPictures[] = {
+constexpr SampleModePicture kKnightPictures[] = {
     {kSampleKnightHudSlot, "kishi_hud.png"},       {kSampleKnightUnitSlot, "kishi_unit.png"},
     {kSampleKnightHeroSlot, "kishi_knight.png"},   {kSampleKnightSageSlot, "kishi_sage.png"},
     {kSampleKnightDizzySlot, "kishi_dizzy.png"},   {kSampleKnightGroundSlot, "kishi_ground.png"},
@@ -158,45 +154,13 @@ ImageWriter KnightPictureFor(int slot, uint32_t tint) {
   }
 }
 
-std::string KnightEntryName(const char* file) {
-  const std::string name(file);
-  return name.substr(0, name.rfind('.'));
-}
+constexpr SampleModePackSpec kKnightPack{kKnightPackFolder, "kishi_", kKnightPictures, &KnightPictureFor, 0xFF203060u,
+                                        0xFFE0E0F0u};
 
 }  // namespace
 
-void AddSampleKnightTexListRows(TableWriter& list) {
-  for (const KnightPicture& picture : kKnightPictures) {
-    TEX_LIST row{};
-    row.slotAndFlags = picture.slot;
-    SetText(row.folder, std::string("res/texture/") + kKnightPackFolder);
-    SetText(row.file, picture.file);
-    list.AddRecord(row);
-  }
-}
+void AddSampleKnightTexListRows(TableWriter& list) { AddSampleModePackRows(list, kKnightPack); }
 
-void BuildSampleKnightTextures(SampleTree& tree) {
-  for (const SampleLook& look : kSampleLooks) {
-    const std::string folder = std::string("res/") + look.folder + "/" + kKnightPackFolder + "/";
-    // The root puts these packs where the common ones were, so they carry the common entries as well.
-    ContainerWriter pack;
-    AddSampleCommonPackEntries(pack, look.tint);
-    for (const KnightPicture& picture : kKnightPictures) {
-      const ImageWriter image = KnightPictureFor(picture.slot, look.tint);
-      const bool bitmap = std::string(picture.file).ends_with(".bmp");
-      pack.Add(KnightEntryName(picture.file), bitmap ? "bmp" : "png", bitmap ? image.Bmp() : image.Png());
-    }
-    tree.AddFile(folder + "kishiTex.bin", pack.Bytes());
-    for (int language = 0; language < 6; ++language) {
-      const std::string name = std::string("kishi_") + SampleTree::kLanguages[language];
-      ContainerWriter sheet;
-      AddSampleLanguagePackEntries(sheet, language, look.tint);
-      ImageWriter banner(64, 32, 0xFF203060u ^ look.tint);  // a stripe per language index
-      banner.Fill(4 + 8 * language, 4, 6, 24, 0xFFE0E0F0u ^ look.tint);
-      sheet.Add(name, "png", banner.Png());
-      tree.AddFile(folder + name + ".bin", sheet.Bytes());
-    }
-  }
-}
+void BuildSampleKnightTextures(SampleTree& tree) { BuildSampleModePack(tree, kKnightPack); }
 
 }  // namespace hgtools

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/tables/TableRecords.h"
-#include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleClassicPacks.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
 #include "tools/sample/SampleSystemUI.h"
@@ -92,11 +92,7 @@ ImageWriter SampleSatanObjectSheet(uint32_t tint) {
 
 namespace {
 
-struct SatanPicture {
-  int slot;
-  const char* file;  // an entry of the mode's pack, named with its extension
-};
-constexpr SatanPicture kSatanPictures[] = {
+constexpr SampleModePicture kSatanPictures[] = {
     {kSampleSatanUnitSheetSlot, "maou_chara.png"}, {kSampleSatanPartsSlot, "maou_parts.png"},
     {kSampleSatanPickupSlot, "maou_pickup.png"},   {kSampleSatanGroundSlot, "maou_ground.png"},
     {kSampleSatanObjectSlot, "maou_object.png"},   {kSampleSatanSystemSlot, "SystemUI_small.bmp"},
@@ -138,50 +134,13 @@ ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   }
 }
 
-std::string SatanEntryName(const char* file) {
-  const std::string name(file);
-  return name.substr(0, name.rfind('.'));
-}
-
-// A language's banner: a dark plate with a stripe per language index.
-std::vector<uint8_t> LanguageBanner(int language, uint32_t tint) {
-  ImageWriter banner(64, 32, 0xFF401030u ^ tint);
-  banner.Fill(4 + 8 * language, 4, 6, 24, 0xFFF0D020u ^ tint);
-  return banner.Png();
-}
+constexpr SampleModePackSpec kSatanPack{kSatanPackFolder, "maou_", kSatanPictures, &SatanPictureFor, 0xFF401030u,
+                                       0xFFF0D020u};
 
 }  // namespace
 
-void AddSampleSatanTexListRows(TableWriter& list) {
-  for (const SatanPicture& picture : kSatanPictures) {
-    TEX_LIST row{};
-    row.slotAndFlags = picture.slot;
-    SetText(row.folder, std::string("res/texture/") + kSatanPackFolder);
-    SetText(row.file, picture.file);
-    list.AddRecord(row);
-  }
-}
+void AddSampleSatanTexListRows(TableWriter& list) { AddSampleModePackRows(list, kSatanPack); }
 
-void BuildSampleSatanTextures(SampleTree& tree) {
-  for (const SampleLook& look : kSampleLooks) {
-    const std::string folder = std::string("res/") + look.folder + "/" + kSatanPackFolder + "/";
-    // The root puts these packs where the common ones were, so they carry the common entries as well.
-    ContainerWriter pack;
-    AddSampleCommonPackEntries(pack, look.tint);
-    for (const SatanPicture& picture : kSatanPictures) {
-      const ImageWriter image = SatanPictureFor(picture.slot, look.tint);
-      const bool bitmap = std::string(picture.file).ends_with(".bmp");
-      pack.Add(SatanEntryName(picture.file), bitmap ? "bmp" : "png", bitmap ? image.Bmp() : image.Png());
-    }
-    tree.AddFile(folder + "maouTex.bin", pack.Bytes());
-    for (int language = 0; language < 6; ++language) {
-      const std::string name = std::string("maou_") + SampleTree::kLanguages[language];
-      ContainerWriter sheet;
-      AddSampleLanguagePackEntries(sheet, language, look.tint);
-      sheet.Add(name, "png", LanguageBanner(language, look.tint));
-      tree.AddFile(folder + name + ".bin", sheet.Bytes());
-    }
-  }
-}
+void BuildSampleSatanTextures(SampleTree& tree) { BuildSampleModePack(tree, kSatanPack); }
 
 }  // namespace hgtools

@@ -95,25 +95,11 @@ int CSatanZemra::Exit() {
 }
 
 int CSatanZemra::Update() {
-  switch (startStep) {
-    case kRequestLoading:
-      scenes::RequestSubScene(kLoadingSceneId, 0, "");
-      startStep = kWaitLoading;
-      break;
-    case kWaitLoading:
-      // The first sub-scene is asked for on the frame the loading scene has left.
-      if (scenes::LayerHolds(satanflow::kSubSceneLayer, kLoadingSceneId)) break;
-      startStep = kLoadTextures;
-      [[fallthrough]];
-    case kLoadTextures:
-      LoadTextures();
-      startStep = kSettled;
-      break;
-    case kSettled:
-      startStep = kIdle;
-      break;
-    default:
-      break;
+  // The first sub-scene is asked for on the frame the loading scene has left.
+  if (classicroot::AdvanceStartUp(startStep, {kRequestLoading, kWaitLoading, kLoadTextures, kSettled}, kLoadingSceneId)) {
+    LoadTextures();
+  } else if (startStep == kSettled) {
+    startStep = kIdle;
   }
   return 0;
 }

@@ -39,6 +39,22 @@ void ClearLineSlots() {
   for (int slot = kFirstLineSlot; slot < kFirstLineSlot + kLineRows; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
 }
 
+bool AdvanceStartUp(int32_t& step, const StartUpSteps& steps, int loadingSceneId) {
+  constexpr int kSubSceneLayer = 2;
+  if (step == steps.requestLoading) {
+    scenes::RequestSubScene(loadingSceneId, 0, "");
+    step = steps.waitLoading;
+    return false;
+  }
+  if (step == steps.waitLoading) {
+    if (scenes::LayerHolds(kSubSceneLayer, loadingSceneId)) return false;
+    step = steps.load;
+  }
+  if (step != steps.load) return false;
+  step = steps.loaded;
+  return true;
+}
+
 void ReleaseModePictures(uint32_t owner) {
   ReleaseDataPacks();
   ReleaseAllTextureSlots();

@@ -25,4 +25,17 @@ void ClearLineSlots();
 // Data packs, texture slots, sub-textures and every drawable of the owner released.
 void ReleaseModePictures(uint32_t owner);
 
+// A root's start-up steps by its own numbering.
+struct StartUpSteps {
+  int32_t requestLoading;
+  int32_t waitLoading;
+  int32_t load;
+  int32_t loaded;  // the step after loading
+};
+// One frame of the start-up: the loading scene asked for on layer 2 (layers
+// 3 and 4 emptied), then a wait until it has left; on that frame the step
+// becomes loaded and the answer is true: the root loads in the same frame.
+// Any other step is left alone.
+bool AdvanceStartUp(int32_t& step, const StartUpSteps& steps, int loadingSceneId);
+
 }  // namespace classicroot

@@ -13,6 +13,7 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/TableRecords.h"
 #include "runtime/ui/system/OperateExpl.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/unit/UnitNameTables.h"
 
 namespace {
@@ -89,22 +90,9 @@ int CKnightZemra::Exit() {
 }
 
 int CKnightZemra::Update() {
-  switch (startStep) {
-    case kRequestLoading:
-      scenes::RequestSubScene(kLoadingSceneId, 0, "");
-      startStep = kWaitLoading;
-      break;
-    case kWaitLoading:
-      // The tables are read on the frame the loading scene has left.
-      if (scenes::LayerHolds(satanflow::kSubSceneLayer, kLoadingSceneId)) break;
-      startStep = kLoadTextures;
-      [[fallthrough]];
-    case kLoadTextures:
-      LoadTextures();
-      startStep = kIdle;
-      break;
-    default:
-      break;
+  // The tables are read on the frame the loading scene has left.
+  if (classicroot::AdvanceStartUp(startStep, {kRequestLoading, kWaitLoading, kLoadTextures, kIdle}, kLoadingSceneId)) {
+    LoadTextures();
   }
   return 0;
 }
@@ -142,7 +130,8 @@ void CKnightZemra::PickMakableTools() {
     std::snprintf(name, sizeof name, kMakableToolRow, n);
     const uint8_t* row = global->FindKnightBallance(name);
     if (row == nullptr) break;
-    const tagKnightToolBox* tool = FindTool(static_cast<int32_t>(satanbalance::ValueOf(row, kMakableToolIdValue)));
+    // The id is a float of the data: its whole part, kept in int range.
+    const tagKnightToolBox* tool = FindTool(Whole(satanbalance::ValueOf(row, kMakableToolIdValue)));
     if (tool == nullptr || unitTable == nullptr) continue;
     if (const UnitRecord* unit = unitTable->FindUnitByName(tool->name)) makableTools[makableToolCount++] = unit;
   }

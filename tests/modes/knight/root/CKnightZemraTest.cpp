@@ -121,6 +121,10 @@ TEST_F(CKnightZemraTest, MakableToolsStopAtTheFirstMissingRow) {
       {BalanceTable({{"MAKABLE_TOOL_00", 10}, {"MAKABLE_TOOL_02", 11}}), 1},
       {BalanceTable({{"MAKABLE_TOOL_01", 10}, {"MAKABLE_TOOL_02", 11}}), 0},
       {BalanceTable({{"Move", 1.5f}}), 0},
+      // Ids far outside int range or no number at all name no tool.
+      {BalanceTable({{"MAKABLE_TOOL_00", 3.0e9f}, {"MAKABLE_TOOL_01", std::nanf("")}, {"MAKABLE_TOOL_02", -1.0e30f},
+                     {"MAKABLE_TOOL_03", 11.9f}}),
+       1},
   };
   for (const Case& c : cases) {
     GlobalTables({{"KnightBallance", c.balance},
