@@ -166,15 +166,24 @@ TEST_F(SampleKnightDataTest, TheUnitsTheRulesNameExistWithTheirKinds) {
     int32_t kind;
     int32_t category;
   } cases[] = {
-      {kdu::kKnight, kdk::kKnight, 0},         {kdu::kSage, kdk::kPriest, 0},
-      {kdu::kBellNoise, kdk::kNoise, 0},       {hgtools::knightsample::kBell, kdk::kBell, knightcategory::kBell},
-      {kdu::kSlashLight, kdk::kSlash, 0},      {kdu::kSlashHeavy, kdk::kSlash, 0},
-      {kdu::kSlashLethalFirst, kdk::kSlash, 0}, {kdu::kSlashLethalLast, kdk::kSlash, 0},
-      {kdu::kLethalEffect, kdk::kEffect, 0},   {kdu::kBullwoodTrail, kdk::kEffect, 0},
-      {kdu::kHardHit, kdk::kEffect, 0},        {kdu::kDizzyLanding, kdk::kEffect, 0},
-      {kdu::kImpact, kdk::kEffect, 0},         {kdu::kScarecrow, kdk::kScarecrow, 0},
-      {kdu::kFence, kdk::kBuild, 0},           {kdu::kMeat, kdk::kMeat, 0},
-      {kdu::kTack, kdk::kTrap, 0},             {hgtools::knightsample::kBomb, kdk::kBomb, 0},
+      {kdu::kKnight, kdk::kKnight, 0},
+      {kdu::kSage, kdk::kPriest, 0},
+      {kdu::kBellNoise, kdk::kNoise, 0},
+      {hgtools::knightsample::kBell, kdk::kBell, knightcategory::kBell},
+      {kdu::kSlashLight, kdk::kSlash, 0},
+      {kdu::kSlashHeavy, kdk::kSlash, 0},
+      {kdu::kSlashLethalFirst, kdk::kSlash, 0},
+      {kdu::kSlashLethalLast, kdk::kSlash, 0},
+      {kdu::kLethalEffect, kdk::kEffect, 0},
+      {kdu::kBullwoodTrail, kdk::kEffect, 0},
+      {kdu::kHardHit, kdk::kEffect, 0},
+      {kdu::kDizzyLanding, kdk::kEffect, 0},
+      {kdu::kImpact, kdk::kEffect, 0},
+      {kdu::kScarecrow, kdk::kScarecrow, 0},
+      {kdu::kFence, kdk::kBuild, 0},
+      {kdu::kMeat, kdk::kMeat, 0},
+      {kdu::kTack, kdk::kTrap, 0},
+      {hgtools::knightsample::kBomb, kdk::kBomb, 0},
       {hgtools::knightsample::kDizzyBody, kdk::kPiyo2, knightcategory::kDizzyBody},
       {hgtools::knightsample::kNest, kdk::kNest, 0},
       {hgtools::knightsample::kToolGround, kdk::kTool, 0},
@@ -242,8 +251,8 @@ TEST_F(SampleKnightDataTest, TheToolsAndBalanceRowsGiveTheKnightWhatHeReads) {
     EXPECT_LE(row.slashIndex, 2);
   }
   EXPECT_EQ(uses, (std::set<int32_t>{0, 1, 3, 4, 5, 7, 8, 9}));
-  for (const char* name : {"Move", "Vitality", "Stamina", "LIFTABLE_WGT", "ROLLING_BORDER", "PRIEST_LIFE", "KNIGHT_TIME",
-                           "LV_BALANCE", "TECH_BALANCE", "GUTS_BALANCE"}) {
+  for (const char* name : {"Move", "Vitality", "Stamina", "LIFTABLE_WGT", "ROLLING_BORDER", "PRIEST_LIFE",
+                           "KNIGHT_TIME", "LV_BALANCE", "TECH_BALANCE", "GUTS_BALANCE"}) {
     ASSERT_NE(Balance(name), nullptr) << name;
     EXPECT_GT(Balance(name)->value[0], 0.0f) << name;
   }
@@ -271,10 +280,11 @@ TEST_F(SampleKnightDataTest, TheAnimationTablesHoldEveryMotionInEveryFacing) {
     }
   };
   const auto knight = names("knightAnimTbl.dat");
-  for (const char* motion :
-       {"idle", "idle_tired", "walk", "dash", "tsure_walk", "carryidle", "carryidle_tired", "carrywalk", "carrydash",
-        "carrytsure_walk", "setting", "throw_uni", "swing_light", "swing_heavy", "thrust", "throw_duo", "tackle",
-        "roll", "fall", "rise", "dead", "damage"}) {
+  for (const char* motion : {"idle",      "idle_tired",      "walk",        "dash",        "tsure_walk",
+                             "carryidle", "carryidle_tired", "carrywalk",   "carrydash",   "carrytsure_walk",
+                             "setting",   "throw_uni",       "swing_light", "swing_heavy", "thrust",
+                             "throw_duo", "tackle",          "roll",        "fall",        "rise",
+                             "dead",      "damage"}) {
     for (const char* facing : {"_u", "_r", "_d", "_l"}) {
       EXPECT_TRUE(knight.contains(std::string(motion) + facing)) << motion << facing;
     }
@@ -304,9 +314,11 @@ TEST_F(SampleKnightDataTest, ThePacksHoldEveryPictureTheTextureListNames) {
     BlobList pack;
     BlobList::ParsePack(bytes->size(), bytes->data(), pack);
     std::set<std::string> entries;
-    for (const BlobEntry& entry : pack.Entries()) entries.insert(std::string(entry.name) + "." + std::string(entry.TypeText()));
+    for (const BlobEntry& entry : pack.Entries())
+      entries.insert(std::string(entry.name) + "." + std::string(entry.TypeText()));
     for (const TEX_LIST& row : rows) {
-      if ((row.slotAndFlags & TEX_LIST::kPackedBit) != 0 || std::string(row.folder).find("kishiTex") == std::string::npos) {
+      if ((row.slotAndFlags & TEX_LIST::kPackedBit) != 0 ||
+          std::string(row.folder).find("kishiTex") == std::string::npos) {
         continue;
       }
       slots.insert(row.slotAndFlags & 0xFFFF);

@@ -16,7 +16,7 @@ struct SampleModePicture {
   const char* file;  // an entry of the mode's pack, named with its extension
 };
 
-struct SampleModePackSpec {
+struct SampleModePack {
   const char* folder;          // under res/<look>/, also the pack's name: "maouTex" -> "maouTex.bin"
   const char* languagePrefix;  // the language sheets' names: "maou_" -> "maou_eng.bin"
   std::span<const SampleModePicture> pictures;
@@ -27,9 +27,9 @@ struct SampleModePackSpec {
 };
 
 // The texture list rows, one per picture, under "res/texture/<folder>".
-void AddSampleModePackRows(TableWriter& list, const SampleModePackSpec& spec);
+void AddSampleModePackRows(TableWriter& list, const SampleModePack& mode);
 // The pack and the six language sheets of both looks. The mode's root puts
 // them where the common packs were, so they carry the common entries as well.
-void BuildSampleModePack(SampleTree& tree, const SampleModePackSpec& spec);
+void BuildSampleModePack(SampleTree& tree, const SampleModePack& mode);
 
 }  // namespace hgtools

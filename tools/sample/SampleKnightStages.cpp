@@ -48,13 +48,13 @@ struct KnightPlacement {
 // walkers, a shooter, a den and a bell wait to the right, the weapons lie
 // between.
 constexpr KnightPlacement kKnightPlacements[] = {
-    {3, 8, knightunitid::kKnight},       {4, 8, knightunitid::kSage},
-    {12, 3, kss::kFirstWalker + 0},        {14, 12, kss::kFirstWalker + 1},
-    {17, 5, kss::kFirstWalker + 2},        {19, 10, kss::kFirstWalker + 3},
-    {16, 8, kss::kFirstWalker + 4},        {20, 13, kss::kFirstWalker + 5},
-    {21, 3, kss::kShooter},                {20, 7, kss::kNest},
-    {10, 13, kss::kBell},                  {7, 5, kss::kToolGround},
-    {7, 11, kss::kToolGround + 1},         {9, 8, kss::kToolGround + 2},
+    {3, 8, knightunitid::kKnight},  {4, 8, knightunitid::kSage},
+    {12, 3, kss::kFirstWalker + 0}, {14, 12, kss::kFirstWalker + 1},
+    {17, 5, kss::kFirstWalker + 2}, {19, 10, kss::kFirstWalker + 3},
+    {16, 8, kss::kFirstWalker + 4}, {20, 13, kss::kFirstWalker + 5},
+    {21, 3, kss::kShooter},         {20, 7, kss::kNest},
+    {10, 13, kss::kBell},           {7, 5, kss::kToolGround},
+    {7, 11, kss::kToolGround + 1},  {9, 8, kss::kToolGround + 2},
 };
 // The ring of chant tiles around the sage's start.
 constexpr int kKnightChantX = 4;
@@ -62,7 +62,6 @@ constexpr int kKnightChantY = 8;
 constexpr int kKnightChantRadius = 2;
 // The column the knight crosses into the foes' half.
 constexpr int kKnightAreaColumn = 11;
-
 
 // The chant's rows, due as it falls: a banner and the opening label at
 // once, reinforcements, the glow and a flag at half time, and the spell when
@@ -141,7 +140,8 @@ std::vector<uint8_t> SampleKnightMap() {
       map.Set(1, x, y, kSampleKnightChantTile);
     }
   }
-  for (int y = 1; y < kKnightMapHeight - 1; ++y) map.Set(0, kKnightAreaColumn, y, static_cast<uint8_t>(kSampleKnightArea));
+  for (int y = 1; y < kKnightMapHeight - 1; ++y)
+    map.Set(0, kKnightAreaColumn, y, static_cast<uint8_t>(kSampleKnightArea));
   for (const KnightPlacement& unit : kKnightPlacements) map.Set(3, unit.x, unit.y, static_cast<uint8_t>(unit.unit));
   return map.Bytes();
 }
@@ -188,7 +188,8 @@ void BuildSampleKnightStages(SampleTree& tree) {
   // Every stage plays the same field and scripts, each from its own dictionary.
   const std::vector<uint8_t> dictionary = SampleKnightStageDictionary();
   for (int stage = 0; stage < kSampleKnightStageCount; ++stage) {
-    for (const char* language : SampleTree::kLanguages) tree.AddFile(SampleKnightDictionaryPath(stage, language), dictionary);
+    for (const char* language : SampleTree::kLanguages)
+      tree.AddFile(SampleKnightDictionaryPath(stage, language), dictionary);
   }
 }
 

@@ -65,8 +65,9 @@ void AddFacings(AnimationTableWriter& table, const KnightMotion& motion, int32_t
     std::vector<AnimationFrame> frames;
     for (int frame = 0; frame < motion.frames; ++frame) {
       const bool last = frame + 1 == motion.frames;
-      const int32_t type = !last ? AnimationTableWriter::kNext : motion.loops ? tagAnimationTable::kLoop
-                                                                             : tagAnimationTable::kStop;
+      const int32_t type = !last          ? AnimationTableWriter::kNext
+                           : motion.loops ? tagAnimationTable::kLoop
+                                          : tagAnimationTable::kStop;
       frames.push_back({.u = static_cast<float>(blockU + frame * kKnightCell),
                         .v = static_cast<float>(blockV + facing * kKnightCell),
                         .w = kKnightCell,
@@ -90,11 +91,8 @@ void AddMotions(AnimationTableWriter& table, const std::vector<KnightMotion>& mo
 std::vector<uint8_t> SampleKnightAnimations() {
   using P = KnightPose;
   std::vector<KnightMotion> motions = {
-      {"idle", P::kStand, 2, 20, true},
-      {"idle_tired", P::kStand, 2, 30, true},
-      {"walk", P::kStand, 4, 6, true},
-      {"dash", P::kStand, 4, 3, true},
-      {"tsure_walk", P::kStand, 4, 8, true},
+      {"idle", P::kStand, 2, 20, true}, {"idle_tired", P::kStand, 2, 30, true}, {"walk", P::kStand, 4, 6, true},
+      {"dash", P::kStand, 4, 3, true},  {"tsure_walk", P::kStand, 4, 8, true},
   };
   // Carrying a tool or a foe: the same motions over his head.
   const size_t plain = motions.size();
@@ -130,14 +128,10 @@ std::vector<uint8_t> SampleKnightAnimations() {
 std::vector<uint8_t> SampleSageAnimations() {
   using P = KnightPose;
   const std::vector<KnightMotion> motions = {
-      {"chant", P::kAct, 2, 20, true},
-      {"walk", P::kStand, 4, 8, true},
-      {"walkwithkisi", P::kStand, 4, 8, true},
-      {"lmu", P::kStand, 2, 30, true},
-      {"raise", P::kAct, 2, 30, false},
-      {"dead", P::kDown, 3, 20, false},
-      {"damage", P::kDown, 2, 6, false},
-      {"swing", P::kCarry, 3, 6, false, {kNoEvent, kNoEvent, 1, kNoEvent}},
+      {"chant", P::kAct, 2, 20, true},         {"walk", P::kStand, 4, 8, true},
+      {"walkwithkisi", P::kStand, 4, 8, true}, {"lmu", P::kStand, 2, 30, true},
+      {"raise", P::kAct, 2, 30, false},        {"dead", P::kDown, 3, 20, false},
+      {"damage", P::kDown, 2, 6, false},       {"swing", P::kCarry, 3, 6, false, {kNoEvent, kNoEvent, 1, kNoEvent}},
   };
   AnimationTableWriter table;
   AddMotions(table, motions, kSampleKnightSageSlot);
@@ -147,8 +141,8 @@ std::vector<uint8_t> SampleSageAnimations() {
 std::vector<uint8_t> SampleKnightFoeAnimations(int foe) {
   using P = KnightPose;
   const std::vector<KnightMotion> motions = {
-      {"idle", P::kStand, 2, 20, true},     {"walk", P::kStand, 4, 8, true},  {"punch", P::kAct, 3, 6, false},
-      {"lariat", P::kAct, 4, 6, false},     {"glide", P::kCarry, 2, 6, true}, {"blackart", P::kAct, 3, 10, false},
+      {"idle", P::kStand, 2, 20, true}, {"walk", P::kStand, 4, 8, true},  {"punch", P::kAct, 3, 6, false},
+      {"lariat", P::kAct, 4, 6, false}, {"glide", P::kCarry, 2, 6, true}, {"blackart", P::kAct, 3, 10, false},
       {"mogaki", P::kDown, 2, 8, true},
   };
   // Each foe walks as one of the enemy sheet's strongest forms.
@@ -194,24 +188,54 @@ std::vector<uint8_t> SampleKnightTools() {
   KnightToolTableWriter tools;
   // The sage, led by the hand (he lets go of her) and carried (she is set
   // down hand in hand when he walks on).
-  tools.Add({.id = KnightTool::kSageLed, .unitName = "Sage", .useKind = KnightTool::kLetGo, .speedFactor = 0.7f,
-             .carriedKind = 1, .carryLook = 1, .walkCost = 0.05f});
-  tools.Add({.id = KnightTool::kSageCarried, .unitName = "Sage", .useKind = KnightTool::kCarriedSage, .speedFactor = 0.5f,
-             .carriedKind = 1, .idleCost = 0.05f, .walkCost = 0.2f});
+  tools.Add({.id = KnightTool::kSageLed,
+             .unitName = "Sage",
+             .useKind = KnightTool::kLetGo,
+             .speedFactor = 0.7f,
+             .carriedKind = 1,
+             .carryLook = 1,
+             .walkCost = 0.05f});
+  tools.Add({.id = KnightTool::kSageCarried,
+             .unitName = "Sage",
+             .useKind = KnightTool::kCarriedSage,
+             .speedFactor = 0.5f,
+             .carriedKind = 1,
+             .idleCost = 0.05f,
+             .walkCost = 0.2f});
   // What the trap makers make.
-  tools.Add({.id = ktt::kScarecrow, .unitName = "Scarecrow", .useKind = KnightTool::kSet, .unitId = ktu::kScarecrow,
-             .speedFactor = 0.8f, .useCost = 5});
-  tools.Add({.id = ktt::kFence, .unitName = "Fence", .useKind = KnightTool::kSet, .unitId = ktu::kFence, .speedFactor = 0.6f,
+  tools.Add({.id = ktt::kScarecrow,
+             .unitName = "Scarecrow",
+             .useKind = KnightTool::kSet,
+             .unitId = ktu::kScarecrow,
+             .speedFactor = 0.8f,
+             .useCost = 5});
+  tools.Add({.id = ktt::kFence,
+             .unitName = "Fence",
+             .useKind = KnightTool::kSet,
+             .unitId = ktu::kFence,
+             .speedFactor = 0.6f,
              .useCost = 8});
-  tools.Add({.id = ktt::kMeat, .unitName = "Meat", .useKind = KnightTool::kThrowOne, .unitId = ktu::kMeat, .useCost = 3,
+  tools.Add({.id = ktt::kMeat,
+             .unitName = "Meat",
+             .useKind = KnightTool::kThrowOne,
+             .unitId = ktu::kMeat,
+             .useCost = 3,
              .slashIndex = 1});
-  tools.Add({.id = ktt::kBomb, .unitName = "Bomb", .useKind = KnightTool::kDropUnit, .unitId = knightsample::kBomb,
+  tools.Add({.id = ktt::kBomb,
+             .unitName = "Bomb",
+             .useKind = KnightTool::kDropUnit,
+             .unitId = knightsample::kBomb,
              .useCost = 10});
   // Tacks fly three at a time (slash index 0).
-  tools.Add({.id = ktt::kTack, .unitName = "Tack", .useKind = KnightTool::kThrowOne, .unitId = ktu::kTack, .useCost = 4});
+  tools.Add(
+      {.id = ktt::kTack, .unitName = "Tack", .useKind = KnightTool::kThrowOne, .unitId = ktu::kTack, .useCost = 4});
   // The weapons found on the map.
   tools.Add({.id = ktt::kSword, .unitName = "Sword", .useKind = KnightTool::kLightSwing, .useCost = 4});
-  tools.Add({.id = ktt::kClub, .unitName = "Club", .useKind = KnightTool::kHeavySwing, .speedFactor = 0.8f, .useCost = 8,
+  tools.Add({.id = ktt::kClub,
+             .unitName = "Club",
+             .useKind = KnightTool::kHeavySwing,
+             .speedFactor = 0.8f,
+             .useCost = 8,
              .slashIndex = 1});
   tools.Add({.id = ktt::kSpear, .unitName = "Spear", .useKind = KnightTool::kThrust, .useCost = 5, .slashIndex = 2});
   return tools.Bytes();

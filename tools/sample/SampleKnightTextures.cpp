@@ -46,7 +46,7 @@ void DrawKnightPerson(ImageWriter& sheet, int x0, int y0, int pose, int facing, 
   }
   box(10, 14 + step, 12, 12, c.body);  // body
   box(12, 5 + step, 8, 8, c.head);     // head
-  if (dy >= 0) {                      // eyes toward the facing
+  if (dy >= 0) {                       // eyes toward the facing
     sheet.Fill(x0 + 14 + 2 * dx, y0 + 8 + step, 1, 2, kKnightOutline ^ tint);
     sheet.Fill(x0 + 17 + 2 * dx, y0 + 8 + step, 1, 2, kKnightOutline ^ tint);
   }
@@ -133,29 +133,38 @@ ImageWriter KnightGaugeSheet(uint32_t tint) {
 }
 
 constexpr SampleModePicture kKnightPictures[] = {
-    {kSampleKnightHudSlot, "kishi_hud.png"},       {kSampleKnightUnitSlot, "kishi_unit.png"},
-    {kSampleKnightHeroSlot, "kishi_knight.png"},   {kSampleKnightSageSlot, "kishi_sage.png"},
-    {kSampleKnightDizzySlot, "kishi_dizzy.png"},   {kSampleKnightGroundSlot, "kishi_ground.png"},
-    {kSampleKnightObjectSlot, "kishi_object.png"}, {kSampleKnightGaugeSlot, "kishi_gauge.png"},
+    {kSampleKnightHudSlot, "kishi_hud.png"},         {kSampleKnightUnitSlot, "kishi_unit.png"},
+    {kSampleKnightHeroSlot, "kishi_knight.png"},     {kSampleKnightSageSlot, "kishi_sage.png"},
+    {kSampleKnightDizzySlot, "kishi_dizzy.png"},     {kSampleKnightGroundSlot, "kishi_ground.png"},
+    {kSampleKnightObjectSlot, "kishi_object.png"},   {kSampleKnightGaugeSlot, "kishi_gauge.png"},
     {kSampleKnightSystemSlot, "SystemUI_small.bmp"},
 };
 
 ImageWriter KnightPictureFor(int slot, uint32_t tint) {
   switch (slot) {
-    case kSampleKnightHudSlot: return KnightHudSheet(tint);
-    case kSampleKnightUnitSlot: return SampleSatanUnitSheet(tint);
-    case kSampleKnightHeroSlot: return KnightFigureSheet({0xFF8090B0u, 0xFFC0C8D8u, 0xFF3050C0u}, tint);
-    case kSampleKnightSageSlot: return KnightFigureSheet({0xFFF0F0F0u, 0xFFF0D0B0u, 0xFFC03040u}, tint);
-    case kSampleKnightDizzySlot: return KnightDizzySheet(tint);
-    case kSampleKnightGroundSlot: return SampleSatanGroundSheet(tint);
-    case kSampleKnightGaugeSlot: return KnightGaugeSheet(tint);
-    case kSampleKnightSystemSlot: return SampleSmallSystemSheet(tint);
-    default: return SampleSatanObjectSheet(tint);
+    case kSampleKnightHudSlot:
+      return KnightHudSheet(tint);
+    case kSampleKnightUnitSlot:
+      return SampleSatanUnitSheet(tint);
+    case kSampleKnightHeroSlot:
+      return KnightFigureSheet({0xFF8090B0u, 0xFFC0C8D8u, 0xFF3050C0u}, tint);
+    case kSampleKnightSageSlot:
+      return KnightFigureSheet({0xFFF0F0F0u, 0xFFF0D0B0u, 0xFFC03040u}, tint);
+    case kSampleKnightDizzySlot:
+      return KnightDizzySheet(tint);
+    case kSampleKnightGroundSlot:
+      return SampleSatanGroundSheet(tint);
+    case kSampleKnightGaugeSlot:
+      return KnightGaugeSheet(tint);
+    case kSampleKnightSystemSlot:
+      return SampleSmallSystemSheet(tint);
+    default:
+      return SampleSatanObjectSheet(tint);
   }
 }
 
-constexpr SampleModePackSpec kKnightPack{kKnightPackFolder, "kishi_", kKnightPictures, &KnightPictureFor, 0xFF203060u,
-                                        0xFFE0E0F0u};
+constexpr SampleModePack kKnightPack{kKnightPackFolder, "kishi_",    kKnightPictures,
+                                     &KnightPictureFor, 0xFF203060u, 0xFFE0E0F0u};
 
 }  // namespace
 

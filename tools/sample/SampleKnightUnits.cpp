@@ -49,7 +49,9 @@ struct KnightLook {
   SampleSatanFigure figure;
 };
 
-KnightLook Walker(SampleSatanShape shape, int form) { return {kSampleKnightUnitSlot, SampleSatanFigureOf(shape, form, true)}; }
+KnightLook Walker(SampleSatanShape shape, int form) {
+  return {kSampleKnightUnitSlot, SampleSatanFigureOf(shape, form, true)};
+}
 KnightLook Single(int index) { return {kSampleKnightUnitSlot, SampleSatanSingleFigure(index)}; }
 
 UnitSpec KnightUnit(int32_t unitId, std::string_view name, std::string_view kind, std::string_view hits,
@@ -69,12 +71,12 @@ UnitSpec KnightUnit(int32_t unitId, std::string_view name, std::string_view kind
   unit.noDirection = look.figure.single ? 1 : 0;
   unit.shadow = look.figure.single ? 0 : 1;
   unit.box = {10, 8, 32};
-  unit.named = {{kuf::kAttackType, double(b.attackType)},   {kuf::kBodyType, double(b.bodyType)},
-                {kuf::kAttackKind, double(b.attackKind)},   {kuf::kWanderLow, double(b.wander)},
-                {kuf::kWanderMiddle, double(b.wander)},     {kuf::kWanderHigh, double(b.wander)},
-                {kuf::kWaitFrames, double(b.waitFrames)},   {kuf::kSpawnInterval, double(b.spawnInterval)},
+  unit.named = {{kuf::kAttackType, double(b.attackType)},     {kuf::kBodyType, double(b.bodyType)},
+                {kuf::kAttackKind, double(b.attackKind)},     {kuf::kWanderLow, double(b.wander)},
+                {kuf::kWanderMiddle, double(b.wander)},       {kuf::kWanderHigh, double(b.wander)},
+                {kuf::kWaitFrames, double(b.waitFrames)},     {kuf::kSpawnInterval, double(b.spawnInterval)},
                 {kuf::kSuccessorUnitId, double(b.successor)}, {kuf::kTriggerValue, b.triggerValue},
-                {kuf::kTargetValue, double(b.targetValue)}, {kuf::kTargetOrder, double(b.targetOrder)}};
+                {kuf::kTargetValue, double(b.targetValue)},   {kuf::kTargetOrder, double(b.targetOrder)}};
   return unit;
 }
 
@@ -102,19 +104,19 @@ void AddWalkers(UnitTableWriter& table) {
   const S kShapes[kus::kWanderModes] = {S::kPower, S::kSpeed, S::kSpeed, S::kPower, S::kShot, S::kShot};
   for (int mode = 0; mode < kus::kWanderModes; ++mode) {
     const bool beast = std::string_view(kKinds[mode]) == "BEAST";
-    KnightBehaviour walker{.attackType = 1, .wander = mode, .waitFrames = 40 + 10 * mode,
-                           .successor = beast ? kus::kDizzyBody : -1};
-    UnitSpec unit = KnightUnit(kus::kFirstWalker + mode, kNames[mode], kKinds[mode], "PLAYER", "PRIEST|KNIGHT|BELL|MEAT",
-                               20 + 5 * mode, {4 + mode % 3, 1, 1.0f + 0.25f * static_cast<float>(mode % 4), 2000,
-                                               160, 20},
-                               Walker(kShapes[mode], mode % 4), walker);
+    KnightBehaviour walker{
+        .attackType = 1, .wander = mode, .waitFrames = 40 + 10 * mode, .successor = beast ? kus::kDizzyBody : -1};
+    UnitSpec unit =
+        KnightUnit(kus::kFirstWalker + mode, kNames[mode], kKinds[mode], "PLAYER", "PRIEST|KNIGHT|BELL|MEAT|SCARECROW",
+                   20 + 5 * mode, {4 + mode % 3, 1, 1.0f + 0.25f * static_cast<float>(mode % 4), 2000, 160, 20},
+                   Walker(kShapes[mode], mode % 4), walker);
     if (mode == 4) unit.terrainNames = "";  // a ghost floats over walls
     table.Add(unit);
   }
-  UnitSpec shooter = KnightUnit(kus::kShooter, "Archer", "BEAST", "PLAYER", "PRIEST|KNIGHT", 25,
-                                {3, 1, 0.8f, 2000, 200, 128}, Walker(S::kShot, 0),
-                                {.attackType = 1, .attackKind = 1, .wander = 1, .waitFrames = 60,
-                                 .successor = kus::kDizzyBody});
+  UnitSpec shooter =
+      KnightUnit(kus::kShooter, "Archer", "BEAST", "PLAYER", "PRIEST|KNIGHT", 25, {3, 1, 0.8f, 2000, 200, 128},
+                 Walker(S::kShot, 0),
+                 {.attackType = 1, .attackKind = 1, .wander = 1, .waitFrames = 60, .successor = kus::kDizzyBody});
   shooter.linkedUnitId = kus::kArrow;
   table.Add(shooter);
   table.Add(KnightUnit(kus::kArrow, "Arrow", "EFFECT", "PLAYER", "", 1, {5, 0, 4.0f, 0, 0, 0}, Single(1),
@@ -135,10 +137,10 @@ void AddMapObjects(UnitTableWriter& table) {
   nest.box = {16, 12, 40};
   table.Add(nest);
   table.Add(KnightUnit(kus::kNestling, "Cub", "BEAST", "PLAYER", "PRIEST|KNIGHT", 12, {3, 0, 1.8f, 1000, 160, 16},
-                       Walker(SampleSatanShape::kSpeed, 1), {.attackType = 1, .wander = 2, .waitFrames = 30,
-                                                             .successor = kus::kDizzyBody}));
-  UnitSpec bell = KnightUnit(kus::kBell, "Bell", "BELL", "", "", 999, {0, 99, 0.0f, 10000, 0, 0}, Single(2),
-                             {.bodyType = 2});
+                       Walker(SampleSatanShape::kSpeed, 1),
+                       {.attackType = 1, .wander = 2, .waitFrames = 30, .successor = kus::kDizzyBody}));
+  UnitSpec bell =
+      KnightUnit(kus::kBell, "Bell", "BELL", "", "", 999, {0, 99, 0.0f, 10000, 0, 0}, Single(2), {.bodyType = 2});
   bell.category = knightcategory::kBell;
   bell.box = {12, 12, 48};
   table.Add(bell);
@@ -156,8 +158,8 @@ void AddMapObjects(UnitTableWriter& table) {
 void AddMadeThings(UnitTableWriter& table) {
   table.Add(KnightUnit(kuid::kScarecrow, "Scarecrow", "SCARECROW", "", "", 30, {0, 2, 0.0f, 10000, 0, 0}, Single(7),
                        {.bodyType = 2}));
-  UnitSpec fence = KnightUnit(kuid::kFence, "Fence", "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8),
-                              {.bodyType = 2});
+  UnitSpec fence =
+      KnightUnit(kuid::kFence, "Fence", "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8), {.bodyType = 2});
   fence.box = {16, 16, 32};
   table.Add(fence);
   table.Add(KnightUnit(kuid::kMeat, "Meat", "MEAT", "MOB", "", 20, {0, 0, 3.0f, 0, 0, 0}, Single(9),
@@ -165,8 +167,8 @@ void AddMadeThings(UnitTableWriter& table) {
   table.Add(KnightUnit(kus::kBomb, "Bomb", "BOMB", "MOB", "", 1, {0, 0, 0.0f, 10000, 0, 0}, Single(10),
                        {.bodyType = 0, .waitFrames = 120, .successor = kus::kFirstBlast}));
   for (int level = 0; level < 3; ++level) {
-    UnitSpec blast = KnightUnit(kus::kFirstBlast + level, "Blast" + std::to_string(level + 1), "EFFECT", "MOB", "", 1,
-                                {20 + 15 * level, 0, 0.0f, 0, 0, 0}, Single(12 + level),
+    UnitSpec blast = KnightUnit(kus::kFirstBlast + level, "Blast" + std::to_string(level + 1), "EFFECT", "ENEMYS", "",
+                                1, {20 + 15 * level, 0, 0.0f, 0, 0, 0}, Single(12 + level),
                                 {.attackType = 1, .bodyType = 0, .waitFrames = 20});
     blast.box = {24 + 12 * level, 24 + 12 * level, 32};
     table.Add(blast);
@@ -176,7 +178,7 @@ void AddMadeThings(UnitTableWriter& table) {
   // The swings' hit boxes: light, heavy, then three that also fell the sage.
   const char* const kSlashes[] = {"SlashLight", "SlashHeavy", "SlashBlue", "SlashRed", "SlashGold"};
   for (int i = 0; i < 5; ++i) {
-    UnitSpec slash = KnightUnit(kuid::kSlashLight + i, kSlashes[i], "SLASH", i >= 2 ? "MOB|PRIEST" : "MOB", "", 1,
+    UnitSpec slash = KnightUnit(kuid::kSlashLight + i, kSlashes[i], "SLASH", i >= 2 ? "ENEMYS|PRIEST" : "ENEMYS", "", 1,
                                 {8 + 6 * i, 0, 0.0f, 0, 0, 0}, Single(17 + i % 3),
                                 {.attackType = 1, .bodyType = 0, .waitFrames = 6});
     slash.box = {16, 16, 32};
@@ -189,11 +191,13 @@ void AddMadeThings(UnitTableWriter& table) {
     int32_t attack;
     int32_t life;
   };
-  const Effect kEffects[] = {{kuid::kLethalEffect, "Lightning", 99, 30}, {kuid::kBullwoodTrail, "Trail", 5, 20},
-                             {kuid::kHardHit, "Spark", 0, 10},         {kuid::kDizzyLanding, "Dust", 0, 15},
+  const Effect kEffects[] = {{kuid::kLethalEffect, "Lightning", 99, 30},
+                             {kuid::kBullwoodTrail, "Trail", 5, 20},
+                             {kuid::kHardHit, "Spark", 0, 10},
+                             {kuid::kDizzyLanding, "Dust", 0, 15},
                              {kuid::kImpact, "Impact", 10, 10}};
   for (const Effect& e : kEffects) {
-    table.Add(KnightUnit(e.unitId, e.name, "EFFECT", e.attack > 0 ? "MOB" : "", "", 1, {e.attack, 0, 0.0f, 0, 0, 0},
+    table.Add(KnightUnit(e.unitId, e.name, "EFFECT", e.attack > 0 ? "ENEMYS" : "", "", 1, {e.attack, 0, 0.0f, 0, 0, 0},
                          Single(20 + static_cast<int>(e.unitId % 7)),
                          {.attackType = e.attack > 0 ? 1 : 0, .bodyType = 0, .waitFrames = e.life}));
   }

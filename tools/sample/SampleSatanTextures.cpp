@@ -134,7 +134,7 @@ ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   }
 }
 
-constexpr SampleModePackSpec kSatanPack{kSatanPackFolder, "maou_", kSatanPictures, &SatanPictureFor, 0xFF401030u,
+constexpr SampleModePack kSatanPack{kSatanPackFolder, "maou_", kSatanPictures, &SatanPictureFor, 0xFF401030u,
                                        0xFFF0D020u};
 
 }  // namespace

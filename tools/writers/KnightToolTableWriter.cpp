@@ -5,7 +5,7 @@
 
 namespace hgtools {
 
-tagKnightToolBox KnightToolTableWriter::Row(const KnightToolSpec& tool) {
+tagKnightToolBox KnightToolTableWriter::Row(const KnightToolFields& tool) {
   tagKnightToolBox row{};
   row.id = tool.id;
   SetText(row.name, tool.unitName);
@@ -21,6 +21,6 @@ tagKnightToolBox KnightToolTableWriter::Row(const KnightToolSpec& tool) {
   return row;
 }
 
-tagKnightToolBox& KnightToolTableWriter::Add(const KnightToolSpec& tool) { return AddRow(Row(tool)); }
+tagKnightToolBox& KnightToolTableWriter::Add(const KnightToolFields& tool) { return AddRow(Row(tool)); }
 
 }  // namespace hgtools

@@ -11,7 +11,7 @@ namespace hgtools {
 
 // One tool as a fixture or the sample data describes it; fields left out keep
 // these defaults (an item carried at full speed that costs nothing).
-struct KnightToolSpec {
+struct KnightToolFields {
   int32_t id = 0;
   std::string_view unitName;
   int32_t useKind = tagKnightToolBox::kSet;
@@ -27,9 +27,9 @@ struct KnightToolSpec {
 
 class KnightToolTableWriter : public RecordTableWriter<tagKnightToolBox> {
  public:
-  tagKnightToolBox& Add(const KnightToolSpec& tool);
+  tagKnightToolBox& Add(const KnightToolFields& tool);
   // The row a tool becomes.
-  static tagKnightToolBox Row(const KnightToolSpec& tool);
+  static tagKnightToolBox Row(const KnightToolFields& tool);
 };
 
 }  // namespace hgtools

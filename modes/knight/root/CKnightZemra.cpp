@@ -140,8 +140,7 @@ void CKnightZemra::PickMakableTools() {
 int CKnightZemra::FirstSubScene() {
   Global* global = Global::Existing();
   if (global == nullptr || global->Progress().knightPlayed == 0) return kNamingSceneId;
-  return global->Progress().knight.stages[0].state != KnightStageEntry::kLocked ? kStageSelectSceneId
-                                                                                 : kBattleSceneId;
+  return global->Progress().knight.stages[0].state != KnightStageEntry::kLocked ? kStageSelectSceneId : kBattleSceneId;
 }
 
 void CKnightZemra::LoadTextures() {
@@ -152,7 +151,8 @@ void CKnightZemra::LoadTextures() {
   for (auto& name : toolNames) name[0] = '\0';
   toolCount = 0;
   currentStage = StageRow(0);
-  if (currentStage == nullptr) compat::LogLine("KnightMapsetting.dat holds no stage: the knight mode has no stage to play");
+  if (currentStage == nullptr)
+    compat::LogLine("KnightMapsetting.dat holds no stage: the knight mode has no stage to play");
   trapBonusA = 0;
   trapBonusB = 0;
 }

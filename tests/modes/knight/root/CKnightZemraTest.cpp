@@ -92,16 +92,16 @@ TEST_F(CKnightZemraTest, TheFirstSubSceneFollowsTheSaveOnceTheLoadingSceneHasLef
 
 TEST_F(CKnightZemraTest, MakableToolsKeepTheBalanceOrderAndSkipIdsWithoutAToolOrAUnit) {
   // Row 01 names no tool row, row 03 a tool whose unit is missing; row 05 is past the five.
-  GlobalTables({{"KnightBallance", BalanceTable({{"MAKABLE_TOOL_00", 12},
-                                                 {"MAKABLE_TOOL_01", 99},
-                                                 {"MAKABLE_TOOL_02", 10},
-                                                 {"MAKABLE_TOOL_03", 11},
-                                                 {"MAKABLE_TOOL_04", 14},
-                                                 {"MAKABLE_TOOL_05", 13}})},
-                {"knightToolTbl", Tools({{10, "Scarecrow"}, {11, "Ghost"}, {12, "Meat"}, {12, "Fence"},
-                                         {13, "Bomb"}, {14, "Tack"}})},
-                {"KnightUnitTbl", Units({{700, "Scarecrow"}, {701, "Fence"}, {704, "Meat"}, {706, "Bomb"},
-                                         {715, "Tack"}})}});
+  GlobalTables(
+      {{"KnightBallance", BalanceTable({{"MAKABLE_TOOL_00", 12},
+                                        {"MAKABLE_TOOL_01", 99},
+                                        {"MAKABLE_TOOL_02", 10},
+                                        {"MAKABLE_TOOL_03", 11},
+                                        {"MAKABLE_TOOL_04", 14},
+                                        {"MAKABLE_TOOL_05", 13}})},
+       {"knightToolTbl",
+        Tools({{10, "Scarecrow"}, {11, "Ghost"}, {12, "Meat"}, {12, "Fence"}, {13, "Bomb"}, {14, "Tack"}})},
+       {"KnightUnitTbl", Units({{700, "Scarecrow"}, {701, "Fence"}, {704, "Meat"}, {706, "Bomb"}, {715, "Tack"}})}});
   CKnightZemra* root = Started();
   ASSERT_EQ(root->makableToolCount, 3);
   const int32_t expected[] = {704, 700, 715};  // the first tool row of id 12 wins
@@ -122,7 +122,9 @@ TEST_F(CKnightZemraTest, MakableToolsStopAtTheFirstMissingRow) {
       {BalanceTable({{"MAKABLE_TOOL_01", 10}, {"MAKABLE_TOOL_02", 11}}), 0},
       {BalanceTable({{"Move", 1.5f}}), 0},
       // Ids far outside int range or no number at all name no tool.
-      {BalanceTable({{"MAKABLE_TOOL_00", 3.0e9f}, {"MAKABLE_TOOL_01", std::nanf("")}, {"MAKABLE_TOOL_02", -1.0e30f},
+      {BalanceTable({{"MAKABLE_TOOL_00", 3.0e9f},
+                     {"MAKABLE_TOOL_01", std::nanf("")},
+                     {"MAKABLE_TOOL_02", -1.0e30f},
                      {"MAKABLE_TOOL_03", 11.9f}}),
        1},
   };
@@ -188,7 +190,8 @@ TEST_F(CKnightZemraTest, RowTextsEndInsideTheirFieldsAndRowsOutsideTheTablesAreN
   std::memset(events.Add(1, KNIGHT_EVENTLIST::kReserve).text1, 'L', sizeof(KNIGHT_EVENTLIST::text1));
   hgtools::KnightToolTableWriter tools;
   std::memset(tools.Add({.id = 3}).name, 'n', sizeof(tagKnightToolBox::name));
-  GlobalTables({{"KnightMapsetting", stages.Bytes()}, {"KnightEvent", events.Bytes()}, {"knightToolTbl", tools.Bytes()}});
+  GlobalTables(
+      {{"KnightMapsetting", stages.Bytes()}, {"KnightEvent", events.Bytes()}, {"knightToolTbl", tools.Bytes()}});
   CKnightZemra* root = Started();
   ASSERT_EQ(root->StageRowCount(), 1);
   EXPECT_EQ(std::strlen(root->StageRow(0)->mapFile), sizeof open.mapFile - 1);
@@ -263,7 +266,8 @@ TEST_F(CKnightZemraTest, TheSixLinesAreDrawnEveryFrameInTheirColours) {
       const uint32_t colour = CKnightZemra::kLineColours[row];
       ASSERT_TRUE(glyphs.count(colour)) << "row " << row << " frame " << frame;
       int rowsOfColour = 0;
-      for (int other = 0; other < CKnightZemra::kLineSlots; ++other) rowsOfColour += CKnightZemra::kLineColours[other] == colour;
+      for (int other = 0; other < CKnightZemra::kLineSlots; ++other)
+        rowsOfColour += CKnightZemra::kLineColours[other] == colour;
       EXPECT_EQ(static_cast<int>(glyphs[colour].size()), rowsOfColour) << "row " << row << " frame " << frame;
     }
   }
