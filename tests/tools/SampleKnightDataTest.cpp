@@ -14,6 +14,7 @@
 #include "runtime/events/CRealTimeTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/sound/SoundRows.h"
 #include "runtime/tables/TableRecords.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/TableRows.h"
@@ -332,6 +333,15 @@ TEST_F(SampleKnightDataTest, ThePacksHoldEveryPictureTheTextureListNames) {
   for (int slot : {16, 17, 18, 20, 21, 23, 24, 26, 64}) EXPECT_TRUE(slots.contains(slot)) << slot;
   for (int i = 0; i < units_.GetCount(); ++i) {
     EXPECT_TRUE(slots.contains(units_.GetRecord(i)->texture)) << units_.GetRecord(i)->id;
+  }
+}
+
+TEST_F(SampleKnightDataTest, TheModesMusicIsListed) {
+  const std::vector<tagCscvBGMList> music = hgtest::TableRows<tagCscvBGMList>("BGM_List.dat");
+  for (const char* track : {"KISI_BATTLE_SP", "KISI_RESULT", "KISI_GAMEOVER", "KISI_MAIN_THEME", "KISI_YONABE"}) {
+    bool listed = false;
+    for (const tagCscvBGMList& row : music) listed |= std::strcmp(row.name, track) == 0;
+    EXPECT_TRUE(listed) << track;
   }
 }
 
