@@ -47,6 +47,12 @@ void RequestSubScene(int sceneId, int integer, const char* text) {
   RequestScene(kSubSceneLayer, sceneId, integer, text);
 }
 
+CSeqSkeleton* SceneOn(int layer, int sceneId) {
+  CSeqManager* manager = LayerOf(layer);
+  if (manager == nullptr || manager->currentSceneId != sceneId) return nullptr;
+  return manager->scene;
+}
+
 bool LayerHolds(int layer, int sceneId) {
   const CSeqManager* manager = LayerOf(layer);
   return manager != nullptr && manager->currentSceneId == sceneId;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CSeqManagerMeta;
+class CSeqSkeleton;
 
 namespace scenes {
 
@@ -19,6 +20,8 @@ void EmptyLayer(int layer);
 void RequestSubScene(int sceneId, int integer = 0, const char* text = "");
 // Whether layer's current scene is sceneId (false without layers).
 bool LayerHolds(int layer, int sceneId);
+// Layer's scene while its current scene id is sceneId, else null.
+CSeqSkeleton* SceneOn(int layer, int sceneId);
 // Switches the given passes (kSeqUpdate, kSeqDraw...) of a layer on or off at
 // once, so this frame's later passes see it; nothing without layers or for a
 // layer outside 0..5.

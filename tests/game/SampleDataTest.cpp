@@ -68,6 +68,11 @@ TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
       // The evil-lord mode's tables.
       {"SatanBallanceHard.dat", 64}, {"SatanMapsetting.dat", 516},  {"Common_Satan_urtt.dat", 564},
       {"UnitTbl.dat", 640},          {"SatanTexList.dat", 200},
+      // The knight mode's tables.
+      {"KnightBallanceHard.dat", 64}, {"KnightMapsetting.dat", 668}, {"KnightEvent.dat", 152},
+      {"knightAnimTbl.dat", 72},      {"priestAnimTbl.dat", 72},     {"greardAnimTbl.dat", 72},
+      {"bullwoodAnimTbl.dat", 72},    {"roseaAnimTbl.dat", 72},      {"knightToolTbl.dat", 112},
+      {"KnightUnitTbl.dat", 640},     {"KnightTexList.dat", 200},
   };
   GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   for (const TableSize& table : tables) {

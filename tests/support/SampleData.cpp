@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/StreamBytes.h"
@@ -127,6 +128,7 @@ std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
   const char* file = kind == SampleSaveKind::NewGame          ? hgtools::kSampleNewGameSave
                      : kind == SampleSaveKind::Returning      ? hgtools::kSampleReturningSave
                      : kind == SampleSaveKind::EvilLordPlayed ? hgtools::kSampleSatanPlayedSave
+                     : kind == SampleSaveKind::KnightPlayed   ? hgtools::kSampleKnightPlayedSave
                                                               : hgtools::kSampleClearedSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);

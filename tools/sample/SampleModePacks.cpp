@@ -1,4 +1,4 @@
-// Sample mode packs: the princess's and knight's texture packs with their language twins, and the hero's packed model sheets.
+// Sample mode packs: the princess's texture pack with its language twins, and the hero's packed model sheets.
 #include <cstdint>
 #include <string>
 
@@ -30,7 +30,6 @@ struct ModePack {
 };
 constexpr ModePack kModePacks[] = {
     {"oujoTex", "oujoTex", "oujo_", 0xFFE080C0u},
-    {"kishiTex", "kishiTex", "kishi_", 0xFF4060A0u},
 };
 
 // The hero's model sheets that its texture list names as images and the

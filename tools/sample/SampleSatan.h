@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/writers/ImageWriter.h"
 #include "tools/writers/UnitTableWriter.h"
 
 namespace hgtools {
@@ -82,6 +83,14 @@ struct SampleSatanText {
 std::vector<SampleSatanText> SampleSatanTexts();
 // The mode's texture list rows (slots above), whose pictures are entries of the mode's pack.
 void AddSampleSatanTexListRows(TableWriter& list);
+// The map chip sheets (the chips above), tinted for a look; the knight's maps use them too.
+ImageWriter SampleSatanGroundSheet(uint32_t tint);
+ImageWriter SampleSatanObjectSheet(uint32_t tint);
+// A picture at half its size (every second pixel of every second row).
+ImageWriter SampleHalfSize(const ImageWriter& full);
+// The system sheet of the small layout that the classic battle modes run:
+// the common one at half size, for texture slot 64.
+ImageWriter SampleSmallSystemSheet(uint32_t tint);
 // A save whose evil lord has been named and played: stage 0 open, nothing cleared.
 inline constexpr const char* kSampleSatanPlayedSave = "SatanPlayed.sav";
 std::vector<uint8_t> SampleSatanPlayedSave();

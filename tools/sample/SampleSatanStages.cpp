@@ -101,33 +101,25 @@ ScriptRow SatanMessage(const std::string& name) {
   return row;
 }
 
-TimedRow Timed(int32_t command, int32_t parameter, std::string text0 = {}, std::string text1 = {}) {
-  TimedRow row;
-  row.commandType = command;
-  row.parameter = parameter;
-  row.texts[0] = std::move(text0);
-  row.texts[1] = std::move(text1);
-  return row;
-}
 
 // The countdown's rows, due as it falls: the timer shown and the opening
 // script at the start, reinforcements, a flag at half time that a later
 // row waits for, and a banner for the last five seconds.
 std::vector<uint8_t> TimeTable() {
   RealTimeTableWriter table;
-  table.Row(30000, Timed(kCmdTimerView, kOn));
-  table.Row(30000, Timed(kCmdLabel, 0, "Opening"));
-  TimedRow reinforce = Timed(kSatanCmdMessage, kSatanMessageLog, "SatanReinforce");
+  table.Row(30000, TimedCommand(kCmdTimerView, kOn));
+  table.Row(30000, TimedCommand(kCmdLabel, 0, "Opening"));
+  TimedRow reinforce = TimedCommand(kSatanCmdMessage, kSatanMessageLog, "SatanReinforce");
   reinforce.triggerId = kReinforceTrigger;
   table.Row(25000, reinforce);
-  TimedRow half = Timed(kSatanCmdMessage, kSatanMessageLog, "SatanHalfTime");
+  TimedRow half = TimedCommand(kSatanCmdMessage, kSatanMessageLog, "SatanHalfTime");
   half.triggerId = kHalfTimeTrigger;
   table.Row(15000, half);
-  TimedRow hurry = Timed(kSatanCmdMessage, kSatanMessageLog, "SatanHurry");
+  TimedRow hurry = TimedCommand(kSatanCmdMessage, kSatanMessageLog, "SatanHurry");
   hurry.required = kHalfTimeFlag;
   table.Row(10000, hurry);
   // The banner shows its text as it stands (log lines are looked up in the string list).
-  table.Row(5000, Timed(kSatanCmdMessage, kMessageBanner, "", "Five seconds left!"));
+  table.Row(5000, TimedCommand(kSatanCmdMessage, kMessageBanner, "", "Five seconds left!"));
   return table.Bytes();
 }
 

@@ -12,11 +12,7 @@ namespace hgtools {
 namespace {
 
 void AddRow(TableWriter& table, const char* name, std::initializer_list<float> values) {
-  SampleModeBalanceRow row{};
-  SetText(row.name, name);
-  int i = 0;
-  for (float value : values) row.value[i++] = value;
-  table.AddRecord(row);
+  AddSampleModeBalanceRow(table, name, values);
 }
 
 }  // namespace

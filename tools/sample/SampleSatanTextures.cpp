@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/tables/TableRecords.h"
-#include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleClassicPacks.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
 #include "tools/sample/SampleSystemUI.h"
@@ -62,8 +62,10 @@ ImageWriter PickupSheet(uint32_t tint) {
   return sheet;
 }
 
+}  // namespace
+
 // Slots 22 and 23: 16-pixel map chips; ground 0 grass and 1 path, object 1 a wall.
-ImageWriter GroundSheet(uint32_t tint) {
+ImageWriter SampleSatanGroundSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0xFF305020u ^ tint);
   for (int cell = 0; cell < 256; ++cell) {
     const int x = cell % 16 * 16;
@@ -76,7 +78,7 @@ ImageWriter GroundSheet(uint32_t tint) {
   return sheet;
 }
 
-ImageWriter ObjectSheet(uint32_t tint) {
+ImageWriter SampleSatanObjectSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   const int x = kSampleSatanWallChip % 16 * 16;
   const int y = kSampleSatanWallChip / 16 * 16;
@@ -88,19 +90,19 @@ ImageWriter ObjectSheet(uint32_t tint) {
   return sheet;
 }
 
-struct SatanPicture {
-  int slot;
-  const char* file;  // an entry of the mode's pack, named with its extension
-};
-constexpr SatanPicture kSatanPictures[] = {
+namespace {
+
+constexpr SampleModePicture kSatanPictures[] = {
     {kSampleSatanUnitSheetSlot, "maou_chara.png"}, {kSampleSatanPartsSlot, "maou_parts.png"},
     {kSampleSatanPickupSlot, "maou_pickup.png"},   {kSampleSatanGroundSlot, "maou_ground.png"},
     {kSampleSatanObjectSlot, "maou_object.png"},   {kSampleSatanSystemSlot, "SystemUI_small.bmp"},
 };
 
+}  // namespace
+
 // The mode runs the small layout, whose system parts are read at half-size
 // coordinates: its system sheet is the common one at half size.
-ImageWriter HalfSize(const ImageWriter& full) {
+ImageWriter SampleHalfSize(const ImageWriter& full) {
   const compat::image::Image& picture = full.Picture();
   ImageWriter half(picture.width / 2, picture.height / 2);
   for (uint32_t y = 0; y < picture.height / 2; ++y) {
@@ -115,61 +117,30 @@ ImageWriter HalfSize(const ImageWriter& full) {
 // they keep only its faint low bits, enough to tell the looks apart.
 constexpr uint32_t kSatanWindowLookMark = 0x00100010u;
 
+ImageWriter SampleSmallSystemSheet(uint32_t tint) {
+  return SampleHalfSize(SystemUISheet(kSampleSystemSheetBase ^ (tint & kSatanWindowLookMark)));
+}
+
+namespace {
+
 ImageWriter SatanPictureFor(int slot, uint32_t tint) {
   switch (slot) {
     case kSampleSatanUnitSheetSlot: return SampleSatanUnitSheet(tint);
     case kSampleSatanPartsSlot: return PartsSheet(tint);
     case kSampleSatanPickupSlot: return PickupSheet(tint);
-    case kSampleSatanGroundSlot: return GroundSheet(tint);
-    case kSampleSatanSystemSlot: return HalfSize(SystemUISheet(kSampleSystemSheetBase ^ (tint & kSatanWindowLookMark)));
-    default: return ObjectSheet(tint);
+    case kSampleSatanGroundSlot: return SampleSatanGroundSheet(tint);
+    case kSampleSatanSystemSlot: return SampleSmallSystemSheet(tint);
+    default: return SampleSatanObjectSheet(tint);
   }
 }
 
-std::string SatanEntryName(const char* file) {
-  const std::string name(file);
-  return name.substr(0, name.rfind('.'));
-}
-
-// A language's banner: a dark plate with a stripe per language index.
-std::vector<uint8_t> LanguageBanner(int language, uint32_t tint) {
-  ImageWriter banner(64, 32, 0xFF401030u ^ tint);
-  banner.Fill(4 + 8 * language, 4, 6, 24, 0xFFF0D020u ^ tint);
-  return banner.Png();
-}
+constexpr SampleModePack kSatanPack{kSatanPackFolder, "maou_", kSatanPictures, &SatanPictureFor, 0xFF401030u,
+                                       0xFFF0D020u};
 
 }  // namespace
 
-void AddSampleSatanTexListRows(TableWriter& list) {
-  for (const SatanPicture& picture : kSatanPictures) {
-    TEX_LIST row{};
-    row.slotAndFlags = picture.slot;
-    SetText(row.folder, std::string("res/texture/") + kSatanPackFolder);
-    SetText(row.file, picture.file);
-    list.AddRecord(row);
-  }
-}
+void AddSampleSatanTexListRows(TableWriter& list) { AddSampleModePackRows(list, kSatanPack); }
 
-void BuildSampleSatanTextures(SampleTree& tree) {
-  for (const SampleLook& look : kSampleLooks) {
-    const std::string folder = std::string("res/") + look.folder + "/" + kSatanPackFolder + "/";
-    // The root puts these packs where the common ones were, so they carry the common entries as well.
-    ContainerWriter pack;
-    AddSampleCommonPackEntries(pack, look.tint);
-    for (const SatanPicture& picture : kSatanPictures) {
-      const ImageWriter image = SatanPictureFor(picture.slot, look.tint);
-      const bool bitmap = std::string(picture.file).ends_with(".bmp");
-      pack.Add(SatanEntryName(picture.file), bitmap ? "bmp" : "png", bitmap ? image.Bmp() : image.Png());
-    }
-    tree.AddFile(folder + "maouTex.bin", pack.Bytes());
-    for (int language = 0; language < 6; ++language) {
-      const std::string name = std::string("maou_") + SampleTree::kLanguages[language];
-      ContainerWriter sheet;
-      AddSampleLanguagePackEntries(sheet, language, look.tint);
-      sheet.Add(name, "png", LanguageBanner(language, look.tint));
-      tree.AddFile(folder + name + ".bin", sheet.Bytes());
-    }
-  }
-}
+void BuildSampleSatanTextures(SampleTree& tree) { BuildSampleModePack(tree, kSatanPack); }
 
 }  // namespace hgtools

@@ -103,7 +103,13 @@ constexpr Music kMusic[] = {{"BGM_TITLE", 262.0, "Hourglass Theme"},  {"BGM_FIEL
                             {"BGM_DORI_TOTALRESULT", 466.0, "Long Way Home"},
                             {"BGM_SATAN_STAGESELECT", 247.0, "Dark Throne"},
                             {"BGM_SATAN_RESULT", 370.0, "Spoils of War"},
-                            {"BGM_SATAN_GAMEOVER", 196.0, "Fallen Banner"}};
+                            {"BGM_SATAN_GAMEOVER", 196.0, "Fallen Banner"},
+                            // The knight's mode: his battle, result, game over, title theme and ending.
+                            {"KISI_BATTLE_SP", 415.0, "Shield of Oaths"},
+                            {"KISI_RESULT", 311.0, "Dawn Watch"},
+                            {"KISI_GAMEOVER", 185.0, "Broken Vow"},
+                            {"KISI_MAIN_THEME", 277.0, "The Sage's Knight"},
+                            {"KISI_YONABE", 233.0, "Night Vigil"}};
 
 // The music player's tracks, "BGM_PLAY_01" on, one second each a semitone apart.
 constexpr int kPlayerTracks = 25;

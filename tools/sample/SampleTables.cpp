@@ -173,8 +173,6 @@ void BuildSampleTables(SampleTree& tree) {
   tree.AddGlobalTable("SatanBallance.dat", SampleSatanBalance(false));
   tree.AddGlobalTable("SatanBallanceHard.dat", SampleSatanBalance(true));
   tree.AddGlobalTable("PrincessBallance.dat", ModeBalance("Princess", 1.0f));
-  tree.AddGlobalTable("KnightBallance.dat", ModeBalance("Knight", 1.0f));
-  tree.AddGlobalTable("KnightBallanceHard.dat", ModeBalance("Knight", 1.5f));
   tree.AddGlobalTable("texUV.dat", TextureCoordinates());
   tree.AddGlobalTable("HeroanimTbl.dat", HeroAnimations());
   tree.AddGlobalTable("commonAnimTbl.dat", CommonAnimations());

@@ -140,6 +140,13 @@ constexpr KnownText kKnownTexts[] = {
     {351, "Your journey's result"},
     // The notice page 78 stands in for.
     {177, "This cannot be chosen in this version."},
+    // The knight's button guide (the dash key's word is 147 above), and the naming prompt.
+    {403, "Tackle"},
+    {404, "Call"},
+    {405, "Throw"},
+    {406, "Lift"},
+    {407, "Name your knight"},
+    {408, "Use"},
 };
 
 std::string TextOf(int index, const char* language) {

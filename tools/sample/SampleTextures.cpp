@@ -6,6 +6,7 @@
 
 #include "tools/sample/SampleOptionPictures.h"
 #include "tools/sample/SampleLooks.h"
+#include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
@@ -201,6 +202,7 @@ void BuildSampleTextures(SampleTree& tree) {
       AddSampleModelNameRows(mode);
     }
     if (std::string_view(list) == "SatanTexList.dat") AddSampleSatanTexListRows(mode);
+    if (std::string_view(list) == "KnightTexList.dat") AddSampleKnightTexListRows(mode);
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }

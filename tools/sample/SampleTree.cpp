@@ -1,5 +1,6 @@
 // The sample tree and the list of its builders.
 #include "tools/sample/SampleTree.h"
+#include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleSatan.h"
 
 #include <fstream>
@@ -49,6 +50,10 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanSelectDesigns,
     &BuildSampleSatanRootDesigns,
     &BuildSampleSatanSummonDesigns,
+    &BuildSampleKnightTables,
+    &BuildSampleKnightStages,
+    &BuildSampleKnightTextures,
+    &BuildSampleKnightSaves,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -7,13 +7,7 @@ namespace hgtools {
 
 EventListRow& EventListWriter::Add(int32_t id, int32_t type, std::array<float, 4> values, std::string_view text1,
                                    std::string_view text2) {
-  EventListRow row{};
-  row.id = id;
-  row.type = type;
-  for (size_t i = 0; i < values.size(); ++i) row.value[i] = values[i];
-  SetText(row.text1, text1);
-  SetText(row.text2, text2);
-  return AddRow(row);
+  return AddRow(MakeEventListRow<EventListRow>(id, type, values, text1, text2));
 }
 
 }  // namespace hgtools

@@ -2,6 +2,7 @@
 #include "tools/writers/EventTableWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/util/Crc32.h"
 #include "tools/writers/TextField.h"
@@ -67,6 +68,15 @@ RealTimeTableWriter& RealTimeTableWriter::Row(int32_t time, const TimedRow& fiel
 RealTimeTableWriter& RealTimeTableWriter::AddRow(const tagCscvRTTLabel& row) {
   table_.AddRecord(row);
   return *this;
+}
+
+TimedRow TimedCommand(int32_t command, int32_t parameter, std::string text0, std::string text1) {
+  TimedRow row;
+  row.commandType = command;
+  row.parameter = parameter;
+  row.texts[0] = std::move(text0);
+  row.texts[1] = std::move(text1);
+  return row;
 }
 
 }  // namespace hgtools

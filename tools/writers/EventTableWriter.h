@@ -59,6 +59,9 @@ struct TimedRow {
   int32_t triggerId = -1;
 };
 
+// A timeline row of a command with its parameter and first two texts, the rest default.
+TimedRow TimedCommand(int32_t command, int32_t parameter, std::string text0 = {}, std::string text1 = {});
+
 class RealTimeTableWriter {
  public:
   // A row due at time ms; rows are kept in the order added (the order they are due).

@@ -37,35 +37,22 @@ void TerminateTexts(SATAN_MAPSETTING& row) {
 }  // namespace
 
 CSatanZemra* CSatanZemra::Running() {
-  const Global* global = Global::Existing();
-  if (global == nullptr || global->seqManager == nullptr) return nullptr;
-  CSeqManager& layer = global->seqManager->Layer(1);
-  if (layer.currentSceneId != kSceneId) return nullptr;
-  return dynamic_cast<CSatanZemra*>(layer.scene);
+  return dynamic_cast<CSatanZemra*>(scenes::SceneOn(satanflow::kRootLayer, kSceneId));
 }
 
 CSatanZemra::CSatanZemra() {
-  Global* global = Global::Existing();
-  if (global != nullptr) {
-    global->SetSmallLayout();
-    progress = &global->Progress().satan;
-  }
-  CPostSeq::SetFade(satanflow::kBlack, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeInFrames);
+  if (Global* global = Global::Existing()) progress = &global->Progress().satan;
+  classicroot::EnterSmallLayout(kFadeInFrames);
 }
 
 CSatanZemra::~CSatanZemra() {
-  ReleaseDataPacks();
-  ReleaseAllTextureSlots();
-  ReleaseAllCats();
+  classicroot::ReleaseModePictures(kOwnerId);
   unitTable.reset();
   tables.reset();
   currentStage = nullptr;
-  ReleaseDrawTex(kOwnerId);
 }
 
-void CSatanZemra::ResetCamera() {
-  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
-}
+void CSatanZemra::ResetCamera() { classicroot::ResetCameraOffset(); }
 
 int CSatanZemra::Init(int, const char*) {
   ResetCamera();
@@ -80,7 +67,7 @@ int CSatanZemra::Init(int, const char*) {
   currentStage = nullptr;
   LoadStageSettings();
   for (auto& line : visibleLines) line[0] = '\0';
-  for (int slot = kFirstLogSlot; slot < kFirstLogSlot + kLogSlotRows; ++slot) SetTextSlot(0, "", slot, 0, 0.0f, 0);
+  classicroot::ClearLineSlots();
   SetGuideBackdropDark(true);
   startStep = kRequestLoading;
   return 0;
@@ -108,34 +95,17 @@ int CSatanZemra::Exit() {
 }
 
 int CSatanZemra::Update() {
-  switch (startStep) {
-    case kRequestLoading:
-      scenes::RequestSubScene(kLoadingSceneId, 0, "");
-      startStep = kWaitLoading;
-      break;
-    case kWaitLoading:
-      // The first sub-scene is asked for on the frame the loading scene has left.
-      if (scenes::LayerHolds(satanflow::kSubSceneLayer, kLoadingSceneId)) break;
-      startStep = kLoadTextures;
-      [[fallthrough]];
-    case kLoadTextures:
-      LoadTextures();
-      startStep = kSettled;
-      break;
-    case kSettled:
-      startStep = kIdle;
-      break;
-    default:
-      break;
+  // The first sub-scene is asked for on the frame the loading scene has left.
+  if (classicroot::AdvanceStartUp(startStep, {kRequestLoading, kWaitLoading, kLoadTextures, kSettled}, kLoadingSceneId)) {
+    LoadTextures();
+  } else if (startStep == kSettled) {
+    startStep = kIdle;
   }
   return 0;
 }
 
 void CSatanZemra::LoadTextures() {
-  LoadDataPack(0, kModePack);
-  // No sheet for a language the game has no data for: the mode pack alone.
-  const std::string sheet = LanguagePackName(kLanguageSheetPrefix);
-  if (!sheet.empty()) LoadDataPack(1, sheet);
+  classicroot::LoadModePacks(kModePack, kLanguageSheetPrefix);
   Global* global = Global::Existing();
   const bool played = global != nullptr && global->Progress().satanPlayed != 0;
   scenes::RequestSubScene(played ? kStageSelectSceneId : kNamingSceneId, 0, "");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "modes/evillord/root/ClassicModeRoot.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CRealTimeTable.h"
@@ -34,10 +35,10 @@ class CSatanZemra : public CSeqSkeleton {
   static constexpr const char* kLanguageSheetPrefix = "res\\texture\\maouTex\\maou_";
   // The message lines: slot 30 holds the newest, 27 to 29 stay empty here
   // and belong to the same six-row column the knight root draws.
-  static constexpr int kFirstLogSlot = 27;
+  static constexpr int kFirstLogSlot = classicroot::kFirstLineSlot;
   static constexpr int kNewestLogSlot = 30;
-  static constexpr int kLogSlotRows = 6;
-  static constexpr float kLogRowY[kLogSlotRows] = {644.8f, 612.8f, 580.8f, 548.8f, 516.8f, 484.8f};
+  static constexpr int kLogSlotRows = classicroot::kLineRows;
+  static constexpr const float (&kLogRowY)[kLogSlotRows] = classicroot::kLineRowY;
   static constexpr float kLogCentreX = 64.0f;
   static constexpr float kLogDepth = 10.0f;
   // Lines fade over their last frames: alpha 8 per frame left, at most 255.

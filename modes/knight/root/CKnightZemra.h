@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "modes/evillord/root/ClassicModeRoot.h"
 #include "modes/knight/root/KnightRecords.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CRealTimeTable.h"
@@ -40,8 +41,22 @@ class CKnightZemra : public CSeqSkeleton {
   static constexpr const char* kModePack = "res\\texture\\kishiTex\\kishiTex.bin";
   static constexpr const char* kLanguageSheetPrefix = "res\\texture\\kishiTex\\kishi_";
   // Text slots 27 to 32: the six lines the knight scenes write and the root draws.
-  static constexpr int kFirstLineSlot = 27;
-  static constexpr int kLineSlots = 6;
+  static constexpr int kFirstLineSlot = classicroot::kFirstLineSlot;
+  static constexpr int kLineSlots = classicroot::kLineRows;
+  static constexpr int kLineX = 64;
+  static constexpr int kLineDepth = 10000;
+  // Slots 27 to 32: two white lines and a faint one, two amber and a faint one.
+  static constexpr uint32_t kLineColours[kLineSlots] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xA0FFFFFFu,
+                                                        0xFFFFC000u, 0xFFFFC000u, 0xA0FFC000u};
+  // The files of the tables, in load order, and the size of their records.
+  static constexpr const char* kTableFiles[kTableCount] = {
+      "KnightMapsetting.dat", "KnightEvent.dat",   "knightAnimTbl.dat", "priestAnimTbl.dat",
+      "greardAnimTbl.dat",    "bullwoodAnimTbl.dat", "roseaAnimTbl.dat", "knightToolTbl.dat"};
+  // The balance rows naming the tools the player can make, n = 0 to 4; the
+  // float at kMakableToolIdOffset is the tool id.
+  static constexpr const char* kMakableToolRow = "MAKABLE_TOOL_%02d";
+  static constexpr int kMakableToolIdValue = 0;  // value 0 sits at byte 32, after the row's name
+  static constexpr int32_t kTopTrapLevel = 3;
   static constexpr int kFadeInFrames = 10;
   enum StartStep : int32_t { kRequestLoading = 0, kWaitLoading = 1, kLoadTextures = 2, kIdle = 3 };
 
@@ -73,6 +88,13 @@ class CKnightZemra : public CSeqSkeleton {
   // The tool table's rows; null outside it.
   const tagKnightToolBox* ToolRow(int n) const;
   int ToolRowCount() const;
+  // The first tool row of that id, or null.
+  const tagKnightToolBox* FindTool(int32_t id) const;
+  // The trigger table's rows; null outside it.
+  const KNIGHT_EVENTLIST* EventRow(int n) const;
+  int EventRowCount() const;
+  // Table index (Table) of the root, or null for an index outside 0..7 or before Init.
+  CCscvTable* TableAt(int index);
   // A trap level 0..4 of the save record, read as 0..3 (a level outside counts as the nearest end).
   int32_t TrapLevel(int trap) const;
 
@@ -93,9 +115,14 @@ class CKnightZemra : public CSeqSkeleton {
   uint8_t knockOutCount = 0;
   int32_t startStep = kRequestLoading;
 
- private:
+  // The eight tables, then the makable tools.
   void LoadTables();
   // The unit table, the tables, the mode's pack and language sheet, then the first sub-scene.
   void LoadTextures();
+  // The first sub-scene the save asks for: naming, stage select or the battle.
+  static int FirstSubScene();
+
+ private:
+  void PickMakableTools();
   static void ResetCamera();
 };
