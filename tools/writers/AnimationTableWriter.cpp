@@ -2,6 +2,7 @@
 #include "tools/writers/AnimationTableWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/writers/TextField.h"
 
@@ -15,6 +16,7 @@ tagAnimationTable AnimationTableWriter::Row(std::string_view name, const Animati
   row.w = frame.w;
   row.h = frame.h;
   std::copy(frame.owner.begin(), frame.owner.end(), row.owner);
+  std::memcpy(row.unused48, &frame.turn, sizeof frame.turn);
   row.hold = frame.hold;
   row.type = frame.type;
   row.event = frame.event;

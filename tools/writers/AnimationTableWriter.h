@@ -20,6 +20,8 @@ struct AnimationFrame {
   int32_t type = tagAnimationTable::kStop;  // kStop, kEnd, kLoop, kScroll, any other value: the next row
   int32_t event = -1;
   std::array<float, 3> owner{};
+  // The first spare word: the knight reads it as the turn of the tool in his hand.
+  float turn = 0;
 };
 
 class AnimationTableWriter {

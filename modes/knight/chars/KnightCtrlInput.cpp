@@ -154,7 +154,8 @@ void Knight_PickUp(KnightCtrl* knight) {
     PlaySE(kCtrlInputPickUpSound);
   } else if (kind == knightkind::kPiyo2) {
     knight->held = touched;
-    touched->target = knight->actor->Handle();
+    // The carrier tie: a dizzy body with none left loses HP every step.
+    touched->targetActor = knight->actor->Handle();
     touched->kindFlags = ActionActor::kNoActorCollision;
     PlaySE(kCtrlInputPickUpSound);
   }

@@ -71,14 +71,12 @@ void Carry(const KnightCtrl& knight, const ActionActor& actor) {
 // The tool in his hand, at the anchor and turn of his animation's frame.
 void DrawTool(const KnightCtrl& knight, const ActionActor& actor, float spriteDepth) {
   if (knight.tool == nullptr || knight.toolTex == nullptr || knight.toolTex->packet.textureId < 0) return;
-  const float* anchor = knight.anim != nullptr ? knight.anim->RowValues() : nullptr;
-  const float ax = anchor != nullptr ? anchor[0] : 0.0f;
-  const float ay = anchor != nullptr ? anchor[1] : 0.0f;
+  const KnightFrame frame = Knight_CurrentFrame(&knight);
   DrawPacket& tool = knight.toolTex->packet;
-  tool.x = actor.positionNode->x + ax;
-  tool.y = RaisedY(actor) + ay;
+  tool.x = actor.positionNode->x + frame.handX;
+  tool.y = RaisedY(actor) + frame.handY;
   tool.depth = actor.facingX + actor.facingY + spriteDepth;
-  tool.rotation = anchor != nullptr ? anchor[2] : 0.0f;
+  tool.rotation = frame.toolRotation;
   knight.toolTex->Draw();
 }
 

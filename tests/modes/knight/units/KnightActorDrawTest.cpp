@@ -105,7 +105,8 @@ TEST_F(KnightActorDrawTest, TheKnightCarriesHisDizzyEnemyAndHoldsHisToolAtTheFra
   CCscvTable table;
   hgtools::ContainerWriter list;
   hgtools::AnimationFrame frame{.u = 0, .v = 0, .w = 16, .h = 16, .hold = 10, .type = tagAnimationTable::kStop};
-  frame.owner = {6.0f, -4.0f, 0.5f};
+  frame.owner = {6.0f, -4.0f, -1.0f};
+  frame.turn = 0.5f;
   list.Add("anim", "", hgtools::AnimationTableWriter().Add("idle_d", {frame}).Bytes());
   table.Storage().Assign(list.Bytes());
   ASSERT_TRUE(table.LoadChecked("anim.dat", kAnimationRowSize, "tagAnimationTable"));
