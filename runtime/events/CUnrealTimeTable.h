@@ -103,6 +103,7 @@ class CUnrealTimeTable {
   static bool ConditionsHold(const UNREALTIME_TBL& row);
 
   void SetWaitsEnabled(bool on) { waitsEnabled_ = on; }
+  bool WaitsEnabled() const { return waitsEnabled_; }
   void SetOneFrameWaits(bool on) { oneFrameWaits_ = on; }
   void SetParallel(bool on) { parallel_ = on; }
   bool Parallel() const { return parallel_; }

@@ -29,8 +29,6 @@
 namespace {
 
 constexpr int kCommandEffectKind = 2;
-// The banner's sound (played alone without a commander to mark) and text slot.
-constexpr int kBannerSound = 6;
 constexpr int kBannerSlot = 17;
 constexpr float kTileSize = 32.0f;
 constexpr float kPanViewHalfWidth = 240.0f;
@@ -86,12 +84,8 @@ void CSatanBattle::CmdMessage(const EventCommand& command) {
       const char* banner = command.Text(1);
       if (banner[0] != '\0') {
         bannerFrames = kEventBannerFrames;
-        if (const ActionActor* commander = summon.commander;
-            commander != nullptr && commander->positionNode != nullptr) {
-          EventCmd_BannerCue(commander->positionNode->x, commander->positionNode->y, 0);
-        } else {
-          PlaySE(kBannerSound);
-        }
+        const ActionActor* commander = summon.commander;
+        EventCmd_BannerCue(commander != nullptr ? commander->positionNode : nullptr, 0);
       }
       SetTextSlotF(banner, 0, kBannerSlot, 0.0f, 0);
       return;

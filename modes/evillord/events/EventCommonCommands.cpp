@@ -20,6 +20,7 @@
 #include "runtime/util/CameraClamp.h"
 #include "runtime/util/CTextSplitter.h"
 #include "runtime/util/StringUtil.h"
+#include "world/action/CToviActionEngine.h"
 #include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
 
@@ -98,9 +99,10 @@ void EventCmd_Telop(const EventCommand& command) {
   scenes::RequestScene(3, CTelop::kSceneId, eventcommon::kTelopInteger, request);
 }
 
-void EventCmd_BannerCue(float x, float y, int group) {
+void EventCmd_BannerCue(const cMovableNode* at, int group) {
   PlaySE(eventcommon::kBannerSound);
-  EffectEntry(1, kEventEffectLayer, x, y, eventcommon::kBannerEffectHeight, eventcommon::kBannerEffect, group,
+  if (at == nullptr) return;
+  EffectEntry(1, kEventEffectLayer, at->x, at->y, eventcommon::kBannerEffectHeight, eventcommon::kBannerEffect, group,
               eventcommon::kBannerEffectValue, 0.0f);
 }
 

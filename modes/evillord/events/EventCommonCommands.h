@@ -9,6 +9,7 @@
 class CBaseUI;
 class CGameTimer;
 class CMapChip;
+class cMovableNode;
 
 // The banner shows this many frames once it has a text.
 inline constexpr int32_t kEventBannerFrames = 80;
@@ -30,8 +31,8 @@ void EventCmd_Sound(const EventCommand& command, const char* music);
 // Command 32: the caption scene on layer 3 with t0, its delay atoi(t1) and
 // whether the battle keeps running (t2 "True"); layer 4 emptied.
 void EventCmd_Telop(const EventCommand& command);
-// The banner's sound and its effect at (x, y) in that draw group.
-void EventCmd_BannerCue(float x, float y, int group);
+// The banner's sound, and its effect in that draw group where the node stands (none without a node).
+void EventCmd_BannerCue(const cMovableNode* at, int group);
 
 // Commands 8 and 9: where a pan goes and how.
 struct EventPan {
