@@ -1,5 +1,4 @@
 // KnightTrigger_Exec and the area labels: the knight event list's rows of one trigger id (effects, flags, spawns, label reservations).
-#include <algorithm>
 #include <cstring>
 
 #include "compat/Log.h"
@@ -57,10 +56,11 @@ void Spawn(CKnightBattle* battle, const KNIGHT_EVENTLIST& row, float x, float y)
     const int32_t anchorId = ParseInt32(row.text2);
     // Only the actors there before the row count as anchors: a unit spawned
     // beside its own kind would otherwise fill the engine.
-    const int bound = static_cast<int>(std::min<uint32_t>(engine->SpawnCount(), CToviActionEngine::kMaxActors));
-    for (int slot = 0; slot < bound; ++slot) {
+    const uint32_t spawnedBefore = engine->SpawnCount();
+    for (int slot = 0; slot < CToviActionEngine::kMaxActors; ++slot) {
       const ActionActor& anchor = engine->Actor(slot);
-      if (anchor.active == 0 || anchor.unit == nullptr || anchor.unit->id != anchorId || anchor.positionNode == nullptr)
+      if (anchor.active == 0 || anchor.serial >= spawnedBefore || anchor.unit == nullptr ||
+          anchor.unit->id != anchorId || anchor.positionNode == nullptr)
         continue;
       KnightBattle_SpawnUnit(battle, unitId, anchor.positionNode->x + row.value[0],
                              anchor.positionNode->y + row.value[1], anchor.height, kFlashBeside);
