@@ -20,6 +20,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/evillord/events/SatanEventsFixture.h"
 #include "tests/runtime/events/EventTableFixture.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -35,13 +36,9 @@
 
 namespace knightevents {
 
-// A real-time row that sets (or clears) one event flag: the tests' way to see what ran.
-inline hgtools::TimedRow FlagRow(int32_t flag, bool set = true) {
-  return {.commandType = 4, .parameter = set ? 3 : 4, .texts = {std::to_string(flag), "", "", ""}};
-}
-inline hgtools::ScriptRow FlagScriptRow(int32_t flag, bool set = true) {
-  return {.kind = 4, .sub = set ? 3 : 4, .texts = {std::to_string(flag), "", "", ""}};
-}
+// Rows that set (or clear) one event flag: the tests' way to see what ran.
+using satanevents::FlagRow;
+using satanevents::FlagScriptRow;
 
 // One event-list row.
 inline KNIGHT_EVENTLIST TriggerRow(int32_t id, int32_t type, std::array<float, 4> values, const char* text1 = "",
