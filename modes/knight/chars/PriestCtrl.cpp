@@ -192,13 +192,13 @@ bool Priest_TileAt(const PriestCtrl* sage, int layer, float px, float py, int32_
   return true;
 }
 
-void Priest_SetMotion(PriestCtrl* sage, const char* motion) {
+void Priest_SetMotion(PriestCtrl* sage, const char* motion, bool keepIfRunning) {
   if (sage->anim == nullptr || sage->actor == nullptr || motion == nullptr) return;
   const int direction = GetDirection({sage->actor->facingX, sage->actor->facingY});
   if (direction < kDirUp || direction > kDirLeft) return;  // no facing, no motion
   char name[64];
   std::snprintf(name, sizeof name, "%s_%s", motion, priestctrl::kDirectionSuffix[direction]);
-  sage->anim->SetAnime(name);
+  sage->anim->SetAnime(name, keepIfRunning);
 }
 
 bool Priest_Request(PriestCtrl* sage, int32_t kind, int32_t state) {

@@ -55,7 +55,9 @@ struct PriestCtrl : public ActorController {
 void Priest_Init(PriestCtrl* sage, ActionActor* actor, CKnightZemra* root, CUnitTblReader* units,
                  CToviActionEngine* engine, KnightCtrl* knight, CAnimeSlot* anim);
 void Priest_Update(PriestCtrl* sage);
-void Priest_SetMotion(PriestCtrl* sage, const char* motion);
+// The motion of that name with her facing's suffix ("_u", "_r", "_d", "_l");
+// none for a zero facing. keepIfRunning leaves a motion of that name running.
+void Priest_SetMotion(PriestCtrl* sage, const char* motion, bool keepIfRunning = false);
 // A request of kind (kRefuse*) for a state; false, and nothing requested, while refused.
 bool Priest_Request(PriestCtrl* sage, int32_t kind, int32_t state);
 // The engine's hit callback asks: 1 lets the hit go on, 0 ends it.

@@ -168,8 +168,10 @@ void Priest_FollowKnight(PriestCtrl* sage) {
   const int before = GetDirection({actor.facingX, actor.facingY});
   actor.facingX = sage->knight->actor->facingX;
   actor.facingY = sage->knight->actor->facingY;
+  // Her motion mode stays what it was, so the carried motion is asked for
+  // every frame: one that runs already goes on rather than starting over.
   if (sage->motionMode != 2 || GetDirection({actor.facingX, actor.facingY}) != before) {
-    Priest_SetMotion(sage, "lmu");
+    Priest_SetMotion(sage, "lmu", true);
   }
 }
 
