@@ -240,3 +240,57 @@ TEST_F(PriestCtrlTest, OutsideTheKnightBattleNothingTouchesHer) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace priesttest;
+
+class PriestMotionTest : public PriestTest {
+ protected:
+  PriestMotionTest() {
+    UseMotions({"chant_d", "chant_u", "chant_r", "walk_r", "walk_d", "damage_d", "lmu_d", "lmu_r"});
+  }
+};
+
+TEST_F(PriestMotionTest, HerMotionsTakeTheSuffixOfHerFacingAndNoneWithoutOne) {
+  StartPlain();
+  EXPECT_EQ(Motion(), "chant_d") << "actors face down at spawn";
+  sageActor_->facingX = 1.0f;
+  sageActor_->facingY = 0.0f;
+  Priest_SetMotion(&sage_, "walk");
+  EXPECT_EQ(Motion(), "walk_r");
+  sageActor_->facingX = 0.0f;
+  Priest_SetMotion(&sage_, "chant");
+  EXPECT_EQ(Motion(), "walk_r") << "a zero facing plays nothing";
+}
+
+TEST_F(PriestMotionTest, AHurtShowsTheDamageMotionUntilItsEndEventReturnsHerToChanting) {
+  StartPlain();
+  EXPECT_EQ(Hit(kBeast), 1);
+  EXPECT_EQ(Motion(), "damage_d");
+  Priest_OnAnimEvent(anim_, 1, reinterpret_cast<uintptr_t>(&sage_));
+  EXPECT_EQ(Motion(), "damage_d") << "only while layer 1 runs the knight root";
+  global_->seqManager->Layer(1).currentSceneId = 18;
+  Priest_OnAnimEvent(anim_, 2, reinterpret_cast<uintptr_t>(&sage_));
+  EXPECT_EQ(Motion(), "damage_d") << "and only on event 1";
+  Priest_OnAnimEvent(anim_, 1, reinterpret_cast<uintptr_t>(&sage_));
+  EXPECT_EQ(Motion(), "chant_d");
+}
+
+TEST_F(PriestMotionTest, CarriedSheKeepsHerCarriedMotionRunningAndTurnsWithTheKnight) {
+  StartPlain();
+  Frame();
+  ASSERT_TRUE(Priest_Request(&sage_, PriestCtrl::kRefuseLift, PriestCtrl::kLift));
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_EQ(sage_.state, 13);
+  EXPECT_EQ(Motion(), "lmu_d");
+  anim_->Step();
+  Frame();
+  EXPECT_NE(anim_->Tick(), 0) << "not started over on every frame";
+  knightActor_->facingX = 1.0f;
+  knightActor_->facingY = 0.0f;
+  Frame();
+  EXPECT_EQ(Motion(), "lmu_r");
+}
+
+}  // namespace

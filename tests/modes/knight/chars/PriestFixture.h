@@ -5,16 +5,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "modes/knight/chars/KnightCtrl.h"
 #include "modes/knight/chars/PriestCtrl.h"
+#include "runtime/anim/CAnimePool.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/progress/CGameTimer.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DoriTestSupport.h"
 #include "tools/sample/SampleBalanceRow.h"
+#include "tools/writers/AnimationTableWriter.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TableWriter.h"
@@ -48,6 +53,7 @@ class PriestTest : public doritest::DoriFixture {
     timer_.SetRemain(20000);
   }
   ~PriestTest() override {
+    pool_.Release();
     engine_.reset();
     delete global_->knightBalance;
     global_->knightBalance = nullptr;
@@ -99,12 +105,32 @@ class PriestTest : public doritest::DoriFixture {
     knight_.actor = knightActor_;
     sageActor_ = Spawn(kSage, sx, sy);
     ASSERT_NE(sageActor_, nullptr);
+    if (useMotions_) {
+      pool_.Create(2);
+      ASSERT_GE(pool_.AddAndGet(&motions_, sageActor_->drawable, "賢者", &anim_), 0);
+    }
     ASSERT_NE(knightActor_, nullptr);
-    Priest_Init(&sage_, sageActor_, nullptr, units_.get(), engine_.get(), &knight_, nullptr);
+    Priest_Init(&sage_, sageActor_, nullptr, units_.get(), engine_.get(), &knight_, anim_);
     sage_.timer = &timer_;
     knight_.sage = &sage_;
   }
   void StartPlain(float lives = 3.0f) { Start({16, 16}, lives, 100.0f, 100.0f, 300.0f, 100.0f); }
+
+  // Her motions, each one looping frame, in an animation slot on her drawable (from the next Start on).
+  void UseMotions(std::initializer_list<const char*> names) {
+    hgtools::AnimationTableWriter writer;
+    for (const char* name : names) {
+      writer.Add(name, {{.w = 32, .h = 32, .hold = 4, .type = tagAnimationTable::kLoop}});
+    }
+    motions_.Storage().Assign(hgtools::ContainerWriter().Add("priestAnimTbl", "", writer.Bytes()).Bytes());
+    ASSERT_TRUE(motions_.LoadChecked("priestAnimTbl.dat", kAnimationRowSize, "tagAnimationTable"));
+    useMotions_ = true;
+  }
+  // The name of the motion she plays, "" without one.
+  std::string Motion() const {
+    const tagAnimationTable* row = anim_ != nullptr ? anim_->GetAnime() : nullptr;
+    return row != nullptr ? std::string(row->name, strnlen(row->name, sizeof row->name)) : "";
+  }
 
   ActionActor* Spawn(int32_t unitId, float x, float y) {
     return engine_->Spawn(units_->FindUnit(unitId), x, y, 0.0f, 4);
@@ -132,6 +158,10 @@ class PriestTest : public doritest::DoriFixture {
   std::unique_ptr<CToviActionEngine> engine_;
   std::unique_ptr<CUnitTblReader> units_;
   CGameTimer timer_;
+  CCscvTable motions_;
+  bool useMotions_ = false;
+  CAnimePool pool_{0};
+  CAnimeSlot* anim_ = nullptr;
   KnightCtrl knight_;
   PriestCtrl sage_;
   ActionActor* knightActor_ = nullptr;

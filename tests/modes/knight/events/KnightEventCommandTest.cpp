@@ -206,6 +206,20 @@ TEST_F(KnightEventCommandTest, ACameraPanStepsFromTheCameraToItsTargetAndTheOffC
   EXPECT_EQ(State()->panFrames, 0);
 }
 
+TEST_F(KnightEventCommandTest, ABattlePanRunsFromOnePointToAnotherAtAZoomOfOne) {
+  State()->zoom = 1.5f;
+  KnightEvent_StartPan(State(), 100.0f, 50.0f, 400.0f, 350.0f, 30);
+  EXPECT_EQ(State()->panOn, 1);
+  EXPECT_FLOAT_EQ(State()->cameraX, 100.0f);
+  EXPECT_FLOAT_EQ(State()->panStepX, 10.0f);
+  EXPECT_FLOAT_EQ(State()->panStepY, 10.0f);
+  EXPECT_FLOAT_EQ(State()->zoom, 1.0f);
+  EXPECT_FLOAT_EQ(State()->zoomStep, 0.0f);
+  EXPECT_FLOAT_EQ(State()->viewHalfHeight, 135.0f);
+  KnightEvent_StartPan(State(), 0.0f, 0.0f, 10.0f, 0.0f, 0);
+  EXPECT_EQ(State()->panFrames, 1) << "a pan takes a frame at least";
+}
+
 TEST_F(KnightEventCommandTest, APanToTheKnightNeedsTheKnight) {
   Run(8, 3, "<KNIGHT_POS>", "1", "10");
   EXPECT_EQ(State()->panOn, 0) << "no knight, no pan";
