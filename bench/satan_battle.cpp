@@ -3,21 +3,15 @@
 
 #include <memory>
 
-#include "bench/AllocationCount.h"
-#include "bench/RecordingGraphics.h"
-#include "compat/Log.h"
+#include "bench/ClassicBattleBench.h"
 #include "modes/evillord/battle/CSatanBattle.h"
 #include "modes/evillord/root/CSatanZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
-#include "runtime/draw/CDrawMgr.h"
 #include "runtime/progress/CGameTimer.h"
-#include "runtime/progress/FlagSet.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/services/ServiceWrappers.h"
-#include "runtime/text/CFontDevice.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/writers/ContainerWriter.h"
-#include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/writers/UnitTableWriter.h"
@@ -36,23 +30,11 @@ constexpr int kEffectSlots = 512;
 
 // The evil-lord root seated on layer 1 and a battle on a map whose every
 // object tile is a soldier, so that the engine runs full.
-class BusySatanBattle {
+class BusySatanBattle : public bench::ClassicBattleGame {
  public:
   BusySatanBattle() {
-    compat::SetLogSink([](std::string_view) {});
-    global_ = Global::GetInstance();
-    global_->drawMgr = new CDrawMgr(&device_.graphics);
-    global_->fontDevice = new CFontDevice(FontDeviceLinks{.drawMgr = global_->drawMgr});
-    global_->eventFlags = new FlagSet();
-    global_->seqManager = new CSeqManagerMeta();
-    root_ = new CSatanZemra();
-    global_->seqManager->Layer(1).scene = root_;
-    global_->seqManager->Layer(1).currentSceneId = CSatanZemra::kSceneId;
-    global_->seqManager->Layer(2).currentSceneId = CSatanBattle::kSceneId;
-    root_->tables = std::make_unique<CCscvTable[]>(CSatanZemra::kTableCount);
-    root_->rtt = std::make_unique<CSatanZemra::RttHolder>();
+    root_ = hgtest::SeatClassicRoot<CSatanZemra>(CSatanBattle::kSceneId);
     root_->commonUtt = std::make_unique<CUnrealTimeTable>();
-    root_->stageUtt = std::make_unique<CUnrealTimeTable>();
 
     hgtools::UnitTableWriter units;
     for (const auto& [id, kind] : {std::pair{0, satankind::kMao}, {kSoldierId, satankind::kEPower}}) {
@@ -84,9 +66,6 @@ class BusySatanBattle {
   ~BusySatanBattle() {
     battle_->Exit();
     battle_.reset();
-    FreeCscvDictionary();
-    Global::DeleteInstance();
-    compat::SetLogSink({});
   }
   int Actors() const { return static_cast<int>(battle_->engine->SpawnCount()); }
 
@@ -102,24 +81,14 @@ class BusySatanBattle {
     battle_->Draw();
     EffectUpdateAll();
     EffectDrawAll();
-    const int packets = global_->drawMgr->PacketCount();
-    global_->drawMgr->Flush();
-    device_.graphics.FlushQuads();
-    return packets;
+    return FlushFrame();
   }
 
  private:
-  RecordingGraphics device_;
-  Global* global_ = nullptr;
-  hgtools::ScratchGameFolder folder_;
   SATAN_MAPSETTING stage_{};
   CSatanZemra* root_ = nullptr;
   std::unique_ptr<CSatanBattle> battle_;
 };
-
-double PerIteration(long total, const benchmark::State& state) {
-  return static_cast<double>(total) / static_cast<double>(state.iterations());
-}
 
 void BM_SatanBattleFrame(benchmark::State& state) {
   BusySatanBattle scene;
@@ -127,12 +96,7 @@ void BM_SatanBattleFrame(benchmark::State& state) {
     state.SkipWithError("the map did not fill the 512 actors");
     return;
   }
-  const benchalloc::Tally tally;
-  long packets = 0;
-  for (auto _ : state) packets += scene.Frame();
-  state.counters["packets_per_frame"] = PerIteration(packets, state);
-  state.counters["allocs_per_frame"] = PerIteration(tally.Game(), state);
-  state.counters["library_allocs_per_frame"] = PerIteration(tally.Libraries(), state);
+  bench::TimeBattleFrames(state, scene);
 }
 BENCHMARK(BM_SatanBattleFrame)->Unit(benchmark::kMicrosecond);
 

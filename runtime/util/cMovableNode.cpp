@@ -15,6 +15,23 @@ void cMovableNode::DestroyInPlace(cMovableNode* node) {
   if (node != nullptr) node->~cMovableNode();
 }
 
+void cMovableNode::CopyFrom(const cMovableNode& source) {
+  if (&source == this) return;
+  boundsOn = source.boundsOn;
+  bounds = source.bounds;
+  boxOn = source.boxOn;
+  box = source.box;
+  x = source.x;
+  y = source.y;
+  prevX = source.prevX;
+  prevY = source.prevY;
+  targetX = source.targetX;
+  targetY = source.targetY;
+  velocityX = source.velocityX;
+  velocityY = source.velocityY;
+  framesLeft = source.framesLeft;
+}
+
 void cMovableNode::SetBounds(float left, float top, float right, float bottom) {
   bounds = {left, top, right, bottom};
   boundsOn = true;

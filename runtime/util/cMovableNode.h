@@ -20,6 +20,9 @@ class cMovableNode {
   static cMovableNode* InitInPlace(void* storage);
   // Ends a node that InitInPlace built; the storage stays its holder's. Null does nothing.
   static void DestroyInPlace(cMovableNode* node);
+  // Takes over another node's whole state: bounds and box with their flags,
+  // position, previous position, target, velocity and frames left.
+  void CopyFrom(const cMovableNode& source);
   void SetBounds(float left, float top, float right, float bottom);
   // Extents from the position to the box's edges (left and top usually negative).
   void SetBox(float left, float top, float right, float bottom);

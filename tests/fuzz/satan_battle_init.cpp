@@ -13,6 +13,7 @@
 #include "runtime/save/SatanSaveRecord.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
@@ -76,15 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Global* global = Global::GetInstance();
   global->eventFlags = new FlagSet();
   global->seqManager = new CSeqManagerMeta();
-  g_root = new CSatanZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;
-  layer.currentSceneId = CSatanZemra::kSceneId;
-  global->seqManager->Layer(2).currentSceneId = CSatanBattle::kSceneId;
-  g_root->tables = std::make_unique<CCscvTable[]>(CSatanZemra::kTableCount);
-  g_root->rtt = std::make_unique<CSatanZemra::RttHolder>();
+  g_root = hgtest::SeatClassicRoot<CSatanZemra>(CSatanBattle::kSceneId);
   g_root->commonUtt = std::make_unique<CUnrealTimeTable>();
-  g_root->stageUtt = std::make_unique<CUnrealTimeTable>();
   g_root->unitTable = std::make_unique<CUnitTblReader>();
   g_root->unitTable->SetNameTables(EvilLordUnitNames());
   g_root->unitTable->Load("UnitTbl.dat");

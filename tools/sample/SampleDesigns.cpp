@@ -111,6 +111,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleSatanBattleDesignFile)
                                                          .Add(kSampleSatanSummonDesignFile)
                                                          .Add(kSampleSatanEventDesignFile)
+                                                         .Add(kSampleKnightBattleDesignFile)
                                                          .Add(kSampleKnightEventDesignFile)
                                                          .Bytes());
 }

@@ -21,6 +21,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleDesigns,
     &BuildSampleSatanBattleDesigns,
     &BuildSampleSatanEventDesigns,
+    &BuildSampleKnightBattleDesigns,
     &BuildSampleKnightEventDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,

@@ -99,6 +99,10 @@ void BuildSampleSatanSelectDesigns(SampleTree& tree);
 inline constexpr const char* kSampleSatanBattleDesignFile = "UI_SatanBattle.dat";
 std::vector<uint8_t> SampleSatanBattleDesigns();
 void BuildSampleSatanBattleDesigns(SampleTree& tree);
+// The knight battle's pause menu designs, named in the design list.
+inline constexpr const char* kSampleKnightBattleDesignFile = "UI_KnightBattle.dat";
+std::vector<uint8_t> SampleKnightBattleDesigns();
+void BuildSampleKnightBattleDesigns(SampleTree& tree);
 // The evil-lord battle's summon HUD ("Satan_SummonButton"), a design table named in the design list.
 inline constexpr const char* kSampleSatanSummonDesignFile = "UI_SatanSummon.dat";
 void BuildSampleSatanSummonDesigns(SampleTree& tree);

@@ -237,6 +237,7 @@ int CToviActionEngine::InitActor(ActionActor* actor, const UnitRecord* unit) {
   actor->facingY = 1.0f;
   actor->signalWord = 0;
   actor->target = {};
+  actor->targetActor = {};
   actor->gravity = 0.0f;
   actor->verticalSpeed = 0.0f;
   actor->state = 0;

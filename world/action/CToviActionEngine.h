@@ -40,6 +40,8 @@ struct ActorHandle {
 //                                               or threw this one (sub-actors get it
 //                                               from the engine)
 //   target           ActorHandle     none       the actor chosen as target
+//   targetActor      ActorHandle     none       a second actor it is tied to: the
+//                                               bell luring it, the one carrying it
 //   lastTargetIndex  int32           -1         the slot of the target before it
 //   aiState          int32           0          the battle's behaviour state
 //   signalWord       uint32          0          flag bits the battles signal with
@@ -85,6 +87,7 @@ struct ActionActor {
   float facingY = 0.0f;
   CDrawTex* drawable = nullptr;
   ActorHandle target;
+  ActorHandle targetActor;
   int32_t stepCounter = 0;
   int32_t aiState = 0;
   int32_t team = 0;

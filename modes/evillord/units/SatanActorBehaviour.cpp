@@ -72,15 +72,7 @@ void Bob(ActionActor& actor) {
 // Buildings, towers and gates go once their box lies wholly outside the map.
 void LeaveWhenOutside(CSatanBattle& battle, ActionActor& actor) {
   const CMapChip* map = battle.engine->Map();
-  if (map == nullptr) return;
-  const float width = static_cast<float>(map->TileWidth() * map->Width());
-  const float height = static_cast<float>(map->TileHeight() * map->Height());
-  const UnitBox& box = actor.unit->box;
-  const float x = actor.positionNode->x;
-  const float y = actor.positionNode->y;
-  if (x + box.left > width || x + box.right < 0.0f || y + box.top > height || y + box.bottom < 0.0f) {
-    actor.active = 0;
-  }
+  if (map != nullptr && satanactor::OutsideMap(*map, actor)) actor.active = 0;
 }
 
 void EndAttack(ActionActor& actor) {
@@ -165,19 +157,6 @@ void StepByKind(CSatanBattle& battle, ActionActor& actor) {
   }
 }
 
-// A part stands where its owner stands, shifted by its own offset and the unit's.
-void FollowOwner(ActionActor& actor) {
-  if (actor.parent == nullptr || actor.parent->positionNode == nullptr) return;
-  const float x = actor.parent->positionNode->x + actor.displacementNode->x +
-                  UnitFloat(*actor.unit, evillordunit::kSpawnOffsetX);
-  const float y = actor.parent->positionNode->y + actor.displacementNode->y +
-                  UnitFloat(*actor.unit, evillordunit::kSpawnOffsetY);
-  cMovableNode& node = *actor.positionNode;
-  node.x = node.prevX = node.targetX = x;
-  node.y = node.prevY = node.targetY = y;
-  node.framesLeft = 0;
-}
-
 }  // namespace
 
 int SatanActor_OnSpawn(CToviActionEngine*, ActionActor* actor, ActionActor*, int) {
@@ -225,7 +204,7 @@ int SatanActor_Update(CToviActionEngine* engine, ActionActor* actorPtr, ActionAc
 
   StepByKind(*battle, actor);
 
-  if (actor.unit->category == kPartCategory) FollowOwner(actor);
+  if (actor.unit->category == kPartCategory) satanactor::FollowOwner(actor);
 
   const float trigger = UnitFloat(*actor.unit, evillordunit::kTriggerValue);
   CSatanZemra* root = CSatanZemra::Running();

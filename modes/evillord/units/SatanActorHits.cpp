@@ -14,6 +14,7 @@
 
 using satanactor::HasKind;
 using satanactor::Position;
+using satanactor::Pushable;
 using satanactor::kShotKinds;
 
 namespace {
@@ -22,7 +23,6 @@ constexpr int32_t kPowerFamily = satankind::kPower | satankind::kEPower | satank
 constexpr int32_t kShotFamily = satankind::kShot | satankind::kEShot | satankind::kBShot;
 constexpr int32_t kSpeedFamily = satankind::kSpeed | satankind::kESpeed | satankind::kBSpeed;
 constexpr int32_t kFallingKinds = 0x800FFF;
-constexpr int32_t kNeverPushed = 10000;
 constexpr int32_t kTimeRestoreState = 19;
 
 // Attack types.
@@ -30,22 +30,15 @@ constexpr int32_t kDamaging = 1;
 constexpr int32_t kPushing = 2;
 constexpr int32_t kSleeping = 4;
 
-constexpr float kKnockBackDistance = 32.0f;
-constexpr int32_t kKnockBackFrames = 10;
 constexpr int32_t kSleepStopFrames = 10;
 
 int32_t AttackType(const ActionActor& actor) { return UnitInt(*actor.unit, evillordunit::kAttackType); }
 int32_t BodyType(const ActionActor& actor) { return UnitInt(*actor.unit, evillordunit::kBodyType); }
-bool Pushable(const ActionActor& actor) { return actor.stats.stat4 < kNeverPushed; }
 
 // Away from the other, slowed by the actor's resistance; the effect shows
 // whether the blow was the last.
 void KnockBack(ActionActor& actor, const ActionActor& other, bool withEffect) {
-  const Vec2 away = satanactor::UnitVector(Position(other), Position(actor));
-  if (Pushable(actor)) {
-    const float share = (1.0f - static_cast<float>(actor.stats.stat4) / 10000.0f) * 2.0f;
-    actor.positionNode->MoveDir({away.x * share, away.y * share}, kKnockBackDistance, kKnockBackFrames);
-  }
+  satanactor::KnockBackAlong(actor, satanactor::UnitVector(Position(other), Position(actor)));
   if (!withEffect) return;
   const int effect = int64_t(actor.hp) - int64_t(actor.pendingDamage) > 0 ? 112 : 111;
   satanactor::SpawnEffect(effect, (actor.positionNode->x + other.positionNode->x) * 0.5f,

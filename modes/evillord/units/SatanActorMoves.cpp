@@ -28,14 +28,9 @@ constexpr int kAssaultEffect = 114;
 constexpr int kAssaultSound = 24;
 constexpr int32_t kAssaultBeat = 15;
 
-// The wander mode for the actor's share of its HP.
+// The wander mode for the actor's share of its HP; a recruit wanders at random.
 int32_t WanderMode(const ActionActor& actor) {
-  if (actor.recruitable != 0) return 1;
-  const int32_t maxHp = actor.unit->maxHp;
-  const float ratio = maxHp > 0 ? static_cast<float>(actor.hp) / static_cast<float>(maxHp) : 1.0f;
-  if (ratio >= 0.6f) return UnitInt(*actor.unit, evillordunit::kWanderHigh);
-  if (ratio >= 0.3f) return UnitInt(*actor.unit, evillordunit::kWanderMiddle);
-  return UnitInt(*actor.unit, evillordunit::kWanderLow);
+  return actor.recruitable != 0 ? 1 : satanactor::WanderBand(actor);
 }
 
 void Face(ActionActor& actor, const Vec2& direction) {
@@ -43,23 +38,9 @@ void Face(ActionActor& actor, const Vec2& direction) {
   actor.facingY = direction.y;
 }
 
-// A box corner at the point is blocked: outside the map, or on a tile the unit cannot cross.
-bool CornerBlocked(const CMapChip& map, int32_t terrainMask, float x, float y) {
-  if (x < 0.0f || y < 0.0f || x >= static_cast<float>(map.Width() * map.TileWidth()) ||
-      y >= static_cast<float>(map.Height() * map.TileHeight())) {
-    return true;
-  }
-  const int tile = map.GetChipAtPixel(CMapChip::kCollision, x, y);
-  return tile >= 0 && tile < 32 && (terrainMask & (1 << tile)) != 0;
-}
-
+// A box corner is blocked outside the map, or on a tile the unit cannot cross.
 bool BoxBlocked(const CMapChip& map, const ActionActor& actor, const Vec2& step) {
-  const UnitBox& box = actor.unit->box;
-  const float x = actor.positionNode->x + step.x;
-  const float y = actor.positionNode->y + step.y;
-  const int32_t mask = actor.unit->terrainMask;
-  return CornerBlocked(map, mask, x + box.left, y + box.top) || CornerBlocked(map, mask, x + box.left, y + box.bottom) ||
-         CornerBlocked(map, mask, x + box.right, y + box.top) || CornerBlocked(map, mask, x + box.right, y + box.bottom);
+  return satanactor::BoxBlocked(map, actor, step, true);
 }
 
 // A fleeing minister turns from walls: from its facing it tries the four
@@ -70,11 +51,11 @@ Vec2 AvoidWalls(const CSatanBattle& battle, const ActionActor& actor, const Vec2
   if (map == nullptr || !BoxBlocked(*map, actor, step)) return step;
   const int start = GetDirection({actor.facingX, actor.facingY});
   if (start == kDirNone) return step;
-  static constexpr Vec2 kDirections[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
   const int turn = step.x > 0.0f ? 1 : 3;
   Vec2 candidate = step;
   for (int k = 0, direction = start; k < 4; ++k, direction = (direction + turn) % 4) {
-    candidate = {kDirections[direction].x * length, kDirections[direction].y * length};
+    const Vec2 unit = satanactor::CardinalVector(direction);
+    candidate = {unit.x * length, unit.y * length};
     if (!BoxBlocked(*map, actor, candidate)) break;
   }
   return candidate;
@@ -115,8 +96,7 @@ int SatanActor_Move(CSatanBattle& battle, ActionActor& actor) {
       actor.positionNode->MoveBy(0.0f, 0.0f, left);
       break;
     case 1: {
-      const float angle = static_cast<float>(compat::rand() % 100000 - 50000) / 1000.0f;
-      const Vec2 direction{std::cos(angle), std::sin(angle)};
+      const Vec2 direction = satanactor::RandomHeading();
       actor.positionNode->MoveDir(direction, length, left);
       Face(actor, direction);
       break;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 
 #include "compat/win32/Random.h"
 #include "modes/evillord/battle/CSatanBattle.h"
@@ -42,25 +41,6 @@ int32_t ShotUnitId(const UnitRecord& shooter) {
   return UnitInt(shooter, evillordunit::kChildUnitId);
 }
 
-// How a candidate scores by the searcher's target value.
-float TargetScore(const CSatanBattle& battle, const ActionActor& actor, const ActionActor& candidate, int32_t rule) {
-  switch (rule) {
-    case 0: return GetDistance(Position(candidate), Position(actor));
-    case 1: return static_cast<float>(candidate.hp);
-    case 2: {
-      // Whole numbers: 1 at full HP, 0 below it; a unit without max HP counts as whole.
-      const int32_t maxHp = candidate.unit->maxHp;
-      const int32_t whole = maxHp > 0 ? candidate.hp / maxHp : 1;
-      return static_cast<float>((candidate.stats.stat1 + candidate.stats.stat2) * whole);
-    }
-    case 3: {
-      const ActionActor* commander = satanactor::Commander(battle);
-      return commander != nullptr ? GetDistance(Position(candidate), Position(*commander)) : 0.0f;
-    }
-    default: return 0.0f;
-  }
-}
-
 bool Counts(const ActionActor& actor, const ActionActor& candidate) {
   if (candidate.active == 0 || candidate.unit == nullptr || &candidate == &actor || candidate.hp <= 0) return false;
   if (candidate.recruitable != 0) return false;
@@ -73,20 +53,6 @@ int32_t ShotTeam(const UnitRecord& child) {
   if ((child.kind & kSummonKindBits) != 0) return 2;
   if ((child.kind & satankind::kEnemy) != 0) return 4;
   return 5;
-}
-
-// A shot flies along its shooter's facing until it hits or dies on a wall.
-void Launch(ActionActor& shot, const ActionActor& shooter) {
-  shot.kindFlags = ActionActor::kDiesOnWall;
-  shot.positionNode->DisableBounds();
-  const float speed = shot.stats.stat3;
-  shot.positionNode->MoveForever({shooter.facingX * speed, shooter.facingY * speed});
-  const float angle = std::acos(shooter.facingX);
-  if (shot.drawable != nullptr) {
-    shot.drawable->packet.rotation =
-        shooter.facingY > 0.0f ? -angle - std::numbers::pi_v<float> / 2.0f : angle - std::numbers::pi_v<float> / 2.0f;
-  }
-  shot.target = shooter.target;
 }
 
 void Shoot(CSatanBattle& battle, ActionActor& actor, const ActionActor& target) {
@@ -105,7 +71,11 @@ void Shoot(CSatanBattle& battle, ActionActor& actor, const ActionActor& target) 
   shot->aiState = satanai::kSearch;
   shot->facingX = actor.facingX;
   shot->facingY = actor.facingY;
-  if ((child->kind & kShotKinds) != 0) Launch(*shot, actor);
+  // A shot flies along its shooter's facing until it hits or dies on a wall.
+  if ((child->kind & kShotKinds) != 0) {
+    satanactor::Launch(*shot, {actor.facingX, actor.facingY});
+    shot->target = actor.target;
+  }
   battle.CountPlaced(shot);
 }
 
@@ -120,25 +90,16 @@ int EndOfAttack(ActionActor& actor) {
 
 int SatanActor_FindTarget(CSatanBattle& battle, ActionActor& actor) {
   if ((actor.team & 1) != 0 || !actor.target.IsNone() || battle.engine == nullptr) return -1;
-  static ActionActor* candidates[CToviActionEngine::kMaxActors];
-  const int found = battle.engine->FindInRadius(Position(actor), actor.stats.stat5, candidates);
-  const int count = found < CToviActionEngine::kMaxActors ? found : CToviActionEngine::kMaxActors;
+  int count = 0;
+  ActionActor* const* candidates =
+      satanactor::ActorsAround(*battle.engine, Position(actor), static_cast<float>(actor.stats.stat5), &count);
   const int32_t rule = UnitInt(*actor.unit, evillordunit::kTargetValue);
-  const int32_t order = UnitInt(*actor.unit, evillordunit::kTargetOrder);
-  const ActionActor* best = nullptr;
-  float bestScore = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    const ActionActor& candidate = *candidates[i];
-    if (!Counts(actor, candidate)) continue;
-    const float score = TargetScore(battle, actor, candidate, rule);
-    bool take = best == nullptr;
-    if (!take && score == bestScore) take = compat::rand() % 2 == 0;
-    if (!take) take = (order == 0 && score > bestScore) || (order == 1 && score < bestScore);
-    if (take) {
-      best = &candidate;
-      bestScore = score;
-    }
-  }
+  // Rule 3 measures from the commander.
+  const ActionActor* commander = satanactor::Commander(battle);
+  const ActionActor* best = satanactor::PickTarget(
+      candidates, count, UnitInt(*actor.unit, evillordunit::kTargetOrder),
+      [&](const ActionActor& candidate) { return Counts(actor, candidate); },
+      [&](const ActionActor& candidate) { return satanactor::TargetScore(actor, candidate, rule, commander); });
   if (best == nullptr) return -1;
   actor.target = best->Handle();
   actor.lastTargetIndex = best->slotIndex;

@@ -37,6 +37,28 @@ void Chant(PriestCtrl* sage) {
   Priest_SetMotion(sage, "chant");
 }
 
+// She keeps HP once the engine has taken her pending damage.
+bool Alive(const PriestCtrl* sage) {
+  return sage->actor == nullptr || sage->actor->hp - sage->actor->pendingDamage > 0;
+}
+
+// Set free: collisions on, no grabber, on the ground, her refusals toggled back.
+void EndCarriedOff(PriestCtrl* sage) {
+  if (sage->actor != nullptr) {
+    sage->actor->kindFlags = 0;
+    sage->actor->target = ActorHandle{};
+    sage->actor->height = 0.0f;
+  }
+  sage->refusals ^= PriestCtrl::kAllRefusals;
+}
+
+// The end of being carried off hands over to the requested state (next
+// frame) only when she lives; a dead sage stays in the end state.
+bool HandOverAlive(PriestCtrl* sage) {
+  if (Alive(sage)) sage->state = sage->requestedState;
+  return false;
+}
+
 // One state's body: true when the next state runs in the same frame.
 bool RunState(PriestCtrl* sage) {
   switch (sage->state) {
@@ -123,16 +145,13 @@ bool RunState(PriestCtrl* sage) {
     case 19:
       if (!Priest_CarriedOff(sage)) return false;
       sage->state = PriestCtrl::kCarriedOffEnd;
-      return true;
+      EndCarriedOff(sage);
+      return HandOverAlive(sage);
     case PriestCtrl::kCarriedOffEnd:
-      if (sage->actor != nullptr) {
-        sage->actor->kindFlags = 0;
-        sage->actor->target = ActorHandle{};
-        sage->actor->height = 0.0f;
-      }
-      sage->refusals ^= PriestCtrl::kAllRefusals;
-      sage->state = sage->requestedState;
-      return false;
+      // She died in its hands: she stays carried off, as the battle's defeat looks for.
+      if (!Alive(sage)) return false;
+      EndCarriedOff(sage);
+      return HandOverAlive(sage);
     default: return false;  // a state no one sets: she stands still
   }
 }

@@ -7,6 +7,7 @@
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/util/Geometry.h"
+#include "world/map/CMapChip.h"
 #include "world/unit/CUnitTblReader.h"
 #include "world/unit/UnitFields.h"
 

@@ -63,7 +63,7 @@ void Spawn(CKnightBattle* battle, const KNIGHT_EVENTLIST& row, float x, float y)
           anchor.unit->id != anchorId || anchor.positionNode == nullptr)
         continue;
       KnightBattle_SpawnUnit(battle, unitId, anchor.positionNode->x + row.value[0],
-                             anchor.positionNode->y + row.value[1], anchor.height, kFlashBeside);
+                             anchor.positionNode->y + row.value[1], anchor.lift, kFlashBeside);
     }
     return;
   }

@@ -18,7 +18,8 @@ int KnightActor_OnHit(CToviActionEngine* engine, ActionActor* actor, ActionActor
 int KnightActor_OnDeath(CToviActionEngine* engine, ActionActor* actor, ActionActor* others, int count);
 int KnightActor_AfterMove(CToviActionEngine* engine, ActionActor* actor, ActionActor* others, int count);
 
-// A timed object whose life has run out dies at the end of the sub-step.
+// A timed object whose life (the unit's wait frames) has run out dies at the
+// end of the sub-step; a life of -1 never runs out.
 void KnightObject_CheckLife(ActionActor* actor);
 
 // Spawns a unit of the battle by id at (x, y): its max HP raised to 1 when 0

@@ -1,4 +1,4 @@
-// Movable node: timed moves, moves by speed (including speed 0), endless moves and clamping into bounds.
+// Movable node: timed moves, moves by speed (including speed 0), endless moves, clamping into bounds and copying a node.
 #include "runtime/util/cMovableNode.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +168,29 @@ TEST(MovableNode, OtherNegativeCountsMoveForeverToo) {
   for (int i = 0; i < 10; ++i) node.Update();
   EXPECT_EQ(node.x, -10.0f);
   EXPECT_EQ(node.framesLeft, -4);
+}
+
+TEST(MovableNode, CopyFromTakesOverAMoveThatGoesOnFromThere) {
+  cMovableNode source;
+  source.SetPos(3, 4);
+  source.SetBounds(0, 0, 100, 100);
+  source.SetBox(-2, -2, 2, 2);
+  source.MoveByVec({8, 0}, 4);
+  source.Update();
+  cMovableNode copy;
+  copy.SetBox(-9, -9, 9, 9);
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.x, 5.0f);
+  EXPECT_EQ(copy.prevX, 3.0f);
+  EXPECT_EQ(copy.targetX, 11.0f);
+  EXPECT_EQ(copy.framesLeft, 3);
+  EXPECT_TRUE(copy.boundsOn);
+  EXPECT_EQ(copy.bounds.right, 100.0f);
+  EXPECT_EQ(copy.box.left, -2.0f);
+  // Both nodes go on alike from here.
+  EXPECT_EQ(Xs(copy, 3), Xs(source, 3));
+  copy.CopyFrom(copy);
+  EXPECT_EQ(copy.x, 11.0f);
 }
 
 }  // namespace

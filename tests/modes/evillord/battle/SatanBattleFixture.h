@@ -20,6 +20,7 @@
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignRecords.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
+#include "tests/support/ClassicBattleRig.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
@@ -49,15 +50,8 @@ class SatanBattleFixture : public servicestest::GlobalFixture {
     AddDrawing();
     global_->eventFlags = new FlagSet();
     AddLayers();
-    root_ = new CSatanZemra();
-    CSeqManager& layer1 = global_->seqManager->Layer(1);
-    layer1.scene = root_;  // the layers delete it with the game state
-    layer1.currentSceneId = CSatanZemra::kSceneId;
-    global_->seqManager->Layer(2).currentSceneId = CSatanBattle::kSceneId;
-    root_->tables = std::make_unique<CCscvTable[]>(CSatanZemra::kTableCount);
-    root_->rtt = std::make_unique<CSatanZemra::RttHolder>();
+    root_ = hgtest::SeatClassicRoot<CSatanZemra>(CSatanBattle::kSceneId);
     root_->commonUtt = std::make_unique<CUnrealTimeTable>();
-    root_->stageUtt = std::make_unique<CUnrealTimeTable>();
     std::snprintf(stage_.mapFile, sizeof stage_.mapFile, "%s", "test.map");
     root_->currentStage = &stage_;
 
@@ -88,9 +82,7 @@ class SatanBattleFixture : public servicestest::GlobalFixture {
     EXPECT_TRUE(root_->unitTable->Load("UnitTbl.dat"));
     global_->LoadUIDesignList();
 
-    compat::input::Scripted().ReleaseAllKeys();
-    compat::input::Scripted().SetActive(true);
-    CWin32Input::Instance().Reset();
+    hgtest::ResetScriptedKeys();
   }
   ~SatanBattleFixture() override {
     battle_.reset();
@@ -118,26 +110,12 @@ class SatanBattleFixture : public servicestest::GlobalFixture {
     battle_->Init(0, "");
     return *battle_;
   }
-  // Logical keys held down (or let go) from the next input read on.
-  static void Hold(std::initializer_list<int> keys, bool down = true) {
-    for (int key : keys) compat::input::Scripted().SetKey(KeyTable()[key].key, down);
-  }
-  // One frame: the input read, the battle's update and the designs' callbacks.
-  void Frame() {
-    CWin32Input::Instance().Update();
-    battle_->Update();
-    UpdateUIManagers();
-  }
+  static void Hold(std::initializer_list<int> keys, bool down = true) { hgtest::HoldKeys(keys, down); }
+  void Frame() { hgtest::SceneFrame(*battle_); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  // A frame with the keys pressed; they are let go for the next frame's read.
-  void Press(std::initializer_list<int> keys) {
-    Hold(keys);
-    Frame();
-    Hold(keys, false);
-    CWin32Input::Instance().Update();
-  }
+  void Press(std::initializer_list<int> keys) { hgtest::PressKeys(*battle_, keys); }
   CSeqManager& Layer(int n) { return global_->seqManager->Layer(n); }
   int ActiveActors() {
     int active = 0;

@@ -13,6 +13,7 @@
 #include "modes/evillord/units/SatanActorCallbacks.h"
 #include "runtime/data/CscvDictionary.h"
 #include "tests/runtime/services/ServicesTestSupport.h"
+#include "tests/support/ActionEngineSetup.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
@@ -79,21 +80,14 @@ class SatanUnitsFixture : public servicestest::GlobalFixture {
   void Build(std::initializer_list<hgtools::UnitSpec> units,
              const hgtools::TileMapWriter& map = hgtools::TileMapWriter(kMapTiles, kMapTiles)) {
     battle_->engine.reset();
-    hgtools::UnitTableWriter table;
-    for (const hgtools::UnitSpec& unit : units) table.Add(unit);
-    GlobalCscv().Assign(hgtools::ContainerWriter().Add("UnitTbl", "", table.Bytes()).Bytes());
-    reader_ = std::make_unique<CUnitTblReader>();
-    reader_->SetNameTables(EvilLordUnitNames());
-    ASSERT_TRUE(reader_->Load("UnitTbl.dat"));
+    reader_ = actiontest::LoadUnitTable(units, EvilLordUnitNames());
+    ASSERT_NE(reader_, nullptr);
     battle_->unitTable = reader_.get();
-
-    folder_.Write("res/map.smp", map.Bytes());
-    battle_->maps[0] = std::make_unique<CMapChip>();
-    battle_->maps[0]->Init(CMapChip::kStyleBattle);
-    ASSERT_TRUE(battle_->maps[0]->Load("res/map.smp", 32, 32, CMapChip::kEvilLord, 22, 23));
-    battle_->engine = std::make_unique<CToviActionEngine>();
+    actiontest::EngineOnMap set = actiontest::SetUpEngine(folder_, map, CMapChip::kEvilLord, CToviActionEngine::kEvilLordOwner);
+    ASSERT_NE(set.engine, nullptr);
+    battle_->maps[0] = std::move(set.map);
+    battle_->engine = std::move(set.engine);
     CToviActionEngine& engine = *battle_->engine;
-    ASSERT_TRUE(engine.Setup(CToviActionEngine::kEvilLordOwner, battle_->maps[0].get()));
     engine.onSpawn = SatanActor_OnSpawn;
     engine.onPostMove = SatanActor_Update;
     engine.onDrawFilter = SatanActor_Draw;
@@ -123,11 +117,7 @@ class SatanUnitsFixture : public servicestest::GlobalFixture {
   }
   void Hit(ActionActor& actor, ActionActor& other) { SatanActor_OnHit(&Engine(), &actor, &other, -1); }
   // The effects of a type now running.
-  static int Effects(int type) {
-    int n = 0;
-    for (int i = 0; i < kEffectSlotCount; ++i) n += EffectSlotAt(i).active != 0 && EffectSlotAt(i).type == type;
-    return n;
-  }
+  static int Effects(int type) { return actiontest::RunningEffects(type); }
   static float Moved(const ActionActor& actor, float fromX, float fromY) {
     return GetDistance({fromX, fromY}, {actor.positionNode->x, actor.positionNode->y});
   }

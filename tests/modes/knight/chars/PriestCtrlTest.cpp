@@ -212,6 +212,9 @@ TEST_F(PriestCtrlTest, AGreardAtHerLastLifeCarriesHerOffAndSheDies60FramesLater)
   }
   EXPECT_EQ(frames, 61) << "60 frames after it took her";
   EXPECT_EQ(sage_.timerSteps, 0);
+  EXPECT_FLOAT_EQ(sageActor_->height, 0.0f) << "let go of";
+  Frame();
+  EXPECT_EQ(sage_.state, PriestCtrl::kCarriedOffEnd) << "dead, she does not go back to chanting";
 }
 
 TEST_F(PriestCtrlTest, NoiseSetsTheChantBackAndHurtsOnlyWhenItHasAnAttack) {

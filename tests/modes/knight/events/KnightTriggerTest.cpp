@@ -24,13 +24,6 @@ class KnightTriggerTest : public knightevents::KnightEventsTest {
   void UseBeasts() {
     UseUnits({{.id = 20, .name = "beast", .kind = 3, .maxHp = 0}, {.id = 30, .name = "post", .kind = 13, .maxHp = 5}});
   }
-  // Skips a test of spawns while the battle's own spawn is still to be built.
-  bool SpawnBuilt() {
-    ActionActor* probe = KnightBattle_SpawnUnit(battle_.get(), 30, 0.0f, 0.0f, 0.0f, 0);
-    if (probe == nullptr) return false;
-    probe->active = 0;
-    return true;
-  }
   std::vector<ActionActor*> ActorsOf(int32_t unitId) {
     std::vector<ActionActor*> found;
     for (int i = 0; i < CToviActionEngine::kMaxActors; ++i) {
@@ -97,7 +90,6 @@ TEST_F(KnightTriggerTest, ATableOfAnotherRowSizeRunsNothing) {
 
 TEST_F(KnightTriggerTest, SpawnRowsPlaceTheirCountInTilesOrPixels) {
   UseBeasts();
-  if (!SpawnBuilt()) GTEST_SKIP() << "the battle's spawn is not built yet";
   LoadTriggers({TriggerRow(1, KNIGHT_EVENTLIST::kSpawn, {2.0f, 3.0f, 20.0f, 3.0f}, "CHIP"),
                 TriggerRow(2, KNIGHT_EVENTLIST::kSpawn, {2.0f, 3.0f, 20.0f, 0.0f}, "VEC")});
   KnightTrigger_Exec(root_.get(), battle_.get(), 1, nullptr, 100.0f, 50.0f);
@@ -116,11 +108,8 @@ TEST_F(KnightTriggerTest, SpawnRowsPlaceTheirCountInTilesOrPixels) {
 
 TEST_F(KnightTriggerTest, TargetRowsSpawnBesideEveryUnitOfTheIdAndOnlyThose) {
   UseBeasts();
-  if (!SpawnBuilt()) GTEST_SKIP() << "the battle's spawn is not built yet";
   for (float x : {64.0f, 200.0f}) {
-    ActionActor* post = KnightBattle_SpawnUnit(battle_.get(), 30, x, 80.0f, 6.0f, 0);
-    ASSERT_NE(post, nullptr);
-    post->height = 6.0f;
+    ASSERT_NE(KnightBattle_SpawnUnit(battle_.get(), 30, x, 80.0f, 6.0f, 0), nullptr);
   }
   LoadTriggers({TriggerRow(1, KNIGHT_EVENTLIST::kSpawn, {4.0f, -8.0f, 20.0f, 5.0f}, "Target", "30"),
                 TriggerRow(3, KNIGHT_EVENTLIST::kSpawn, {0.0f, 0.0f, 30.0f, 0.0f}, "Target", "30")});
@@ -129,7 +118,7 @@ TEST_F(KnightTriggerTest, TargetRowsSpawnBesideEveryUnitOfTheIdAndOnlyThose) {
   ASSERT_EQ(beasts.size(), 2u) << "one beside each post, the count unused";
   EXPECT_FLOAT_EQ(beasts[1]->positionNode->x, 204.0f);
   EXPECT_FLOAT_EQ(beasts[1]->positionNode->y, 72.0f);
-  EXPECT_FLOAT_EQ(beasts[1]->height, 6.0f);
+  EXPECT_FLOAT_EQ(beasts[1]->lift, 6.0f) << "at the post's spawn height";
   EXPECT_EQ(beasts[1]->flashFrames, 4);
   KnightTrigger_Exec(root_.get(), battle_.get(), 3, nullptr, 0.0f, 0.0f);
   EXPECT_EQ(ActorsOf(30).size(), 4u) << "posts beside posts: only the ones there before count";

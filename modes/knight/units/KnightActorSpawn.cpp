@@ -1,0 +1,62 @@
+// The knight battle's on-spawn rule: actors without an engine animation, slashes free of the map, special enemies given their objects, fences blocking their tile.
+#include "modes/knight/battle/CKnightBattle.h"
+#include "modes/knight/root/CKnightZemra.h"
+#include "modes/knight/root/KnightRecords.h"
+#include "modes/knight/units/KnightActorRules.h"
+#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "runtime/util/cMovableNode.h"
+#include "world/map/CMapChip.h"
+
+namespace knightactor {
+
+namespace spawnrules {
+
+// The root's animation table of a special enemy's kind, or null.
+const CCscvTable* AnimationTableOf(const CKnightBattle& battle, int32_t kind) {
+  if (battle.root == nullptr || battle.root->tables == nullptr) return nullptr;
+  int table = -1;
+  if ((kind & knightkind::kGreards) != 0) table = CKnightZemra::kGreardAnimTable;
+  else if ((kind & knightkind::kBullwoods) != 0) table = CKnightZemra::kBullwoodAnimTable;
+  else if ((kind & knightkind::kRoseas) != 0) table = CKnightZemra::kRoseaAnimTable;
+  return table >= 0 ? &battle.root->tables[table] : nullptr;
+}
+
+}  // namespace spawnrules
+
+std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t) {
+  // The special enemies' own behaviour comes later: until then their actors
+  // have no controller, move only as the engine moves them and take hits
+  // through the general rules.
+  return nullptr;
+}
+
+bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightSpecialEnemy> object) {
+  // The count is never lowered: a battle makes at most 16 of them in all.
+  if (object == nullptr || battle.specialEnemyCount < 0 || battle.specialEnemyCount >= CKnightBattle::kSpecialEnemies) {
+    return false;
+  }
+  object->Setup(battle.root, &battle, battle.unitTable, battle.engine.get(), &actor,
+                spawnrules::AnimationTableOf(battle, actor.unit->kind), battle.animPool.get());
+  actor.LinkController(object.get());
+  battle.specialEnemies[battle.specialEnemyCount++] = std::move(object);
+  return true;
+}
+
+void Spawned(CKnightBattle* battle, CToviActionEngine& engine, ActionActor& actor) {
+  // The knight and the sage are animated by their own records.
+  if (actor.unit->id == knightunitid::kKnight || actor.unit->id == knightunitid::kSage) {
+    actor.animating = 0;
+    return;
+  }
+  if (IsKind(actor, knightkind::kSlash)) actor.positionNode->DisableBounds();
+  if (IsKind(actor, knightkind::kSpecialEnemy)) {
+    if (battle == nullptr) return;
+    AdoptSpecialEnemy(*battle, actor, MakeSpecialEnemy(actor.unit->kind));
+  }
+  // A fence is a wall to the walkers while it stands.
+  if (IsKind(actor, knightkind::kBuild) && engine.Map() != nullptr) {
+    engine.Map()->BlockTileAt(actor.positionNode->x, actor.positionNode->y);
+  }
+}
+
+}  // namespace knightactor
