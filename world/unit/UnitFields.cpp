@@ -153,6 +153,14 @@ float UnitFloat(const UnitRecord& unit, const UnitField& field) {
   return static_cast<float>(UnitInt(unit, field));
 }
 
+bool SetUnitRecordInt(UnitRecord& unit, const UnitField& field, int32_t value) {
+  constexpr int kFirstPlayWord = 42;
+  constexpr int kLastPlayWord = 47;
+  if (field.type != F::kInt || field.word < kFirstPlayWord || field.word > kLastPlayWord) return false;
+  unit.subUnits[field.word - kFirstPlayWord] = value;
+  return true;
+}
+
 bool SetUnitRowField(UNIT_TBL& row, const UnitField& field, double value) {
   const UnitWordCell* cell = FindUnitWordCell(field.word);
   if (cell == nullptr) return false;

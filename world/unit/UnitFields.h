@@ -47,6 +47,10 @@ uint32_t UnitRecordWord(const UnitRecord& unit, int word);
 int32_t UnitInt(const UnitRecord& unit, const UnitField& field);
 // A named field read by its type: a float field as it is, an integer one converted.
 float UnitFloat(const UnitRecord& unit, const UnitField& field);
+// Writes an integer field that the battles change during play (words 42-47:
+// successor, wander modes, wait frames, spawn interval); false, and nothing
+// written, for any other field.
+bool SetUnitRecordInt(UnitRecord& unit, const UnitField& field, int32_t value);
 
 // Writes a named field into a row as the reader will read it back: an integer
 // or 16-bit field as an integer, a float field as its bits (or, where the row

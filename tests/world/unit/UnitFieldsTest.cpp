@@ -117,6 +117,20 @@ TEST_F(UnitFieldsTest, TheFieldsLandOnTheRecordsOwnMembers) {
   EXPECT_EQ(UnitInt(enemy, kReward), 2);
 }
 
+TEST(UnitFieldTables, OnlyTheFieldsPlayChangesAreWrittenIntoARecord) {
+  UnitRecord unit;
+  EXPECT_TRUE(SetUnitRecordInt(unit, knightunit::kWaitFrames, -1));
+  EXPECT_EQ(UnitInt(unit, knightunit::kWaitFrames), -1);
+  EXPECT_TRUE(SetUnitRecordInt(unit, knightunit::kSuccessorUnitId, 305));
+  EXPECT_EQ(UnitInt(unit, knightunit::kSuccessorUnitId), 305);
+  // Fields outside the words play changes, and float fields, are refused untouched.
+  EXPECT_FALSE(SetUnitRecordInt(unit, knightunit::kMaxHp, 9));
+  EXPECT_FALSE(SetUnitRecordInt(unit, knightunit::kTriggerValue, 9));
+  EXPECT_FALSE(SetUnitRecordInt(unit, princessunit::kStandTime, 9));
+  EXPECT_EQ(unit.maxHp, 0);
+  EXPECT_EQ(UnitRecordWord(unit, knightunit::kTriggerValue.word), 0u);
+}
+
 TEST(UnitFieldTables, ThePrincessFieldsSitOnTheirWords) {
   // The words the princess enemy set reads, counted from 0.
   const std::vector<std::pair<std::string, int>> expected = {
