@@ -92,26 +92,26 @@ EventWindows::ImageAnim* EventWindows::AnimOf(int number) const {
 }
 
 void EventWindows::ShowMessage(const EventCommand& command, bool whole) const {
-  using namespace eventwindows;
   CBaseUI* window = Window(ParseInt32(command.Text(0)));
   const char* lines[3];
   for (int i = 0; i < 3; ++i) lines[i] = GetLabelText(command.Text(i + 1));
   // Lines 2 and 3 start revealing after a pause as long as the text above them.
   const float first = static_cast<float>(std::strlen(lines[0]));
   const float second = static_cast<float>(std::strlen(lines[1]));
-  const float speeds[3] = {0.0f, kRevealSpeed, kRevealSpeed};
-  const float starts[3] = {0.0f, -kRevealLeadPerByte * first, -kRevealLeadPerByte * (first + second)};
+  const float speeds[3] = {0.0f, eventwindows::kRevealSpeed, eventwindows::kRevealSpeed};
+  const float starts[3] = {0.0f, -eventwindows::kRevealLeadPerByte * first,
+                           -eventwindows::kRevealLeadPerByte * (first + second)};
   for (int i = 0; i < 3; ++i) {
-    CUIFont* font = LineNode(window, i);
+    CUIFont* font = eventwindows::LineNode(window, i);
     if (font == nullptr) continue;
     font->SetText(lines[i]);
-    font->slot = kFirstLineSlot + i;
+    font->slot = eventwindows::kFirstLineSlot + i;
     font->layout0 = whole ? 0.0f : speeds[i];
     font->layout1 = whole ? 0 : static_cast<int>(starts[i]);
     // An emptied slot takes the text afresh, so its reveal starts over.
     SetTextSlotF("", 0, font->slot, 0.0f, 0);
   }
-  PlaySE(kMessageSound);
+  PlaySE(eventwindows::kMessageSound);
 }
 
 void EventWindows::CmdWindow(const EventCommand& command, int32_t style) const {

@@ -51,7 +51,6 @@ void Priest_SetBackChant(PriestCtrl* sage) {
 }
 
 int Priest_OnHit(PriestCtrl* sage, ActionActor* other) {
-  using namespace priesthits;
   if (!scenes::LayerHolds(2, CKnightBattle::kSceneId)) return 0;
   if (sage == nullptr || sage->actor == nullptr || other == nullptr || other->unit == nullptr) return 0;
   const UnitRecord& unit = *other->unit;
@@ -59,18 +58,18 @@ int Priest_OnHit(PriestCtrl* sage, ActionActor* other) {
   // Effects meant for her: the lethal one ignores her guard.
   if ((kind & knightkind::kEffect) != 0 && (other->hitMask & knightkind::kPriest) != 0) {
     if (unit.id == knightunitid::kLethalEffect) {
-      Lethal(sage);
-      PlaySE(kLethalSound);
+      priesthits::Lethal(sage);
+      PlaySE(priesthits::kLethalSound);
     } else {
       if (sage->invulnerable > 0) return 1;
-      PlaySE(kHurtSound);
-      Hurt(sage);
+      PlaySE(priesthits::kHurtSound);
+      priesthits::Hurt(sage);
       Priest_SetBackChant(sage);
     }
   }
   if ((kind & knightkind::kSlash) != 0 && unit.id >= knightunitid::kSlashLethalFirst &&
       unit.id <= knightunitid::kSlashLethalLast) {
-    Lethal(sage);
+    priesthits::Lethal(sage);
   }
   if ((kind & knightkind::kGreards) != 0) {
     if (sage->invulnerable > 0) return 0;
@@ -78,27 +77,27 @@ int Priest_OnHit(PriestCtrl* sage, ActionActor* other) {
     if (sage->lives > 0) {
       sage->invulnerable = PriestCtrl::kInvulnerableFrames;
       Priest_SetBackChant(sage);
-      PlaySE(kHurtSound);
+      PlaySE(priesthits::kHurtSound);
       return 1;
     }
     // Her last life: it takes her away, and she dies in its hands.
     sage->state = PriestCtrl::kCarriedOff;
     sage->actor->target = other->Handle();
-    PlaySE(kCarriedOffSound);
+    PlaySE(priesthits::kCarriedOffSound);
   }
   if ((kind & knightkind::kNoise) != 0) {
     Priest_SetBackChant(sage);
     if (other->stats.stat1 > 0) {
       --sage->lives;
-      if (sage->lives <= 0) Lethal(sage);
+      if (sage->lives <= 0) priesthits::Lethal(sage);
     } else {
       other->pendingDamage = 1;
     }
     return 0;
   }
-  if ((kind & kHurtMobs) == 0 || sage->invulnerable > 0) return 1;
-  PlaySE(kHurtSound);
-  Hurt(sage);
+  if ((kind & priesthits::kHurtMobs) == 0 || sage->invulnerable > 0) return 1;
+  PlaySE(priesthits::kHurtSound);
+  priesthits::Hurt(sage);
   if (sage->lives > 0) Priest_SetMotion(sage, "damage");
   Priest_SetBackChant(sage);
   return 1;
@@ -112,11 +111,11 @@ void Priest_OnAnimEvent(CAnimeSlot*, int event, uintptr_t sage) {
 }
 
 void Priest_Draw(PriestCtrl* sage) {
-  using namespace priesthits;
-  DrawSprite(kHudLayer, kHudTexture, 8.0f, kHudY, kHudDepth, 0.0f, 0.0f, 48.0f, 16.0f, 0.0f, 96.0f, 48.0f, 16.0f,
-             0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
+  DrawSprite(priesthits::kHudLayer, priesthits::kHudTexture, 8.0f, priesthits::kHudY, priesthits::kHudDepth, 0.0f, 0.0f,
+             48.0f, 16.0f, 0.0f, 96.0f, 48.0f, 16.0f, 0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
   for (int i = 0; i < std::min(sage->lives, 64); ++i) {
-    DrawSprite(kHudLayer, kHudTexture, 64.0f + kLifeIconStep * static_cast<float>(i), kHudY, kHudDepth, 0.0f, 0.0f,
-               16.0f, 16.0f, 64.0f, 96.0f, 16.0f, 16.0f, 0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
+    DrawSprite(priesthits::kHudLayer, priesthits::kHudTexture,
+               64.0f + priesthits::kLifeIconStep * static_cast<float>(i), priesthits::kHudY, priesthits::kHudDepth,
+               0.0f, 0.0f, 16.0f, 16.0f, 64.0f, 96.0f, 16.0f, 16.0f, 0xFFFFFFFFu, DrawPacket::kScreenSpriteCopy);
   }
 }

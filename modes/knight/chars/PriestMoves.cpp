@@ -71,8 +71,8 @@ Vec2 ChooseLeg(const PriestCtrl* sage, Vec2 at, Vec2 destination, float speed) {
     const Vec2 end{at.x + step.x, at.y + step.y};
     if (!BoxFree(sage, end)) continue;
     if (attempt == 0) return step;
-    const float score = Length({end.x - blockedEnd.x, end.y - blockedEnd.y}) +
-                        Length({end.x - destination.x, end.y - destination.y});
+    const float score =
+        Length({end.x - blockedEnd.x, end.y - blockedEnd.y}) + Length({end.x - destination.x, end.y - destination.y});
     if (!found || score < bestScore) {
       found = true;
       best = step;
@@ -102,14 +102,14 @@ cMovableNode* KnightNode(const PriestCtrl* sage) {
 }  // namespace priestmoves
 
 bool Priest_Walk(PriestCtrl* sage) {
-  using namespace priestmoves;
   if (!scenes::LayerHolds(2, CKnightBattle::kSceneId)) return true;
   if (sage->actor == nullptr || sage->actor->positionNode == nullptr) return true;
   cMovableNode& node = *sage->actor->positionNode;
   --sage->walkFrames;
   const Vec2 at{node.x, node.y};
   const Vec2 destination{sage->destX, sage->destY};
-  if (sage->walkFrames <= 0 || Length({destination.x - at.x, destination.y - at.y}) < kArrivedDistance) {
+  if (sage->walkFrames <= 0 ||
+      priestmoves::Length({destination.x - at.x, destination.y - at.y}) < priestmoves::kArrivedDistance) {
     sage->walking = 0;
     sage->requestedState = PriestCtrl::kStand;
     sage->requestPending = 0;
@@ -117,24 +117,24 @@ bool Priest_Walk(PriestCtrl* sage) {
   }
   if (node.IsMoving()) return false;  // a leg is under way
   const float speed = sage->actor->unit != nullptr ? UnitFloat(*sage->actor->unit, knightunit::kSpeed) : 0.0f;
-  const Vec2 leg = ChooseLeg(sage, at, destination, speed);
-  node.MoveByVec(leg, kLegFrames);
-  if (leg.x != 0.0f || leg.y != 0.0f) Face(sage, Unit(leg), 1, "walk");
+  const Vec2 leg = priestmoves::ChooseLeg(sage, at, destination, speed);
+  node.MoveByVec(leg, priestmoves::kLegFrames);
+  if (leg.x != 0.0f || leg.y != 0.0f) priestmoves::Face(sage, priestmoves::Unit(leg), 1, "walk");
   if (sage->requestPending == 0) return false;
   sage->requestPending = 0;
   return true;
 }
 
 void Priest_WalkWithKnight(PriestCtrl* sage) {
-  using namespace priestmoves;
-  const cMovableNode* knight = KnightNode(sage);
+  const cMovableNode* knight = priestmoves::KnightNode(sage);
   if (sage->actor == nullptr || sage->actor->positionNode == nullptr || knight == nullptr) return;
   cMovableNode& node = *sage->actor->positionNode;
   const Vec2 v{node.x - knight->x, node.y - knight->y};
-  const float r = Length(v);
-  if (r > kHandDistance) {
-    node.MoveToVec({knight->x + kHandGap * v.x / r, knight->y + kHandGap * v.y / r}, kHandFrames);
-    Face(sage, {-v.x / r, -v.y / r}, 1, "walkwithkisi");
+  const float r = priestmoves::Length(v);
+  if (r > priestmoves::kHandDistance) {
+    node.MoveToVec({knight->x + priestmoves::kHandGap * v.x / r, knight->y + priestmoves::kHandGap * v.y / r},
+                   priestmoves::kHandFrames);
+    priestmoves::Face(sage, {-v.x / r, -v.y / r}, 1, "walkwithkisi");
     return;
   }
   if (sage->motionMode != 0) {
@@ -145,8 +145,7 @@ void Priest_WalkWithKnight(PriestCtrl* sage) {
 }
 
 void Priest_FollowKnight(PriestCtrl* sage) {
-  using namespace priestmoves;
-  const cMovableNode* knight = KnightNode(sage);
+  const cMovableNode* knight = priestmoves::KnightNode(sage);
   if (sage->actor == nullptr || sage->actor->positionNode == nullptr || knight == nullptr) return;
   cMovableNode& node = *sage->actor->positionNode;
   node.prevX = node.x;
@@ -177,26 +176,24 @@ void Priest_FollowKnight(PriestCtrl* sage) {
 }
 
 bool Priest_Lift(PriestCtrl* sage) {
-  using namespace priestmoves;
   if (sage->actor == nullptr) return true;
-  if (sage->actor->height < kLiftedHeight) {
-    sage->actor->height += kLiftStep;
+  if (sage->actor->height < priestmoves::kLiftedHeight) {
+    sage->actor->height += priestmoves::kLiftStep;
     Priest_FollowKnight(sage);
     return false;
   }
   if (sage->knight != nullptr) sage->knight->actionBits &= ~KnightCtrl::kBusy;
   sage->refusals |= PriestCtrl::kRefuseCome;
-  sage->actor->height = kLiftedHeight;
+  sage->actor->height = priestmoves::kLiftedHeight;
   if (sage->actor->drawable != nullptr) sage->actor->drawable->SetSrcRect(160.0f, 128.0f, 32.0f, 32.0f);
   return true;
 }
 
 bool Priest_SetDown(PriestCtrl* sage) {
-  using namespace priestmoves;
   if (sage->actor == nullptr) return true;
   Priest_FollowKnight(sage);
   if (sage->actor->height > 0.0f) {
-    sage->actor->height -= kLiftStep;
+    sage->actor->height -= priestmoves::kLiftStep;
     return false;
   }
   sage->refusals ^= PriestCtrl::kRefuseCome;
@@ -207,7 +204,6 @@ bool Priest_SetDown(PriestCtrl* sage) {
 }
 
 bool Priest_CarriedOff(PriestCtrl* sage) {
-  using namespace priestmoves;
   ActionActor* actor = sage->actor;
   if (actor == nullptr) return true;
   const ActionActor* grabber = sage->engine != nullptr ? sage->engine->Resolve(actor->target) : nullptr;
@@ -216,9 +212,9 @@ bool Priest_CarriedOff(PriestCtrl* sage) {
     node.x = node.targetX = grabber->positionNode->x;
     node.y = node.targetY = grabber->positionNode->y;
     node.framesLeft = 0;
-    actor->height = grabber->height - kCarriedBelow;
+    actor->height = grabber->height - priestmoves::kCarriedBelow;
   }
-  if (actor->stepCounter < kCarriedFrames) return false;
+  if (actor->stepCounter < priestmoves::kCarriedFrames) return false;
   actor->pendingDamage = actor->hp;
   return true;
 }

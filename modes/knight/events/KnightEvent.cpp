@@ -168,15 +168,18 @@ void KnightEvent_StartPan(KnightEventState* state, float fromX, float fromY, flo
 }
 
 void KnightEvent_DrawHUD(KnightEventState* state) {
-  using namespace knightevent;
   if (state->bannerFrames <= 0) return;
-  DrawRectGradient(kBannerLayer, 0.0f, 238.0f, 960.0f, 32.0f, 2000.0f, kBlack, kBlack, kBlack, kBlack);
-  DrawRectGradient(kBannerLayer, 0.0f, 222.0f, 960.0f, 16.0f, 2000.0f, kClear, kClear, kBlack, kBlack);
+  DrawRectGradient(knightevent::kBannerLayer, 0.0f, 238.0f, 960.0f, 32.0f, 2000.0f, knightevent::kBlack,
+                   knightevent::kBlack, knightevent::kBlack, knightevent::kBlack);
+  DrawRectGradient(knightevent::kBannerLayer, 0.0f, 222.0f, 960.0f, 16.0f, 2000.0f, knightevent::kClear,
+                   knightevent::kClear, knightevent::kBlack, knightevent::kBlack);
   const int halfLength = static_cast<int>(std::strlen(state->bannerText)) / 2;
-  const float x = static_cast<float>(kBannerCentreGlyph - halfLength) * kBannerGlyphAdvance;
+  const float x = static_cast<float>(knightevent::kBannerCentreGlyph - halfLength) * knightevent::kBannerGlyphAdvance;
   if (const Global* global = Global::Existing(); global != nullptr && global->fontDevice != nullptr) {
-    global->fontDevice->DrawText(state->bannerSlot, x + 10.0f, 228.0f, 2001.0f, kBannerScale, kBlack);
-    global->fontDevice->DrawText(state->bannerSlot, x + 8.0f, 226.0f, 2002.0f, kBannerScale, kBannerRed);
+    global->fontDevice->DrawText(state->bannerSlot, x + 10.0f, 228.0f, 2001.0f, knightevent::kBannerScale,
+                                 knightevent::kBlack);
+    global->fontDevice->DrawText(state->bannerSlot, x + 8.0f, 226.0f, 2002.0f, knightevent::kBannerScale,
+                                 knightevent::kBannerRed);
   }
   const int32_t battleState = state->battle != nullptr ? state->battle->state : 0;
   if (battleState < CKnightBattle::kStatePauseOpen || battleState > CKnightBattle::kStatePauseClose) {

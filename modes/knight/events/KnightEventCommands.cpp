@@ -119,26 +119,25 @@ void CmdSound(const EventCommand& command) {
 }  // namespace knightcommands
 
 void KnightEvent_Exec(KnightEventState* state, const EventCommand& command) {
-  using namespace knightcommands;
   const EventWindows windows = KnightEvent_Windows(state);
   switch (command.type) {
-    case 0: CmdMessage(state, command); break;
-    case 1: EventCmd_Effect(command, kShownGroup); break;
+    case 0: knightcommands::CmdMessage(state, command); break;
+    case 1: EventCmd_Effect(command, knightcommands::kShownGroup); break;
     case 4: EventCmd_Flag(command); break;
     case 5: EventCmd_RunSwitch(command, state->timer, &state->flags, KnightEventState::kActorsRun); break;
-    case 6: CmdWindow(state, command); break;
+    case 6: knightcommands::CmdWindow(state, command); break;
     case 7: windows.CmdImage(command); break;
     case 8:
-    case 9: CmdCameraPan(state, command); break;
+    case 9: knightcommands::CmdCameraPan(state, command); break;
     case 10: windows.CmdImageHide(command, true); break;
     case 12: windows.CmdImageColor(command); break;
-    case 13: CmdLabel(state, command); break;
+    case 13: knightcommands::CmdLabel(state, command); break;
     case 15: windows.CmdImageMove(command, false); break;
     case 16: EventCmd_Fade(command); break;
-    case 18: CmdNewSpan(state); break;
-    case 21: CmdSelect(state, command); break;
-    case 22: CmdSpell(state, command); break;
-    case 23: CmdSound(command); break;
+    case 18: knightcommands::CmdNewSpan(state); break;
+    case 21: knightcommands::CmdSelect(state, command); break;
+    case 22: knightcommands::CmdSpell(state, command); break;
+    case 23: knightcommands::CmdSound(command); break;
     case 32: EventCmd_Telop(command); break;
     default: break;  // 2, 3, 11, 14, 17, 19, 20, 24 to 31 and unknown numbers: only the trigger
   }
