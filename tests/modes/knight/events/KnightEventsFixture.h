@@ -20,6 +20,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/evillord/events/EventScriptTestInput.h"
 #include "tests/modes/evillord/events/SatanEventsFixture.h"
 #include "tests/runtime/events/EventTableFixture.h"
 #include "tools/sample/SampleTree.h"
@@ -146,25 +147,14 @@ class KnightEventsTest : public doritest::DoriFixture {
 
   void Run(int32_t type, int32_t parameter, const std::string& t0 = "", const std::string& t1 = "",
            const std::string& t2 = "", const std::string& t3 = "", int32_t trigger = EventCommand::kNoTrigger) {
-    EventCommand command;
-    command.type = type;
-    command.parameter = parameter;
-    const std::string* texts[] = {&t0, &t1, &t2, &t3};
-    for (int i = 0; i < EventCommand::kTexts; ++i) command.text[i] = texts[i]->c_str();
-    command.trigger = trigger;
-    KnightEvent_Exec(State(), command);
+    KnightEvent_Exec(State(), eventscripttest::CommandOf(type, parameter, t0, t1, t2, t3, trigger));
   }
   // One frame of the runner with the given keyboard keys down.
   void Frame(std::initializer_list<int> keys = {}) {
     PressOnly(keys);
     KnightEvent_UpdateRTT(State());
   }
-  void PressOnly(std::initializer_list<int> keys) {
-    compat::input::ScriptedInput& scripted = compat::input::Scripted();
-    scripted.ReleaseAllKeys();
-    for (int key : keys) scripted.SetKey(key, true);
-    CWin32Input::Instance().Update();
-  }
+  void PressOnly(std::initializer_list<int> keys) { eventscripttest::PressOnly(keys); }
   bool Flag(int n) const { return global_->eventFlags->Test(n); }
   bool Stopped() { return (State()->flags & KnightEventState::kRunnerStopped) != 0; }
 
