@@ -112,6 +112,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleSatanSummonDesignFile)
                                                          .Add(kSampleSatanEventDesignFile)
                                                          .Add(kSampleKnightBattleDesignFile)
+                                                         .Add(kSampleKnightEventDesignFile)
                                                          .Bytes());
 }
 

@@ -23,6 +23,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanBattleDesigns,
     &BuildSampleSatanEventDesigns,
     &BuildSampleKnightBattleDesigns,
+    &BuildSampleKnightEventDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,

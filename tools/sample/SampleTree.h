@@ -112,6 +112,11 @@ std::vector<uint8_t> SampleSatanSummonDesigns();
 inline constexpr const char* kSampleSatanEventDesignFile = "UI_SatanEvent.dat";
 std::vector<uint8_t> SampleSatanEventDesigns();
 void BuildSampleSatanEventDesigns(SampleTree& tree);
+// The knight battle's choice window ("UIISelectWindow_K"), a design table named
+// in the design list; its other event designs are the hero quest's.
+inline constexpr const char* kSampleKnightEventDesignFile = "UI_KnightEvent.dat";
+std::vector<uint8_t> SampleKnightEventDesigns();
+void BuildSampleKnightEventDesigns(SampleTree& tree);
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account

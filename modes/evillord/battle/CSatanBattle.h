@@ -106,7 +106,6 @@ class CSatanBattle : public CSeqSkeleton {
   void CmdFlag(const EventCommand& command);
   void CmdRunSwitch(const EventCommand& command);
   void CmdWindow(const EventCommand& command);
-  void OpenEventWindow(CBaseUI* window, const EventCommand& command);
   void CmdImage(const EventCommand& command);
   void CmdCameraPan(const EventCommand& command);
   void CmdImageHide(const EventCommand& command);

@@ -6,6 +6,7 @@
 
 #include "modes/dori/telop/CTelop.h"
 #include "modes/evillord/battle/CSatanBattle.h"
+#include "modes/evillord/events/EventCommonCommands.h"
 #include "modes/evillord/events/SatanTrigger.h"
 #include "modes/evillord/root/CSatanZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -27,29 +28,15 @@
 
 namespace {
 
-constexpr int kEffectLayer = 4;
 constexpr int kCommandEffectKind = 2;
-// The banner: its sound, frames, effect and text slot.
-constexpr int kBannerSound = 6;
-constexpr int32_t kBannerFrames = 80;
-constexpr int kBannerEffect = 109;
-constexpr float kBannerEffectHeight = 50.0f;
-constexpr float kBannerEffectValue = 20.0f;
 constexpr int kBannerSlot = 17;
 constexpr float kTileSize = 32.0f;
-// The event flags a command may write: the battles' own, 0 to 199.
-constexpr int32_t kLastBattleFlag = 199;
-// Camera pans keep the view inside the map as the small view does.
-constexpr float kPanClampHalfWidth = 224.0f;
-constexpr float kPanClampHalfHeight = 119.0f;
 constexpr float kPanViewHalfWidth = 240.0f;
 constexpr float kPanViewHalfHeight = 135.0f;
 constexpr int kResultScene = 52;
 constexpr int kGameOverScene = 53;
-constexpr int kTelopInteger = 3;
 
 bool CommandTextIs(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
-float TextFloat(const char* text) { return std::strtof(text, nullptr); }
 
 }  // namespace
 
@@ -96,13 +83,9 @@ void CSatanBattle::CmdMessage(const EventCommand& command) {
       bannerFrames = -1;
       const char* banner = command.Text(1);
       if (banner[0] != '\0') {
-        PlaySE(kBannerSound);
-        bannerFrames = kBannerFrames;
-        if (const ActionActor* commander = summon.commander;
-            commander != nullptr && commander->positionNode != nullptr) {
-          EffectEntry(1, kEffectLayer, commander->positionNode->x, commander->positionNode->y, kBannerEffectHeight,
-                      kBannerEffect, 0, kBannerEffectValue, 0.0f);
-        }
+        bannerFrames = kEventBannerFrames;
+        const ActionActor* commander = summon.commander;
+        EventCmd_BannerCue(commander != nullptr ? commander->positionNode : nullptr, 0);
       }
       SetTextSlotF(banner, 0, kBannerSlot, 0.0f, 0);
       return;
@@ -111,14 +94,7 @@ void CSatanBattle::CmdMessage(const EventCommand& command) {
   }
 }
 
-void CSatanBattle::CmdEffect(const EventCommand& command) {
-  CTextSplitter splitter;
-  splitter.SetText(command.Text(0));
-  const Vec2 at = splitter.ParseVec2("_");
-  const int world = CommandTextIs(command.Text(1), "CAMERA_OFF") ? 0 : 1;
-  EffectEntry(world, kEffectLayer, at.x, at.y, 0.0f, command.parameter, kCommandEffectKind, TextFloat(command.Text(2)),
-              TextFloat(command.Text(3)));
-}
+void CSatanBattle::CmdEffect(const EventCommand& command) { EventCmd_Effect(command, kCommandEffectKind); }
 
 void CSatanBattle::CmdTile(const EventCommand& command) {
   CTextSplitter splitter;
@@ -138,20 +114,10 @@ void CSatanBattle::CmdTile(const EventCommand& command) {
   if (root != nullptr) root->AddMessageLog(command.Text(3), 0);
 }
 
-void CSatanBattle::CmdFlag(const EventCommand& command) {
-  const int32_t n = ParseInt32(command.Text(0));
-  const Global* global = Global::Existing();
-  if (n > kLastBattleFlag || global == nullptr || global->eventFlags == nullptr) return;
-  // The set refuses (and logs) a negative number.
-  if (command.parameter == EventCommand::kOn) global->eventFlags->Set(n, 1);
-  if (command.parameter == EventCommand::kOff) global->eventFlags->Set(n, 0);
-}
+void CSatanBattle::CmdFlag(const EventCommand& command) { EventCmd_Flag(command); }
 
 void CSatanBattle::CmdRunSwitch(const EventCommand& command) {
-  const bool on = command.parameter == EventCommand::kOn;
-  if (!on && command.parameter != EventCommand::kOff) return;
-  if (timer != nullptr) timer->running = on ? 1 : 0;
-  flagWord = on ? flagWord | kPlayRunning : flagWord & ~kPlayRunning;
+  EventCmd_RunSwitch(command, timer.get(), &flagWord, kPlayRunning);
 }
 
 void CSatanBattle::CmdCameraPan(const EventCommand& command) {
@@ -165,33 +131,22 @@ void CSatanBattle::CmdCameraPan(const EventCommand& command) {
     return;
   }
   if (command.parameter != EventCommand::kOn) return;
-  CTextSplitter splitter;
-  splitter.SetText(command.Text(0));
-  const Vec2 tile = splitter.ParseVec2("_");
-  Vec2 target{tile.x * kTileSize, tile.y * kTileSize};
-  if (const CMapChip* map = CurrentMap(); map != nullptr) {
-    ClampCameraInMap(map->Extent().Pixels(), &target, target.x, target.y, kPanClampHalfWidth, kPanClampHalfHeight,
-                     true);
-  }
-  float zoom = TextFloat(command.Text(1));
-  if (zoom == 0.0f || zoom == -1.0f) zoom = 1.0f;
-  int32_t frames = ParseInt32(command.Text(2));
-  if (frames == 0 || frames == -1) frames = 1;
+  const EventPan to = EventPan_Read(command, EventPan_TileTarget(command.Text(0), CurrentMap()));
   pan.halfWidth = kPanViewHalfWidth;
   pan.halfHeight = kPanViewHalfHeight;
   if (pan.active == 0) {
-    if (const CWin32Graphics* graphics = CWin32Graphics::Instance(); graphics != nullptr) {
-      graphics->GetCameraOffset(cameraX, cameraY);
-    }
+    const Vec2 camera = EventPan_RendererCamera();
+    cameraX = camera.x;
+    cameraY = camera.y;
   }
-  const float n = static_cast<float>(frames);
-  pan.targetX = target.x;
-  pan.targetY = target.y;
-  pan.targetZoom = zoom;
-  pan.framesLeft = frames;
-  pan.stepX = (target.x - cameraX) / n;
-  pan.stepY = (target.y - cameraY) / n;
-  pan.stepZoom = (zoom - cameraZoom) / n;
+  const float n = static_cast<float>(to.frames);
+  pan.targetX = to.target.x;
+  pan.targetY = to.target.y;
+  pan.targetZoom = to.zoom;
+  pan.framesLeft = to.frames;
+  pan.stepX = (to.target.x - cameraX) / n;
+  pan.stepY = (to.target.y - cameraY) / n;
+  pan.stepZoom = (to.zoom - cameraZoom) / n;
   pan.active = 1;
 }
 
@@ -202,14 +157,7 @@ void CSatanBattle::CmdSlowMotion(const EventCommand& command) {
   if (command.parameter == EventCommand::kOff) SetCountdownReload(0);
 }
 
-void CSatanBattle::CmdFade(const EventCommand& command) {
-  if (command.parameter != 0 && command.parameter != 1) return;
-  CTextSplitter splitter;
-  splitter.SetText(command.Text(0));
-  const uint32_t colour = splitter.ParseByte4("_");
-  CPostSeq::SetFade(colour, command.parameter == 0 ? CPostSeq::kFadeIn : CPostSeq::kFadeOut, CPostSeq::Current(),
-                    ParseInt32(command.Text(1)));
-}
+void CSatanBattle::CmdFade(const EventCommand& command) { EventCmd_Fade(command); }
 
 void CSatanBattle::CmdTimerView(const EventCommand& command) {
   if (timer == nullptr) return;
@@ -234,22 +182,13 @@ void CSatanBattle::CmdDesign(const EventCommand& command) {
 
 void CSatanBattle::CmdSound(const EventCommand& command) {
   const char* name = command.Text(0);
-  if (command.parameter == 0) {
-    if (name[0] != '\0') PlaySEByName(name);
-    return;
-  }
-  if (command.parameter != 1) return;
-  if (name[0] == '\0') {
-    StopBGM();
-    return;
-  }
   char stageBgm[sizeof(SATAN_MAPSETTING::bgm) + 1] = {};
-  if (CommandTextIs(name, "STAGE")) {
+  if (command.parameter == 1 && CommandTextIs(name, "STAGE")) {
     if (root == nullptr || root->currentStage == nullptr) return;
     std::memcpy(stageBgm, root->currentStage->bgm, sizeof root->currentStage->bgm);
     name = stageBgm;
   }
-  PlayBGM(name);
+  EventCmd_Sound(command, name);
 }
 
 void CSatanBattle::CmdEndBattle(const EventCommand& command) {
@@ -266,11 +205,4 @@ void CSatanBattle::CmdShake(const EventCommand& command) {
   if (command.parameter == EventCommand::kOff) StopScreenShake();
 }
 
-void CSatanBattle::CmdTelop(const EventCommand& command) {
-  // The caption table, its start delay in frames and whether the battle keeps running under it.
-  char request[CSeqManager::kRequestTextSize];
-  std::snprintf(request, sizeof request, "%s\n%d\n%d", command.Text(0), ParseInt32(command.Text(1)),
-                CommandTextIs(command.Text(2), "True") ? 1 : 0);
-  scenes::EmptyLayer(4);
-  scenes::RequestScene(3, CTelop::kSceneId, kTelopInteger, request);
-}
+void CSatanBattle::CmdTelop(const EventCommand& command) { EventCmd_Telop(command); }

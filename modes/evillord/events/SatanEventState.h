@@ -4,19 +4,13 @@
 #include <cstdint>
 
 #include "modes/evillord/events/EventRowRunner.h"
-#include "runtime/util/Geometry.h"
+#include "modes/evillord/events/EventWindows.h"
 
 struct SatanEventState {
-  static constexpr int kImages = 11;  // "UIImage01" .. "UIImage11"
+  static constexpr int kImages = EventWindows::kImages;
   static constexpr int kLabelSize = 128;
 
-  // The colour fade and the move of one event image.
-  struct ImageAnim {
-    int32_t colourStep[4] = {};  // alpha, red, green, blue per frame
-    Vec3 target;
-    Vec3 step;
-    int32_t framesLeft = 0;
-  };
+  using ImageAnim = EventWindows::ImageAnim;
 
   uint8_t windowOpen = 0;  // a message or choice window is open
   uint8_t skipArmed = 0;

@@ -7,21 +7,17 @@
 #include "modes/dori/root/CEventReserver.h"
 #include "modes/dori/root/EventListRecord.h"
 #include "modes/evillord/battle/CSatanBattle.h"
+#include "modes/evillord/events/EventTriggerRow.h"
 #include "modes/evillord/root/CSatanZemra.h"
-#include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
-#include "runtime/progress/FlagSet.h"
 #include "runtime/util/StringUtil.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/action/CToviActionEngine.h"
-#include "world/effect/EffectPool.h"
-#include "world/unit/UnitFields.h"
 
 namespace {
 
 enum TriggerType : int32_t { kTriggerEffect = 1, kTriggerFlag = 2, kTriggerSpawn = 10, kTriggerReserve = 16 };
 
-constexpr int kTriggerEffectLayer = 4;
 constexpr int kTriggerEffectKind = 4;
 constexpr float kTileScale = 32.0f;
 // Reserved labels wait on the battle-local flags from 100 up.
@@ -30,40 +26,6 @@ constexpr int64_t kReserveFlagBase = 100;
 constexpr uint32_t kUnseen = 0x00FFFFFFu;
 
 bool TriggerTextIs(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
-
-void TriggerEffect(const tagCscvEventList& row, ActionActor* actor) {
-  float baseX = 0.0f;
-  float baseY = 0.0f;
-  float baseHeight = 0.0f;
-  if (actor != nullptr) {
-    // The actor's counter paces the effect: it fires once every value 3 + 1 calls.
-    if (row.value[3] > static_cast<float>(actor->triggerCounter)) {
-      ++actor->triggerCounter;
-      return;
-    }
-    actor->triggerCounter = 0;
-    if (TriggerTextIs(row.text1, "Object") && actor->positionNode != nullptr && actor->unit != nullptr) {
-      baseX = actor->positionNode->x + UnitFloat(*actor->unit, evillordunit::kSpawnOffsetX);
-      baseY = actor->positionNode->y + UnitFloat(*actor->unit, evillordunit::kSpawnOffsetY);
-      baseHeight = actor->height;
-    }
-  }
-  EffectEntry(1, kTriggerEffectLayer, baseX + row.value[0], baseY + row.value[1], baseHeight, Whole(row.value[2]),
-              kTriggerEffectKind, row.value[1], row.value[2]);
-}
-
-void TriggerFlag(const tagCscvEventList& row, ActionActor* actor) {
-  if (actor != nullptr) {
-    if (actor->triggerCounter == 0) return;
-    actor->triggerCounter = 1;
-  }
-  const Global* global = Global::Existing();
-  FlagSet* flags = global != nullptr ? global->eventFlags : nullptr;
-  if (flags == nullptr) return;
-  // The set refuses (and logs) a flag it does not hold.
-  if (const int set = Whole(row.value[0]); set >= 0) flags->Set(set, 1);
-  if (const int clear = Whole(row.value[1]); clear >= 0) flags->Set(clear, 0);
-}
 
 void TriggerSpawn(CSatanBattle* battle, const tagCscvEventList& row, float x, float y) {
   if (battle == nullptr) return;
@@ -108,9 +70,14 @@ void SatanTrigger_Exec(CSatanZemra* root, CSatanBattle* battle, int32_t triggerI
     if (row.id != triggerId) continue;
     row.text1[sizeof row.text1 - 1] = '\0';
     row.text2[sizeof row.text2 - 1] = '\0';
+    const EventTriggerRow view{.id = row.id,
+                               .type = row.type,
+                               .value = {row.value[0], row.value[1], row.value[2], row.value[3]},
+                               .text1 = row.text1,
+                               .text2 = row.text2};
     switch (row.type) {
-      case kTriggerEffect: TriggerEffect(row, actor); break;
-      case kTriggerFlag: TriggerFlag(row, actor); break;
+      case kTriggerEffect: EventTrigger_Effect(view, actor, kTriggerEffectKind); break;
+      case kTriggerFlag: EventTrigger_Flag(view, actor); break;
       case kTriggerSpawn: TriggerSpawn(battle, row, x, y); break;
       case kTriggerReserve: TriggerReserve(battle, row); break;
       default: break;  // other types do nothing here

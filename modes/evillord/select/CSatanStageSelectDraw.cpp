@@ -6,6 +6,7 @@
 #include "modes/dori/root/FieldTokens.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "modes/evillord/select/CSatanStageSelect.h"
+#include "modes/evillord/select/SatanNeighbours.h"
 #include "platform/graphics/Colours.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"

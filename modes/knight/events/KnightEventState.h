@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "modes/evillord/events/EventRowRunner.h"
-#include "runtime/util/Geometry.h"
+#include "modes/evillord/events/EventWindows.h"
+#include "modes/knight/root/CKnightZemra.h"
 
 class CBaseUI;
 class CGameTimer;
 class CKnightBattle;
-class CKnightZemra;
 class CUnrealTimeTable;
 
 struct KnightEventState {
-  static constexpr int kImages = 11;  // "UIImage01" .. "UIImage11"
+  static constexpr int kImages = EventWindows::kImages;
   static constexpr int kBannerSize = 128;
   static constexpr int kBannerSlot = 34;
   // Flag bits.
@@ -21,17 +21,13 @@ struct KnightEventState {
   static constexpr uint32_t kEventsRun = 1u << 1;
   static constexpr uint32_t kRunnerStopped = 1u << 2;
 
-  struct ImageAnim {
-    int32_t colourStep[4] = {};  // alpha, red, green, blue per frame
-    Vec3 target;
-    Vec3 step;
-    int32_t framesLeft = 0;
-  };
+  using ImageAnim = EventWindows::ImageAnim;
 
   CGameTimer* timer = nullptr;
   CKnightZemra* root = nullptr;
   CKnightBattle* battle = nullptr;
   uint32_t flags = kActorsRun | kEventsRun;
+  CKnightZemra::RttHolder* rtt = nullptr;  // the root's real-time list once loaded
   CUnrealTimeTable* utt = nullptr;  // the root's stage script once loaded
 
   // The camera pan the script (and the defeat and the spell) runs.

@@ -17,6 +17,7 @@
 #include "runtime/progress/FlagSet.h"
 #include "tests/modes/dori/DefaultKeys.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/evillord/events/EventScriptTestInput.h"
 #include "tests/runtime/events/EventTableFixture.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -118,25 +119,14 @@ class SatanEventsTest : public doritest::DoriFixture {
 
   void Run(int32_t type, int32_t parameter, const std::string& t0 = "", const std::string& t1 = "",
            const std::string& t2 = "", const std::string& t3 = "", int32_t trigger = EventCommand::kNoTrigger) {
-    EventCommand command;
-    command.type = type;
-    command.parameter = parameter;
-    const std::string* texts[] = {&t0, &t1, &t2, &t3};
-    for (int i = 0; i < EventCommand::kTexts; ++i) command.text[i] = texts[i]->c_str();
-    command.trigger = trigger;
-    battle_->ExecEventCommand(command);
+    battle_->ExecEventCommand(eventscripttest::CommandOf(type, parameter, t0, t1, t2, t3, trigger));
   }
   // One frame with the given keyboard keys down.
   void Frame(std::initializer_list<int> keys = {}) {
     PressOnly(keys);
     battle_->UpdateEvents();
   }
-  void PressOnly(std::initializer_list<int> keys) {
-    compat::input::ScriptedInput& scripted = compat::input::Scripted();
-    scripted.ReleaseAllKeys();
-    for (int key : keys) scripted.SetKey(key, true);
-    CWin32Input::Instance().Update();
-  }
+  void PressOnly(std::initializer_list<int> keys) { eventscripttest::PressOnly(keys); }
   bool Flag(int n) const { return global_->eventFlags->Test(n); }
   bool Stopped() const { return (battle_->flagWord & CSatanBattle::kRunnerStopped) != 0; }
 

@@ -56,7 +56,9 @@ TEST_F(KnightBattlePlayTest, TheChantsTimeStopsAtZeroAndHoldsTheActorsUntilTheSp
   EXPECT_EQ(battle_->state, CKnightBattle::kStatePlay) << "play goes on at 0";
   // With time left the engine steps again.
   battle_->timer->SetRemain(5000);
-  battle_->sage->timerSteps = 0;
+  // State 2 idles: she reports no steps of her chant.
+  battle_->sage->state = 2;
+  battle_->sage->requestedState = 2;
   Frame();
   EXPECT_GT(bell->positionNode->x, x);
   EXPECT_EQ(battle_->timer->GetRemain(), 5000) << "no steps of the sage, no time taken";
