@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modes/evillord/battle/CSatanBattle.h"
+#include "modes/evillord/events/EventCommonCommands.h"
 #include "modes/evillord/battle/SatanTimeColor.h"
 #include "modes/evillord/root/SatanRecords.h"
 #include "platform/graphics/Colours.h"
@@ -124,9 +125,9 @@ void CSatanBattle::DrawGauge(int style, float x, float y, float depth, int32_t m
 void CSatanBattle::DrawBanner() {
   const Global* global = Global::Existing();
   if (global == nullptr || global->fontDevice == nullptr) return;
-  const char* language = DataLanguageSuffix();
-  const float scale = language != nullptr && std::strcmp(language, "jpn") == 0 ? 2.5f : 2.0f;
-  const float x = (viewWidth - static_cast<float>(global->fontDevice->TextWidth(kBannerSlot)) * scale) / 2.0f;
+  const EventBannerText text = EventBanner_Place(kBannerSlot, viewWidth, 2.5f);
+  const float x = text.x;
+  const float scale = text.scale;
   DrawRectGradient(kMarkHudLayer, 0.0f, 238.0f, 960.0f, 32.0f, 92.0f, colour::kBlack, colour::kBlack, colour::kBlack, colour::kBlack);
   DrawRectGradient(kMarkHudLayer, 0.0f, 222.0f, 960.0f, 16.0f, 92.0f, kMarkClear, kMarkClear, colour::kBlack, colour::kBlack);
   global->fontDevice->DrawText(kBannerSlot, x, 228.0f, 301.0f, scale, colour::kBlack);

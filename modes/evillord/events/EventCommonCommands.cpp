@@ -9,12 +9,14 @@
 #include "modes/dori/telop/CTelop.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
+#include "runtime/data/DataContext.h"
 #include "runtime/progress/CGameTimer.h"
 #include "runtime/progress/FlagSet.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManager.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/text/CFontDevice.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/util/CameraClamp.h"
@@ -104,6 +106,19 @@ void EventCmd_BannerCue(const cMovableNode* at, int group) {
   if (at == nullptr) return;
   EffectEntry(1, kEventEffectLayer, at->x, at->y, eventcommon::kBannerEffectHeight, eventcommon::kBannerEffect, group,
               eventcommon::kBannerEffectValue, 0.0f);
+}
+
+EventBannerText EventBanner_Place(int slot, float viewWidth, float japaneseScale) {
+  EventBannerText text;
+  const char* language = DataLanguageSuffix();
+  const bool japanese = language != nullptr && std::strcmp(language, "jpn") == 0;
+  text.scale = japanese ? japaneseScale : japaneseScale * 0.8f;
+  const Global* global = Global::Existing();
+  const float width = global != nullptr && global->fontDevice != nullptr
+                          ? static_cast<float>(global->fontDevice->TextWidth(slot)) * text.scale
+                          : 0.0f;
+  text.x = (viewWidth - width) / 2.0f;
+  return text;
 }
 
 Vec2 EventPan_Clamp(Vec2 point, const CMapChip* map, float halfWidth, float halfHeight) {

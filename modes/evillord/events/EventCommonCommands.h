@@ -33,6 +33,14 @@ void EventCmd_Sound(const EventCommand& command, const char* music);
 void EventCmd_Telop(const EventCommand& command);
 // The banner's sound, and its effect in that draw group where the node stands (none without a node).
 void EventCmd_BannerCue(const cMovableNode* at, int group);
+// Where and how large a banner's text slot is drawn: centred in the view at
+// its measured width, at the Japanese scale or, for the wider Latin glyphs,
+// at four fifths of it, so that a banner fits the screen in every language.
+struct EventBannerText {
+  float x = 0.0f;
+  float scale = 1.0f;
+};
+EventBannerText EventBanner_Place(int slot, float viewWidth, float japaneseScale);
 
 // Commands 8 and 9: where a pan goes and how.
 struct EventPan {

@@ -92,6 +92,9 @@ CKnightBattle::CKnightBattle() {
   specialEnemyCount = 0;
   timer = std::make_unique<CGameTimer>();
   animPool = std::make_unique<CAnimePool>(kAnimSlots);
+  // The mode's animation rows count in the sheets' own pixels, as the unit
+  // cells on the same sheets do.
+  animPool->SetHighDefinition(true);
   EffectSetDrawGroup(kLifeEffectDrawGroup);
 
   menuDepth = 0;

@@ -200,6 +200,8 @@ void Knight_LoadParam(KnightCtrl* knight, CUnitTblReader* units, CKnightZemra* r
   CtrlGuideLine(knight->textSlots[1], kCtrlCallLine, kTextCall);
   knight->guideText = kTextUse;
   knight->guideTool = nullptr;
+  // The tool-name slot may still hold an earlier screen's text.
+  SetTextSlotF("", 0, knight->textSlots[0], 0.0f, 0);
 
   if (anim != nullptr) anim->SetCallback(Knight_OnAnimEvent, reinterpret_cast<uintptr_t>(knight));
   Knight_SetMotion(knight, "idle");

@@ -46,7 +46,7 @@ bool Alive(const PriestCtrl* sage) {
 void EndCarriedOff(PriestCtrl* sage) {
   if (sage->actor != nullptr) {
     sage->actor->kindFlags = 0;
-    sage->actor->target = ActorHandle{};
+    sage->actor->targetActor = ActorHandle{};
     sage->actor->height = 0.0f;
   }
   sage->refusals ^= PriestCtrl::kAllRefusals;

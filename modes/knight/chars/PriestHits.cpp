@@ -82,7 +82,7 @@ int Priest_OnHit(PriestCtrl* sage, ActionActor* other) {
     }
     // Her last life: it takes her away, and she dies in its hands.
     sage->state = PriestCtrl::kCarriedOff;
-    sage->actor->target = other->Handle();
+    sage->actor->targetActor = other->Handle();
     PlaySE(priesthits::kCarriedOffSound);
   }
   if ((kind & knightkind::kNoise) != 0) {

@@ -206,7 +206,7 @@ bool Priest_SetDown(PriestCtrl* sage) {
 bool Priest_CarriedOff(PriestCtrl* sage) {
   ActionActor* actor = sage->actor;
   if (actor == nullptr) return true;
-  const ActionActor* grabber = sage->engine != nullptr ? sage->engine->Resolve(actor->target) : nullptr;
+  const ActionActor* grabber = sage->engine != nullptr ? sage->engine->Resolve(actor->targetActor) : nullptr;
   if (grabber != nullptr && grabber->positionNode != nullptr && actor->positionNode != nullptr) {
     cMovableNode& node = *actor->positionNode;
     node.x = node.targetX = grabber->positionNode->x;

@@ -27,8 +27,7 @@ constexpr float kViewHalfHeight = 135.0f;
 // The banner's bands and text.
 constexpr int kBannerLayer = 4;
 constexpr float kBannerScale = 2.5f;
-constexpr float kBannerGlyphAdvance = 16.25f;
-constexpr int kBannerCentreGlyph = 14;
+constexpr float kBannerViewWidth = 480.0f;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kClear = 0x00000000u;
 constexpr uint32_t kBannerRed = 0xFFFF0000u;
@@ -173,13 +172,12 @@ void KnightEvent_DrawHUD(KnightEventState* state) {
                    knightevent::kBlack, knightevent::kBlack, knightevent::kBlack);
   DrawRectGradient(knightevent::kBannerLayer, 0.0f, 222.0f, 960.0f, 16.0f, 2000.0f, knightevent::kClear,
                    knightevent::kClear, knightevent::kBlack, knightevent::kBlack);
-  const int halfLength = static_cast<int>(std::strlen(state->bannerText)) / 2;
-  const float x = static_cast<float>(knightevent::kBannerCentreGlyph - halfLength) * knightevent::kBannerGlyphAdvance;
+  // Centred by the text's measured width: the glyphs are wider than the
+  // 16.25 pixels a byte that a centring by byte count would assume.
+  const EventBannerText text = EventBanner_Place(state->bannerSlot, knightevent::kBannerViewWidth, knightevent::kBannerScale);
   if (const Global* global = Global::Existing(); global != nullptr && global->fontDevice != nullptr) {
-    global->fontDevice->DrawText(state->bannerSlot, x + 10.0f, 228.0f, 2001.0f, knightevent::kBannerScale,
-                                 knightevent::kBlack);
-    global->fontDevice->DrawText(state->bannerSlot, x + 8.0f, 226.0f, 2002.0f, knightevent::kBannerScale,
-                                 knightevent::kBannerRed);
+    global->fontDevice->DrawText(state->bannerSlot, text.x + 2.0f, 228.0f, 2001.0f, text.scale, knightevent::kBlack);
+    global->fontDevice->DrawText(state->bannerSlot, text.x, 226.0f, 2002.0f, text.scale, knightevent::kBannerRed);
   }
   const int32_t battleState = state->battle != nullptr ? state->battle->state : 0;
   if (battleState < CKnightBattle::kStatePauseOpen || battleState > CKnightBattle::kStatePauseClose) {

@@ -196,7 +196,7 @@ TEST_F(PriestCtrlTest, AGreardAtHerLastLifeCarriesHerOffAndSheDies60FramesLater)
   EXPECT_EQ(Priest_OnHit(&sage_, greard), 1);
   EXPECT_EQ(sage_.state, PriestCtrl::kCarriedOff);
   EXPECT_FALSE(Lethal()) << "the hit itself does not kill her";
-  EXPECT_EQ(engine_->Resolve(sageActor_->target), greard) << "she is in its hands";
+  EXPECT_EQ(engine_->Resolve(sageActor_->targetActor), greard) << "she is in its hands";
   Frame();
   EXPECT_EQ(sage_.state, 19);
   EXPECT_EQ(sageActor_->kindFlags, ActionActor::kNoActorCollision | ActionActor::kNoTileCollision);

@@ -168,7 +168,7 @@ TEST_F(KnightEventBindTest, AStageLoadsItsListAndItsFirstScript) {
 
 TEST_F(KnightEventBindTest, AClearedStageLoadsItsSecondScript) {
   progress_.stages[4].state = KnightStageEntry::kCleared;
-  if (root_->CurrentStageEntry() == nullptr) GTEST_SKIP() << "the root does not find the stage's save entry yet";
+  ASSERT_NE(root_->CurrentStageEntry(), nullptr);
   BindAndRunGo();
   EXPECT_TRUE(Flag(3));
   EXPECT_FALSE(Flag(2));

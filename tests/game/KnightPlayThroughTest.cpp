@@ -1,0 +1,116 @@
+// The knight's mode on the sample data, played by keys alone: a player who has cleared the other modes and named the knight comes through the mode's root and loading scene into the first battle, crosses into the foes' half, opens the pause menu and escorts the chanting sage to her spell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "compat/input/VirtualKeys.h"
+#include "compat/win32/Random.h"
+#include "modes/knight/battle/CKnightBattle.h"
+#include "modes/knight/root/CKnightZemra.h"
+#include "runtime/progress/CGameTimer.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/util/cMovableNode.h"
+#include "tests/game/PlayThroughRun.h"
+#include "tests/support/SampleData.h"
+#include "world/action/CToviActionEngine.h"
+
+namespace {
+
+constexpr const char* kBattlePicture = "tests/data/knight_battle.png";
+constexpr const char* kBannerPicture = "tests/data/knight_area_banner.png";
+constexpr const char* kPausePicture = "tests/data/knight_pause_menu.png";
+
+class KnightPlayer : public heroquestrun::PlayThroughRun {
+ protected:
+  static constexpr int kSceneModeSelect = 8;
+  static constexpr int kKnightRow = 3;
+  static constexpr int kPause = compat::input::kVkReturn;
+  static constexpr int kTile = CKnightBattle::kTileSize;
+  // The sample map's column the knight crosses into the foes' half.
+  static constexpr int kAreaColumn = 11;
+  static constexpr int kBannerFrames = 80;
+
+  bool Idle() const { return !CPostSeq::FadeRunning(); }
+  CKnightBattle* Battle() const { return SubScene<CKnightBattle>(); }
+  // Free play: no script, no banner holding the battle, no fade.
+  bool Playing() const {
+    const CKnightBattle* battle = Battle();
+    return battle != nullptr && battle->state == CKnightBattle::kStatePlay && battle->wait == 0 &&
+           !battle->ScriptOrChoice() && Idle();
+  }
+  float KnightX() const { return Battle()->knight->actor->positionNode->x; }
+
+  // Classic look, three modes cleared, the knight named: the mode select's
+  // fourth row and the normal difficulty lead through the root's loading
+  // scene into the first battle.
+  void ComeToTheBattle() {
+    ASSERT_TRUE(Press([&] { return SceneOn(2) == kSceneModeSelect && Idle(); }, 4000, 20)) << "to the mode select";
+    Game().Frames(20);
+    for (int row = 0; row < kKnightRow; ++row) Tap(compat::input::kVkDown);
+    Tap(kDecide);
+    Game().Frames(20);
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kSceneId; }, 1500)) << "the battle of the first stage";
+    EXPECT_EQ(SceneOn(1), CKnightZemra::kSceneId);
+  }
+};
+
+TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeysAlone) {
+  hgtest::HeadlessOptions options;
+  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::KnightPlayed);
+  options.stats["GameTaste"] = 1;
+  BeginRun(std::move(options), 4);
+  if (HasFatalFailure()) return;
+  compat::srand(1);
+  ComeToTheBattle();
+  if (HasFatalFailure()) return;
+  const CKnightZemra* root = CKnightZemra::Running();
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(root->currentStage, nullptr);
+  EXPECT_EQ(root->currentStage->stage, 0);
+  EXPECT_EQ(root->makableToolCount, CKnightZemra::kTools) << "every sample makable tool has its unit";
+  EXPECT_EQ(root->StageRowCount(), 30);
+
+  // The opening banner holds the battle, then the field is the player's.
+  ASSERT_TRUE(Wait([&] { return Playing() && Battle()->events->bannerFrames == 0; }, 900)) << "the opening ends";
+  ASSERT_TRUE(Battle()->HasCharacters());
+  EXPECT_EQ(Battle()->sage->timerSteps, 2) << "the sage starts on the chant ring, which doubles her chant";
+  Picture(kBattlePicture);
+
+  // Right, across the area column: its label's banner holds the battle.
+  ASSERT_TRUE(Press([&] { return Battle()->events->bannerFrames > 0; }, 900, 0, {compat::input::kVkRight}))
+      << "the area's banner";
+  EXPECT_GE(KnightX(), static_cast<float>(kAreaColumn * kTile));
+  EXPECT_EQ(Battle()->wait, kBannerFrames) << "the banner holds the battle";
+  Game().Frames(40 - 2);
+  Picture(kBannerPicture);
+
+  // The pause menu, shown, and closed again by the pause key.
+  ASSERT_TRUE(Wait([&] { return Playing(); }, 300));
+  Tap(kPause);
+  ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePause; }, 60));
+  Game().Frames(20);
+  Picture(kPausePicture);
+  Tap(kPause);
+  ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePlay; }, 60)) << "the pause key closes it";
+
+  // Back beside the sage; the chant runs down to her spell and the result is asked for.
+  ASSERT_TRUE(Press([&] { return KnightX() < 6.0f * kTile; }, 900, 0, {compat::input::kVkLeft}));
+  ASSERT_TRUE(Wait(
+      [&] {
+        const std::vector<int> asked = Asked(2);
+        return std::find(asked.begin(), asked.end(), CKnightBattle::kResultScene) != asked.end() ||
+               std::find(asked.begin(), asked.end(), CKnightBattle::kGameOverScene) != asked.end();
+      },
+      6000))
+      << "the chant ends";
+  EXPECT_EQ(SceneOn(1), CKnightZemra::kSceneId);
+  std::vector<int> asked = Asked(2);
+  asked.erase(asked.begin(), std::find(asked.begin(), asked.end(), CKnightZemra::kLoadingSceneId));
+  asked.erase(std::remove(asked.begin(), asked.end(), 1), asked.end());
+  EXPECT_EQ(asked, (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId,
+                                     CKnightBattle::kResultScene}));
+}
+
+}  // namespace
