@@ -16,6 +16,7 @@
 #include "world/action/CToviActionEngine.h"
 #include "world/effect/EffectPool.h"
 #include "world/map/CMapChip.h"
+#include "world/unit/UnitFields.h"
 #include "world/unit/UnitNameTables.h"
 
 namespace {
@@ -48,7 +49,20 @@ class BusyKnightBattle : public bench::ClassicBattleGame {
                            Row{kBellId, "bell", 17}, Row{kThrownId, "stone", 18}}) {
       hgtools::UnitSpec unit{.id = row.id, .name = row.name, .kind = row.kindIndex, .maxHp = 1000};
       unit.texture = 70;
-      unit.category = row.id == kThrownId ? 7 : 0;
+      unit.category = row.id == kThrownId ? 7 : row.id == kBellId ? 8 : 0;
+      unit.box = {10, 10, 16};
+      if (row.id == kBeastId) {
+        // Beasts chase the knight and the sage across the whole map and push
+        // against what they touch, but never end the stage by a blow.
+        unit.secondNames = "KNIGHT|PRIEST";
+        unit.stats = {.stat1 = 0, .stat2 = 0, .stat3 = 1.0f, .stat4 = 0, .stat5 = 2000, .stat6 = 8};
+        unit.named = {{knightunit::kWaitFrames, 10}, {knightunit::kWanderHigh, 1}, {knightunit::kWanderMiddle, 1},
+                      {knightunit::kWanderLow, 1}};
+      }
+      if (row.id == kNestId) {
+        unit.stats.stat6 = 32;
+        unit.named = {{knightunit::kChildUnitId, kBeastId}, {knightunit::kSpawnInterval, 60}};
+      }
       units.Add(unit);
     }
     GlobalCscv().Assign(hgtools::ContainerWriter().Add("KnightUnitTbl", "", units.Bytes()).Bytes());
