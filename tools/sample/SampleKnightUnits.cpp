@@ -166,7 +166,7 @@ void AddMadeThings(UnitTableWriter& table) {
                        {.attackType = 4, .bodyType = 0, .waitFrames = 240}));
   table.Add(KnightUnit(kus::kBomb, "Bomb", "BOMB", "MOB", "", 1, {0, 0, 0.0f, 10000, 0, 0}, Single(10),
                        {.bodyType = 0, .waitFrames = 120, .successor = kus::kFirstBlast}));
-  // The unit spec only views its name: the names outlive the rows they go into.
+  // A unit row only views its name: the names outlive the rows they go into.
   const char* const kBlasts[] = {"Blast1", "Blast2", "Blast3"};
   for (int level = 0; level < 3; ++level) {
     UnitSpec blast = KnightUnit(kus::kFirstBlast + level, kBlasts[level], "EFFECT", "ENEMYS", "",
