@@ -92,9 +92,11 @@ struct SaveData {
   char princessName[kNameSize] = {};       //   148
   int32_t princessClearCnt = 0;            //   180
   uint16_t knightPlayed = 0;               //   184
-  uint8_t reserved186[2] = {};
+  int16_t knightRankTitle = 0;             //   186  the campaign's rank title, 0-4
   int16_t knightCompletion = 0;            //   188
-  uint8_t reserved190[6] = {};
+  int16_t knightTimeSum = 0;               //   190  the best clear times' sum, its low 16 bits
+  int16_t knightKnockOutSum = 0;           //   192
+  uint8_t reserved194[2] = {};
   char knightName[kNameSize] = {};         //   196
   int32_t knightClearCnt = 0;              //   228
   uint8_t reserved232[4] = {};
@@ -147,7 +149,10 @@ static_assert(offsetof(SaveData, princessCompletion) == 146);
 static_assert(offsetof(SaveData, princessName) == 148);
 static_assert(offsetof(SaveData, princessClearCnt) == 180);
 static_assert(offsetof(SaveData, knightPlayed) == 184);
+static_assert(offsetof(SaveData, knightRankTitle) == 186);
 static_assert(offsetof(SaveData, knightCompletion) == 188);
+static_assert(offsetof(SaveData, knightTimeSum) == 190);
+static_assert(offsetof(SaveData, knightKnockOutSum) == 192);
 static_assert(offsetof(SaveData, knightName) == 196);
 static_assert(offsetof(SaveData, knightClearCnt) == 228);
 static_assert(offsetof(SaveData, finalStagesReached) == 236);

@@ -10,8 +10,10 @@ namespace {
 
 constexpr const char* kSatanRootSheet = "SystemUI_base.bmp";
 
+}  // namespace
+
 // A yes/no dialog: the question, the two answers and the cursor beside them.
-void AddYesNoDialog(UIDesignTableWriter& table, const char* design, const char* question, const char* at) {
+void AddSampleYesNoDialog(UIDesignTableWriter& table, const char* design, const char* question, const char* at) {
   table.AddRoot(design);
   table.AddChild(design, "Frame", kUIKindWindow, {"0", at, "12", "4", kWhiteField});
   table.AddChild(design, "NULL", kUIKindFont, {"16|0|1", "100", kWhiteField, question, "-"});
@@ -20,6 +22,8 @@ void AddYesNoDialog(UIDesignTableWriter& table, const char* design, const char* 
   // A see-through bar the cursor lays over the chosen answer.
   table.AddChild(design, "Cursor", kUIKindTex, {kSatanRootSheet, "32|14|1", "0|0|64|13", "0|0|16|16", "255|255|255|70"});
 }
+
+namespace {
 
 // The game over: its caption from the start; the first step (decide, or the
 // scene's wait running out) opens the dialog, whose answer closes everything.
@@ -30,7 +34,7 @@ void AddGameOverDesigns(UIDesignTableWriter& table) {
   table.AddChild(kControl, "Caption", kUIKindFont, {"200|100|1", "100", kWhiteField, "GAME OVER", "-"});
   table.AddChild(kControl, "Step00", kUIKindEvent, {"Open", kDialog});
   table.AddChild(kControl, "Close", kUIKindEvent, {"Close"});
-  AddYesNoDialog(table, kDialog, "Try again?", "160|150|80");
+  AddSampleYesNoDialog(table, kDialog, "Try again?", "160|150|80");
 }
 
 // The debug stage select: the map that bounds the pointer, the pointer, one
@@ -55,7 +59,7 @@ void AddDebugStageSelectDesigns(UIDesignTableWriter& table) {
     const std::string at = "16|" + std::to_string(28 + 12 * line) + "|4";
     table.AddChild(kInfo, "font", kUIKindFont, {at, "100", kWhiteField, "", "-"}, 2 + line);
   }
-  AddYesNoDialog(table, kDialog, "Start this stage?", "160|180|80");
+  AddSampleYesNoDialog(table, kDialog, "Start this stage?", "160|180|80");
 }
 
 }  // namespace

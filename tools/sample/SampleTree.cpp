@@ -24,6 +24,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanEventDesigns,
     &BuildSampleKnightBattleDesigns,
     &BuildSampleKnightEventDesigns,
+    &BuildSampleKnightSceneDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,

@@ -117,6 +117,10 @@ void BuildSampleSatanEventDesigns(SampleTree& tree);
 inline constexpr const char* kSampleKnightEventDesignFile = "UI_KnightEvent.dat";
 std::vector<uint8_t> SampleKnightEventDesigns();
 void BuildSampleKnightEventDesigns(SampleTree& tree);
+// The knight game over with its dialog, and the total result with its title window.
+inline constexpr const char* kSampleKnightSceneDesignFile = "UI_KnightScenes.dat";
+std::vector<uint8_t> SampleKnightSceneDesigns();
+void BuildSampleKnightSceneDesigns(SampleTree& tree);
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account
@@ -210,6 +214,9 @@ void AddSampleSplashPacks(SampleTree& tree, const std::string& lookRoot, uint32_
 // yes/no dialog, and the debug stage select's designs, as one design table
 // named in the design list.
 inline constexpr const char* kSampleSatanRootDesignFile = "UI_SatanRoot.dat";
+// A yes/no dialog design: the question, "Yes", "No" and the cursor beside them; at is its frame's position.
+class UIDesignTableWriter;
+void AddSampleYesNoDialog(UIDesignTableWriter& table, const char* design, const char* question, const char* at);
 std::vector<uint8_t> SampleSatanRootDesigns();
 void BuildSampleSatanRootDesigns(SampleTree& tree);
 // The player part packs' rows of the hero's and the other modes' texture lists.

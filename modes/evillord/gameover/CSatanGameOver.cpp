@@ -10,23 +10,26 @@
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/UIByName.h"
 
-CSatanGameOver::CSatanGameOver() {
+CSatanGameOver::CSatanGameOver() : CSatanGameOver(kControlDesign, kDialogDesign, kMusic) {}
+
+CSatanGameOver::CSatanGameOver(const char* controlDesign, const char* dialogDesign, const char* music)
+    : dialogDesign_(dialogDesign), music_(music) {
   scenes::FadeFromBlack(kFadeFrames);
   decideKey = logical_key::kDecide;
   cancelKey = logical_key::kCancel;
   // The battle names the design; a request without one opens it all the same.
-  SetDesignName(kControlDesign);
+  SetDesignName(controlDesign);
 }
 
 int CSatanGameOver::OnOpen(int, const char*, CBaseUI*) {
   HookDialog();
-  PlayBGM(kMusic);
+  PlayBGM(music_);
   return 0;
 }
 
 void CSatanGameOver::HookDialog() {
-  if (dialogHooked_ || FindUIWindow(kDialogDesign) == nullptr) return;
-  SetUIWindowHandler(kDialogDesign, &SatanYesNoDialogCallback, 0, this);
+  if (dialogHooked_ || FindUIWindow(dialogDesign_) == nullptr) return;
+  SetUIWindowHandler(dialogDesign_, &SatanYesNoDialogCallback, 0, this);
   dialogHooked_ = true;
 }
 

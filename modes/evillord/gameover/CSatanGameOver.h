@@ -31,10 +31,16 @@ class CSatanGameOver : public CUIDesignBase {
   int32_t Frames() const { return frames_; }
   bool StageSelectChosen() const { return toStageSelect_; }
 
+ protected:
+  // Another mode's game over: the same wait and dialog under its own names.
+  CSatanGameOver(const char* controlDesign, const char* dialogDesign, const char* music);
+
  private:
   // Gives the dialog its yes/no cursor once it is open.
   void HookDialog();
 
+  const char* dialogDesign_ = kDialogDesign;
+  const char* music_ = kMusic;
   int32_t frames_ = 0;
   bool toStageSelect_ = false;
   bool dialogHooked_ = false;

@@ -15,8 +15,13 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/CNameEntry.h"
 
-CSatanNaming::CSatanNaming() : root_(CSatanZemra::Running()), keyboard_(std::make_unique<CNameEntry>(true)) {
-  if (Global* global = Global::Existing()) global->SetSmallLayout();
+CSatanNaming::CSatanNaming() : CSatanNaming(CSatanZemra::kOwnerId, kPictureTexture, true) {
+  root_ = CSatanZemra::Running();
+}
+
+CSatanNaming::CSatanNaming(uint32_t pictureOwner, int32_t pictureTexture, bool smallLayout)
+    : pictureOwner_(pictureOwner), pictureTexture_(pictureTexture), keyboard_(std::make_unique<CNameEntry>(true)) {
+  if (Global* global = Global::Existing(); global != nullptr && smallLayout) global->SetSmallLayout();
 }
 
 CSatanNaming::~CSatanNaming() {
@@ -25,7 +30,7 @@ CSatanNaming::~CSatanNaming() {
 }
 
 int CSatanNaming::Init(int, const char*) {
-  picture_ = CreateDrawTexEx(kPictureGroup, CSatanZemra::kOwnerId, kPictureTexture);
+  picture_ = CreateDrawTexEx(kPictureGroup, pictureOwner_, pictureTexture_);
   if (picture_ != nullptr) {
     picture_->SetSrcRect(kPictureU, kPictureV, kPictureSize, kPictureSize);
     picture_->SetDestRect(0.0f, 0.0f, kPictureSize, kPictureSize);
@@ -35,8 +40,8 @@ int CSatanNaming::Init(int, const char*) {
   // The stored name may fill its field without an end.
   std::string name;
   if (Global* global = Global::Existing()) {
-    const SaveData& save = global->Progress();
-    name.assign(save.satanName, strnlen(save.satanName, sizeof save.satanName));
+    const char* stored = NameField(global->Progress());
+    name.assign(stored, strnlen(stored, SaveData::kNameSize));
   }
   keyboard_->Init(picture_, name.c_str());
   state_ = kEntering;
@@ -71,16 +76,27 @@ int CSatanNaming::Update() {
 void CSatanNaming::NameEntered() {
   if (Global* global = Global::Existing()) {
     SaveData& save = global->Progress();
-    if (save.satanPlayed == 0) save.satanPlayed = 1;
+    FirstStart(save);
+    // A name too long for the field leaves the stored one as it was.
     const char* name = keyboard_->Name();
-    if (strnlen(name, sizeof save.satanName) < sizeof save.satanName) {
-      std::snprintf(save.satanName, sizeof save.satanName, "%s", name);
+    if (strnlen(name, SaveData::kNameSize) < SaveData::kNameSize) {
+      std::snprintf(NameField(save), SaveData::kNameSize, "%s", name);
     }
   }
-  if (root_ != nullptr) root_->currentStage = root_->StageRow(0);
+  ResetRoot();
   scenes::EmptyLayer(satanflow::kMessageLayer);
   scenes::RequestScene(satanflow::kOverlayLayer, satanflow::kAutoSaveSceneId);
   state_ = kSaving;
+}
+
+char* CSatanNaming::NameField(SaveData& save) { return save.satanName; }
+
+void CSatanNaming::FirstStart(SaveData& save) {
+  if (save.satanPlayed == 0) save.satanPlayed = 1;
+}
+
+void CSatanNaming::ResetRoot() {
+  if (root_ != nullptr) root_->currentStage = root_->StageRow(0);
 }
 
 void CSatanNaming::Leave() {

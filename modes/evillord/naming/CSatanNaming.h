@@ -9,6 +9,7 @@
 class CDrawTex;
 class CNameEntry;
 class CSatanZemra;
+struct SaveData;
 
 class CSatanNaming : public CSeqSkeleton {
  public:
@@ -35,10 +36,24 @@ class CSatanNaming : public CSeqSkeleton {
   CNameEntry& Keyboard() { return *keyboard_; }
   const CDrawTex* Picture() const { return picture_; }
 
+ protected:
+  // Another mode's naming: its own picture, and whether it switches the layout.
+  CSatanNaming(uint32_t pictureOwner, int32_t pictureTexture, bool smallLayout);
+
+  // The mode's stored name, kNameSize bytes.
+  virtual char* NameField(SaveData& save);
+  // What the first naming of a new game sets before the name is stored.
+  virtual void FirstStart(SaveData& save);
+  // The root's part of a new game, after the name is stored.
+  virtual void ResetRoot();
+  // The way on once the save dialog has left and the fade has run.
+  virtual void Leave();
+
  private:
   void NameEntered();
-  void Leave();
 
+  uint32_t pictureOwner_;
+  int32_t pictureTexture_ = kPictureTexture;
   CSatanZemra* root_ = nullptr;
   CDrawTex* picture_ = nullptr;
   std::unique_ptr<CNameEntry> keyboard_;

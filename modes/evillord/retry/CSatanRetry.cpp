@@ -3,12 +3,11 @@
 
 #include <cstring>
 
-#include "modes/evillord/root/SatanSceneFlow.h"
 #include "runtime/scene/SceneRequests.h"
 
 int CSatanRetry::Update() {
   // A name filling the whole request field has no end and is not passed on.
   const bool fits = strnlen(requestText, kRequestTextSize) < kRequestTextSize;
-  scenes::RequestSubScene(satanflow::kBattleSceneId, requestInt, fits ? requestText : "");
+  scenes::RequestSubScene(battleSceneId_, requestInt, fits ? requestText : "");
   return 0;
 }
