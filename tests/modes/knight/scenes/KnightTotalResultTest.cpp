@@ -114,4 +114,29 @@ TEST_F(KnightTotalResultTest, TheTitleLineIsCentredInItsSixteenGlyphField) {
       << "centred once, at open";
 }
 
+TEST_F(KnightTotalResultTest, TheTitleRowOfTheCampaignIsShownCentredAndALongOneStartsLeftOfTheNode) {
+  struct Case {
+    int32_t rankSum;
+    const char* text;
+    int glyphsRight;
+  } cases[] = {{0, "Squire", 5}, {120, "Paladin", 4}, {31, "Captain", 4}, {32, "Knight of the long name", -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SettingTexts({{"Knight_c5th", "Squire"}, {"Knight_c1st", "Paladin"}, {"Knight_c3rd", "Captain"},
+                  {"Knight_c4th", "Knight of the long name"}});
+    KnightTables();
+    AddLayers();
+    Save().Zero();
+    Save().knight = RanksSummingTo(c.rankSum);
+    SeatScene<CknighTotalResult>(0, "");
+    Frames(2);
+    auto* font = dynamic_cast<CUIFont*>(CBaseUI::FindChild(FindUIWindow(CknighTotalResult::kSumDesign), "font"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->Text(), c.text);
+    EXPECT_FLOAT_EQ(font->GetDrawPosition().x, 128.0f + static_cast<float>(c.glyphsRight) * 14.0f);
+    AddLayers();
+    scene_ = nullptr;
+  }
+}
+
 }  // namespace
