@@ -39,6 +39,11 @@ class CKnightStageSelect : public CSeqSkeleton {
   static constexpr int kNotClearedText = 220;
   static constexpr int kBestTimeText = 409;
   static constexpr int kBestRankText = 234;
+  // The button prompts: menu, decide, left/right, up/down.
+  static constexpr int kMenuPromptText = 200;
+  static constexpr int kDecidePromptText = 148;
+  static constexpr int kStagePromptText = 410;
+  static constexpr int kContinentPromptText = 225;
   static constexpr int kBestRank = 4;
   // The stage texts DrawRank writes, in the order of kTextSlots.
   enum StageText : int { kNameText = 0, kDescriptionText1, kDescriptionText2, kTimeText, kRankText, kStageTexts };

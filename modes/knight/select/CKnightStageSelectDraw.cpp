@@ -99,12 +99,12 @@ int CKnightStageSelect::Draw() {
 void CKnightStageSelect::DrawPrompts() const {
   char text[128];
   float x = kSelectPromptRight + 4.0f;
-  std::snprintf(text, sizeof text, "\u25b3\u3000%s", SelectText(200));
+  std::snprintf(text, sizeof text, "\u25b3\u3000%s", SelectText(kMenuPromptText));
   x = DrawSelectPrompt(x, text, nullptr);
-  std::snprintf(text, sizeof text, "\u00d7\u3000%s", SelectText(148));
+  std::snprintf(text, sizeof text, "\u00d7\u3000%s", SelectText(kDecidePromptText));
   x = DrawSelectPrompt(x, text, nullptr);
   constexpr float kLeftRightMarks[2] = {80.0f, 112.0f};
   constexpr float kUpDownMarks[2] = {64.0f, 96.0f};
-  x = DrawSelectPrompt(x, SelectText(410), kLeftRightMarks);
-  DrawSelectPrompt(x, SelectText(225), kUpDownMarks);
+  x = DrawSelectPrompt(x, SelectText(kStagePromptText), kLeftRightMarks);
+  DrawSelectPrompt(x, SelectText(kContinentPromptText), kUpDownMarks);
 }
