@@ -184,7 +184,7 @@ TEST_F(CKnightStageSelectTest, ALowerContinentStartsOnItsLastStageAndAHigherOneO
 }
 
 TEST_F(CKnightStageSelectTest, StagesTheTableLacksStayLockedAndCannotBeChosen) {
-  CKnightZemra* root = Root(8, 30);
+  Root(8, 30);
   CKnightStageSelect& select = Select(7);
   EXPECT_TRUE(select.StageOpen(7));
   EXPECT_FALSE(select.StageOpen(8)) << "the save says open, the table has no row";
@@ -205,7 +205,6 @@ TEST_F(CKnightStageSelectTest, StagesTheTableLacksStayLockedAndCannotBeChosen) {
   Run(6);
   EXPECT_EQ(far.GetState(), State::kMapInput);
   EXPECT_EQ(Layer(2).requestedSceneId, 0);
-  (void)root;
 }
 
 TEST_F(CKnightStageSelectTest, TheSageWalksOnUntilSheIsWithin32PixelsOfTheKnight) {
@@ -257,7 +256,7 @@ TEST(KnightStageSelectRanks, RankKeysCoverRanksZeroToFourOnly) {
   EXPECT_EQ(CKnightStageSelect::RankKey(-1), nullptr);
 }
 
-TEST_F(CKnightStageSelectTest, TheMenuKeyOpensTheSystemMenuAndItsCloseRestoresTheMap) {
+TEST_F(CKnightStageSelectTest, TheMenuKeyOpensTheSystemMenu) {
   Root(30, 2);
   CKnightStageSelect& select = Select(0);
   Press(7);
