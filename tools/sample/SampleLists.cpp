@@ -112,6 +112,11 @@ constexpr NamedText kModeTexts[] = {
     {"BOMB_GUIDE", "Place a bomb\nand stand clear."},
     {"TACK_GUIDE", "Scatter tacks\nto slow them down."},
     {"ZZZ_GUIDE", "A sleeping potion\nstops them cold."},
+    {"continent01", "Meadowlands"},
+    {"continent02", "Whispering Woods"},
+    {"continent03", "Ashen Marsh"},
+    {"continent04", "Frostpeak Range"},
+    {"continent05", "Hollow Citadel"},
 };
 
 // Sub-table 3: texts read by row, each name heading its run.

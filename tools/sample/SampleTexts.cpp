@@ -147,6 +147,10 @@ constexpr KnownText kKnownTexts[] = {
     {406, "Lift"},
     {407, "Name your knight"},
     {408, "Use"},
+    // The knight's world map: the best time's label and the prompts of its direction keys.
+    {409, "Best time"},
+    {410, "Stage"},
+    {225, "Continent"},
 };
 
 std::string TextOf(int index, const char* language) {

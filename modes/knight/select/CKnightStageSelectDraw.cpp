@@ -1,0 +1,110 @@
+// The knight world map's drawing: markers, walkers, the map strips, the info windows, the stage texts and the button prompts.
+#include <cstdio>
+
+#include "modes/knight/select/CKnightStageSelect.h"
+#include "runtime/Global.h"
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/services/ServiceWrappers.h"
+#include "runtime/text/TextTable.h"
+#include "runtime/ui/system/CGeneralSystemMenu.h"
+#include "runtime/ui/system/CSystemUI.h"
+
+namespace {
+
+constexpr uint32_t kSelectWhite = 0xFFFFFFFFu;
+constexpr float kSelectTextDepth = 10000.0f;
+constexpr float kSelectPromptY = 250.0f;
+constexpr float kSelectPromptRight = 472.0f;
+constexpr float kSelectPromptDepth = 20.0f;
+constexpr int kSelectPadTexture = 64;
+constexpr float kSelectPadCell = 16.0f;
+constexpr int kSelectWindowStyle = 2;
+constexpr int kSelectBackLayer = 3;
+
+struct SelectTextPlace {
+  int slot;
+  float x;
+  float y;
+};
+constexpr SelectTextPlace kSelectTexts[] = {
+    {CKnightStageSelect::kNameSlot, 16.0f, 160.0f},
+    {CKnightStageSelect::kDescriptionSlot1, 256.0f, 200.0f},
+    {CKnightStageSelect::kDescriptionSlot2, 256.0f, 220.0f},
+    {CKnightStageSelect::kTimeSlot, 16.0f, 200.0f},
+    {CKnightStageSelect::kRankSlot, 16.0f, 220.0f},
+};
+
+void DrawSelectPadPiece(float x, float u, float depth) {
+  DrawSprite(0, kSelectPadTexture, x, kSelectPromptY, depth, 0.0f, 0.0f, kSelectPadCell, kSelectPadCell, u, 160.0f,
+             kSelectPadCell, kSelectPadCell, kSelectWhite, DrawPacket::kScreenSpriteCopy);
+}
+
+// One prompt right of the last one's x; returns its own x. With marks, a pad glyph
+// carrying the two marks stands 18 pixels left of it.
+float DrawSelectPrompt(float right, const char* text, const float* marks) {
+  SetTextSlot(0, text, CKnightStageSelect::kPromptSlot, 0, 0.0f, 0);
+  const float x = right - 4.0f - static_cast<float>(GetTextSlotWidth(CKnightStageSelect::kPromptSlot));
+  DrawTextSlot(CKnightStageSelect::kPromptSlot, x, kSelectPromptY, kSelectPromptDepth, 1.0f, kSelectWhite);
+  if (marks != nullptr) {
+    DrawSelectPadPiece(x - 18.0f, 128.0f, kSelectPromptDepth);
+    DrawSelectPadPiece(x - 18.0f, marks[0], kSelectPromptDepth + 1.0f);
+    DrawSelectPadPiece(x - 18.0f, marks[1], kSelectPromptDepth + 1.0f);
+  }
+  return x;
+}
+
+const char* SelectText(int id) {
+  const char* text = GetTextById(id);
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+int CKnightStageSelect::Draw() {
+  for (CDrawTex* marker : markers_) {
+    if (marker != nullptr) marker->Draw();
+  }
+  if (knight_ != nullptr) knight_->DrawAt(knightNode_.x + 12.0f, 84.0f, 181.0f);
+  if (sage_ != nullptr) sage_->DrawAt(sageNode_.x + 12.0f, 84.0f, 181.0f);
+  Global* global = Global::Existing();
+  if (global != nullptr && global->systemUI != nullptr) {
+    global->systemUI->DrawWindowCellsAt(kSelectWindowStyle, 0.0f, 144.0f, 0.0f, 80, 28);
+    global->systemUI->DrawWindowCellsAt(kSelectWindowStyle, 0.0f, 187.0f, 0.0f, 1, 13);
+    global->systemUI->DrawWindowCellsAt(kSelectWindowStyle, 240.0f, 187.0f, 0.0f, 1, 13);
+  }
+  if (sky_ != nullptr) {
+    sky_->DrawAtXY(0.0f, 0.0f);
+    sky_->DrawAtXY(256.0f, 0.0f);
+  }
+  if (land_ != nullptr) {
+    const float x = camera_.x / 1.2f;
+    for (float step : {0.0f, 256.0f, 512.0f}) land_->DrawAtXY(x + step, -16.0f);
+  }
+  if (foreground_ != nullptr) {
+    foreground_->DrawAtXY(0.0f, 24.0f);
+    foreground_->DrawAtXY(512.0f, 24.0f);
+  }
+  DrawRect(kSelectBackLayer, 0.0f, 128.0f, 480.0f, 160.0f, 0.0f, DrawPacket::kScreenSprite, 0xFF000000u);
+  if (state_ < kOpenMenu) {
+    for (const SelectTextPlace& place : kSelectTexts) {
+      DrawTextSlot(place.slot, place.x, place.y, kSelectTextDepth, 1.0f, kSelectWhite);
+    }
+    DrawPrompts();
+  }
+  DrawTextSlot(kContinentSlot, 16.0f, 16.0f, kSelectTextDepth, 1.0f, kSelectWhite);
+  if (systemMenu_ != nullptr) systemMenu_->Draw();
+  return 0;
+}
+
+void CKnightStageSelect::DrawPrompts() const {
+  char text[128];
+  float x = kSelectPromptRight + 4.0f;
+  std::snprintf(text, sizeof text, "\u25b3\u3000%s", SelectText(kMenuPromptText));
+  x = DrawSelectPrompt(x, text, nullptr);
+  std::snprintf(text, sizeof text, "\u00d7\u3000%s", SelectText(kDecidePromptText));
+  x = DrawSelectPrompt(x, text, nullptr);
+  constexpr float kLeftRightMarks[2] = {80.0f, 112.0f};
+  constexpr float kUpDownMarks[2] = {64.0f, 96.0f};
+  x = DrawSelectPrompt(x, SelectText(kStagePromptText), kLeftRightMarks);
+  DrawSelectPrompt(x, SelectText(kContinentPromptText), kUpDownMarks);
+}
