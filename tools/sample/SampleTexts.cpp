@@ -147,6 +147,9 @@ constexpr KnownText kKnownTexts[] = {
     {406, "Lift"},
     {407, "Name your knight"},
     {408, "Use"},
+    // The trap-making night's prompts.
+    {402, "Choose"},
+    {411, "Make"},
 };
 
 std::string TextOf(int index, const char* language) {

@@ -131,9 +131,11 @@ int CKnightTrapMake::IconNode(int message, int32_t, CSeqSkeleton* owner, CBaseUI
     packet->kind = DrawPacket::kScreenSpriteCopy;
     const UnitRecord* unit = n >= 0 && n < kTools && scene->root_ != nullptr ? scene->root_->makableTools[n] : nullptr;
     if (unit == nullptr) return 0;
+    // The node keeps the picture: it lays its source out again every frame.
+    auto* tex = static_cast<CUITex*>(node);
     const float cell = static_cast<float>(unit->cellSize);
-    packet->textureId = unit->texture;
-    packet->SetSrc({static_cast<float>(unit->sheetU), static_cast<float>(unit->sheetV), cell, cell});
+    tex->SetTexture(unit->texture);
+    tex->SetSrc({static_cast<float>(unit->sheetU), static_cast<float>(unit->sheetV), cell, cell});
     packet->SetColour(scene->ToolLevel(n) < 1 ? kTrapFaint : kTrapWhite);
   } else if (message == kUIMessageRunning) {
     packet->kind = DrawPacket::kScreenSpriteCopy;

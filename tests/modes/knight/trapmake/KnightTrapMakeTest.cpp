@@ -1,6 +1,10 @@
 // The trap-making night: the budget and the cost, the refused and the forced choices, sleep's bonuses, the building knocks, cancel and the skipped first night.
 #include <cstring>
 
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/design/CUIFont.h"
+#include "runtime/ui/design/CUITex.h"
+
 #include "tests/modes/knight/trapmake/TrapMakeFixture.h"
 
 namespace {
@@ -181,6 +185,31 @@ TEST_F(KnightTrapMakeTest, AGuideTooLongForItsBufferIsCut) {
   ASSERT_NE(scene_->GuideLine(0), nullptr);
   EXPECT_EQ(std::strlen(scene_->GuideLine(0)), static_cast<size_t>(CKnightTrapMake::kGuideSize - 1));
   EXPECT_EQ(scene_->GuideLine(1), nullptr) << "the rest lay past the buffer";
+}
+
+TEST_F(KnightTrapMakeTest, TheDesignShowsTheToolsTheCursorAndTheLevels) {
+  TrapNight night;
+  night.levels[0] = 0;
+  Start(night);
+  RunTo(CKnightTrapMake::kStateInput);
+  for (int i = 0; i < 12; ++i) Frame();
+  auto* frame = dynamic_cast<CUITex*>(FindUIChild(CKnightTrapMake::kDesign, "IconBase"));
+  auto* icon = dynamic_cast<CUITex*>(FindUIChild(CKnightTrapMake::kDesign, "Icon"));
+  auto* level = dynamic_cast<CUIFont*>(FindUIChild(CKnightTrapMake::kDesign, "Font"));
+  ASSERT_TRUE(frame != nullptr && frame->Drawable() != nullptr);
+  ASSERT_TRUE(icon != nullptr && icon->Drawable() != nullptr);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(frame->Drawable()->packet.colour[0], 0xFFFF0000u) << "entry 1 is under the cursor";
+  const DrawPacket& picture = icon->Drawable()->packet;
+  EXPECT_EQ(picture.textureId, 20) << "the first tool's unit picture";
+  EXPECT_FLOAT_EQ(picture.srcV, 64.0f);
+  EXPECT_EQ(picture.colour[0], 0x80FFFFFFu) << "a tool not yet available is faint";
+  EXPECT_FLOAT_EQ(picture.scaleX, 1.5f) << "the chosen icon grows to its largest";
+  EXPECT_NE(std::string(level->Text()).find('0'), std::string::npos);
+  Press({kRight});
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(frame->Drawable()->packet.colour[0], 0x80000000u);
+  EXPECT_FLOAT_EQ(icon->Drawable()->packet.scaleX, 1.0f) << "and shrinks back once left";
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "runtime/ui/design/UIByName.h"
 #include "tests/modes/knight/root/KnightRootFixture.h"
 #include "tests/support/ClassicBattleRig.h"
+#include "tools/sample/SampleTree.h"
 #include "tools/writers/GalleryListWriter.h"
+#include "tools/writers/UIDesignWriter.h"
 
 namespace trapmaketest {
 
@@ -56,7 +58,10 @@ class TrapMakeFixture : public knightroottest::KnightRootFixture {
     hgtools::AddSampleModeBalanceRow(balance, "Stamina", {0.0f, 0.0f, 0.0f, 20.0f});
     GlobalTables({{"KnightBallance", balance.Bytes()},
                   {"List_StringList", hgtools::SettingListIndex({"StringList_Test.dat"})},
-                  {"StringList_Test", rows.Bytes()}});
+                  {"StringList_Test", rows.Bytes()},
+                  {"LIST_UI_DESIGN", hgtools::UIDesignListWriter().Add(hgtools::kSampleKnightTrapDesignFile).Bytes()},
+                  {"UI_KnightTrap", hgtools::SampleKnightTrapDesigns()}});
+    global_->LoadUIDesignList();
     LoadSettingList("List_StringList.dat", global_->stringList, sizeof(StringListRow));
     global_->HashStringList();
 
@@ -73,6 +78,10 @@ class TrapMakeFixture : public knightroottest::KnightRootFixture {
     for (int i = 0; i < CKnightTrapMake::kTools; ++i) {
       units_[i] = UnitRecord{};
       std::snprintf(units_[i].name, sizeof units_[i].name, "tool%d", i);
+      units_[i].texture = 20 + i;
+      units_[i].sheetU = 32 * i;
+      units_[i].sheetV = 64;
+      units_[i].cellSize = 32;
       root_->makableTools[i] = &units_[i];
     }
     // What an earlier night left.
