@@ -59,6 +59,7 @@ class CKnightTrapMake : public CSeqSkeleton {
   // The time left as a share of the budget, turned into the root's two bonuses.
   void ConvertRestTime();
 
+  int32_t Budget() const { return budget_; }
   int32_t TimeLeft() const { return timeLeft_; }
   int32_t Cost() const { return cost_; }
   int32_t MadeCount() const { return madeCount_; }

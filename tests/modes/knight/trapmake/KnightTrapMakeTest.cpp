@@ -12,10 +12,10 @@ namespace {
 using trapmaketest::kRequestInt;
 using trapmaketest::TrapMakeFixture;
 using trapmaketest::TrapNight;
-constexpr int kLeft = logical_key::kLeft;
-constexpr int kRight = logical_key::kRight;
-constexpr int kDecide = logical_key::kDecide;
-constexpr int kCancel = logical_key::kCancel;
+constexpr int kTrapLeftKey = logical_key::kLeft;
+constexpr int kTrapRightKey = logical_key::kRight;
+constexpr int kTrapDecideKey = logical_key::kDecide;
+constexpr int kTrapCancelKey = logical_key::kCancel;
 
 class KnightTrapMakeTest : public TrapMakeFixture {};
 
@@ -25,7 +25,7 @@ TEST_F(KnightTrapMakeTest, NoGutsMakesExactlyOneToolAndSleepGivesNoBonus) {
   EXPECT_STREQ(root_->toolNames[0], "");
   RunTo(CKnightTrapMake::kStateInput);
   EXPECT_EQ(scene_->Cost(), 100);
-  Press({kDecide});
+  Press({kTrapDecideKey});
   EXPECT_EQ(scene_->MadeCount(), 1);
   EXPECT_EQ(scene_->TimeLeft(), 0);
   EXPECT_EQ(scene_->Cursor(), CKnightTrapMake::kSleepEntry) << "no time for a second tool";
@@ -33,7 +33,7 @@ TEST_F(KnightTrapMakeTest, NoGutsMakesExactlyOneToolAndSleepGivesNoBonus) {
   EXPECT_EQ(root_->toolIcons[0], 0);
   EXPECT_EQ(root_->toolCount, 1);
   EXPECT_STREQ(scene_->GuideLine(0), "Sleep");
-  Press({kDecide});
+  Press({kTrapDecideKey});
   EXPECT_EQ(scene_->NextScene(), CKnightTrapMake::kBattleSceneId);
   EXPECT_EQ(root_->trapBonusA, 0);
   EXPECT_EQ(root_->trapBonusB, 0);
@@ -44,10 +44,10 @@ TEST_F(KnightTrapMakeTest, TheRemainderBecomesTheBonusesAtSleep) {
   night.guts = 30;  // cost 70, one tool leaves 30 of 100
   Start(night);
   RunTo(CKnightTrapMake::kStateInput);
-  Press({kDecide});
+  Press({kTrapDecideKey});
   EXPECT_EQ(scene_->TimeLeft(), 30);
   EXPECT_EQ(scene_->Cursor(), CKnightTrapMake::kSleepEntry);
-  Press({kDecide});
+  Press({kTrapDecideKey});
   EXPECT_EQ(root_->trapBonusA, 15);  // Vitality 50 x 0.3
   EXPECT_EQ(root_->trapBonusB, 6);   // Stamina 20 x 0.3
 }
@@ -58,10 +58,10 @@ TEST_F(KnightTrapMakeTest, ALockedToolIsRefusedAndChangesNothing) {
   night.levels[1] = 0;
   Start(night);
   RunTo(CKnightTrapMake::kStateInput);
-  Press({kRight});
+  Press({kTrapRightKey});
   EXPECT_EQ(scene_->Cursor(), 2);
   EXPECT_STREQ(scene_->GuideLine(0), "Build a fence");
-  Press({kDecide});
+  Press({kTrapDecideKey});
   EXPECT_EQ(scene_->LastSound(), CKnightTrapMake::kSoundRefused);
   EXPECT_EQ(scene_->MadeCount(), 0);
   EXPECT_EQ(scene_->TimeLeft(), 100);
@@ -72,12 +72,12 @@ TEST_F(KnightTrapMakeTest, TheCursorWrapsAndAMissingGuideShowsNoLines) {
   Start(TrapNight{});
   RunTo(CKnightTrapMake::kStateInput);
   EXPECT_STREQ(scene_->GuideLine(1), "to lure the enemy.");
-  Press({kLeft});
+  Press({kTrapLeftKey});
   EXPECT_EQ(scene_->Cursor(), CKnightTrapMake::kSleepEntry);
   EXPECT_EQ(scene_->LastSound(), CKnightTrapMake::kSoundMove);
-  Press({kRight});
+  Press({kTrapRightKey});
   EXPECT_EQ(scene_->Cursor(), 1);
-  for (int i = 0; i < 2; ++i) Press({kRight});
+  for (int i = 0; i < 2; ++i) Press({kTrapRightKey});
   EXPECT_EQ(scene_->Cursor(), 3);
   EXPECT_EQ(scene_->GuideLine(0), nullptr) << "the list has no meat guide";
 }
@@ -88,14 +88,14 @@ TEST_F(KnightTrapMakeTest, AfterTheFifthToolTheCursorStaysOnSleep) {
   Start(night);
   RunTo(CKnightTrapMake::kStateInput);
   for (int tool = 0; tool < CKnightTrapMake::kTools; ++tool) {
-    Press({kDecide});
-    Press({kRight});
+    Press({kTrapDecideKey});
+    Press({kTrapRightKey});
   }
   EXPECT_EQ(scene_->MadeCount(), 5);
   EXPECT_EQ(scene_->TimeLeft(), 50);
   EXPECT_EQ(root_->toolIcons[4], 4);
   EXPECT_STREQ(root_->toolNames[4], "tool4");
-  for (const int key : {kLeft, kRight}) {
+  for (const int key : {kTrapLeftKey, kTrapRightKey}) {
     Press({key});
     EXPECT_EQ(scene_->Cursor(), CKnightTrapMake::kSleepEntry);
   }
@@ -104,8 +104,8 @@ TEST_F(KnightTrapMakeTest, AfterTheFifthToolTheCursorStaysOnSleep) {
 TEST_F(KnightTrapMakeTest, CancelGoesBackWithoutTheBuildingSound) {
   Start(TrapNight{});
   RunTo(CKnightTrapMake::kStateInput);
-  Press({kDecide});
-  Press({kDecide, kCancel});  // cancel is read last and wins
+  Press({kTrapDecideKey});
+  Press({kTrapDecideKey, kTrapCancelKey});  // cancel is read last and wins
   EXPECT_EQ(scene_->NextScene(), CKnightTrapMake::kStageSelectSceneId);
   RunToRequest();
   EXPECT_EQ(Layer(2).requestedSceneId, CKnightTrapMake::kStageSelectSceneId);
@@ -119,8 +119,8 @@ TEST_F(KnightTrapMakeTest, CancelGoesBackWithoutTheBuildingSound) {
 TEST_F(KnightTrapMakeTest, ToolsAreBuiltWithThreeKnocksBeforeTheBattle) {
   Start(TrapNight{});
   RunTo(CKnightTrapMake::kStateInput);
-  Press({kDecide});
-  Press({kDecide});
+  Press({kTrapDecideKey});
+  Press({kTrapDecideKey});
   RunTo(CKnightTrapMake::kStateGoNext);
   EXPECT_EQ(scene_->BuildKnocks(), 1) << "the first knock on the frame the dark falls";
   const int frames = RunToRequest();
@@ -133,8 +133,8 @@ TEST_F(KnightTrapMakeTest, ToolsAreBuiltWithThreeKnocksBeforeTheBattle) {
 TEST_F(KnightTrapMakeTest, SleepingWithoutToolsGoesStraightToTheBattle) {
   Start(TrapNight{});
   RunTo(CKnightTrapMake::kStateInput);
-  Press({kLeft});
-  Press({kDecide});
+  Press({kTrapLeftKey});
+  Press({kTrapDecideKey});
   EXPECT_EQ(root_->trapBonusA, 50);
   EXPECT_EQ(root_->trapBonusB, 20);
   RunTo(CKnightTrapMake::kStateIdle);
@@ -206,7 +206,7 @@ TEST_F(KnightTrapMakeTest, TheDesignShowsTheToolsTheCursorAndTheLevels) {
   EXPECT_EQ(picture.colour[0], 0x80FFFFFFu) << "a tool not yet available is faint";
   EXPECT_FLOAT_EQ(picture.scaleX, 1.5f) << "the chosen icon grows to its largest";
   EXPECT_NE(std::string(level->Text()).find('0'), std::string::npos);
-  Press({kRight});
+  Press({kTrapRightKey});
   for (int i = 0; i < 12; ++i) Frame();
   EXPECT_EQ(frame->Drawable()->packet.colour[0], 0x80000000u);
   EXPECT_FLOAT_EQ(icon->Drawable()->packet.scaleX, 1.0f) << "and shrinks back once left";
