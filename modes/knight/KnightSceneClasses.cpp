@@ -9,12 +9,14 @@
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/select/CKnightStageSelect.h"
 #include "modes/knight/total/CknighTotalResult.h"
+#include "modes/knight/trapmake/CKnightTrapMake.h"
 #include "runtime/scene/SceneFactory.h"
 
 void RegisterKnightSceneClasses() {
   RegisterSceneClass<CKnightZemra>(CKnightZemra::kSceneId);
   RegisterSceneClass<CKnightNaming>(CKnightNaming::kSceneId);
   RegisterSceneClass<CKnightStageSelect>(CKnightStageSelect::kSceneId);
+  RegisterSceneClass<CKnightTrapMake>(CKnightTrapMake::kSceneId);
   RegisterSceneClass<CKnightBattle>(CKnightBattle::kSceneId);
   RegisterSceneClass<CKnightGameOver>(CKnightGameOver::kSceneId);
   RegisterSceneClass<CKnightRetry>(CKnightRetry::kSceneId);

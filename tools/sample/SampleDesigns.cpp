@@ -114,6 +114,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleKnightBattleDesignFile)
                                                          .Add(kSampleKnightEventDesignFile)
                                                          .Add(kSampleKnightSceneDesignFile)
+                                                         .Add(kSampleKnightTrapDesignFile)
                                                          .Bytes());
 }
 

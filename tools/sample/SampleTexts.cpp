@@ -151,6 +151,9 @@ constexpr KnownText kKnownTexts[] = {
     {409, "Best time"},
     {410, "Stage"},
     {225, "Continent"},
+    // The trap-making night's prompts.
+    {402, "Choose"},
+    {411, "Make"},
 };
 
 std::string TextOf(int index, const char* language) {

@@ -25,6 +25,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightBattleDesigns,
     &BuildSampleKnightEventDesigns,
     &BuildSampleKnightSceneDesigns,
+    &BuildSampleKnightTrapDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,
