@@ -113,6 +113,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleSatanEventDesignFile)
                                                          .Add(kSampleKnightBattleDesignFile)
                                                          .Add(kSampleKnightEventDesignFile)
+                                                         .Add(kSampleKnightResultDesignFile)
                                                          .Bytes());
 }
 

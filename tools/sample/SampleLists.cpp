@@ -112,6 +112,13 @@ constexpr NamedText kModeTexts[] = {
     {"BOMB_GUIDE", "Place a bomb\nand stand clear."},
     {"TACK_GUIDE", "Scatter tacks\nto slow them down."},
     {"ZZZ_GUIDE", "A sleeping potion\nstops them cold."},
+    {"RSLT_TimeInfo", "Time    %s'%s\"%s"},
+    {"RSLT_RankInfo", "Rank    %s"},
+    {"RSLT_ExpInfo", "Experience  +%d"},
+    {"RSLT_Lv_Lv", "Level up! +%d"},
+    {"RSLT_Lv_Brave", "The knight grows braver."},
+    {"RSLT_Lv_Tech", "Technique +%d"},
+    {"RSLT_Lv_Guts", "Guts +%d"},
 };
 
 // Sub-table 3: texts read by row, each name heading its run.

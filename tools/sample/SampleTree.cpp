@@ -24,6 +24,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleSatanEventDesigns,
     &BuildSampleKnightBattleDesigns,
     &BuildSampleKnightEventDesigns,
+    &BuildSampleKnightResultDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,
