@@ -50,6 +50,8 @@ class CKnightResult : public CSeqSkeleton {
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
   int Update() override;
+  // The backdrop every frame; the points left and the guide while points are spent.
+  int Draw() override;
 
   int32_t state = kOpenResult;
   int32_t next = 0;

@@ -8,6 +8,8 @@
 
 #include "modes/knight/root/CKnightZemra.h"
 #include "runtime/scene/CPostSeq.h"
+#include "runtime/ui/design/CUIFont.h"
+#include "runtime/ui/design/UIByName.h"
 #include "steam/CGeneralAutoSave.h"
 #include "tests/modes/evillord/select/SatanSelectFixture.h"
 #include "tools/writers/KnightMapSettingWriter.h"
@@ -76,6 +78,9 @@ TEST_F(KnightResultTest, AFirstClearLevelsUpSpendsAPointOnATrapAndGoesOnToTheAut
   EXPECT_EQ(Knight().stages[5].state, KnightStageEntry::kOpen);
   EXPECT_TRUE(Unlocked(25));
   EXPECT_FALSE(IsUIWindowClosed(CKnightResult::kResultDesign));
+  auto* time = dynamic_cast<CUIFont*>(FindUIChild(CKnightResult::kResultDesign, "font"));
+  ASSERT_NE(time, nullptr);
+  EXPECT_STREQ(time->Text(), "Time    00'30\"00");
 
   ASSERT_TRUE(DecideUntilState(result, CKnightResult::kWaitLevelup));
   EXPECT_TRUE(IsUIWindowClosed(CKnightResult::kResultDesign));
