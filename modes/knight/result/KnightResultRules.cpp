@@ -29,7 +29,8 @@ int32_t RaiseByLevel(int32_t level, int32_t perPoint, int32_t maximum, int32_t& 
   if (perPoint <= 0) return 0;
   const int32_t earned = level / perPoint;
   if (earned <= held || held >= maximum) return 0;
-  const int32_t gained = earned - held;
+  // A held value from the save may be anything: the difference is taken wide.
+  const int32_t gained = ClampToInt32(static_cast<int64_t>(earned) - held);
   held = earned;
   return gained;
 }

@@ -139,6 +139,15 @@ TEST(KnightResultRulesTest, TechniqueAndGutsFollowTheLevel) {
   EXPECT_EQ(record.guts, 2);
 }
 
+TEST(KnightResultRulesTest, AHugeNegativeTechniqueFromTheSaveDoesNotOverflow) {
+  KnightSaveRecord record;
+  record.level = 4;
+  record.technique = INT32_MIN;
+  const KnightAward award = knightresult::Score(record, KnightResultRow(0), FramesFor(30), kFps, 0, kKnightResultBalance);
+  EXPECT_EQ(record.technique, 2);
+  EXPECT_EQ(award.techniquePoints, INT32_MAX) << "clamped, not wrapped";
+}
+
 TEST(KnightResultRulesTest, NoTechniqueOnceEveryTrapIsAtTheTop) {
   KnightSaveRecord record;
   std::fill(std::begin(record.trapLevels), std::end(record.trapLevels), knightresult::kTopTrapLevel);
