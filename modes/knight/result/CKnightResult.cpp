@@ -17,6 +17,7 @@
 #include "runtime/tables/GlobalTables.h"
 #include "runtime/text/TextTable.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/draw/DrawPacket.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/CUITex.h"
@@ -25,6 +26,7 @@
 #include "runtime/util/OneStringFormat.h"
 #include "runtime/util/SplitTime.h"
 #include "world/effect/EffectPool.h"
+#include "world/unit/CUnitTblReader.h"
 
 namespace {
 
@@ -159,6 +161,7 @@ int CKnightResult::Update() {
       OpenWindow(kTrapDesign);
       SetUIChildCallback(kTrapDesign, "IconBase", &TrapIconBaseNode);
       SetUIChildCallback(kTrapDesign, "Font", &TrapFontNode);
+      SetUIChildCallback(kTrapDesign, "Icon", &TrapIconNode);
       SetUIChildCallback(kTrapDesign, "OKBTN", &TrapOkNode);
       ShowPointsLeft();
       cursor = 1;
@@ -342,6 +345,27 @@ int CKnightResult::TrapFontNode(int message, int32_t, CSeqSkeleton* owner, CBase
   char text[kKnightResultLineSize];
   FormatDataText(text, sizeof text, "%s%d", {GetTextById(kKnightResultLevelText), scene->record_->trapLevels[trap]});
   font->SetText(text);
+  return 0;
+}
+
+int CKnightResult::TrapIconNode(int message, int32_t, CSeqSkeleton* owner, CBaseUI* node) {
+  CKnightResult* scene = KnightResultOf(owner);
+  auto* picture = dynamic_cast<CUITex*>(node);
+  // Bound after the design opened: the picture is set on the first frame it runs.
+  if (scene == nullptr || picture == nullptr || scene->root_ == nullptr) return 0;
+  if (message != kUIMessageOpen && message != kUIMessageRunning) return 0;
+  const int32_t tool = KnightResultWork(node);
+  if (tool < 0 || tool >= scene->root_->makableToolCount || tool >= CKnightZemra::kTools) return 0;
+  const UnitRecord* unit = scene->root_->makableTools[tool];
+  if (unit == nullptr || unit->texture == UnitRecord::kNoTexture) return 0;
+  if (picture->TextureId() != unit->texture) {
+    const auto cell = static_cast<float>(unit->cellSize);
+    picture->SetPicture(unit->texture,
+                        {static_cast<float>(unit->sheetU), static_cast<float>(unit->sheetV), cell, cell},
+                        picture->Dest());
+  }
+  if (CDrawTex* drawable = picture->Drawable()) drawable->packet.kind = DrawPacket::kScreenSpriteCopy;
+  KnightResultTint(node, kKnightResultIdleHigh);
   return 0;
 }
 

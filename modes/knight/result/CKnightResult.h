@@ -66,6 +66,7 @@ class CKnightResult : public CSeqSkeleton {
   static int LevelupFontNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
   static int LevelupNextNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
   static int TrapFontNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
+  static int TrapIconNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
   static int TrapIconBaseNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
   static int TrapOkNode(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
 

@@ -9,10 +9,12 @@
 #include "modes/knight/root/CKnightZemra.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/ui/design/CUIFont.h"
+#include "runtime/ui/design/CUITex.h"
 #include "runtime/ui/design/UIByName.h"
 #include "steam/CGeneralAutoSave.h"
 #include "tests/modes/evillord/select/SatanSelectFixture.h"
 #include "tools/writers/KnightMapSettingWriter.h"
+#include "world/unit/CUnitTblReader.h"
 
 namespace {
 
@@ -84,8 +86,21 @@ TEST_F(KnightResultTest, AFirstClearLevelsUpSpendsAPointOnATrapAndGoesOnToTheAut
 
   ASSERT_TRUE(DecideUntilState(result, CKnightResult::kWaitLevelup));
   EXPECT_TRUE(IsUIWindowClosed(CKnightResult::kResultDesign));
+  UnitRecord scarecrow;
+  scarecrow.texture = 7;
+  scarecrow.sheetU = 64;
+  scarecrow.sheetV = 32;
+  scarecrow.cellSize = 32;
+  knight_->makableTools[0] = &scarecrow;
+  knight_->makableToolCount = 1;
   ASSERT_TRUE(DecideUntilState(result, CKnightResult::kHandleTrap));
   EXPECT_EQ(result->cursor, 1);
+  game_->Frame();
+  auto* icon = dynamic_cast<CUITex*>(FindUIChild(CKnightResult::kTrapDesign, "Icon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->TextureId(), 7) << "the first makable tool's sheet";
+  EXPECT_EQ(icon->Src().x, 64.0f);
+  EXPECT_EQ(icon->Src().width, 32.0f);
   Press(kRightVk);
   EXPECT_EQ(result->cursor, 2);
   Press(kLeftVk);
@@ -101,6 +116,8 @@ TEST_F(KnightResultTest, AFirstClearLevelsUpSpendsAPointOnATrapAndGoesOnToTheAut
   ASSERT_TRUE(RunUntilRequested(2, CGeneralAutoSave::kSceneId));
   EXPECT_EQ(Layer(2).requestInt, CKnightResult::kAutoSaveToStageSelect);
   EXPECT_EQ(Knight().trapLevels[1], 1) << "one point, one level";
+  knight_->makableTools[0] = nullptr;  // the record is the test's
+  knight_->makableToolCount = 0;
 }
 
 TEST_F(KnightResultTest, AReplayWithoutLevelsSkipsTheOtherWindows) {
