@@ -5,6 +5,7 @@
 #include "modes/knight/ending/CKnightEnding.h"
 #include "modes/knight/gameover/CKnightGameOver.h"
 #include "modes/knight/naming/CKnightNaming.h"
+#include "modes/knight/result/CKnightResult.h"
 #include "modes/knight/retry/CKnightRetry.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/select/CKnightStageSelect.h"
@@ -18,6 +19,7 @@ void RegisterKnightSceneClasses() {
   RegisterSceneClass<CKnightStageSelect>(CKnightStageSelect::kSceneId);
   RegisterSceneClass<CKnightTrapMake>(CKnightTrapMake::kSceneId);
   RegisterSceneClass<CKnightBattle>(CKnightBattle::kSceneId);
+  RegisterSceneClass<CKnightResult>(CKnightResult::kSceneId);
   RegisterSceneClass<CKnightGameOver>(CKnightGameOver::kSceneId);
   RegisterSceneClass<CKnightRetry>(CKnightRetry::kSceneId);
   RegisterSceneClass<CKnightEnding>(CKnightEnding::kSceneId);

@@ -115,6 +115,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleKnightEventDesignFile)
                                                          .Add(kSampleKnightSceneDesignFile)
                                                          .Add(kSampleKnightTrapDesignFile)
+                                                         .Add(kSampleKnightResultDesignFile)
                                                          .Bytes());
 }
 

@@ -117,6 +117,13 @@ constexpr NamedText kModeTexts[] = {
     {"continent03", "Ashen Marsh"},
     {"continent04", "Frostpeak Range"},
     {"continent05", "Hollow Citadel"},
+    {"RSLT_TimeInfo", "Time    %s'%s\"%s"},
+    {"RSLT_RankInfo", "Rank    %s"},
+    {"RSLT_ExpInfo", "Experience  +%d"},
+    {"RSLT_Lv_Lv", "Level up! +%d"},
+    {"RSLT_Lv_Brave", "The knight grows braver."},
+    {"RSLT_Lv_Tech", "Technique +%d"},
+    {"RSLT_Lv_Guts", "Guts +%d"},
 };
 
 // Sub-table 3: texts read by row, each name heading its run.

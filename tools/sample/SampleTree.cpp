@@ -26,6 +26,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightEventDesigns,
     &BuildSampleKnightSceneDesigns,
     &BuildSampleKnightTrapDesigns,
+    &BuildSampleKnightResultDesigns,
     &BuildSampleMaps,
     &BuildSampleEffects,
     &BuildSampleCharacters,

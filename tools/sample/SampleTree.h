@@ -125,6 +125,9 @@ void BuildSampleKnightSceneDesigns(SampleTree& tree);
 inline constexpr const char* kSampleKnightTrapDesignFile = "UI_KnightTrap.dat";
 std::vector<uint8_t> SampleKnightTrapDesigns();
 void BuildSampleKnightTrapDesigns(SampleTree& tree);
+inline constexpr const char* kSampleKnightResultDesignFile = "UI_KnightResult.dat";
+std::vector<uint8_t> SampleKnightResultDesigns();
+void BuildSampleKnightResultDesigns(SampleTree& tree);
 // The Steam stand-in's sample storage root, beside res/: local accounts 1-8
 // and 101-118 (account 1's friends are 2-8), the boards of stage 0, course 100,
 // map 150 and "MULTI_VICTORY" with 25 rows each (7 of them friends of account
