@@ -1,8 +1,11 @@
 // Tests of the knight battle's special enemies: the Greard's glide and return, the Rosea's cycle, the Bullwood's walk, punch, lariat and grab.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "compat/win32/Random.h"
 #include "modes/knight/units/KnightEnemyAI.h"
+#include "tools/sample/SampleKnight.h"
 #include "tests/modes/knight/units/CEnemyFixture.h"
 
 namespace cenemytest {
@@ -226,6 +229,37 @@ TEST_F(CEnemyBullwoodTest, ReleasedByTheKnightItRestartsIdle) {
   EXPECT_EQ(enemy_->State(), CEnemyBullwood::kIdle);
   EXPECT_EQ(Motion(*enemy_), "idle");
   EXPECT_FALSE(KnightBlocked());
+}
+
+}  // namespace
+}  // namespace cenemytest
+
+namespace cenemytest {
+namespace {
+
+// A foe whose table lacks a motion it waits on would stand still for good.
+TEST(CEnemySampleTables, EachFoesTableHoldsTheMotionsItPlays) {
+  struct Case {
+    int foe;
+    std::vector<std::string> plain;
+    std::vector<std::string> faced;
+  };
+  const Case cases[] = {{0, {}, {"idle", "glide"}},
+                        {1, {"idle"}, {"walk", "punch", "lariat", "mogaki"}},
+                        {2, {"idle", "blackart"}, {}}};
+  for (const Case& c : cases) {
+    CCscvTable table;
+    table.Storage().Assign(
+        hgtools::ContainerWriter().Add("foeAnimTbl", "", hgtools::SampleKnightFoeAnimations(c.foe)).Bytes());
+    ASSERT_TRUE(table.LoadChecked("foeAnimTbl.dat", kAnimationRowSize, "tagAnimationTable"));
+    std::vector<std::string> names = c.plain;
+    for (const std::string& motion : c.faced) {
+      for (const char* suffix : {"_u", "_r", "_d", "_l"}) names.push_back(motion + suffix);
+    }
+    CAnimeSlot slot;
+    slot.Bind(&table, nullptr, "foe");
+    for (const std::string& name : names) EXPECT_TRUE(slot.SetAnime(name.c_str())) << "foe " << c.foe << " " << name;
+  }
 }
 
 }  // namespace
