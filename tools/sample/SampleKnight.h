@@ -41,6 +41,14 @@ inline constexpr int32_t kArrow = 17;  // the shooter's projectile
 inline constexpr int32_t kNest = 20;
 inline constexpr int32_t kNestling = 21;  // what the nest sends out
 inline constexpr int32_t kBell = 22;
+// The three foes with their own ways, and a fence standing on the map from the start.
+inline constexpr int32_t kGreard = 24;
+inline constexpr int32_t kBullwood = 25;
+inline constexpr int32_t kRosea = 26;
+inline constexpr int32_t kStandingFence = 27;
+// What the Bullwood's lariat and punch send out.
+inline constexpr int32_t kLariat = 300;
+inline constexpr int32_t kPunch = 301;
 inline constexpr int32_t kDizzyBody = 30;  // what a beaten beast leaves behind
 inline constexpr int32_t kToolGround = 40;  // 40 to 42: the swing, heavy swing and thrust tools on the ground
 inline constexpr int32_t kBomb = 706;

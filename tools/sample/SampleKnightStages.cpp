@@ -46,7 +46,8 @@ struct KnightPlacement {
 
 // The knight and the sage start on the left, inside the chant ring; the
 // walkers, a shooter, a den and a bell wait to the right, the weapons lie
-// between.
+// between. In the far corners a Rosea poses and a Greard waits to glide, and
+// a Bullwood stands by a fence.
 constexpr KnightPlacement kKnightPlacements[] = {
     {3, 8, knightunitid::kKnight},  {4, 8, knightunitid::kSage},
     {12, 3, kss::kFirstWalker + 0}, {14, 12, kss::kFirstWalker + 1},
@@ -55,6 +56,8 @@ constexpr KnightPlacement kKnightPlacements[] = {
     {21, 3, kss::kShooter},         {20, 7, kss::kNest},
     {10, 13, kss::kBell},           {7, 5, kss::kToolGround},
     {7, 11, kss::kToolGround + 1},  {9, 8, kss::kToolGround + 2},
+    {22, 2, kss::kRosea},           {22, 14, kss::kGreard},
+    {18, 13, kss::kBullwood},       {16, 13, kss::kStandingFence},
 };
 // The ring of chant tiles around the sage's start.
 constexpr int kKnightChantX = 4;

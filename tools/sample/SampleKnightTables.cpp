@@ -57,27 +57,32 @@ struct KnightSheetBase {
   bool singleBlock = false;
 };
 
-void AddFacings(AnimationTableWriter& table, const KnightMotion& motion, int32_t texture, KnightSheetBase base) {
+// The frames of a motion in one facing's row of the sheet.
+std::vector<AnimationFrame> FacingFrames(const KnightMotion& motion, int32_t texture, KnightSheetBase base, int facing) {
   const int32_t pose = base.singleBlock ? 0 : static_cast<int32_t>(motion.pose);
   const int32_t blockU = base.u + pose % 2 * 4 * kKnightCell;
   const int32_t blockV = base.v + pose / 2 * 4 * kKnightCell;
+  std::vector<AnimationFrame> frames;
+  for (int frame = 0; frame < motion.frames; ++frame) {
+    const bool last = frame + 1 == motion.frames;
+    const int32_t type = !last          ? AnimationTableWriter::kNext
+                         : motion.loops ? tagAnimationTable::kLoop
+                                        : tagAnimationTable::kStop;
+    frames.push_back({.u = static_cast<float>(blockU + frame * kKnightCell),
+                      .v = static_cast<float>(blockV + facing * kKnightCell),
+                      .w = kKnightCell,
+                      .h = kKnightCell,
+                      .hold = motion.hold,
+                      .type = type,
+                      .event = motion.events[static_cast<size_t>(frame)],
+                      .owner = {0.0f, 0.0f, static_cast<float>(texture)}});
+  }
+  return frames;
+}
+
+void AddFacings(AnimationTableWriter& table, const KnightMotion& motion, int32_t texture, KnightSheetBase base) {
   for (int facing = 0; facing < 4; ++facing) {
-    std::vector<AnimationFrame> frames;
-    for (int frame = 0; frame < motion.frames; ++frame) {
-      const bool last = frame + 1 == motion.frames;
-      const int32_t type = !last          ? AnimationTableWriter::kNext
-                           : motion.loops ? tagAnimationTable::kLoop
-                                          : tagAnimationTable::kStop;
-      frames.push_back({.u = static_cast<float>(blockU + frame * kKnightCell),
-                        .v = static_cast<float>(blockV + facing * kKnightCell),
-                        .w = kKnightCell,
-                        .h = kKnightCell,
-                        .hold = motion.hold,
-                        .type = type,
-                        .event = motion.events[static_cast<size_t>(frame)],
-                        .owner = {0.0f, 0.0f, static_cast<float>(texture)}});
-    }
-    table.Add(std::string(motion.name) + kKnightFacings[facing], frames);
+    table.Add(std::string(motion.name) + kKnightFacings[facing], FacingFrames(motion, texture, base, facing));
   }
 }
 
@@ -150,6 +155,14 @@ std::vector<uint8_t> SampleKnightFoeAnimations(int foe) {
   const SampleSatanFigure figure = SampleSatanFigureOf(kShapes[foe % 3], 3, true);
   AnimationTableWriter table;
   AddMotions(table, motions, kSampleKnightUnitSlot, {figure.u, figure.v, true});
+  // The poses played whatever the facing, shown facing down.
+  constexpr int kFacingDown = 2;
+  for (const KnightMotion& motion : motions) {
+    const std::string_view name = motion.name;
+    if (name == "idle" || name == "blackart") {
+      table.Add(name, FacingFrames(motion, kSampleKnightUnitSlot, {figure.u, figure.v, true}, kFacingDown));
+    }
+  }
   return table.Bytes();
 }
 

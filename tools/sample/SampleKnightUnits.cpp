@@ -1,4 +1,4 @@
-// The knight sample unit table "KnightUnitTbl.dat": the knight and the sage, walkers of every wander mode, a shooter, a nest, a bell, the made traps and bomb blasts, slashes and effects.
+// The knight sample unit table "KnightUnitTbl.dat": the knight and the sage, walkers of every wander mode, a shooter, a nest, a bell, the three foes with their own ways and their strikes, the made traps and bomb blasts, slashes and effects.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -153,15 +153,42 @@ void AddMapObjects(UnitTableWriter& table) {
   }
 }
 
+// A fence: made by the knight, or standing on the map from the start.
+UnitSpec Fence(int32_t unitId, std::string_view name) {
+  UnitSpec fence = KnightUnit(unitId, name, "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8), {.bodyType = 2});
+  fence.box = {16, 16, 32};
+  return fence;
+}
+
+// The foes that follow their own ways: the Greard glides at the sage and
+// carries her off, the Bullwood punches the knight and the sage and throws
+// its lariat at fences, the Rosea stands posing.
+void AddSpecialFoes(UnitTableWriter& table) {
+  using S = SampleSatanShape;
+  table.Add(KnightUnit(kus::kGreard, "Greard", "GREARD", "PLAYER", "", 40, {6, 2, 3.0f, 3000, 0, 0},
+                       Walker(S::kPower, 3), {.attackType = 1}));
+  table.Add(KnightUnit(kus::kBullwood, "Bullwood", "BULLWOOD", "PLAYER|BUILD", "", 60, {8, 3, 1.0f, 3000, 0, 0},
+                       Walker(S::kSpeed, 3), {.attackType = 1}));
+  table.Add(KnightUnit(kus::kRosea, "Rosea", "ROSEA", "", "", 30, {0, 5, 0.0f, 10000, 0, 0}, Walker(S::kShot, 3),
+                       {.bodyType = 3}));
+  // The lariat breaks fences; the punch strikes the knight and fells the sage.
+  UnitSpec lariat = KnightUnit(kus::kLariat, "Lariat", "EFFECT", "BUILD", "", 1, {30, 0, 0.0f, 0, 0, 0}, Single(16),
+                               {.attackType = 1, .bodyType = 0, .waitFrames = 8});
+  lariat.box = {16, 16, 32};
+  table.Add(lariat);
+  UnitSpec punch = KnightUnit(kus::kPunch, "Punch", "EFFECT", "PLAYER", "", 1, {15, 0, 0.0f, 0, 0, 0}, Single(16),
+                              {.attackType = 1, .bodyType = 0, .waitFrames = 8});
+  punch.box = {12, 12, 32};
+  table.Add(punch);
+  table.Add(Fence(kus::kStandingFence, "StandingFence"));
+}
+
 // What the knight makes and sets: traps, bait, a bomb whose blast grows with
 // its level, and the slashes of his swings.
 void AddMadeThings(UnitTableWriter& table) {
   table.Add(KnightUnit(kuid::kScarecrow, "Scarecrow", "SCARECROW", "", "", 30, {0, 2, 0.0f, 10000, 0, 0}, Single(7),
                        {.bodyType = 2}));
-  UnitSpec fence =
-      KnightUnit(kuid::kFence, "Fence", "BUILD", "", "", 60, {0, 5, 0.0f, 10000, 0, 0}, Single(8), {.bodyType = 2});
-  fence.box = {16, 16, 32};
-  table.Add(fence);
+  table.Add(Fence(kuid::kFence, "Fence"));
   table.Add(KnightUnit(kuid::kMeat, "Meat", "MEAT", "MOB", "", 20, {0, 0, 3.0f, 0, 0, 0}, Single(9),
                        {.attackType = 4, .bodyType = 0, .waitFrames = 240}));
   table.Add(KnightUnit(kus::kBomb, "Bomb", "BOMB", "MOB", "", 1, {0, 0, 0.0f, 10000, 0, 0}, Single(10),
@@ -193,8 +220,7 @@ void AddMadeThings(UnitTableWriter& table) {
     int32_t attack;
     int32_t life;
   };
-  const Effect kEffects[] = {{kuid::kLethalEffect, "Lightning", 99, 30},
-                             {kuid::kBullwoodTrail, "Trail", 5, 20},
+  const Effect kEffects[] = {{kuid::kBullwoodTrail, "Trail", 5, 20},
                              {kuid::kHardHit, "Spark", 0, 10},
                              {kuid::kDizzyLanding, "Dust", 0, 15},
                              {kuid::kImpact, "Impact", 10, 10}};
@@ -222,6 +248,7 @@ std::vector<uint8_t> SampleKnightUnits() {
   AddWalkers(table);
   AddMapObjects(table);
   AddMadeThings(table);
+  AddSpecialFoes(table);
   return table.Bytes();
 }
 

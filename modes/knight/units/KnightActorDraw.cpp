@@ -28,16 +28,6 @@ constexpr int32_t kBlinkLit = 5;
 constexpr int32_t kBellFrame = 15;
 constexpr float kBellCell = 32.0f;
 
-// The shadow under a character's feet, sized by its unit's cell.
-void DrawFootShadow(const ActionActor& actor) {
-  const float c = 0.7f * static_cast<float>(actor.unit->cellSize);
-  DrawSprite(3, CToviActionEngine::kShadowTexture, actor.positionNode->x, actor.positionNode->y, 0.0f, -c, -c * 0.25f,
-             2.0f * c, c, 128.0f, 208.0f, 32.0f, 16.0f, kShadowColour, DrawPacket::kDrawTexSprite);
-}
-
-// Where a sprite stands: raised by half its spawn height and by its height.
-float RaisedY(const ActionActor& actor) { return actor.positionNode->y - actor.lift * 0.5f - actor.height; }
-
 // His body stays behind as the afterimage while he is knocked out.
 void LeaveAfterimage(KnightCtrl& knight, const ActionActor& actor) {
   knight.afterimageFacing[0] = actor.facingX;
@@ -119,6 +109,14 @@ void DrawRungBell(ActionActor& actor) {
 }
 
 }  // namespace drawrules
+
+void DrawFootShadow(const ActionActor& actor) {
+  const float c = 0.7f * static_cast<float>(actor.unit->cellSize);
+  DrawSprite(3, CToviActionEngine::kShadowTexture, actor.positionNode->x, actor.positionNode->y, 0.0f, -c, -c * 0.25f,
+             2.0f * c, c, 128.0f, 208.0f, 32.0f, 16.0f, drawrules::kShadowColour, DrawPacket::kDrawTexSprite);
+}
+
+float RaisedY(const ActionActor& actor) { return actor.positionNode->y - actor.lift * 0.5f - actor.height; }
 
 int Draw(CKnightBattle& battle, ActionActor& actor) {
   if (actor.drawable == nullptr) return 1;

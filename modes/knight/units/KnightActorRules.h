@@ -54,12 +54,17 @@ struct BombBlast {
 BombBlast BombBlastFor(int32_t level, int32_t successorId);
 
 // Makes the special enemy of that kind for the on-spawn rule; null for a kind
-// that has none yet (its actor then gets no controller).
+// that has none (its actor then gets no controller).
 std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind);
 // Sets the object up for the actor, links it as the actor's controller and
 // keeps it in the battle's next slot. False, and the object is dropped, when
-// there is none or all 16 slots have been used in this battle.
+// there is none, its set-up failed or all 16 slots have been used in this battle.
 bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightSpecialEnemy> object);
+
+// The shadow under a character's feet, sized by its unit's cell.
+void DrawFootShadow(const ActionActor& actor);
+// Where a sprite stands: raised by half its spawn height and by its height.
+float RaisedY(const ActionActor& actor);
 
 // The battle's knight and sage records, and their actors while active; null without.
 KnightCtrl* Knight(const CKnightBattle& battle);

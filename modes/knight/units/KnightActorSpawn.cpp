@@ -2,6 +2,9 @@
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/root/KnightRecords.h"
+#include "modes/knight/units/CEnemyBullwood.h"
+#include "modes/knight/units/CEnemyGreard.h"
+#include "modes/knight/units/CEnemyRosea.h"
 #include "modes/knight/units/KnightActorRules.h"
 #include "modes/knight/units/KnightSpecialEnemy.h"
 #include "runtime/util/cMovableNode.h"
@@ -23,10 +26,11 @@ const CCscvTable* AnimationTableOf(const CKnightBattle& battle, int32_t kind) {
 
 }  // namespace spawnrules
 
-std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t) {
-  // The special enemies' own behaviour comes later: until then their actors
-  // have no controller, move only as the engine moves them and take hits
-  // through the general rules.
+std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind) {
+  // A kind and its stronger variant differ only in their unit rows.
+  if ((kind & knightkind::kGreards) != 0) return std::make_unique<CEnemyGreard>();
+  if ((kind & knightkind::kBullwoods) != 0) return std::make_unique<CEnemyBullwood>();
+  if ((kind & knightkind::kRoseas) != 0) return std::make_unique<CEnemyRosea>();
   return nullptr;
 }
 
@@ -37,6 +41,9 @@ bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_pt
   }
   object->Setup(battle.root, &battle, battle.unitTable, battle.engine.get(), &actor,
                 spawnrules::AnimationTableOf(battle, actor.unit->kind), battle.animPool.get());
+  // Without an animation slot it could not wait on its motions: the actor
+  // goes on without it and the battle's slot stays free.
+  if (!object->IsActive()) return false;
   actor.LinkController(object.get());
   battle.specialEnemies[battle.specialEnemyCount++] = std::move(object);
   return true;

@@ -20,4 +20,9 @@ class KnightSpecialEnemy : public ActorController {
   virtual int OnHit(ActionActor* other) = 0;
   // Non-zero lets the engine draw the actor its standard way.
   virtual int Draw() = 0;
+  // False when Setup could not bind it (no animation slot): the actor then
+  // runs without it.
+  virtual bool IsActive() const { return true; }
+  // Its actor died: whatever it held of others is let go.
+  virtual void OnActorDeath() {}
 };
