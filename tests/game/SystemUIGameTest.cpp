@@ -11,12 +11,13 @@
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/system/CSystemUI.h"
 #include "runtime/ui/system/OperateExpl.h"
+#include "tests/game/FreeSceneIds.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
 
 // An id of the scene table whose class is not built; the test binds its own host to it.
-constexpr int kUiHostSceneId = 65;
+constexpr int kUiHostSceneId = gametest::kUnbuiltSceneId;
 
 // A dialog that shows guide kind 0 while it runs.
 class GuideHostScene final : public CSeqMimicry {

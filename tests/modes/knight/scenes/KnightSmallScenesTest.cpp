@@ -2,6 +2,7 @@
 #include "modes/knight/ending/CKnightEnding.h"
 #include "modes/knight/gameover/CKnightGameOver.h"
 #include "modes/knight/naming/CKnightNaming.h"
+#include "runtime/draw/CDrawTex.h"
 #include "modes/knight/retry/CKnightRetry.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/knight/total/KnightCampaignTotals.h"
+#include "runtime/ui/design/CUIFont.h"
 #include "platform/input/LogicalKeys.h"
 #include "runtime/save/SaveData.h"
 #include "tests/modes/knight/scenes/KnightScenesFixture.h"
