@@ -1,7 +1,8 @@
-// The knight's mode on the sample data, played by keys alone: a player who has cleared the other modes and named the knight comes through the mode's root and loading scene into the first battle, crosses into the foes' half, opens the pause menu and escorts the chanting sage to her spell.
+// The knight's mode on the sample data, played by keys alone: a player who has cleared the other modes and named the knight comes through the mode's root and loading scene into the first battle, crosses into the foes' half, opens the pause menu, escorts the chanting sage to her spell, decides through the result and the autosave to the world map, and walks on to the next stage's trap-making night and battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "compat/input/VirtualKeys.h"
@@ -9,6 +10,7 @@
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "runtime/progress/CGameTimer.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/util/cMovableNode.h"
 #include "tests/game/PlayThroughRun.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr const char* kBattlePicture = "tests/data/knight_battle.png";
 constexpr const char* kBannerPicture = "tests/data/knight_area_banner.png";
 constexpr const char* kPausePicture = "tests/data/knight_pause_menu.png";
+constexpr const char* kNightPicture = "tests/data/knight_trap_night.png";
 
 class KnightPlayer : public heroquestrun::PlayThroughRun {
  protected:
@@ -111,6 +114,44 @@ TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeys
   asked.erase(std::remove(asked.begin(), asked.end(), 1), asked.end());
   EXPECT_EQ(asked, (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId,
                                      CKnightBattle::kResultScene}));
+
+  // Decide through the result's windows: the autosave, then the world map.
+  const auto askedFor = [&](int scene) {
+    const std::vector<int> all = Asked(2);
+    return static_cast<int>(std::count(all.begin(), all.end(), scene));
+  };
+  ASSERT_TRUE(Press([&] { return askedFor(CKnightBattle::kStageSelectScene) > 0; }, 3000, 20))
+      << "the result leads through the autosave to the stage select; layer 2 was asked for "
+      << testing::PrintToString(Asked(2));
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kStageSelectScene && Idle(); }, 300));
+  Game().Frames(30);
+  EXPECT_EQ(SceneOn(2), CKnightBattle::kStageSelectScene) << "the world map waits for the player";
+  const std::vector<uint8_t> cloud = CloudSave();
+  SaveData saved;
+  ASSERT_EQ(cloud.size(), sizeof saved);
+  std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
+  EXPECT_EQ(saved.knight.stages[0].state, KnightStageEntry::kCleared);
+  EXPECT_GT(saved.knight.stages[0].bestTimeMs, 0u);
+  EXPECT_EQ(saved.knight.stages[1].state, KnightStageEntry::kOpen);
+
+  // Right to the next stage and decide on it: its trap-making night, then its battle.
+  Tap(compat::input::kVkRight);
+  Game().Frames(90);
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == 59 && Idle(); }, 600)) << "the trap-making night";
+  Game().Frames(30);
+  Picture(kNightPicture);
+  ASSERT_TRUE(Press([&] { return SceneOn(2) == CKnightBattle::kSceneId; }, 3000, 20))
+      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  asked = Asked(2);
+  asked.erase(asked.begin(), std::find(asked.begin(), asked.end(), CKnightZemra::kLoadingSceneId));
+  asked.erase(std::remove(asked.begin(), asked.end(), 1), asked.end());
+  constexpr int kAutoSave = 107;
+  constexpr int kTrapMaking = 59;
+  EXPECT_EQ(asked, (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId, CKnightBattle::kResultScene,
+                                     kAutoSave, CKnightBattle::kStageSelectScene, kTrapMaking, CKnightBattle::kSceneId}));
+  ASSERT_NE(CKnightZemra::Running()->currentStage, nullptr);
+  EXPECT_EQ(CKnightZemra::Running()->currentStage->stage, 1) << "the stage the world map offered next";
 }
 
 }  // namespace
