@@ -94,7 +94,7 @@ std::vector<uint8_t> SampleKnightStageSettings();
 std::vector<uint8_t> SampleKnightEvents();
 std::vector<uint8_t> SampleKnightStageDictionary();
 std::vector<uint8_t> SampleKnightMap();
-// The animation tables: the knight's, the sage's and the three special enemies'.
+// The animation tables: the knight's, the sage's and the three big foes'.
 std::vector<uint8_t> SampleKnightAnimations();
 std::vector<uint8_t> SampleSageAnimations();
 std::vector<uint8_t> SampleKnightFoeAnimations(int foe);  // 0 Greard, 1 Bullwood, 2 Rosea

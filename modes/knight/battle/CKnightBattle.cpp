@@ -124,7 +124,7 @@ CKnightBattle::CKnightBattle() {
 }
 
 CKnightBattle::~CKnightBattle() {
-  // The engine goes first: its actors link the knight, the sage and the special enemies.
+  // The engine goes first: its actors link the knight, the sage and the big foes.
   if (engine != nullptr) engine->Release();
   timer.reset();
   for (auto& map : maps) map.reset();

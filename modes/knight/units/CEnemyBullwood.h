@@ -1,4 +1,4 @@
-// CEnemyBullwood: the special enemy that walks toward the sage, punches the knight or the sage and throws a lariat at fences.
+// CEnemyBullwood: the big foe that walks toward the sage, punches the knight or the sage and throws a lariat at fences.
 #pragma once
 
 #include "modes/knight/units/CSpecialEnemy.h"

@@ -1,4 +1,4 @@
-// CEnemyGreard: the special enemy that glides straight across the map at the sage or a scarecrow and comes back on the edge it left.
+// CEnemyGreard: the big foe that glides straight across the map at the sage or a scarecrow and comes back on the edge it left.
 #pragma once
 
 #include "modes/knight/units/CSpecialEnemy.h"

@@ -1,4 +1,4 @@
-// CEnemyRosea: the special enemy that stands in place and alternates an idle pose with a black-art pose.
+// CEnemyRosea: the big foe that stands in place and alternates an idle pose with a black-art pose.
 #pragma once
 
 #include "modes/knight/units/CSpecialEnemy.h"

@@ -1,4 +1,4 @@
-// CSpecialEnemy: binding, motions and drawing shared by the knight battle's special enemies.
+// CSpecialEnemy: binding, motions and drawing shared by the knight battle's three big foes.
 #include "modes/knight/units/CSpecialEnemy.h"
 
 #include <cstdio>

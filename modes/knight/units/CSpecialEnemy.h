@@ -1,4 +1,4 @@
-// CSpecialEnemy: the common part of the knight battle's special enemies: binding to an actor and an animation slot, motions by facing, and their drawing.
+// CSpecialEnemy: what the knight battle's three big foes share: binding to an actor and an animation slot, motions by facing, and their drawing.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The knight battle's draw filter: the knight with his shadow, afterimage, carried enemy and tool, the blinking sage, rung bells, and the special enemies' own drawing.
+// The knight battle's draw filter: the knight with his shadow, afterimage, carried enemy and tool, the blinking sage, rung bells, and the big foes' own drawing.
 #include <algorithm>
 
 #include "modes/knight/battle/CKnightBattle.h"

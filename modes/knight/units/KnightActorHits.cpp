@@ -1,4 +1,4 @@
-// The knight battle's hit rule: who ignores whom, bells luring enemies, the knight's, the sage's and special enemies' say, thrown objects, harmless shoves and the blows with their knock-back.
+// The knight battle's hit rule: who ignores whom, bells luring enemies, the knight's, the sage's and big foes' say, thrown objects, harmless shoves and the blows with their knock-back.
 #include "modes/evillord/units/SatanActorSupport.h"
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/chars/KnightCtrl.h"
@@ -45,7 +45,7 @@ bool Lured(ActionActor& actor, const ActionActor& other) {
   return true;
 }
 
-// The knight, the sage or a special enemy may end the hit on itself.
+// The knight, the sage or a big foe may end the hit on itself.
 bool Allowed(CKnightBattle& battle, ActionActor& actor, ActionActor& other) {
   if (KnightSpecialEnemy* enemy = SpecialEnemyOf(actor)) return enemy->OnHit(&other) != 0;
   KnightCtrl* knight = Knight(battle);

@@ -36,7 +36,7 @@ inline constexpr int kBombSound = 42;
 CKnightBattle* BattleOf(const CToviActionEngine* engine, const ActionActor* actor, const ActionActor* other);
 
 // The rules of the six engine slots. battle is null for a spawn while the
-// battle does not run (only the special enemies need it).
+// battle does not run (only the big foes need it).
 void Spawned(CKnightBattle* battle, CToviActionEngine& engine, ActionActor& actor);
 void Update(CKnightBattle& battle, ActionActor& actor);
 // 0 when it drew the actor itself (or chose not to), else the engine draws it.
@@ -53,7 +53,7 @@ struct BombBlast {
 };
 BombBlast BombBlastFor(int32_t level, int32_t successorId);
 
-// Makes the special enemy of that kind for the on-spawn rule; null for a kind
+// Makes the big foe of that kind for the on-spawn rule; null for a kind
 // that has none (its actor then gets no controller).
 std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind);
 // Sets the object up for the actor, links it as the actor's controller and
@@ -71,7 +71,7 @@ KnightCtrl* Knight(const CKnightBattle& battle);
 PriestCtrl* Sage(const CKnightBattle& battle);
 ActionActor* KnightActor(const CKnightBattle& battle);
 ActionActor* SageActor(const CKnightBattle& battle);
-// The special enemy steering the actor, or null.
+// The big foe steering the actor, or null.
 KnightSpecialEnemy* SpecialEnemyOf(const ActionActor& actor);
 // The tile map the walkers and fences use: the engine's map, or null.
 CMapChip* MapOf(const CKnightBattle& battle);

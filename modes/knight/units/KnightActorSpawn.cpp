@@ -1,4 +1,4 @@
-// The knight battle's on-spawn rule: actors without an engine animation, slashes free of the map, special enemies given their objects, fences blocking their tile.
+// The knight battle's on-spawn rule: actors without an engine animation, slashes free of the map, big foes given their objects, fences blocking their tile.
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/root/KnightRecords.h"
@@ -14,7 +14,7 @@ namespace knightactor {
 
 namespace spawnrules {
 
-// The root's animation table of a special enemy's kind, or null.
+// The root's animation table of a big foe's kind, or null.
 const CCscvTable* AnimationTableOf(const CKnightBattle& battle, int32_t kind) {
   if (battle.root == nullptr || battle.root->tables == nullptr) return nullptr;
   int table = -1;

@@ -1,4 +1,4 @@
-// The knight battle's post-move rule: special enemies and walkers driven, timed objects aged, nests and rung bells sending out units, strays leaving the map, parts following their owners, unit triggers fired.
+// The knight battle's post-move rule: big foes and walkers driven, timed objects aged, nests and rung bells sending out units, strays leaving the map, parts following their owners, unit triggers fired.
 #include <cstdint>
 
 #include "compat/win32/Random.h"

@@ -1,4 +1,4 @@
-// KnightSpecialEnemy: what the knight battle's special enemies (the Greard, the Bullwood, the Rosea) answer to from the engine's callbacks.
+// KnightSpecialEnemy: what the knight battle's three big foes (the Greard, the Bullwood, the Rosea) answer to from the engine's callbacks.
 #pragma once
 
 #include "world/action/CToviActionEngine.h"

@@ -1,4 +1,4 @@
-// CEnemyFixture: the knight units fixture with the special enemies' animation tables and an animation pool, stepping the engine and the pool together.
+// CEnemyFixture: the knight units fixture with the big foes' animation tables and an animation pool, stepping the engine and the pool together.
 #pragma once
 
 #include <cstring>
@@ -67,7 +67,7 @@ class CEnemyFixture : public knightunitstest::KnightUnitsFixture {
     row.cellSize = 32;
     return row;
   }
-  // The three special enemies, the knight, the sage, a scarecrow, a fence and both strikes.
+  // The three big foes, the knight, the sage, a scarecrow, a fence and both strikes.
   void BuildAll(float speed = 2.0f) {
     hgtools::UnitSpec strike300 = Unit(300, knightunitstest::kEffectIndex);
     hgtools::UnitSpec strike301 = Unit(301, knightunitstest::kEffectIndex);

@@ -1,4 +1,4 @@
-// Tests of the knight battle's special enemies: the Greard's glide and return, the Rosea's cycle, the Bullwood's walk, punch, lariat and grab.
+// Tests of the knight battle's big foes: the Greard's glide and return, the Rosea's cycle, the Bullwood's walk, punch, lariat and grab.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -172,7 +172,7 @@ TEST_F(KnightActorUpdateTest, AFenceWallsItsTileWhileItStands) {
   EXPECT_EQ(map.GetChip(3, 2, CMapChip::kCollision), 0);
 }
 
-// A special enemy that records what the engine asks of it.
+// A big foe that records what the engine asks of it.
 class FakeSpecialEnemy : public KnightSpecialEnemy {
  public:
   void Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader*, CToviActionEngine*, ActionActor* actor,
