@@ -126,6 +126,7 @@ TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeys
   ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kStageSelectScene && Idle(); }, 300));
   Game().Frames(30);
   EXPECT_EQ(SceneOn(2), CKnightBattle::kStageSelectScene) << "the world map waits for the player";
+  Picture("/tmp/pics/knight_world_map.png");
   const std::vector<uint8_t> cloud = CloudSave();
   SaveData saved;
   ASSERT_EQ(cloud.size(), sizeof saved);

@@ -77,6 +77,8 @@ inline constexpr int kSampleKnightDizzySlot = 21;   // the dizzy stars at x 64 a
 inline constexpr int kSampleKnightGroundSlot = 23;  // map ground chips
 inline constexpr int kSampleKnightObjectSlot = 24;  // map object chips
 inline constexpr int kSampleKnightGaugeSlot = 26;   // HP and stamina gauges, digits, the sage's label
+inline constexpr int kSampleKnightMapSlot = 27;     // the world map's stage markers and sky bands
+inline constexpr int kSampleKnightLandSlot = 28;    // the world map's land strips and its foreground
 inline constexpr int kSampleKnightSystemSlot = 64;  // the system sheet at the small layout's size
 // Collision values of map layer 2, by the mode's terrain list: 0 ground, 1 wall.
 inline constexpr uint8_t kSampleKnightWallTerrain = 1;

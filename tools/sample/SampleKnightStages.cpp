@@ -172,10 +172,11 @@ std::vector<uint8_t> SampleKnightStageSettings() {
   KnightMapSettingWriter stages;
   for (int stage = 0; stage < kSampleKnightStageCount; ++stage) {
     KNIGHT_MAPSETTING& row = stages.Add(stage, KnightFormat("Meadow %d", stage + 1), kSampleKnightMap);
-    SetText(row.description, "Guard the sage while she chants.\nThe spell ends the stage.");
-    // The stage select's marker: a 32-pixel cell of the stage sheet.
-    row.marker[0] = stage % 6 * 32;
-    row.marker[1] = stage / 6 * 32;
+    SetText(row.description, "Guard the sage while\nshe chants her spell.");
+    // The stage select's marker: a 32-pixel cell of the map sheet, eight to a
+    // row above its sky bands.
+    row.marker[0] = stage % 8 * 32;
+    row.marker[1] = stage / 8 * 32;
     row.marker[2] = 32;
     row.marker[3] = 32;
     KnightMapSettingWriter::SetScripts(row, kSampleKnightRtt, kSampleKnightUtt, kSampleKnightUttAgain);

@@ -1,4 +1,4 @@
-// The knight sample pictures: the mode's pack (HUD and gauges, figure sheets of the knight and the sage, the enemy sheet, dizzy stars, map chips) and its language sheets in both looks, and the texture list rows that name them.
+// The knight sample pictures: the mode's pack (HUD and gauges, figure sheets of the knight and the sage, the enemy sheet, dizzy stars, map chips, the world map's markers, skies and land) and its language sheets in both looks, and the texture list rows that name them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -132,11 +132,80 @@ ImageWriter KnightGaugeSheet(uint32_t tint) {
   return sheet;
 }
 
+// Slot 27: the world map's stage markers, 32 x 32 cells eight to a row by
+// stage number (a pennant on a post, the continent's colour, the stage's
+// digit), and the sky bands of 128 x 64 at (0, 128), (128, 128) and (0, 192):
+// day, evening and night.
+ImageWriter KnightMapSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  constexpr uint32_t kContinentColours[5] = {0xFF40A040u, 0xFFC0A030u, 0xFF4080D0u, 0xFFB05030u, 0xFF8050B0u};
+  for (int stage = 0; stage < 30; ++stage) {
+    const int x = stage % 8 * 32;
+    const int y = stage / 8 * 32;
+    const uint32_t colour = kContinentColours[stage / 6];
+    sheet.Fill(x + 8, y + 4, 3, 26, kKnightOutline ^ tint);  // the post
+    sheet.Fill(x + 11, y + 4, 17, 14, kKnightOutline ^ tint);
+    sheet.Fill(x + 12, y + 5, 15, 12, colour ^ tint);
+    DrawKnightDigit(sheet, x + 16, y + 3, stage % 6 + 1, 0xFFFFFFFFu ^ tint);
+  }
+  constexpr uint32_t kSkies[3][2] = {{0xFF4070C0u, 0xFFA0C8F0u}, {0xFF804060u, 0xFFF0A050u}, {0xFF101838u, 0xFF303870u}};
+  for (int band = 0; band < 3; ++band) {
+    const int x = band % 2 * 128;
+    const int y = band / 2 * 64 + 128;
+    for (int row = 0; row < 64; ++row) {
+      const uint32_t top = kSkies[band][0];
+      const uint32_t bottom = kSkies[band][1];
+      uint32_t argb = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t a = top >> shift & 0xFFu;
+        const uint32_t b = bottom >> shift & 0xFFu;
+        argb |= (a + (b - a) * static_cast<uint32_t>(row) / 63u) << shift;
+      }
+      sheet.Fill(x, y + row, 128, 1, argb ^ tint);
+    }
+    for (int cloud = 0; cloud < 3; ++cloud) {  // a few clouds, or stars at night
+      const int cx = x + 12 + cloud * 40;
+      const int cy = y + 8 + cloud % 2 * 14;
+      if (band == 2) {
+        sheet.Fill(cx, cy, 2, 2, 0xFFF0F0C0u ^ tint);
+      } else {
+        sheet.Fill(cx, cy, 22, 5, 0xFFF0F0F8u ^ tint);
+        sheet.Fill(cx + 5, cy - 3, 10, 3, 0xFFF0F0F8u ^ tint);
+      }
+    }
+  }
+  return sheet;
+}
+
+// Slot 28: the land strips of the five continents, 128 x 64 at
+// ((c % 2) x 128, (c / 2) x 64), hills on a clear sky; and the foreground
+// strip at (0, 192), the road the walkers stand on along its bottom.
+ImageWriter KnightLandSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  constexpr uint32_t kHills[5] = {0xFF307830u, 0xFF907838u, 0xFF5878A0u, 0xFF805038u, 0xFF604878u};
+  for (int c = 0; c < 5; ++c) {
+    const int x = c % 2 * 128;
+    const int y = c / 2 * 64;
+    for (int column = 0; column < 128; ++column) {
+      // Two overlapping slopes make a ridge that tiles at the strip's ends.
+      const int phase = (column + 16 * c) % 64;
+      const int height = 18 + (phase < 32 ? phase : 64 - phase) / 2 + (column / 8 % 3);
+      sheet.Fill(x + column, y + 64 - height, 1, height, kHills[c] ^ tint);
+      sheet.Fill(x + column, y + 64 - height, 1, 2, (kHills[c] + 0x00202020u) ^ tint);
+    }
+  }
+  sheet.Fill(0, 192 + 40, 128, 24, 0xFF4A8A30u ^ tint);  // the grass
+  sheet.Fill(0, 192 + 44, 128, 10, 0xFFB09060u ^ tint);  // the road along it
+  for (int stone = 0; stone < 8; ++stone) sheet.Fill(stone * 16 + 5, 192 + 48, 4, 2, 0xFF807050u ^ tint);
+  return sheet;
+}
+
 constexpr SampleModePicture kKnightPictures[] = {
     {kSampleKnightHudSlot, "kishi_hud.png"},         {kSampleKnightUnitSlot, "kishi_unit.png"},
     {kSampleKnightHeroSlot, "kishi_knight.png"},     {kSampleKnightSageSlot, "kishi_sage.png"},
     {kSampleKnightDizzySlot, "kishi_dizzy.png"},     {kSampleKnightGroundSlot, "kishi_ground.png"},
     {kSampleKnightObjectSlot, "kishi_object.png"},   {kSampleKnightGaugeSlot, "kishi_gauge.png"},
+    {kSampleKnightMapSlot, "kishi_map.png"},         {kSampleKnightLandSlot, "kishi_land.png"},
     {kSampleKnightSystemSlot, "SystemUI_small.bmp"},
 };
 
@@ -156,6 +225,10 @@ ImageWriter KnightPictureFor(int slot, uint32_t tint) {
       return SampleSatanGroundSheet(tint);
     case kSampleKnightGaugeSlot:
       return KnightGaugeSheet(tint);
+    case kSampleKnightMapSlot:
+      return KnightMapSheet(tint);
+    case kSampleKnightLandSlot:
+      return KnightLandSheet(tint);
     case kSampleKnightSystemSlot:
       return SampleSmallSystemSheet(tint);
     default:

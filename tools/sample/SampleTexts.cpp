@@ -147,10 +147,12 @@ constexpr KnownText kKnownTexts[] = {
     {406, "Lift"},
     {407, "Name your knight"},
     {408, "Use"},
-    // The knight's world map: the best time's label and the prompts of its direction keys.
+    // The knight's world map: the best time's label and the prompts of its
+    // direction keys; their trailing spaces leave room for the direction
+    // glyph that stands left of the next prompt.
     {409, "Best time"},
-    {410, "Stage"},
-    {225, "Continent"},
+    {410, "Stage  "},
+    {225, "Continent  "},
     // The trap-making night's prompts.
     {402, "Choose"},
     {411, "Make"},

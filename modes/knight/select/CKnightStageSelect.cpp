@@ -156,6 +156,8 @@ void CKnightStageSelect::SetupWalkers() {
     pool_.AddAndGet(table, sprite, motions[w], slots[w]);
     if (*slots[w] != nullptr) (*slots[w])->SetAnime(motions[w]);
   }
+  // The figure tables count in the sheets' own pixels, as in the battle.
+  pool_.SetHighDefinition(true);
 }
 
 void CKnightStageSelect::SetMarkers() {
@@ -225,7 +227,7 @@ void CKnightStageSelect::DrawRank() {
   char line[kTextSize];
   const uint32_t ms = entry->bestTimeMs;
   const char* timeLabel = GetTextById(kBestTimeText);
-  std::snprintf(line, sizeof line, "%s\u3000\uff1a\u3000%u\u2019%02u\u2019%02u", timeLabel != nullptr ? timeLabel : "",
+  std::snprintf(line, sizeof line, "%s\x81\x40\x81\x46\x81\x40%u\x81\x66%02u\x81\x66%02u", timeLabel != nullptr ? timeLabel : "",
                 ms / 60000u, (ms / 1000u) % 60u, (ms / 10u) % 100u);
   SetSlot(kTimeText, line);
   // A rank outside 0..4 in the save names no rank.
@@ -237,7 +239,7 @@ void CKnightStageSelect::DrawRank() {
     return;
   }
   const char* rankLabel = GetTextById(kBestRankText);
-  std::snprintf(line, sizeof line, "%s\u3000\uff1a\u3000%s", rankLabel != nullptr ? rankLabel : "", rank);
+  std::snprintf(line, sizeof line, "%s\x81\x40\x81\x46\x81\x40%s", rankLabel != nullptr ? rankLabel : "", rank);
   SetSlot(kRankText, line);
 }
 

@@ -1,11 +1,9 @@
 // The knight world map's drawing: markers, walkers, the map strips, the info windows, the stage texts and the button prompts.
-#include <cstdio>
-
+#include "modes/knight/root/KnightPrompts.h"
 #include "modes/knight/select/CKnightStageSelect.h"
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/ServiceWrappers.h"
-#include "runtime/text/TextTable.h"
 #include "runtime/ui/system/CGeneralSystemMenu.h"
 #include "runtime/ui/system/CSystemUI.h"
 
@@ -13,11 +11,12 @@ namespace {
 
 constexpr uint32_t kSelectWhite = 0xFFFFFFFFu;
 constexpr float kSelectTextDepth = 10000.0f;
-constexpr float kSelectPromptY = 250.0f;
 constexpr float kSelectPromptRight = 472.0f;
-constexpr float kSelectPromptDepth = 20.0f;
-constexpr int kSelectPadTexture = 64;
-constexpr float kSelectPadCell = 16.0f;
+// The menu's and decide's key marks ("△", "×" in the game's code page).
+constexpr const char* kMenuMark = "\x81\xA2";
+constexpr const char* kDecideMark = "\x81\x7E";
+constexpr float kSelectPromptGap = 4.0f;
+constexpr float kSelectPadLeft = 18.0f;
 constexpr int kSelectWindowStyle = 2;
 constexpr int kSelectBackLayer = 3;
 
@@ -33,30 +32,6 @@ constexpr SelectTextPlace kSelectTexts[] = {
     {CKnightStageSelect::kTimeSlot, 16.0f, 200.0f},
     {CKnightStageSelect::kRankSlot, 16.0f, 220.0f},
 };
-
-void DrawSelectPadPiece(float x, float u, float depth) {
-  DrawSprite(0, kSelectPadTexture, x, kSelectPromptY, depth, 0.0f, 0.0f, kSelectPadCell, kSelectPadCell, u, 160.0f,
-             kSelectPadCell, kSelectPadCell, kSelectWhite, DrawPacket::kScreenSpriteCopy);
-}
-
-// One prompt right of the last one's x; returns its own x. With marks, a pad glyph
-// carrying the two marks stands 18 pixels left of it.
-float DrawSelectPrompt(float right, const char* text, const float* marks) {
-  SetTextSlot(0, text, CKnightStageSelect::kPromptSlot, 0, 0.0f, 0);
-  const float x = right - 4.0f - static_cast<float>(GetTextSlotWidth(CKnightStageSelect::kPromptSlot));
-  DrawTextSlot(CKnightStageSelect::kPromptSlot, x, kSelectPromptY, kSelectPromptDepth, 1.0f, kSelectWhite);
-  if (marks != nullptr) {
-    DrawSelectPadPiece(x - 18.0f, 128.0f, kSelectPromptDepth);
-    DrawSelectPadPiece(x - 18.0f, marks[0], kSelectPromptDepth + 1.0f);
-    DrawSelectPadPiece(x - 18.0f, marks[1], kSelectPromptDepth + 1.0f);
-  }
-  return x;
-}
-
-const char* SelectText(int id) {
-  const char* text = GetTextById(id);
-  return text != nullptr ? text : "";
-}
 
 }  // namespace
 
@@ -97,14 +72,10 @@ int CKnightStageSelect::Draw() {
 }
 
 void CKnightStageSelect::DrawPrompts() const {
-  char text[128];
-  float x = kSelectPromptRight + 4.0f;
-  std::snprintf(text, sizeof text, "\u25b3\u3000%s", SelectText(kMenuPromptText));
-  x = DrawSelectPrompt(x, text, nullptr);
-  std::snprintf(text, sizeof text, "\u00d7\u3000%s", SelectText(kDecidePromptText));
-  x = DrawSelectPrompt(x, text, nullptr);
-  constexpr float kLeftRightMarks[2] = {80.0f, 112.0f};
-  constexpr float kUpDownMarks[2] = {64.0f, 96.0f};
-  x = DrawSelectPrompt(x, SelectText(kStagePromptText), kLeftRightMarks);
-  DrawSelectPrompt(x, SelectText(kContinentPromptText), kUpDownMarks);
+  float x = knightprompts::DrawKeyPrompt(kMenuMark, kMenuPromptText, kSelectPromptRight);
+  x = knightprompts::DrawKeyPrompt(kDecideMark, kDecidePromptText, x - kSelectPromptGap);
+  x = knightprompts::DrawTextPrompt(kStagePromptText, x - kSelectPromptGap);
+  knightprompts::DrawPadGlyph(x - kSelectPadLeft, knightprompts::kLeftRightMarks, true);
+  x = knightprompts::DrawTextPrompt(kContinentPromptText, x - kSelectPromptGap);
+  knightprompts::DrawPadGlyph(x - kSelectPadLeft, knightprompts::kUpDownMarks, true);
 }

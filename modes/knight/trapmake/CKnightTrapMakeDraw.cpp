@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "modes/knight/root/CKnightZemra.h"
+#include "modes/knight/root/KnightPrompts.h"
 #include "modes/knight/trapmake/CKnightTrapMake.h"
 #include "platform/config/CWin32Config.h"
 #include "runtime/draw/CDrawTex.h"
@@ -23,20 +24,16 @@ constexpr uint32_t kTrapUnchosen = 0x80000000u;
 constexpr int kTrapLayer = 4;
 constexpr int kTrapBlend = 3;
 constexpr int32_t kTrapSheet = 16;
-constexpr int32_t kTrapGlyphSheet = 64;
 constexpr float kTrapPromptRight = 464.0f;
-constexpr float kTrapPromptY = 250.0f;
-constexpr float kTrapPromptDepth = 20.0f;
 constexpr float kTrapPromptGap = 8.0f;
 constexpr float kTrapPadLeft = 24.0f;
-constexpr float kTrapGlyphSize = 16.0f;
 constexpr float kTrapIconSize = 32.0f;
 constexpr float kTrapIconStep = 0.05f;
 constexpr float kTrapIconLarge = 1.5f;
 constexpr float kTrapIconSmall = 1.0f;
-// The prompts' formats ("○　%s", "×　%s" in the game's code page) and their texts.
-constexpr const char* kTrapDecideLine = "\x81\x9B\x81\x40%s";
-constexpr const char* kTrapCancelLine = "\x81\x7E\x81\x40%s";
+// The prompts' key marks ("○", "×" in the game's code page) and their texts.
+constexpr const char* kTrapDecideMark = "\x81\x9B";
+constexpr const char* kTrapCancelMark = "\x81\x7E";
 constexpr int kTrapDecideText = 411;
 constexpr int kTrapCancelText = 148;
 constexpr int kTrapChooseText = 402;
@@ -53,19 +50,6 @@ int TrapEntryOf(const CBaseUI* node) {
 DrawPacket* TrapPacketOf(CBaseUI* node) {
   auto* tex = dynamic_cast<CUITex*>(node);
   return tex != nullptr && tex->Drawable() != nullptr ? &tex->Drawable()->packet : nullptr;
-}
-
-// Lays one prompt out leftwards from right; returns its x.
-float TrapPrompt(const char* text, float right) {
-  SetTextSlotF(text, 0, CKnightTrapMake::kPromptSlot, 0.0f, 0);
-  const float x = right - static_cast<float>(GetTextSlotWidth(CKnightTrapMake::kPromptSlot));
-  DrawTextSlot(CKnightTrapMake::kPromptSlot, x, kTrapPromptY, kTrapPromptDepth, 1.0f, kTrapWhite);
-  return x;
-}
-
-void TrapGlyph(float x, float srcU) {
-  DrawSprite(kTrapLayer, kTrapGlyphSheet, x, kTrapPromptY, kTrapPromptDepth, 0.0f, 0.0f, kTrapGlyphSize, kTrapGlyphSize,
-             srcU, 160.0f, kTrapGlyphSize, kTrapGlyphSize, kTrapWhite, kTrapBlend);
 }
 
 }  // namespace
@@ -100,17 +84,10 @@ int CKnightTrapMake::Draw() {
 }
 
 void CKnightTrapMake::DrawPrompts() const {
-  char line[256];
-  const char* decide = GetTextById(kTrapDecideText);
-  std::snprintf(line, sizeof line, kTrapDecideLine, decide != nullptr ? decide : "");
-  float x = TrapPrompt(line, kTrapPromptRight);
-  const char* cancel = GetTextById(kTrapCancelText);
-  std::snprintf(line, sizeof line, kTrapCancelLine, cancel != nullptr ? cancel : "");
-  x = TrapPrompt(line, x - kTrapPromptGap);
-  const char* choose = GetTextById(kTrapChooseText);
-  x = TrapPrompt(choose != nullptr ? choose : "", x - kTrapPromptGap);
-  // The direction pad and its left and right marks.
-  for (const float srcU : {128.0f, 80.0f, 112.0f}) TrapGlyph(x - kTrapPadLeft, srcU);
+  float x = knightprompts::DrawKeyPrompt(kTrapDecideMark, kTrapDecideText, kTrapPromptRight);
+  x = knightprompts::DrawKeyPrompt(kTrapCancelMark, kTrapCancelText, x - kTrapPromptGap);
+  x = knightprompts::DrawTextPrompt(kTrapChooseText, x - kTrapPromptGap);
+  knightprompts::DrawPadGlyph(x - kTrapPadLeft, knightprompts::kLeftRightMarks, false);
 }
 
 int CKnightTrapMake::IconBaseNode(int message, int32_t, CSeqSkeleton* owner, CBaseUI* node) {
