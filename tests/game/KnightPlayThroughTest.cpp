@@ -13,6 +13,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/util/cMovableNode.h"
+#include "tests/game/KnightPlayer.h"
 #include "tests/game/PlayThroughRun.h"
 #include "tests/support/SampleData.h"
 #include "world/action/CToviActionEngine.h"
@@ -24,46 +25,8 @@ constexpr const char* kBannerPicture = "tests/data/knight_area_banner.png";
 constexpr const char* kPausePicture = "tests/data/knight_pause_menu.png";
 constexpr const char* kNightPicture = "tests/data/knight_trap_night.png";
 
-class KnightPlayer : public heroquestrun::PlayThroughRun {
- protected:
-  static constexpr int kSceneModeSelect = 8;
-  static constexpr int kKnightRow = 3;
-  static constexpr int kPause = compat::input::kVkReturn;
-  static constexpr int kTile = CKnightBattle::kTileSize;
-  // The sample map's column the knight crosses into the foes' half.
-  static constexpr int kAreaColumn = 11;
-  static constexpr int kBannerFrames = 80;
-
-  bool Idle() const { return !CPostSeq::FadeRunning(); }
-  CKnightBattle* Battle() const { return SubScene<CKnightBattle>(); }
-  // Free play: no script, no banner holding the battle, no fade.
-  bool Playing() const {
-    const CKnightBattle* battle = Battle();
-    return battle != nullptr && battle->state == CKnightBattle::kStatePlay && battle->wait == 0 &&
-           !battle->ScriptOrChoice() && Idle();
-  }
-  float KnightX() const { return Battle()->knight->actor->positionNode->x; }
-
-  // Classic look, three modes cleared, the knight named: the mode select's
-  // fourth row and the normal difficulty lead through the root's loading
-  // scene into the first battle.
-  void ComeToTheBattle() {
-    ASSERT_TRUE(Press([&] { return SceneOn(2) == kSceneModeSelect && Idle(); }, 4000, 20)) << "to the mode select";
-    Game().Frames(20);
-    for (int row = 0; row < kKnightRow; ++row) Tap(compat::input::kVkDown);
-    Tap(kDecide);
-    Game().Frames(20);
-    Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kSceneId; }, 1500)) << "the battle of the first stage";
-    EXPECT_EQ(SceneOn(1), CKnightZemra::kSceneId);
-  }
-};
-
 TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeysAlone) {
-  hgtest::HeadlessOptions options;
-  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::KnightPlayed);
-  options.stats["GameTaste"] = 1;
-  BeginRun(std::move(options), 4);
+  BeginKnightRun(hgtest::SampleSave(hgtest::SampleSaveKind::KnightPlayed));
   if (HasFatalFailure()) return;
   compat::srand(1);
   ComeToTheBattle();
@@ -86,7 +49,10 @@ TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeys
       << "the area's banner";
   EXPECT_GE(KnightX(), static_cast<float>(kAreaColumn * kTile));
   EXPECT_EQ(Battle()->wait, kBannerFrames) << "the banner holds the battle";
-  Game().Frames(40 - 2);
+  // The HUD, and the banner with it, shows once the area's script has run.
+  ASSERT_TRUE(Wait([&] { return !Battle()->ScriptOrChoice() && Battle()->events->bannerFrames < kBannerFrames - 20; },
+                   300))
+      << "the banner comes up with the HUD";
   Picture(kBannerPicture);
 
   // The pause menu, shown, and closed again by the pause key.
@@ -98,35 +64,20 @@ TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeys
   Tap(kPause);
   ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePlay; }, 60)) << "the pause key closes it";
 
-  // Back beside the sage; the chant runs down to her spell and the result is asked for.
-  ASSERT_TRUE(Press([&] { return KnightX() < 6.0f * kTile; }, 900, 0, {compat::input::kVkLeft}));
-  ASSERT_TRUE(Wait(
-      [&] {
-        const std::vector<int> asked = Asked(2);
-        return std::find(asked.begin(), asked.end(), CKnightBattle::kResultScene) != asked.end() ||
-               std::find(asked.begin(), asked.end(), CKnightBattle::kGameOverScene) != asked.end();
-      },
-      6000))
-      << "the chant ends";
+  // Back beside the sage, tackling what comes for her; the chant runs down
+  // to her spell and the result is asked for.
+  EXPECT_EQ(PlayBattle(Plan::kGuard), CKnightBattle::kResultScene) << "the chant ends with the sage standing";
   EXPECT_EQ(SceneOn(1), CKnightZemra::kSceneId);
-  std::vector<int> asked = Asked(2);
-  asked.erase(asked.begin(), std::find(asked.begin(), asked.end(), CKnightZemra::kLoadingSceneId));
-  asked.erase(std::remove(asked.begin(), asked.end(), 1), asked.end());
-  EXPECT_EQ(asked, (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId,
-                                     CKnightBattle::kResultScene}));
+  EXPECT_EQ(ModeScenes(), (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId,
+                                            CKnightBattle::kResultScene}));
 
   // Decide through the result's windows: the autosave, then the world map.
-  const auto askedFor = [&](int scene) {
-    const std::vector<int> all = Asked(2);
-    return static_cast<int>(std::count(all.begin(), all.end(), scene));
-  };
-  ASSERT_TRUE(Press([&] { return askedFor(CKnightBattle::kStageSelectScene) > 0; }, 3000, 20))
+  ASSERT_TRUE(Press([&] { return AskedFor(CKnightBattle::kStageSelectScene) > 0; }, 3000, 20))
       << "the result leads through the autosave to the stage select; layer 2 was asked for "
       << testing::PrintToString(Asked(2));
   ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kStageSelectScene && Idle(); }, 300));
   Game().Frames(30);
   EXPECT_EQ(SceneOn(2), CKnightBattle::kStageSelectScene) << "the world map waits for the player";
-  Picture("/tmp/pics/knight_world_map.png");
   const std::vector<uint8_t> cloud = CloudSave();
   SaveData saved;
   ASSERT_EQ(cloud.size(), sizeof saved);
@@ -139,18 +90,15 @@ TEST_F(KnightPlayer, AKnightWhoHasPlayedEscortsTheSageThroughTheFirstStageByKeys
   Tap(compat::input::kVkRight);
   Game().Frames(90);
   Tap(kDecide);
-  ASSERT_TRUE(Wait([&] { return SceneOn(2) == 59 && Idle(); }, 600)) << "the trap-making night";
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == kSceneTrapMaking && Idle(); }, 600)) << "the trap-making night";
   Game().Frames(30);
   Picture(kNightPicture);
   ASSERT_TRUE(Press([&] { return SceneOn(2) == CKnightBattle::kSceneId; }, 3000, 20))
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
-  asked = Asked(2);
-  asked.erase(asked.begin(), std::find(asked.begin(), asked.end(), CKnightZemra::kLoadingSceneId));
-  asked.erase(std::remove(asked.begin(), asked.end(), 1), asked.end());
-  constexpr int kAutoSave = 107;
-  constexpr int kTrapMaking = 59;
-  EXPECT_EQ(asked, (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId, CKnightBattle::kResultScene,
-                                     kAutoSave, CKnightBattle::kStageSelectScene, kTrapMaking, CKnightBattle::kSceneId}));
+  EXPECT_EQ(ModeScenes(),
+            (std::vector<int>{CKnightZemra::kLoadingSceneId, CKnightBattle::kSceneId, CKnightBattle::kResultScene,
+                              kSceneAutoSave, CKnightBattle::kStageSelectScene, kSceneTrapMaking,
+                              CKnightBattle::kSceneId}));
   ASSERT_NE(CKnightZemra::Running()->currentStage, nullptr);
   EXPECT_EQ(CKnightZemra::Running()->currentStage->stage, 1) << "the stage the world map offered next";
 }

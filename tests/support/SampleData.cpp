@@ -129,6 +129,7 @@ std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
                      : kind == SampleSaveKind::Returning      ? hgtools::kSampleReturningSave
                      : kind == SampleSaveKind::EvilLordPlayed ? hgtools::kSampleSatanPlayedSave
                      : kind == SampleSaveKind::KnightPlayed   ? hgtools::kSampleKnightPlayedSave
+                     : kind == SampleSaveKind::KnightLastStage ? hgtools::kSampleKnightLastStageSave
                                                               : hgtools::kSampleClearedSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);

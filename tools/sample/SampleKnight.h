@@ -106,6 +106,10 @@ void AddSampleKnightTexListRows(TableWriter& list);
 // cleared once and stage 0 still locked: the root starts the battle at once.
 inline constexpr const char* kSampleKnightPlayedSave = "KnightPlayed.sav";
 std::vector<uint8_t> SampleKnightPlayedSave();
+// A knight one stage from the end: stages 0 to 28 cleared with best times,
+// ranks and knock-outs, the last stage open, levels and traps earned.
+inline constexpr const char* kSampleKnightLastStageSave = "KnightLastStage.sav";
+std::vector<uint8_t> SampleKnightLastStageSave();
 
 // The builders: tables (units, balance, tools, animations, stages,
 // triggers), the stage's dictionaries and map, the packs and the save.

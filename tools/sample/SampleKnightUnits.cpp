@@ -88,7 +88,9 @@ void AddHeroes(UnitTableWriter& table) {
   knight.terrainNames = "WALL|WATER";
   knight.box = {10, 8, 40};
   table.Add(knight);
-  UnitSpec sage = KnightUnit(kuid::kSage, "Sage", "PRIEST", "", "", 60, {0, 2, 1.0f, 8000, 0, 0},
+  // Her hit mask makes her a body the foes can reach: without one nothing
+  // touches her, and no beast, strike or Greard could ever fell her.
+  UnitSpec sage = KnightUnit(kuid::kSage, "Sage", "PRIEST", "ENEMYS", "", 60, {0, 2, 1.0f, 8000, 0, 0},
                              {kSampleKnightSageSlot, {0, 0, false}}, {});
   sage.terrainNames = "WALL|WATER";
   sage.box = {10, 8, 40};
@@ -167,7 +169,9 @@ void AddSpecialFoes(UnitTableWriter& table) {
   using S = SampleSatanShape;
   table.Add(KnightUnit(kus::kGreard, "Greard", "GREARD", "PLAYER", "", 40, {6, 2, 3.0f, 3000, 0, 0},
                        Walker(S::kPower, 3), {.attackType = 1}));
-  table.Add(KnightUnit(kus::kBullwood, "Bullwood", "BULLWOOD", "PLAYER|BUILD", "", 60, {8, 3, 1.0f, 3000, 0, 0},
+  // The Bullwood plods: a sage left on her ring finishes her chant before it
+  // reaches her from its corner; one led away from it is in danger.
+  table.Add(KnightUnit(kus::kBullwood, "Bullwood", "BULLWOOD", "PLAYER|BUILD", "", 60, {8, 3, 0.35f, 3000, 0, 0},
                        Walker(S::kSpeed, 3), {.attackType = 1}));
   table.Add(KnightUnit(kus::kRosea, "Rosea", "ROSEA", "", "", 30, {0, 5, 0.0f, 10000, 0, 0}, Walker(S::kShot, 3),
                        {.bodyType = 3}));

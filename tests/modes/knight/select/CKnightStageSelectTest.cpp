@@ -244,7 +244,9 @@ TEST_F(CKnightStageSelectTest, TheStageTextsReadTheDescriptionFieldAloneAndTheSa
   EXPECT_EQ(std::string(select.StageTextOf(CKnightStageSelect::kDescriptionText1)), std::string(136, 'd'))
       << "the marker rectangle after the field is not read as text";
   EXPECT_STREQ(select.StageTextOf(CKnightStageSelect::kDescriptionText2), "");
-  EXPECT_NE(std::string(select.StageTextOf(CKnightStageSelect::kTimeText)).find("1\u201923\u201945"), std::string::npos)
+  // Minutes, seconds and hundredths apart by the code page's apostrophe.
+  EXPECT_NE(std::string(select.StageTextOf(CKnightStageSelect::kTimeText)).find("1\x81\x66" "23\x81\x66" "45"),
+            std::string::npos)
       << select.StageTextOf(CKnightStageSelect::kTimeText);
   EXPECT_STREQ(select.StageTextOf(CKnightStageSelect::kRankText), "") << "rank 7 names no rank";
 }
