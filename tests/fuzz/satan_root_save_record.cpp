@@ -10,11 +10,10 @@
 #include "modes/evillord/root/CSatanZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
-#include "runtime/draw/CDrawMgr.h"
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
-#include "runtime/text/CFontDevice.h"
 #include "runtime/ui/system/CNameEntry.h"
+#include "tests/fuzz/FuzzScreen.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -66,10 +65,7 @@ fuzzseeds::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->drawMgr = new CDrawMgr();
-  global->fontDevice = new CFontDevice(FontDeviceLinks{.drawMgr = global->drawMgr});
-  global->seqManager = new CSeqManagerMeta();
+  Global* global = fuzzscreen::MakeScreen();
   GlobalCscv().Assign(hgtools::ContainerWriter().Add("SatanMapsetting", "", StageTable()).Bytes());
   g_root = new CSatanZemra();
   CSeqManager& layer = global->seqManager->Layer(1);

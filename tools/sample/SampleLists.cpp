@@ -168,6 +168,8 @@ std::vector<NamedText> SatanTexts() {
 
 }  // namespace
 
+std::vector<uint8_t> SampleModeTexts() { return StringTable({std::begin(kModeTexts), std::end(kModeTexts)}); }
+
 void BuildSampleLists(SampleTree& tree) {
   const SubTable strings[] = {
       {"StringList_System.dat", {std::begin(kSystemTexts), std::end(kSystemTexts)}},

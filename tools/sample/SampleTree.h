@@ -60,6 +60,9 @@ void AddSampleCommonPackEntries(ContainerWriter& pack, uint32_t tint);
 void AddSampleLanguagePackEntries(ContainerWriter& pack, int language, uint32_t tint);
 void BuildSampleSounds(SampleTree& tree);
 void BuildSampleLists(SampleTree& tree);
+// The string list's sub-table of the modes' labels as BuildSampleLists writes
+// it: the knight's rank names, trap guides and result lines among them.
+std::vector<uint8_t> SampleModeTexts();
 void BuildSampleGlyphs(SampleTree& tree);
 void BuildSampleDesigns(SampleTree& tree);
 void BuildSampleMaps(SampleTree& tree);

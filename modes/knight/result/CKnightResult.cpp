@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "modes/knight/root/CKnightZemra.h"
+#include "modes/knight/root/KnightGuide.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/save/KnightSaveRecord.h"
@@ -217,16 +218,7 @@ void CKnightResult::ShowPointsLeft() const {
 
 void CKnightResult::ShowTrapGuide(int trap) {
   if (trap < 0 || trap >= kTrapEntries) return;
-  // The guide is cut to its buffer, then one line per slot.
-  char guide[kGuideSize];
-  std::snprintf(guide, sizeof guide, "%s", FindSettingText(kKnightResultGuideKeys[trap]));
-  char* line = guide;
-  for (int n = 0; n < kGuideLines; ++n) {
-    char* end = line != nullptr ? std::strchr(line, '\n') : nullptr;
-    if (end != nullptr) *end = '\0';
-    SetTextSlotF(line != nullptr ? line : "", 0, kFirstTextSlot + 1 + n, 0.0f, 0);
-    line = end != nullptr ? end + 1 : nullptr;
-  }
+  knightguide::GuideText().Show(kKnightResultGuideKeys[trap], kFirstTextSlot + 1);
 }
 
 void CKnightResult::HandleTrapCustom() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "modes/knight/result/KnightResultRules.h"
+#include "modes/knight/root/KnightGuide.h"
 #include "runtime/scene/CSeqSkeleton.h"
 
 class CBaseUI;
@@ -27,8 +28,7 @@ class CKnightResult : public CSeqSkeleton {
   static constexpr int kTrapEntries = 5;
   static constexpr int kFirstTextSlot = 0;
   static constexpr int kTextSlots = 4;  // 0 the points left, 1 to 3 the guide lines
-  static constexpr int kGuideLines = 3;
-  static constexpr int kGuideSize = 120;
+  static constexpr int kGuideLines = knightguide::kLines;
   enum State : int32_t {
     kOpenResult = 1,
     kWaitResult = 2,

@@ -241,18 +241,7 @@ bool CKnightTrapMake::GoNext() {
 
 void CKnightTrapMake::ShowGuide(int i) {
   if (i < 0 || i > kTools) return;
-  for (int slot = kFirstGuideSlot; slot < kFirstGuideSlot + kGuideLines; ++slot) TrapClearSlot(slot);
-  guideLines_ = 0;
-  const Global* global = Global::Existing();
-  const char* text = global != nullptr ? global->FindSettingRow(kTrapGuideKeys[i]) : nullptr;
-  // A missing guide shows no lines.
-  if (text == nullptr) return;
-  splitter_.SetTextBuf(guideText_, text, guideWork_, kGuideSize, kGuideSize);
-  guideLines_ = std::min(splitter_.Split("\n"), kGuideLines);
-  for (int n = 0; n < guideLines_; ++n) {
-    const char* line = splitter_.GetToken(n);
-    SetTextSlotF(line != nullptr ? line : "", 0, kFirstGuideSlot + n, 0.0f, 0);
-  }
+  guide_.Show(kTrapGuideKeys[i], kFirstGuideSlot);
 }
 
 void CKnightTrapMake::ShowTimeLeft() const {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runtime/scene/CSeqSkeleton.h"
-#include "runtime/util/CTextSplitter.h"
+#include "modes/knight/root/KnightGuide.h"
 
 class CBaseUI;
 class CKnightZemra;
@@ -21,9 +21,8 @@ class CKnightTrapMake : public CSeqSkeleton {
   // Cursor 1..5 a tool, 6 sleep, -1 none.
   static constexpr int kSleepEntry = 6;
   static constexpr int kNoCursor = -1;
-  // The guide texts fit this buffer with their end; longer ones are cut.
-  static constexpr int kGuideSize = 120;
-  static constexpr int kGuideLines = 3;
+  static constexpr int kGuideSize = knightguide::kSize;
+  static constexpr int kGuideLines = knightguide::kLines;
   static constexpr int kTimeSlot = 0;
   static constexpr int kFirstGuideSlot = 1;
   static constexpr int kPromptSlot = 4;
@@ -72,7 +71,7 @@ class CKnightTrapMake : public CSeqSkeleton {
   int32_t LastSound() const { return lastSound_; }
   int32_t BuildKnocks() const { return buildKnocks_; }
   // Guide line n as shown, or null past the lines shown.
-  const char* GuideLine(int n) const { return n >= 0 && n < guideLines_ ? splitter_.GetToken(n) : nullptr; }
+  const char* GuideLine(int n) const { return guide_.Line(n); }
   // Makable tool i's level in the save record; 0 without one or outside 0..4.
   int32_t ToolLevel(int i) const;
 
@@ -109,8 +108,5 @@ class CKnightTrapMake : public CSeqSkeleton {
   int32_t cursor_ = 1;
   int32_t lastSound_ = -1;
   int32_t buildKnocks_ = 0;
-  int32_t guideLines_ = 0;
-  CTextSplitter splitter_;
-  char guideText_[kGuideSize] = {};
-  char guideWork_[kGuideSize] = {};
+  knightguide::GuideText guide_;
 };

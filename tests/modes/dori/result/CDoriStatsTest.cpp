@@ -14,6 +14,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "tests/modes/dori/result/ResultFixture.h"
 #include "tests/modes/dori/root/QuestStatsFake.h"
+#include "tests/support/ScratchSteamRoot.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ class CDoriStatsTest : public resulttest::ResultFixture {
     const auto& ids = resulttest::Unlocked();
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   }
+  // The stand-in on this test's own folder, so that no test running beside
+  // it holds the account and turns it logged off.
+  void StartSteam(bool loggedOn) {
+    ASSERT_FALSE(steamRoot_.Root().empty());
+    compat::steam::SteamOptions options;
+    options.loggedOn = loggedOn;
+    options.storageRoot = steamRoot_.Root().string();
+    compat::steam::UseSteamOptions(options);
+    ASSERT_TRUE(compat::steam::SteamAPI_Init());
+  }
+
+  hgtest::ScratchSteamRoot steamRoot_;
 };
 
 TEST_F(CDoriStatsTest, ASecondClearLeadsToTheCaravanAsARepeat) {
@@ -117,10 +130,8 @@ TEST_F(CDoriStatsTest, LoggedOffNoMessageBoxOpens) {
 
 TEST_F(CDoriStatsTest, TheWaitingMessageOpensOnlyWhenLoggedOn) {
   for (const bool loggedOn : {true, false}) {
-    compat::steam::SteamOptions options;
-    options.loggedOn = loggedOn;
-    compat::steam::UseSteamOptions(options);
-    ASSERT_TRUE(compat::steam::SteamAPI_Init());
+    StartSteam(loggedOn);
+    if (HasFatalFailure()) return;
     Seat(Stages(), 0, 1, 0, 95000.0f);
     CDoriStats stats;
     stats.Init(CDoriStats::kCaravan, "");
@@ -146,10 +157,8 @@ TEST_F(CDoriStatsTest, AnOpenMessageIsClosedBeforeTheEnd) {
 
 TEST_F(CDoriStatsTest, TheWaitingMessageStaysUntilTheUploadCommandsAreDone) {
   questtest::QuestServicesFake services;
-  compat::steam::SteamOptions options;
-  options.loggedOn = true;
-  compat::steam::UseSteamOptions(options);
-  ASSERT_TRUE(compat::steam::SteamAPI_Init());
+  StartSteam(true);
+  if (HasFatalFailure()) return;
   Seat(Stages(), 0, 1, 0, 95000.0f);
   questtest::QuestStatsFake& session = *services.Made();
   session.queued = true;
