@@ -76,6 +76,7 @@ inline constexpr int kSampleKnightSageSlot = 20;    // the sage's figures (the t
 inline constexpr int kSampleKnightDizzySlot = 21;   // the dizzy stars at x 64 and 96
 inline constexpr int kSampleKnightGroundSlot = 23;  // map ground chips
 inline constexpr int kSampleKnightObjectSlot = 24;  // map object chips
+inline constexpr int kSampleKnightResultSlot = 25;  // the result's backdrop, 480 x 256
 inline constexpr int kSampleKnightGaugeSlot = 26;   // HP and stamina gauges, digits, the sage's label
 inline constexpr int kSampleKnightMapSlot = 27;     // the world map's stage markers and sky bands
 inline constexpr int kSampleKnightLandSlot = 28;    // the world map's land strips and its foreground

@@ -14,12 +14,13 @@ std::string KnightResultAt(int x, int y, int z) {
   return std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z);
 }
 
-// A framed window with "font" lines of the given work numbers and the "go_to_next" step node.
+// A framed window with "font" lines of the given work numbers and the
+// "go_to_next" step node; the lines are placed from the window's inside corner.
 void AddKnightResultWindow(UIDesignTableWriter& table, const char* design, int firstWork, int lines) {
   table.AddRoot(design);
   table.AddChild(design, "Window", kUIKindWindow, {"3", "96|64|5", "18", "6", kWhiteField});
   for (int line = 0; line < lines; ++line) {
-    table.AddChild(design, "font", kUIKindFont, {KnightResultAt(112, 72 + 16 * line, 6), "100", kWhiteField, "", "-"},
+    table.AddChild(design, "font", kUIKindFont, {KnightResultAt(24, 12 + 20 * line, 6), "100", kWhiteField, "", "-"},
                    firstWork + line);
   }
   table.AddChild(design, "go_to_next", kUIKindOffset, {"0|0|0", "1", "0"});

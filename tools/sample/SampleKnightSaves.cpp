@@ -37,9 +37,10 @@ std::vector<uint8_t> SampleKnightLastStageSave() {
   return SealedSaveBlock([](SaveData& block) {
     FillNamedKnight(block);
     KnightSaveRecord& knight = block.knight;
+    // As the balance rows award them: the first guts, a technique point every second level.
     knight.level = 12;
-    knight.technique = 3;
-    knight.guts = 4;
+    knight.technique = 6;
+    knight.guts = 10;
     knight.experience = 2;
     for (int32_t& trap : knight.trapLevels) trap = 2;
     for (int stage = 0; stage + 1 < KnightSaveRecord::kStages; ++stage) {

@@ -28,9 +28,11 @@ void AddKnightTotalResultDesigns(UIDesignTableWriter& table) {
   table.AddChild(kControl, "Step00", kUIKindEvent, {"Close"});
   table.AddChild(kControl, "Close", kUIKindEvent, {"Close"});
   table.AddRoot(kSum);
+  // The nodes after the frame are placed from its inside corner; the title's
+  // node stands where a nine-letter title comes out centred.
   table.AddChild(kSum, "Frame", kUIKindWindow, {"0", "112|72|60", "16", "6", kWhiteField});
-  table.AddChild(kSum, "Heading", kUIKindFont, {"120|80|70", "100", kWhiteField, "Your title", "-"});
-  table.AddChild(kSum, "font", kUIKindFont, {"128|110|70", "100", kWhiteField, "", "-"}, 0);
+  table.AddChild(kSum, "Heading", kUIKindFont, {"80|12|70", "100", kWhiteField, "Your title", "-"});
+  table.AddChild(kSum, "font", kUIKindFont, {"40|48|70", "100", kWhiteField, "", "-"}, 0);
 }
 
 }  // namespace

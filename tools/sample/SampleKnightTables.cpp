@@ -189,7 +189,9 @@ std::vector<uint8_t> SampleKnightBalance(bool hard) {
   AddSampleModeBalanceRow(table, "KNIGHT_TIME", {hard ? 80.0f : 100.0f});
   // Per point: experience per level, maximum level; levels per technique
   // point, maximum technique; levels per guts point, first guts, maximum guts.
-  AddSampleModeBalanceRow(table, "LV_BALANCE", {100, 0, 30});
+  // Five experience a level: a first clear at the best rank is a level, and
+  // every second level a technique point to spend on the traps.
+  AddSampleModeBalanceRow(table, "LV_BALANCE", {5, 0, 30});
   AddSampleModeBalanceRow(table, "TECH_BALANCE", {2, 0, 10});
   AddSampleModeBalanceRow(table, "GUTS_BALANCE", {3, 10, 20});
   return table.Bytes();

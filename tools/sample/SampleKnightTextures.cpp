@@ -1,4 +1,4 @@
-// The knight sample pictures: the mode's pack (HUD and gauges, figure sheets of the knight and the sage, the enemy sheet, dizzy stars, map chips, the world map's markers, skies and land) and its language sheets in both looks, and the texture list rows that name them.
+// The knight sample pictures: the mode's pack (HUD and gauges, figure sheets of the knight and the sage, the enemy sheet, dizzy stars, map chips, the result's backdrop, the world map's markers, skies and land) and its language sheets in both looks, and the texture list rows that name them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -132,6 +132,29 @@ ImageWriter KnightGaugeSheet(uint32_t tint) {
   return sheet;
 }
 
+// Slot 25: the result's backdrop over the top 480 x 256 of the view: a dusk
+// sky darkening to the top, the sun going down behind the meadow's ridge.
+ImageWriter KnightResultBackdrop(uint32_t tint) {
+  ImageWriter sheet(512, 256, 0x00000000u);
+  for (int row = 0; row < 256; ++row) {
+    const uint32_t warm = static_cast<uint32_t>(row) * 96u / 255u;
+    const uint32_t argb = 0xFF000000u | (0x30u + warm) << 16 | (0x28u + warm / 2) << 8 | (0x60u - warm / 3);
+    sheet.Fill(0, row, 480, 1, argb ^ tint);
+  }
+  constexpr int kSunRadius = 40;
+  for (int dy = 0; dy < kSunRadius; ++dy) {  // the upper half of the disc, row by row
+    int half = 0;
+    while ((half + 1) * (half + 1) + dy * dy <= kSunRadius * kSunRadius) ++half;
+    sheet.Fill(240 - half, 210 - dy, 2 * half, 1, 0xFFF0B050u ^ tint);
+  }
+  for (int column = 0; column < 480; ++column) {
+    const int phase = column % 160;
+    const int height = 40 + (phase < 80 ? phase : 160 - phase) / 4;
+    sheet.Fill(column, 256 - height, 1, height, 0xFF304828u ^ tint);
+  }
+  return sheet;
+}
+
 // Slot 27: the world map's stage markers, 32 x 32 cells eight to a row by
 // stage number (a pennant on a post, the continent's colour, the stage's
 // digit), and the sky bands of 128 x 64 at (0, 128), (128, 128) and (0, 192):
@@ -205,7 +228,8 @@ constexpr SampleModePicture kKnightPictures[] = {
     {kSampleKnightHeroSlot, "kishi_knight.png"},     {kSampleKnightSageSlot, "kishi_sage.png"},
     {kSampleKnightDizzySlot, "kishi_dizzy.png"},     {kSampleKnightGroundSlot, "kishi_ground.png"},
     {kSampleKnightObjectSlot, "kishi_object.png"},   {kSampleKnightGaugeSlot, "kishi_gauge.png"},
-    {kSampleKnightMapSlot, "kishi_map.png"},         {kSampleKnightLandSlot, "kishi_land.png"},
+    {kSampleKnightResultSlot, "kishi_result.png"},   {kSampleKnightMapSlot, "kishi_map.png"},
+    {kSampleKnightLandSlot, "kishi_land.png"},
     {kSampleKnightSystemSlot, "SystemUI_small.bmp"},
 };
 
@@ -225,6 +249,8 @@ ImageWriter KnightPictureFor(int slot, uint32_t tint) {
       return SampleSatanGroundSheet(tint);
     case kSampleKnightGaugeSlot:
       return KnightGaugeSheet(tint);
+    case kSampleKnightResultSlot:
+      return KnightResultBackdrop(tint);
     case kSampleKnightMapSlot:
       return KnightMapSheet(tint);
     case kSampleKnightLandSlot:

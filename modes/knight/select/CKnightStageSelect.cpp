@@ -332,7 +332,7 @@ void CKnightStageSelect::HandleMapInput() {
   StepFollower();
   const int oldIndex = stageIndex_;
   const int oldContinent = continent_;
-  if (!knightNode_.IsMoving() && !camera_.IsMoving()) {
+  if (Still()) {
     if (knightAnim_ != nullptr) knightAnim_->SetAnime("idle_d", true);
     const int n = StageNumber();
     const bool nextContinentOpen = continent_ < kContinents - 1 && StageOpen((continent_ + 1) * kStagesPerContinent);

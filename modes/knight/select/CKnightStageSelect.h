@@ -87,6 +87,8 @@ class CKnightStageSelect : public CSeqSkeleton {
   int32_t StageNumber() const { return continent_ * kStagesPerContinent + stageIndex_; }
   const KNIGHT_MAPSETTING* Selected() const { return selected_; }
   const cMovableNode& KnightNode() const { return knightNode_; }
+  // Neither the knight nor the camera is on its way: the map takes left and right.
+  bool Still() const { return !knightNode_.IsMoving() && !camera_.IsMoving(); }
   const cMovableNode& SageNode() const { return sageNode_; }
   const cMovableNode& CameraNode() const { return camera_; }
   int32_t IdleCounter() const { return idle_; }

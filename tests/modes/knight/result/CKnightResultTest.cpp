@@ -64,7 +64,7 @@ class KnightResultTest : public satanselecttest::SatanSelectFixture {
 
 TEST_F(KnightResultTest, AFirstClearLevelsUpSpendsAPointOnATrapAndGoesOnToTheAutosave) {
   Knight().level = 1;
-  Knight().experience = 99;  // the sample's 100 a level: this clear's 5 make level 2, one technique point
+  Knight().experience = 0;  // the sample's 5 a level: this clear's 5 make level 2, one technique point
   Knight().trapLevels[0] = 1;
   Knight().stages[4].state = KnightStageEntry::kOpen;
   CKnightResult* result = Open(4, 30 * 60);  // 30 s at 60 frames a second: rank 4
@@ -135,6 +135,8 @@ TEST_F(KnightResultTest, AReplayWithoutLevelsSkipsTheOtherWindows) {
 }
 
 TEST_F(KnightResultTest, TheLastStageLeadsToTheTotalResult) {
+  // A replay at the best rank: one experience, no level, so no other window.
+  Knight().stages[29] = {KnightStageEntry::kCleared, 4, 0, 0, 1000};
   CKnightResult* result = Open(29, 60);
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(Unlocked(26));
@@ -156,7 +158,7 @@ TEST_F(KnightResultTest, AResultThatCannotScoreStillGoesOnToTheStageSelect) {
 
 TEST_F(KnightResultTest, PointsNoTrapCanTakeLeaveTheOkButtonActive) {
   Knight().level = 3;
-  Knight().experience = 99;  // level 4: two technique points
+  Knight().experience = 0;  // level 4: two technique points
   std::fill(std::begin(Knight().trapLevels), std::end(Knight().trapLevels), 3);
   Knight().trapLevels[4] = 2;
   CKnightResult* result = Open(0, 30 * 60);

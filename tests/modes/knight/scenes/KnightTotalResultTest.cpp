@@ -11,6 +11,9 @@
 
 namespace {
 
+// The sample design's title node, placed from its frame's inside corner.
+constexpr float kTitleNodeX = 40.0f;
+
 // A record whose stage ranks sum to sum, no rank above 4.
 KnightSaveRecord RanksSummingTo(int32_t sum) {
   KnightSaveRecord record;
@@ -107,11 +110,11 @@ TEST_F(KnightTotalResultTest, TheTitleLineIsCentredInItsSixteenGlyphField) {
   auto* font = dynamic_cast<CUIFont*>(CBaseUI::FindChild(window, "font"));
   ASSERT_NE(font, nullptr);
   // Without a string list the title is empty: half the field, 8 glyphs of 14,
-  // right of the node's authored x of 128.
+  // right of the node's authored x.
   EXPECT_STREQ(font->Text(), "");
-  EXPECT_FLOAT_EQ(font->GetDrawPosition().x, 128.0f + 8 * CknighTotalResult::kTitleGlyphWidth);
+  EXPECT_FLOAT_EQ(font->GetDrawPosition().x, kTitleNodeX + 8 * CknighTotalResult::kTitleGlyphWidth);
   Frames(3);
-  EXPECT_FLOAT_EQ(font->GetDrawPosition().x, 128.0f + 8 * CknighTotalResult::kTitleGlyphWidth)
+  EXPECT_FLOAT_EQ(font->GetDrawPosition().x, kTitleNodeX + 8 * CknighTotalResult::kTitleGlyphWidth)
       << "centred once, at open";
 }
 
@@ -134,7 +137,7 @@ TEST_F(KnightTotalResultTest, TheTitleRowOfTheCampaignIsShownCentredAndALongOneS
     auto* font = dynamic_cast<CUIFont*>(CBaseUI::FindChild(FindUIWindow(CknighTotalResult::kSumDesign), "font"));
     ASSERT_NE(font, nullptr);
     EXPECT_STREQ(font->Text(), c.text);
-    EXPECT_FLOAT_EQ(font->GetDrawPosition().x, 128.0f + static_cast<float>(c.glyphsRight) * 14.0f);
+    EXPECT_FLOAT_EQ(font->GetDrawPosition().x, kTitleNodeX + static_cast<float>(c.glyphsRight) * 14.0f);
     AddLayers();
     scene_ = nullptr;
   }
