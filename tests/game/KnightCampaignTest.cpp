@@ -1,4 +1,4 @@
-// The knight's campaign on the sample data, played by keys alone: a new knight named, a sage lost and the night and battle tried again, the pause menu's retry, stages won from the world map, a save a restart loads; and a knight one stage from the end who wins it, sees the campaign's total and returns to the mode select.
+// The knight's campaign on the sample data, played by keys alone: a new knight named, the first stage won, a night's tool made, a sage lost and the night and battle tried again, the pause menu and its retry, the result's trap point, a save a restart loads; and a knight one stage from the end who wins it, sees the campaign's total and returns to the mode select.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 namespace {
 
 using compat::input::kVkDown;
+using compat::input::kVkLeft;
 using compat::input::kVkRight;
 using compat::input::kVkUp;
 
@@ -29,7 +30,11 @@ constexpr const char* kCampaignResultPicture = "tests/data/knight_result.png";
 constexpr const char* kCampaignTrapCustomPicture = "tests/data/knight_trap_custom.png";
 constexpr const char* kCampaignWorldMapPicture = "tests/data/knight_world_map.png";
 constexpr const char* kCampaignTotalPicture = "tests/data/knight_total_result.png";
+constexpr const char* kCampaignFirstClearSave = "tests/data/knight_first_clear.sav";
 constexpr const char* kCampaignLastSave = "tests/data/knight_campaign_end.sav";
+// The save dialog the naming opens on layer 3, and the first guts of the sample's "GUTS_BALANCE".
+constexpr int kSceneSaveDialog = 98;
+constexpr int32_t kSampleFirstGuts = 10;
 
 // Every other mode cleared once, the knight never played.
 std::vector<uint8_t> NewKnightSave() {
@@ -94,28 +99,15 @@ class KnightCampaign : public KnightPlayer {
         << "the result leads on to scene " << next << "; layer 2 was asked for " << testing::PrintToString(Asked(2));
     ASSERT_TRUE(Wait([&] { return SceneOn(2) == next && Idle(); }, 600));
   }
-  // From the world map: the stage right of the knight, decided on.
-  void NextStage(int32_t stage) {
-    ASSERT_TRUE(Wait([&] { return MapWaits(); }, 600)) << "the world map takes keys";
-    Tap(kVkRight);
-    ASSERT_TRUE(Wait([&] { return MapWaits(); }, 120));
-    Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == kSceneTrapMaking && Idle(); }, 600)) << "the night of stage " << stage;
-    ThroughTheNight();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(CKnightZemra::Running()->currentStage, nullptr);
-    EXPECT_EQ(CKnightZemra::Running()->currentStage->stage, stage);
-  }
-
   bool trapCustomSeen_ = false;
 };
 
-TEST_F(KnightCampaign, ANewKnightLosesTheSageWinsWithHerAndComesBackToTheWorldMapAfterARestart) {
+TEST_F(KnightCampaign, ANewKnightWinsLosesTheSageTriesAgainAndComesBackToTheWorldMapAfterARestart) {
   BeginKnightRun(NewKnightSave());
   if (HasFatalFailure()) return;
   compat::srand(1);
 
-  // ---- A new knight is named: the first start's values, saved ----
+  // ---- A new knight is named: the first start's values, saved by the dialog on layer 3 ----
   ComeToTheMode();
   if (HasFatalFailure()) return;
   ASSERT_EQ(SceneOn(2), kSceneNaming) << "a new knight is named first";
@@ -123,14 +115,58 @@ TEST_F(KnightCampaign, ANewKnightLosesTheSageWinsWithHerAndComesBackToTheWorldMa
   Picture(kCampaignNamingPicture);
   NameTheKnight();
   if (HasFatalFailure()) return;
+  const std::vector<int> overlay = Asked(3);
+  EXPECT_NE(std::find(overlay.begin(), overlay.end(), kSceneSaveDialog), overlay.end()) << "the name is saved";
   {
     const SaveData saved = SaveOf(CloudSave());
     EXPECT_EQ(saved.knightPlayed, 1);
     EXPECT_STREQ(saved.knightName, "\x82\x60") << "a full-width A";
+    EXPECT_EQ(saved.knight.guts, kSampleFirstGuts);
     EXPECT_EQ(saved.knight.trapLevels[0], 1);
     EXPECT_EQ(saved.knight.stages[0].state, KnightStageEntry::kOpen);
   }
   ASSERT_EQ(CKnightZemra::Running()->currentStage->stage, 0);
+
+  // ---- Stage 0, the sage guarded to her spell: the result, the autosave, the world map ----
+  ASSERT_TRUE(Wait([&] { return Playing(); }, 900));
+  ASSERT_EQ(PlayBattle(Plan::kGuard), CKnightBattle::kResultScene) << "guarded, the sage finishes her chant";
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kResultScene && Idle(); }, 300));
+  Game().Frames(30);
+  Picture(kCampaignResultPicture);
+  ThroughTheResult(CKnightBattle::kStageSelectScene);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Wait([&] { return MapWaits(); }, 600));
+  Game().Frames(30);
+  Picture(kCampaignWorldMapPicture);
+  const std::vector<uint8_t> firstClear = CloudSave();
+  {
+    const SaveData saved = SaveOf(firstClear);
+    EXPECT_EQ(saved.knight.stages[0].state, KnightStageEntry::kCleared);
+    EXPECT_GT(saved.knight.stages[0].bestTimeMs, 0u);
+    EXPECT_EQ(saved.knight.stages[0].bestRank, 4) << "well inside the first rank time";
+    EXPECT_EQ(saved.knight.level, 1) << "five experience, one level";
+    EXPECT_EQ(saved.knight.stages[1].state, KnightStageEntry::kOpen) << "the clear opens the next stage";
+    EXPECT_EQ(saved.knight.stages[2].state, KnightStageEntry::kLocked);
+  }
+  hgtest::ExpectStoredBytes(firstClear, kCampaignFirstClearSave);
+
+  // ---- Stage 1's night: one tool made, then sleep ----
+  ASSERT_TRUE(Wait([&] { return MapWaits(); }, 600)) << "the world map takes keys";
+  Tap(kVkRight);
+  ASSERT_TRUE(Wait([&] { return MapWaits(); }, 120));
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == kSceneTrapMaking && Idle(); }, 600)) << "the night of stage 1";
+  Game().Frames(10);
+  Tap(kDecide);     // the scarecrow, the first tool
+  Tap(kVkLeft);     // round to sleep
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kSceneId; }, 600)) << "sleep leads to the battle";
+  EXPECT_EQ(CKnightZemra::Running()->toolCount, 1);
+  EXPECT_EQ(CKnightZemra::Running()->currentStage->stage, 1);
+  EXPECT_EQ(ModeScenes(), (std::vector<int>{CKnightZemra::kLoadingSceneId, kSceneNaming, CKnightBattle::kSceneId,
+                                            CKnightBattle::kResultScene, kSceneAutoSave,
+                                            CKnightBattle::kStageSelectScene, kSceneTrapMaking,
+                                            CKnightBattle::kSceneId}));
 
   // ---- The knight runs off and the foes fell the sage: the game over offers the night again ----
   ASSERT_TRUE(Wait([&] { return Playing(); }, 900));
@@ -143,7 +179,11 @@ TEST_F(KnightCampaign, ANewKnightLosesTheSageWinsWithHerAndComesBackToTheWorldMa
   ThroughTheNight();
   if (HasFatalFailure()) return;
 
-  // ---- The pause menu's retry starts the battle again through its relay ----
+  // ---- The pause menu: opened and closed, then its retry starts the battle again through the relay ----
+  Tap(kPause);
+  ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePause; }, 60));
+  Tap(kPause);
+  ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePlay; }, 60)) << "the pause key closes it";
   Tap(kPause);
   ASSERT_TRUE(Wait([&] { return Battle()->state == CKnightBattle::kStatePause; }, 60));
   Game().Frames(10);
@@ -156,32 +196,18 @@ TEST_F(KnightCampaign, ANewKnightLosesTheSageWinsWithHerAndComesBackToTheWorldMa
       << "retry leads through the relay to the battle; layer 2 was asked for " << testing::PrintToString(Asked(2));
   ASSERT_TRUE(Wait([&] { return Playing(); }, 900));
 
-  // ---- Guarded, the sage casts her spell: the result, the autosave, the world map ----
-  ASSERT_EQ(PlayBattle(Plan::kGuard), CKnightBattle::kResultScene) << "guarded, the sage finishes her chant";
-  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CKnightBattle::kResultScene && Idle(); }, 300));
-  Game().Frames(30);
-  Picture(kCampaignResultPicture);
-  ThroughTheResult(CKnightBattle::kStageSelectScene);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Wait([&] { return MapWaits(); }, 600));
-  Game().Frames(30);
-  Picture(kCampaignWorldMapPicture);
-  {
-    const SaveData saved = SaveOf(CloudSave());
-    EXPECT_EQ(saved.knight.stages[0].state, KnightStageEntry::kCleared);
-    EXPECT_GT(saved.knight.stages[0].bestTimeMs, 0u);
-    EXPECT_EQ(saved.knight.stages[1].state, KnightStageEntry::kOpen) << "the clear opens the next stage";
-    EXPECT_EQ(saved.knight.stages[2].state, KnightStageEntry::kLocked);
-  }
-
-  // ---- Stage 1 from the world map ----
-  NextStage(1);
-  if (HasFatalFailure()) return;
+  // ---- Guarded this time: the second level's technique point goes on a trap ----
   ASSERT_EQ(PlayBattle(Plan::kGuard), CKnightBattle::kResultScene);
   ThroughTheResult(CKnightBattle::kStageSelectScene);
   if (HasFatalFailure()) return;
+  EXPECT_TRUE(trapCustomSeen_) << "the technique point is spent in the trap customisation";
   const std::vector<int> expected = {CKnightZemra::kLoadingSceneId,
                                      kSceneNaming,
+                                     CKnightBattle::kSceneId,
+                                     CKnightBattle::kResultScene,
+                                     kSceneAutoSave,
+                                     CKnightBattle::kStageSelectScene,
+                                     kSceneTrapMaking,
                                      CKnightBattle::kSceneId,
                                      CKnightBattle::kGameOverScene,
                                      kSceneTrapMaking,
@@ -190,16 +216,13 @@ TEST_F(KnightCampaign, ANewKnightLosesTheSageWinsWithHerAndComesBackToTheWorldMa
                                      CKnightBattle::kSceneId,
                                      CKnightBattle::kResultScene,
                                      kSceneAutoSave,
-                                     CKnightBattle::kStageSelectScene,
-                                     kSceneTrapMaking,
-                                     CKnightBattle::kSceneId,
-                                     CKnightBattle::kResultScene,
-                                     kSceneAutoSave,
                                      CKnightBattle::kStageSelectScene};
   EXPECT_EQ(ModeScenes(), expected);
   const SaveData before = SaveOf(CloudSave());
   EXPECT_EQ(before.knight.stages[1].state, KnightStageEntry::kCleared);
   EXPECT_EQ(before.knight.stages[2].state, KnightStageEntry::kOpen);
+  EXPECT_EQ(before.knight.level, 2);
+  EXPECT_EQ(before.knight.trapLevels[0], 2) << "the point went on the scarecrow";
 
   // ---- A restart loads the save: the mode opens on the world map ----
   EndRun();
