@@ -1,0 +1,7 @@
+// The princess mode's scene bindings.
+#include "modes/princess/PrincessSceneClasses.h"
+
+#include "modes/princess/root/CPrincessZemra.h"
+#include "runtime/scene/SceneFactory.h"
+
+void RegisterPrincessSceneClasses() { RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId); }

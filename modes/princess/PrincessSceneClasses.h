@@ -1,0 +1,4 @@
+// The princess mode's scene bindings.
+#pragma once
+
+void RegisterPrincessSceneClasses();
