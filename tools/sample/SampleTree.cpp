@@ -2,6 +2,7 @@
 #include "tools/sample/SampleTree.h"
 #include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleSatan.h"
+#include "tools/sample/SamplePrincessMap.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -58,6 +59,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightStages,
     &BuildSampleKnightTextures,
     &BuildSampleKnightSaves,
+    &BuildSamplePrincessMap,
 };
 
 std::string EntryName(const std::string& fileName) {
