@@ -68,6 +68,11 @@ bool PrincessSlab(float lo, float hi, float rectLo, float rectHi, float d, float
 }  // namespace
 
 bool PushBoxOutOfRect(const PrincessBox& box, const Vec2& position, const RectF& rect, Vec2& displacement) {
+  return PushBoxOutOfRectReaching(box, position, rect, displacement, Vec2{});
+}
+
+bool PushBoxOutOfRectReaching(const PrincessBox& box, const Vec2& position, const RectF& rect, Vec2& displacement,
+                              const Vec2& reach) {
   // Swept, not tested at the end only: a long move cannot hop over the rectangle.
   float entryX = 0.0f, exitX = 0.0f, entryY = 0.0f, exitY = 0.0f;
   if (!PrincessSlab(position.x + box.left, position.x + box.right, rect.left, rect.right, displacement.x, &entryX,
@@ -79,7 +84,24 @@ bool PushBoxOutOfRect(const PrincessBox& box, const Vec2& position, const RectF&
   const float entry = std::max(entryX, entryY);
   const float exit = std::min(exitX, exitY);
   if (!(entry < exit && entry < 1.0f && exit > 0.0f)) return false;
-  if (entry < 0.0f) return true;  // already inside: nothing to shorten against
+  if (entry < 0.0f) {
+    // Already inside. A box no deeper in than this move (and what it has
+    // already come) reaches came in during it: a long move swept tile by tile
+    // steps a tile at a time. It goes back out the side it entered by; one
+    // deeper in is left free to leave.
+    const float left = position.x + box.left, right = position.x + box.right;
+    const float top = position.y + box.top, bottom = position.y + box.bottom;
+    const float depthX = displacement.x > 0.0f ? right - rect.left : rect.right - left;
+    const float depthY = displacement.y > 0.0f ? bottom - rect.top : rect.bottom - top;
+    const bool backX = displacement.x != 0.0f && depthX <= std::abs(displacement.x) + std::abs(reach.x);
+    const bool backY = displacement.y != 0.0f && depthY <= std::abs(displacement.y) + std::abs(reach.y);
+    if (backX && (!backY || depthX <= depthY)) {
+      displacement.x = displacement.x > 0.0f ? -depthX : depthX;
+    } else if (backY) {
+      displacement.y = displacement.y > 0.0f ? -depthY : depthY;
+    }
+    return true;
+  }
   // The axis entered last is the one whose side the box meets; it stops there.
   if (entryX >= entryY) {
     displacement.x *= entryX;
@@ -239,6 +261,11 @@ ActionActor* CPrincessMapCtr::SpawnUnitById(int32_t unitId, float x, float y) {
 
 bool CPrincessMapCtr::TestTile(int column, int row, const Vec2& position, const PrincessBox& box, uint32_t mask,
                                Vec2& displacement) const {
+  return TestTileReaching(column, row, position, box, mask, displacement, Vec2{});
+}
+
+bool CPrincessMapCtr::TestTileReaching(int column, int row, const Vec2& position, const PrincessBox& box,
+                                       uint32_t mask, Vec2& displacement, const Vec2& reach) const {
   if (!map_.Loaded()) return false;
   column = std::clamp(column, 0, std::max(0, tilesWide_ - 1));
   row = std::clamp(row, 0, std::max(0, tilesHigh_ - 1));
@@ -247,7 +274,7 @@ bool CPrincessMapCtr::TestTile(int column, int row, const Vec2& position, const 
   const RectF square{static_cast<float>(column * kTileSize), static_cast<float>(row * kTileSize),
                      static_cast<float>(column * kTileSize + kTileSize),
                      static_cast<float>(row * kTileSize + kTileSize)};
-  return PushBoxOutOfRect(box, position, square, displacement);
+  return PushBoxOutOfRectReaching(box, position, square, displacement, reach);
 }
 
 uint32_t CPrincessMapCtr::TerrainBitAt(float x, float y) const {

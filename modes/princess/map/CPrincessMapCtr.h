@@ -9,7 +9,7 @@
 #include "runtime/util/Geometry.h"
 #include "world/map/CMapChip.h"
 
-class ActionActor;
+struct ActionActor;
 class CGameTimer;
 class CPrincessBattle;
 class CUnitTblReader;
@@ -31,8 +31,15 @@ struct PrincessBox {
 };
 
 // Shortens the displacement so that the box at the position does not enter
-// the rectangle; true on contact. A box already inside it is left alone.
+// the rectangle; true on contact. A box already inside by no more than the
+// move's length on a moving axis is sent back out the side it came in by; one
+// deeper inside is left alone.
 bool PushBoxOutOfRect(const PrincessBox& box, const Vec2& position, const RectF& rect, Vec2& displacement);
+// The same for a box that has already come `reach` (per axis, unsigned)
+// towards the position within the same move: it may be that much deeper in
+// and still be sent back.
+bool PushBoxOutOfRectReaching(const PrincessBox& box, const Vec2& position, const RectF& rect, Vec2& displacement,
+                              const Vec2& reach);
 
 // A unit category's spawn handler: false when it has made the object itself.
 using PrincessCategoryHandler = bool (*)(CPrincessBattle* battle, const UnitRecord& unit, float x, float y);
@@ -92,6 +99,10 @@ class CPrincessMapCtr {
   // the box out of the tile's square by shortening the displacement.
   bool TestTile(int column, int row, const Vec2& position, const PrincessBox& box, uint32_t mask,
                 Vec2& displacement) const;
+  // TestTile for a box that has already come `reach` within the move (see
+  // PushBoxOutOfRectReaching); the sweep's later tiles use it.
+  bool TestTileReaching(int column, int row, const Vec2& position, const PrincessBox& box, uint32_t mask,
+                        Vec2& displacement, const Vec2& reach) const;
   // The terrain bit of the collision tile under a world point.
   uint32_t TerrainBitAt(float x, float y) const;
 

@@ -24,8 +24,9 @@ int SweepTileOf(float v) {
 
 float SweepSign(float v) { return v > 0.0f ? 1.0f : -1.0f; }
 
+// travelled: how far the copy p already is from where the move started.
 bool SweepStep(const CPrincessMapCtr& map, const Vec2& p, const PrincessBox& box, uint32_t mask, Vec2& d,
-               bool edges, int stepsLeft) {
+               bool edges, const Vec2& travelled, int stepsLeft) {
   bool hit = false;
   const int column = SweepTileOf(p.x);
   const int row = SweepTileOf(p.y);
@@ -37,22 +38,23 @@ bool SweepStep(const CPrincessMapCtr& map, const Vec2& p, const PrincessBox& box
     if (edges) {
       // The band just beyond the border the box is heading for.
       const RectF band = d.x > 0.0f ? RectF{w, -kTile, w + kTile, h + kTile} : RectF{-kTile, -kTile, 0.0f, h + kTile};
-      hit |= PushBoxOutOfRect(box, p, band, dx);
+      hit |= PushBoxOutOfRectReaching(box, p, band, dx, travelled);
     }
-    hit |= map.TestTile(d.x > 0.0f ? column + 1 : column - 1, row, p, box, mask, dx);
+    hit |= map.TestTileReaching(d.x > 0.0f ? column + 1 : column - 1, row, p, box, mask, dx, travelled);
     d.x = dx.x;
   }
   if (d.y != 0.0f) {
     Vec2 dy{0.0f, d.y};
     if (edges) {
       const RectF band = d.y > 0.0f ? RectF{-kTile, h, w + kTile, h + kTile} : RectF{-kTile, -kTile, w + kTile, 0.0f};
-      hit |= PushBoxOutOfRect(box, p, band, dy);
+      hit |= PushBoxOutOfRectReaching(box, p, band, dy, travelled);
     }
-    hit |= map.TestTile(column, d.y > 0.0f ? row + 1 : row - 1, p, box, mask, dy);
+    hit |= map.TestTileReaching(column, d.y > 0.0f ? row + 1 : row - 1, p, box, mask, dy, travelled);
     d.y = dy.y;
   }
   if (d.x != 0.0f && d.y != 0.0f) {
-    hit |= map.TestTile(column + (d.x > 0.0f ? 1 : -1), row + (d.y > 0.0f ? 1 : -1), p, box, mask, d);
+    hit |= map.TestTileReaching(column + (d.x > 0.0f ? 1 : -1), row + (d.y > 0.0f ? 1 : -1), p, box, mask, d,
+                                travelled);
   }
 
   // A move longer than a tile goes on from the next tile along its longer
@@ -64,9 +66,11 @@ bool SweepStep(const CPrincessMapCtr& map, const Vec2& p, const PrincessBox& box
     if (SweepTileOf(from + component) != SweepTileOf(from)) {
       const float step = SweepSign(component) * kTile;
       Vec2 next = p;
+      Vec2 further = travelled;
       (alongX ? next.x : next.y) += step;
+      (alongX ? further.x : further.y) += step;
       component -= step;
-      hit |= SweepStep(map, next, box, mask, d, edges, stepsLeft - 1);
+      hit |= SweepStep(map, next, box, mask, d, edges, further, stepsLeft - 1);
       (alongX ? d.x : d.y) += step;
     }
   }
@@ -77,5 +81,5 @@ bool SweepStep(const CPrincessMapCtr& map, const Vec2& p, const PrincessBox& box
 
 bool SweepBoxOnMap(const CPrincessMapCtr& map, const Vec2& position, const PrincessBox& box, uint32_t mask,
                    Vec2& displacement, bool withEdges) {
-  return SweepStep(map, position, box, mask, displacement, withEdges, kMaxSweepSteps);
+  return SweepStep(map, position, box, mask, displacement, withEdges, Vec2{}, kMaxSweepSteps);
 }

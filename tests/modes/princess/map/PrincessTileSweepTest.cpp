@@ -1,11 +1,15 @@
-// The tile sweep and its push-out: moves stop at walls of the mask, long moves cannot tunnel, the borders hold with edges on, and wild displacements end.
+// The tile sweep and its push-out: moves stop at walls of the mask, long moves cannot tunnel, the borders hold with edges on, wild displacements end; and the sample map the sweep runs on.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "modes/princess/map/CPrincessMapCtr.h"
 #include "tests/modes/princess/map/PrincessMapFixture.h"
+#include "tools/sample/SamplePrincessMap.h"
+#include "tools/sample/SampleTree.h"
 
 namespace {
 
@@ -50,7 +54,9 @@ TEST(PrincessPushBoxOutOfRect, ShortensTheMoveAtTheSideItMeets) {
       {{80, 90}, {20, 20}, {12, 20}, true},     // x apart for longer: its side is met
       {{90, 80}, {20, 20}, {20, 12}, true},     // y apart for longer
       {{80, 200}, {20, 0}, {20, 0}, false},     // passing by
-      {{116, 116}, {5, 5}, {5, 5}, true},       // already inside: left alone
+      {{116, 116}, {5, 5}, {5, 5}, true},       // deep inside: left free to leave
+      {{116, 136}, {0, -30}, {0, 4}, true},     // 4 px in, moving 30 up: back out below
+      {{96, 116}, {10, 3}, {-4, 3}, true},      // 4 px in from the left
   };
   for (const Case& c : cases) {
     Vec2 d = c.move;
@@ -73,6 +79,9 @@ TEST_F(PrincessTileSweepTest, AHundredPixelMoveStopsAtAOneTileWall) {
       {{16, 176}, {100, 0}, {2, 5}, 64},   {{16, 176}, {100, 0}, {3, 5}, 96},  {{20, 176}, {100, 0}, {1, 5}, 32},
       {{40, 176}, {100, 0}, {4, 5}, 128},  {{368, 176}, {-100, 0}, {9, 5}, 320},
       {{368, 176}, {-100, 0}, {8, 5}, 288}, {{176, 16}, {0, 100}, {5, 2}, 64},  {{176, 368}, {0, -100}, {5, 9}, 320},
+      // Starting on a tile's edge, the box reaches into the tile after next
+      // while the sweep is a tile short of it.
+      {{176, 192}, {0, -100}, {5, 2}, 96}, {{192, 176}, {-100, 0}, {2, 5}, 96}, {{192, 176}, {-130, 0}, {1, 5}, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.start.x << "," << c.start.y << " wall " << c.wall.first << ","
@@ -156,6 +165,38 @@ TEST_F(PrincessTileSweepTest, WildDisplacementsEndWithoutAnOverrun) {
   CPrincessMapCtr empty;
   d = {50.0f, 50.0f};
   EXPECT_FALSE(SweepBoxOnMap(empty, {16, 16}, kBox, kWallBit, d, false));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data carries the map and the sheets where the controller looks
+// for them, and its map shows every terrain between two walls.
+TEST_F(PrincessTileSweepTest, TheSampleMapHoldsEveryTerrainBetweenWalls) {
+  hgtools::SampleTree tree;
+  hgtools::BuildSamplePrincessMap(tree);
+  const std::vector<uint8_t>* bytes =
+      tree.Find(std::string(CPrincessMapCtr::kMapFolder) + hgtools::kSamplePrincessMap);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_NE(tree.Find(CPrincessMapCtr::kGroundSheetFile), nullptr);
+  EXPECT_NE(tree.Find(CPrincessMapCtr::kObjectSheetFile), nullptr);
+  folder_.Write(std::string(CPrincessMapCtr::kMapFolder) + hgtools::kSamplePrincessMap, *bytes);
+
+  CPrincessMapCtr map;
+  ASSERT_TRUE(map.Load(hgtools::kSamplePrincessMap, PRINCESS_MAPSETTING::kRight));
+  EXPECT_EQ(map.TilesWide(), 40);
+  EXPECT_EQ(map.TilesHigh(), 12);
+  for (int t = 0; t < princessterrain::kNames; ++t) {
+    const float x = 16.0f + 32.0f * (hgtools::kSamplePrincessTerrainColumn + t);
+    EXPECT_EQ(map.TerrainBitAt(x, 176.0f), 1u << t) << princessterrain::kNameList[t];
+  }
+  // Up and down from the middle the walls of the first and last rows hold.
+  for (const float dy : {-500.0f, 500.0f}) {
+    Vec2 d{0.0f, dy};
+    EXPECT_TRUE(SweepBoxOnMap(map, {40.0f * 16, 192.0f}, kBox, kWallBit, d, false));
+    EXPECT_FLOAT_EQ(LeadingSide({40.0f * 16, 192.0f}, {0.0f, dy}, d), dy < 0 ? 32.0f : 352.0f);
+  }
 }
 
 }  // namespace
