@@ -223,12 +223,7 @@ void CPrincessMapCtr::Submit(const CGameTimer* timer) {
   int shown = timer != nullptr ? CGameTimer::Round10(timer->shownRemaining) : CGameTimer::kLimitMs;
   shown = std::max(shown, kLeastShownMs);
   tint_ = GetTimeColor(shown, kTimeColorPale);
-  if (!map_.Loaded()) return;
-  if (map_.Style() != 0) {
-    map_.DrawType1(tint_, 0);
-  } else {
-    map_.DrawType0(tint_, 0);
-  }
+  if (map_.Loaded()) map_.Draw(tint_, 0);  // in the map's own draw style
 }
 
 void CPrincessMapCtr::SpawnLayer(CUnitTblReader* table, int layer) {

@@ -333,9 +333,15 @@ TEST_F(CPrincessMapCtrTest, TheTintFollowsTheShownRemainingTime) {
   for (const Case& c : cases) {
     CGameTimer timer;
     timer.shownRemaining = c.shownMs;
+    const uint32_t draws = map->Map().FrameCounter();
     map->Submit(&timer);
     EXPECT_EQ(map->Tint(), GetTimeColor(c.expectedMs, kTimeColorPale)) << c.shownMs;
+    EXPECT_EQ(map->Map().FrameCounter(), draws + 1) << "drawn once a frame";
   }
+  CPrincessMapCtr unloaded;
+  unloaded.Submit(nullptr);
+  EXPECT_EQ(unloaded.Map().FrameCounter(), 0u) << "no map, no draw";
+  EXPECT_EQ(unloaded.Tint(), GetTimeColor(CGameTimer::kLimitMs, kTimeColorPale)) << "no timer: the full time";
   EXPECT_NE(GetTimeColor(17, kTimeColorPale), GetTimeColor(0, kTimeColorPale)) << "the floor matters";
 }
 
