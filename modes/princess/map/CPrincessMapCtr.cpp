@@ -220,7 +220,7 @@ void CPrincessMapCtr::UpdateScroll() {
 }
 
 void CPrincessMapCtr::Submit(const CGameTimer* timer) {
-  int shown = timer != nullptr ? CGameTimer::Round10(timer->shownRemaining) : CGameTimer::kLimitMs;
+  int shown = timer != nullptr ? timer->GetRemain() : CGameTimer::kLimitMs;
   shown = std::max(shown, kLeastShownMs);
   tint_ = GetTimeColor(shown, kTimeColorPale);
   if (map_.Loaded()) map_.Draw(tint_, 0);  // in the map's own draw style
