@@ -294,4 +294,29 @@ TEST_F(PrincessTreasureSetTest, MakersRefuseWhatTheyCannotMake) {
   EXPECT_EQ(bare.MakeGold({}, 5, 0.0f, 0.0f), nullptr);
 }
 
+TEST_F(PrincessTreasureSetTest, DrawsEverySpriteAndCoversEveryHitBox) {
+  AddDrawing();
+  CPrincessTreasureSet set(&links_);
+  ASSERT_NE(set.MakeAt({100.0f, 50.0f}, kPlainUnit, 0.0f, 0.0f), nullptr);
+  ASSERT_NE(set.MakeAt({200.0f, 60.0f}, kPowerUpUnit, 0.0f, 0.0f), nullptr);
+  DrawPacket packet{};
+  DrawPacket::Setup(&packet, DrawPacket::kWorldSprite, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, ~0u, ~0u, ~0u,
+                    ~0u);
+  CDrawMgr* manager = global_->drawMgr;
+  set.Draw(manager, &packet, nullptr);
+  EXPECT_EQ(manager->PacketCount(), 2);
+  const int before = manager->PacketCount();
+  set.DrawHitBoxes(manager, &packet, 4.0f);
+  ASSERT_EQ(manager->PacketCount(), before + 2);
+  int boxes = 0;
+  for (int i = 0; i < manager->PacketCount(); ++i) {
+    const DrawPacket& p = manager->OrderedPacket(i);
+    if (p.colour[0] != CPrincessTreasureSet::kHitBoxColour) continue;
+    ++boxes;
+    for (uint32_t colour : p.colour) EXPECT_EQ(colour, CPrincessTreasureSet::kHitBoxColour);
+    EXPECT_FLOAT_EQ(p.width, 16.0f);  // the unit's 8-pixel half width both ways
+  }
+  EXPECT_EQ(boxes, 2);
+}
+
 }  // namespace
