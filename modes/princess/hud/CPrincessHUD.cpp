@@ -165,8 +165,8 @@ void CPrincessHUD::Picture(DrawPacket* packet, float u, float v, float w, float 
   packet->textureId = kTexture;
   packet->srcU = u, packet->srcV = v, packet->srcW = w, packet->srcH = h;
   packet->offsetX = offsetX, packet->offsetY = offsetY, packet->width = w, packet->height = h;
-  packet->x = x, packet->y = y;
-  packet->depth = y * 0.1f + x * 0.001f + extraDepth;
+  DrawPacket::SetGroundPos(packet, x, y, 0.0f, 0.0f, 0.0f);
+  packet->depth += extraDepth;
   links_->Enter(packet);
 }
 

@@ -2,14 +2,14 @@
 #include "modes/princess/sets/CPrincessGroupSet.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "modes/princess/root/CPrincessZemra.h"
 #include "world/unit/CUnitTblReader.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kHundredthDegree = kPi / 18000.0f;
+constexpr float kHundredthDegree = std::numbers::pi_v<float> / 18000.0f;
 
 PrincessGroupLinks& DefaultGroupLinks() {
   static PrincessGroupLinks links;
@@ -80,7 +80,7 @@ PrincessGroup* CPrincessGroupSet::Spawn(const UnitRecord& unit, const Vec2& posi
     const int32_t memberId = UnitInt(unit, f::kMemberUnitId);
     const float radius = static_cast<float>(UnitInt(unit, f::kRingRadius));
     const float start = static_cast<float>(UnitInt(unit, f::kStartAngle)) * kHundredthDegree;
-    const float turn = 2.0f * kPi / static_cast<float>(count);
+    const float turn = 2.0f * std::numbers::pi_v<float> / static_cast<float>(count);
     for (int32_t i = 0; i < count; ++i) {
       const float angle = start + turn * static_cast<float>(i);
       const Vec2 at{position.x + radius * std::cos(angle), position.y + radius * std::sin(angle)};

@@ -180,6 +180,9 @@ TEST(PrincessHudProgress, BarFillAndMarkersFollowTheDirection) {
     ASSERT_EQ(fill.size(), 1u);
     EXPECT_FLOAT_EQ(fill[0].srcW, 89.0f);
     EXPECT_FLOAT_EQ(fill[0].x, hud.barX);
+    const auto bar = links.Cut(0.0f, 0.0f);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_GT(fill[0].depth, bar[0].depth);  // drawn over the bar at the same place
     const auto goal = links.Cut(176.0f, 0.0f);
     ASSERT_EQ(goal.size(), 1u);
     EXPECT_FLOAT_EQ(goal[0].x, hud.barX);
@@ -237,6 +240,10 @@ TEST(PrincessHudDraw, GaugeFillsByItsShareAndNothingForAMaximumBelowOne) {
   const auto fill = links.Cut(0.0f, 32.0f);
   ASSERT_EQ(fill.size(), 1u);
   EXPECT_FLOAT_EQ(fill[0].width, 101.0f);
+  const auto frame = links.Cut(0.0f, 64.0f);
+  ASSERT_EQ(frame.size(), 1u);
+  EXPECT_FLOAT_EQ(fill[0].x, frame[0].x);
+  EXPECT_GT(fill[0].depth, frame[0].depth);
   EXPECT_EQ(links.Cut(144.0f, 32.0f).size(), 1u);  // the immortal icon
   // The template's kind and layer come back; the HUD's own were used.
   EXPECT_EQ(packet.kind, DrawPacket::kDrawTexSprite);
