@@ -93,62 +93,47 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
 std::vector<uint8_t> SamplePrincessUnits() {
   UnitTableWriter table;
   // The princess table has no flag table: kinds are the rows' own numbers.
-  auto sheetUnit = [&](int32_t id, const char* name, int32_t kind, int32_t u, int32_t v, std::array<int32_t, 3> box) {
-    table.Add({.id = id,
-               .name = name,
-               .kind = kind,
-               .terrainNames = "WALL",
-               .texture = kPrincessUnitSheet,
-               .sheetU = u,
-               .sheetV = v,
-               .cellSize = kPrincessUnitCell,
-               .frameCount = 4,
-               .box = box});
+  auto add = [&](int32_t id, const char* name, int32_t kind, std::array<int32_t, 2> cell, std::array<int32_t, 3> box,
+                 auto&& more) {
+    UnitSpec unit{.id = id,
+                  .name = name,
+                  .kind = kind,
+                  .terrainNames = "WALL",
+                  .texture = kPrincessUnitSheet,
+                  .sheetU = cell[0],
+                  .sheetV = cell[1],
+                  .cellSize = kPrincessUnitCell,
+                  .frameCount = 4,
+                  .box = box};
+    more(unit);
+    table.Add(unit);
   };
-  table.Add({.id = 0,
-             .name = "Princess",
-             .kind = 0,
-             .terrainNames = "WALL|WATER|SWAMP",
-             .maxHp = 50,
-             .texture = kPrincessUnitSheet,
-             .cellSize = kPrincessUnitCell,
-             .shadow = 1,
-             .frameCount = 4,
-             .box = {10, 8, 40}});
-  sheetUnit(1, "Arrow", 1, 384, 128, {4, 4, 8});
-  table.Add({.id = 10,
-             .name = "Goblin",
-             .kind = 2,
-             .terrainNames = "WALL|WATER",
-             .maxHp = 20,
-             .texture = kPrincessUnitSheet,
-             .sheetU = 256,
-             .cellSize = kPrincessUnitCell,
-             .shadow = 1,
-             .frameCount = 4,
-             .box = {8, 6, 24}});
-  table.Add({.id = 20,
-             .name = "Gate",
-             .kind = 3,
-             .terrainNames = "WALL",
-             .maxHp = 200,
-             .texture = kPrincessUnitSheet,
-             .sheetU = 128,
-             .sheetV = 128,
-             .cellSize = kPrincessUnitCell,
-             .animMode = 2,
-             .frameCount = 4,
-             .noDirection = 1,
-             .box = {32, 8, 64}});
+  auto plain = [](UnitSpec&) {};
+  add(0, "Princess", 0, {0, 0}, {10, 8, 40}, [](UnitSpec& u) {
+    u.terrainNames = "WALL|WATER|SWAMP";
+    u.maxHp = 50;
+    u.shadow = 1;
+  });
+  add(1, "Arrow", 1, {384, 128}, {4, 4, 8}, [](UnitSpec& u) { u.animMode = 1; });
+  add(10, "Goblin", 2, {256, 0}, {8, 6, 24}, [](UnitSpec& u) {
+    u.terrainNames = "WALL|WATER";
+    u.maxHp = 20;
+    u.shadow = 1;
+  });
+  add(20, "Gate", 3, {128, 128}, {32, 8, 64}, [](UnitSpec& u) {
+    u.maxHp = 200;
+    u.animMode = 2;
+    u.noDirection = 1;
+  });
   // The battle's own pieces: markers, falling things, coins, smoke, remains and pick-ups.
-  sheetUnit(263, "MeteorMark", 4, 0, 192, {16, 16, 4});
-  sheetUnit(264, "Meteor", 4, 32, 192, {12, 12, 24});
-  sheetUnit(265, "Coin", 5, 64, 192, {6, 6, 12});
-  sheetUnit(266, "Spark", 5, 96, 192, {4, 4, 8});
-  sheetUnit(267, "Smoke", 5, 128, 192, {8, 8, 16});
-  sheetUnit(276, "Remains", 5, 160, 192, {8, 8, 8});
-  sheetUnit(284, "Chest", 6, 192, 192, {10, 8, 16});
-  sheetUnit(285, "ChestOpen", 6, 224, 192, {10, 8, 16});
+  add(263, "MeteorMark", 4, {0, 192}, {16, 16, 4}, plain);
+  add(264, "Meteor", 4, {32, 192}, {12, 12, 24}, plain);
+  add(265, "Coin", 5, {64, 192}, {6, 6, 12}, plain);
+  add(266, "Spark", 5, {96, 192}, {4, 4, 8}, plain);
+  add(267, "Smoke", 5, {128, 192}, {8, 8, 16}, plain);
+  add(276, "Remains", 5, {160, 192}, {8, 8, 8}, plain);
+  add(284, "Chest", 6, {192, 192}, {10, 8, 16}, plain);
+  add(285, "ChestOpen", 6, {224, 192}, {10, 8, 16}, plain);
   return table.Bytes();
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/support/RootSeat.h"
 #include "tools/writers/ContainerWriter.h"
 
 namespace princessroottest {
@@ -34,13 +35,7 @@ class PrincessRootFixture : public doritest::DoriFixture {
   // it with the game state), with layer 2 showing layer2SceneId.
   CPrincessZemra* SeatRoot(int layer2SceneId = 1) {
     AddLayers();
-    auto* root = new CPrincessZemra();
-    CSeqManager& layer = Layer(1);
-    layer.scene = root;
-    layer.currentSceneId = CPrincessZemra::kSceneId;
-    root->Init(0, "");
-    Layer(2).currentSceneId = layer2SceneId;
-    return root;
+    return hgtest::SeatRootInLayerOne<CPrincessZemra>(*global_->seqManager, layer2SceneId);
   }
 
   CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }
