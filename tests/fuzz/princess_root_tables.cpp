@@ -10,13 +10,17 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/events/CUnrealTimeTable.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/SceneFactory.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/support/RootSeat.h"
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/PrincessMapSettingWriter.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/unit/CUnitTblReader.h"
 
 namespace {
+
+using fuzzseeds::CheckEnded;
 
 // Input: the stage payload's length and the unit payload's (2 bytes each,
 // little-endian), the two payloads, then the common script's to the end.
@@ -53,22 +57,13 @@ fuzzseeds::Seeds MakeSeeds() {
           {"empty", Input({}, {}, {})}};
 }
 
-// Every text of a row ends inside its field, so reading it stays there.
-template <size_t N>
-void CheckEnded(const char (&field)[N]) {
-  if (std::memchr(field, '\0', N) == nullptr) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
   Global* global = Global::GetInstance();
   global->seqManager = new CSeqManagerMeta();
-  g_root = new CPrincessZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;
-  layer.currentSceneId = CPrincessZemra::kSceneId;
+  g_root = hgtest::SeatRootInLayerOne<CPrincessZemra>(*global->seqManager, kSceneEmpty);
   return 0;
 }
 
