@@ -7,6 +7,7 @@
 #include "modes/dori/DoriSceneClasses.h"
 #include "modes/evillord/EvilLordSceneClasses.h"
 #include "modes/knight/KnightSceneClasses.h"
+#include "modes/princess/PrincessSceneClasses.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -54,6 +55,7 @@ void GameHooks::InitGame() {
   RegisterDoriSceneClasses();
   RegisterEvilLordSceneClasses();
   RegisterKnightSceneClasses();
+  RegisterPrincessSceneClasses();
   RegisterSteamSceneClasses();
   InstallSteamServiceHooks();
   Global* global = Global::GetInstance();

@@ -4,4 +4,6 @@
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/SceneFactory.h"
 
-void RegisterPrincessSceneClasses() { RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId); }
+void RegisterPrincessSceneClasses() {
+  if (IsSceneBound(CPrincessZemra::kMenuSceneId)) RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
+}

@@ -1,4 +1,7 @@
 // The princess mode's scene bindings.
 #pragma once
 
+// Binds the mode's built scenes. The root is bound only once the menu it
+// starts on layer 2 is: without the menu the mode select would open the mode
+// onto an empty screen, so until then it keeps the princess row shut.
 void RegisterPrincessSceneClasses();

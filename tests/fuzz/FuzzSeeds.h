@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,12 @@ inline uint32_t Touch(const uint8_t* data, size_t size) {
     sum += data[i];
   }
   return sum;
+}
+
+// Traps unless the text ends inside its field, so that reading it stays there.
+template <size_t N>
+void CheckEnded(const char (&field)[N]) {
+  if (std::memchr(field, '\0', N) == nullptr) __builtin_trap();
 }
 
 // Puts a fuzzed table payload in the table's own list under the name its

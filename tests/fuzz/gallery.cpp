@@ -9,6 +9,8 @@
 
 namespace {
 
+using fuzzseeds::CheckEnded;
+
 fuzzseeds::Seeds MakeSeeds() {
   using hgtools::GalleryListWriter;
   GalleryListWriter list;
@@ -26,11 +28,6 @@ fuzzseeds::Seeds MakeSeeds() {
   std::memset(&full, 'z', sizeof full);  // no field ends inside itself
   list.Add(full);
   return {{"entries", list.CategoryBytes(0)}};
-}
-
-template <size_t N>
-void CheckEnded(const char (&text)[N]) {
-  if (strnlen(text, N) >= N) __builtin_trap();
 }
 
 uint32_t ReadEntry(const GalleryEntry& entry) {

@@ -20,6 +20,8 @@
 
 namespace {
 
+using fuzzseeds::CheckEnded;
+
 // Input: the stage payload's length and the trigger payload's (2 bytes each,
 // little-endian), the five makable tool ids of the balance rows (floats),
 // the two payloads, then the tool payload to the end.
@@ -63,12 +65,6 @@ fuzzseeds::Seeds MakeSeeds() {
   return {{"three_tables", Input(stages.Bytes(), events.Bytes(), tools.Bytes())},
           {"no_tools", Input(stages.Bytes(), events.Bytes(), {})},
           {"empty", Input({}, {}, {})}};
-}
-
-// Every text of a row ends inside its field, so reading it stays there.
-template <size_t N>
-void CheckEnded(const char (&field)[N]) {
-  if (std::memchr(field, '\0', N) == nullptr) __builtin_trap();
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST(SampleDataTest, TheDictionaryHoldsTheTablesAtTheirRecordSizes) {
       {"knightAnimTbl.dat", 72},      {"priestAnimTbl.dat", 72},     {"greardAnimTbl.dat", 72},
       {"bullwoodAnimTbl.dat", 72},    {"roseaAnimTbl.dat", 72},      {"knightToolTbl.dat", 112},
       {"KnightUnitTbl.dat", 640},     {"KnightTexList.dat", 200},
+      // The princess mode's tables.
+      {"PrincessMapsetting.dat", 1032}, {"princessUnitTbl.dat", 640}, {"utt_princess_cmn.dat", 564},
+      {"PrincessTexList.dat", 200},
   };
   GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   for (const TableSize& table : tables) {

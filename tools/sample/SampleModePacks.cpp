@@ -1,4 +1,4 @@
-// Sample mode packs: the princess's texture pack with its language twins, and the hero's packed model sheets.
+// Sample mode packs: the hero's packed model sheets.
 #include <cstdint>
 #include <string>
 
@@ -19,18 +19,6 @@ std::vector<uint8_t> Tile(uint32_t size, uint32_t argb) {
   picture.Fill(1, 1, inner, inner, argb);
   return picture.Png();
 }
-
-// Each mode's pack and its language packs: one picture each, enough for the
-// mode's loading scene to have something to read.
-struct ModePack {
-  const char* folder;    // under res/<look>/
-  const char* pack;      // the mode's own pack
-  const char* language;  // prefix of its language packs
-  uint32_t colour;
-};
-constexpr ModePack kModePacks[] = {
-    {"oujoTex", "oujoTex", "oujo_", 0xFFE080C0u},
-};
 
 // The hero's model sheets that its texture list names as images and the
 // loading scene renames to the packs below.
@@ -64,16 +52,6 @@ void AddSampleModelNameRows(TableWriter& list) {
 void BuildSampleModePacks(SampleTree& tree) {
   for (const SampleLook& look : kSampleLooks) {
     const std::string root = std::string("res/") + look.folder + "/";
-    for (const ModePack& mode : kModePacks) {
-      const std::string folder = root + mode.folder + "/";
-      tree.AddFile(folder + mode.pack + ".bin",
-                   ContainerWriter().Add(mode.pack, "png", Tile(64, mode.colour ^ look.tint)).Bytes());
-      for (int language = 0; language < 6; ++language) {
-        const std::string name = std::string(mode.language) + SampleTree::kLanguages[language];
-        const uint32_t colour = (mode.colour + static_cast<uint32_t>(language) * 0x00101010u) ^ look.tint;
-        tree.AddFile(folder + name + ".bin", ContainerWriter().Add(name, "png", Tile(32, colour)).Bytes());
-      }
-    }
     for (const ModelSheet& sheet : kModelSheets) {
       if (sheet.packed == nullptr) continue;
       tree.AddFile(root + "yushaTex/" + sheet.folder + "/" + sheet.packed + ".bin",

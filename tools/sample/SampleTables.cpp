@@ -62,18 +62,6 @@ std::vector<uint8_t> HeroBalance(float scale) {
   return table.Bytes();
 }
 
-std::vector<uint8_t> ModeBalance(const char* prefix, float scale) {
-  TableWriter table(sizeof(SampleModeBalanceRow));
-  const char* const kNames[] = {"Resource", "Summon", "Fort", "Timer"};
-  for (int i = 0; i < 4; ++i) {
-    SampleModeBalanceRow row{};
-    SetText(row.name, std::string(prefix) + kNames[i]);
-    for (int v = 0; v < 8; ++v) row.value[v] = static_cast<float>((i + 1) * (v + 1)) * scale;
-    table.AddRecord(row);
-  }
-  return table.Bytes();
-}
-
 // The text device's number glyphs: the 18 rows from "Num_0" on, in the order
 // the device reads them, where the system sheet draws them.
 void AddNumberGlyphRows(TableWriter& table) {
@@ -172,7 +160,6 @@ void BuildSampleTables(SampleTree& tree) {
   tree.AddGlobalTable("doriBallance_hard.dat", HeroBalance(1.5f));
   tree.AddGlobalTable("SatanBallance.dat", SampleSatanBalance(false));
   tree.AddGlobalTable("SatanBallanceHard.dat", SampleSatanBalance(true));
-  tree.AddGlobalTable("PrincessBallance.dat", ModeBalance("Princess", 1.0f));
   tree.AddGlobalTable("texUV.dat", TextureCoordinates());
   tree.AddGlobalTable("HeroanimTbl.dat", HeroAnimations());
   tree.AddGlobalTable("commonAnimTbl.dat", CommonAnimations());

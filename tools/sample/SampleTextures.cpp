@@ -7,6 +7,7 @@
 #include "tools/sample/SampleOptionPictures.h"
 #include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleKnight.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSystemUI.h"
 #include "tools/sample/SampleTree.h"
@@ -203,6 +204,7 @@ void BuildSampleTextures(SampleTree& tree) {
     }
     if (std::string_view(list) == "SatanTexList.dat") AddSampleSatanTexListRows(mode);
     if (std::string_view(list) == "KnightTexList.dat") AddSampleKnightTexListRows(mode);
+    if (std::string_view(list) == "PrincessTexList.dat") AddSamplePrincessTexListRows(mode);
     AddSamplePlayerPartRows(mode);
     tree.AddGlobalTable(list, mode.Bytes());
   }

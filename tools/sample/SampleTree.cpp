@@ -1,6 +1,7 @@
 // The sample tree and the list of its builders.
 #include "tools/sample/SampleTree.h"
 #include "tools/sample/SampleKnight.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SamplePrincessMap.h"
 
@@ -59,6 +60,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightStages,
     &BuildSampleKnightTextures,
     &BuildSampleKnightSaves,
+    &BuildSamplePrincessRoot,
     &BuildSamplePrincessMap,
 };
 

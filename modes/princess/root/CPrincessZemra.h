@@ -67,6 +67,8 @@ class CPrincessZemra : public CSeqSkeleton {
   static constexpr const char* kCommonScriptFile = "utt_princess_cmn.dat";
   static constexpr const char* kModePack = "res\\texture\\oujoTex\\oujoTex.bin";
   static constexpr const char* kLanguageSheetPrefix = "res\\texture\\oujoTex\\oujo_";
+  static constexpr int kFadeInFrames = 10;
+  enum StartUpStep : uint32_t { kRequestLoading = 0, kWaitLoading = 1, kLoadTextures = 2, kRunning = 3 };
 
   CPrincessZemra();
   ~CPrincessZemra() override;
@@ -79,7 +81,8 @@ class CPrincessZemra : public CSeqSkeleton {
   int Update() override;
 
   // The stage settings, the engine, the unit table and the scripts; then the
-  // shared members cleared.
+  // shared members cleared. A stage file of another record size is refused
+  // with a log line and the mode runs without stages.
   void LoadTables();
   // The mode's pack and language sheet; then the menu on layer 2.
   bool LoadTextures();

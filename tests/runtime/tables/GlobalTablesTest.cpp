@@ -72,7 +72,7 @@ TEST_F(GlobalTablesTest, BalanceRowsThroughTheState) {
   EXPECT_EQ(global_->GetDoriBallanceValue2(10000), 0.0f);
   EXPECT_NE(global_->FindSatanBallance("SummonPower"), nullptr);
   EXPECT_NE(global_->FindKnightBallance("PRIEST_LIFE"), nullptr);
-  EXPECT_NE(global_->FindPrincessBallance("PrincessFort"), nullptr);
+  EXPECT_NE(global_->FindPrincessBallance("KnightSupply"), nullptr);
   EXPECT_EQ(global_->FindTexUV("SysUI3"), global_->GetTexUV(3));
   const float easy = global_->GetDoriBallanceValue1(5);
   global_->Progress().hard_mode = 1;

@@ -14,6 +14,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/support/RootSeat.h"
 #include "tools/sample/SampleBalanceRow.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -54,13 +55,7 @@ class KnightRootFixture : public doritest::DoriFixture {
   // it with the game state), with layer 2 showing layer2SceneId.
   CKnightZemra* SeatRoot(int layer2SceneId = 1) {
     AddLayers();
-    auto* root = new CKnightZemra();
-    CSeqManager& layer = Layer(1);
-    layer.scene = root;
-    layer.currentSceneId = CKnightZemra::kSceneId;
-    root->Init(0, "");
-    Layer(2).currentSceneId = layer2SceneId;
-    return root;
+    return hgtest::SeatRootInLayerOne<CKnightZemra>(*global_->seqManager, layer2SceneId);
   }
 
   CSeqManager& Layer(int i) { return global_->seqManager->Layer(i); }

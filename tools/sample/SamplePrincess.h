@@ -1,0 +1,38 @@
+// The princess sample mode: its stage settings, units, balance rows, common script, stage dictionaries and pictures, for the builders of the sample tree and their tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hgtools {
+
+class SampleTree;
+class TableWriter;
+
+// Stage rows 0 and 1.
+inline constexpr int kSamplePrincessStageCount = 2;
+inline constexpr const char* kSamplePrincessMapFolder = "res/mapdata/oujoMap/";
+// The balance values a first start takes.
+inline constexpr float kSamplePrincessStartGold = 300.0f;
+inline constexpr float kSamplePrincessKnightSupply = 100.0f;
+// Texture slot of the mode's HUD sheet in its texture list.
+inline constexpr int kSamplePrincessHudSlot = 19;
+
+// "res/cscv_princess/cscv_<language>_s<stage + 1>.dct": a stage's dictionary.
+std::string SamplePrincessDictionaryPath(int stage, const char* language);
+
+std::vector<uint8_t> SamplePrincessStageSettings();
+std::vector<uint8_t> SamplePrincessUnits();
+std::vector<uint8_t> SamplePrincessBalance();
+// "utt_princess_cmn.dat": the labels "Opening" and "Ending".
+std::vector<uint8_t> SamplePrincessCommonScript();
+// A stage's dictionary: its outward and return event lists and its script.
+std::vector<uint8_t> SamplePrincessStageDictionary(int stage);
+// The mode's texture list rows, whose pictures are entries of the mode's pack.
+void AddSamplePrincessTexListRows(TableWriter& list);
+
+// The root's tables, the stage dictionaries, the mode's pack and language sheets.
+void BuildSamplePrincessRoot(SampleTree& tree);
+
+}  // namespace hgtools

@@ -1,0 +1,178 @@
+// The princess sample data the mode's root loads: two stage rows, the unit table, the balance rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tools/sample/SampleBalanceRow.h"
+#include "tools/sample/SampleClassicPacks.h"
+#include "tools/sample/SamplePrincess.h"
+#include "tools/sample/SampleTree.h"
+#include "tools/writers/ContainerWriter.h"
+#include "tools/writers/EventTableWriter.h"
+#include "tools/writers/ImageWriter.h"
+#include "tools/writers/PrincessMapSettingWriter.h"
+#include "tools/writers/TableWriter.h"
+#include "tools/writers/UnitTableWriter.h"
+
+namespace hgtools {
+namespace {
+
+// The common effect sheet (slot 70): 32-pixel cells.
+constexpr int32_t kPrincessUnitSheet = 70;
+constexpr int32_t kPrincessUnitCell = 32;
+
+std::string PrincessStageName(const char* format, int stage) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, stage);
+  return text;
+}
+
+// One stage: its map, its direction, its scripts in its own dictionary and
+// the result's thresholds, easier on the first.
+struct PrincessStage {
+  const char* caption;
+  PRINCESS_MAPSETTING::ScrollDirection direction;
+  int32_t finishMargin;
+  std::array<int32_t, 4> seconds;
+  std::array<int32_t, 4> knightsLost;
+  std::array<int32_t, 4> score;
+  const char* detail;
+};
+constexpr PrincessStage kPrincessStages[kSamplePrincessStageCount] = {
+    {"The Meadow Road", PRINCESS_MAPSETTING::kRight, 96, {60, 90, 120, 180}, {0, 2, 5, 10}, {3000, 2000, 1000, 500},
+     "Lead the princess east\nto the goddess's gate."},
+    {"The Snowy Pass", PRINCESS_MAPSETTING::kUp, 64, {90, 120, 180, 240}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
+     "Climb the pass before\nthe snow closes it."},
+};
+
+ImageWriter PrincessPictureFor(int, uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  sheet.Fill(0, 0, 256, 32, 0xFFE080C0u ^ tint);
+  sheet.Fill(4, 4, 248, 24, 0xFF402030u ^ tint);
+  return sheet;
+}
+
+constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "oujo_hud.png"}};
+constexpr SampleModePack kPrincessPack{"oujoTex", "oujo_", kPrincessPictures, &PrincessPictureFor,
+                                       0xFF602040u, 0xFFF0E0E8u};
+
+}  // namespace
+
+std::string SamplePrincessDictionaryPath(int stage, const char* language) {
+  char path[64];
+  std::snprintf(path, sizeof path, "res/cscv_princess/cscv_%s_s%03d.dct", language, stage + 1);
+  return path;
+}
+
+std::vector<uint8_t> SamplePrincessStageSettings() {
+  PrincessMapSettingWriter stages;
+  for (int stage = 0; stage < kSamplePrincessStageCount; ++stage) {
+    const PrincessStage& s = kPrincessStages[stage];
+    PRINCESS_MAPSETTING& row =
+        stages.Add(stage, s.caption, PrincessStageName("oujo%02d.map", stage), s.direction);
+    row.finishMargin = s.finishMargin;
+    row.nodeX = 96 + stage * 128;
+    row.nodeY = 160;
+    row.smallPicture[2] = row.smallPicture[3] = 64;
+    row.bigPicture[2] = 256;
+    row.bigPicture[3] = 128;
+    PrincessMapSettingWriter::SetScripts(row, PrincessStageName("oujo%02d_out", stage),
+                                         PrincessStageName("oujo%02d_back", stage),
+                                         PrincessStageName("oujo%02d_utt", stage));
+    PrincessMapSettingWriter::SetThresholds(row, s.seconds, s.knightsLost, s.score);
+    row.knightsLostLimit = s.knightsLost[3] * 2;
+    row.scoreLimit = s.score[3] / 2;
+    row.goldLimit = 100;
+    // The second stage opens once the first is cleared.
+    if (stage > 0) row.requiredStages[0] = stage - 1;
+    PrincessMapSettingWriter::SetDetail(row, 0, s.detail);
+  }
+  return stages.Bytes();
+}
+
+std::vector<uint8_t> SamplePrincessUnits() {
+  UnitTableWriter table;
+  // The princess table has no flag table: kinds are the rows' own numbers.
+  auto add = [&](int32_t id, const char* name, int32_t kind, std::array<int32_t, 2> cell, std::array<int32_t, 3> box,
+                 auto&& more) {
+    UnitSpec unit{.id = id,
+                  .name = name,
+                  .kind = kind,
+                  .terrainNames = "WALL",
+                  .texture = kPrincessUnitSheet,
+                  .sheetU = cell[0],
+                  .sheetV = cell[1],
+                  .cellSize = kPrincessUnitCell,
+                  .frameCount = 4,
+                  .box = box};
+    more(unit);
+    table.Add(unit);
+  };
+  auto plain = [](UnitSpec&) {};
+  add(0, "Princess", 0, {0, 0}, {10, 8, 40}, [](UnitSpec& u) {
+    u.terrainNames = "WALL|WATER|SWAMP";
+    u.maxHp = 50;
+    u.shadow = 1;
+  });
+  add(1, "Arrow", 1, {384, 128}, {4, 4, 8}, [](UnitSpec& u) { u.animMode = 1; });
+  add(10, "Goblin", 2, {256, 0}, {8, 6, 24}, [](UnitSpec& u) {
+    u.terrainNames = "WALL|WATER";
+    u.maxHp = 20;
+    u.shadow = 1;
+  });
+  add(20, "Gate", 3, {128, 128}, {32, 8, 64}, [](UnitSpec& u) {
+    u.maxHp = 200;
+    u.animMode = 2;
+    u.noDirection = 1;
+  });
+  // The battle's own pieces: markers, falling things, coins, smoke, remains and pick-ups.
+  add(263, "MeteorMark", 4, {0, 192}, {16, 16, 4}, plain);
+  add(264, "Meteor", 4, {32, 192}, {12, 12, 24}, plain);
+  add(265, "Coin", 5, {64, 192}, {6, 6, 12}, plain);
+  add(266, "Spark", 5, {96, 192}, {4, 4, 8}, plain);
+  add(267, "Smoke", 5, {128, 192}, {8, 8, 16}, plain);
+  add(276, "Remains", 5, {160, 192}, {8, 8, 8}, plain);
+  add(284, "Chest", 6, {192, 192}, {10, 8, 16}, plain);
+  add(285, "ChestOpen", 6, {224, 192}, {10, 8, 16}, plain);
+  return table.Bytes();
+}
+
+std::vector<uint8_t> SamplePrincessBalance() {
+  TableWriter table(sizeof(SampleModeBalanceRow));
+  AddSampleModeBalanceRow(table, "Init", {kSamplePrincessStartGold});
+  AddSampleModeBalanceRow(table, "KnightSupply", {kSamplePrincessKnightSupply});
+  return table.Bytes();
+}
+
+std::vector<uint8_t> SamplePrincessCommonScript() {
+  UnrealTimeTableWriter script;
+  script.Label("Opening");
+  script.Label("Ending");
+  return script.Bytes();
+}
+
+std::vector<uint8_t> SamplePrincessStageDictionary(int stage) {
+  ContainerWriter dictionary;
+  dictionary.Add(PrincessStageName("oujo%02d_out", stage), "", RealTimeTableWriter().Row(0).Bytes());
+  dictionary.Add(PrincessStageName("oujo%02d_back", stage), "", RealTimeTableWriter().Row(0).Bytes());
+  dictionary.Add(PrincessStageName("oujo%02d_utt", stage), "", UnrealTimeTableWriter().Label("Start").Bytes());
+  return dictionary.Bytes();
+}
+
+void AddSamplePrincessTexListRows(TableWriter& list) { AddSampleModePackRows(list, kPrincessPack); }
+
+void BuildSamplePrincessRoot(SampleTree& tree) {
+  tree.AddGlobalTable(PRINCESS_MAPSETTING::kFile, SamplePrincessStageSettings());
+  tree.AddGlobalTable("princessUnitTbl.dat", SamplePrincessUnits());
+  tree.AddGlobalTable("PrincessBallance.dat", SamplePrincessBalance());
+  tree.AddGlobalTable("utt_princess_cmn.dat", SamplePrincessCommonScript());
+  for (int stage = 0; stage < kSamplePrincessStageCount; ++stage) {
+    const std::vector<uint8_t> dictionary = SamplePrincessStageDictionary(stage);
+    for (const char* language : SampleTree::kLanguages) {
+      tree.AddFile(SamplePrincessDictionaryPath(stage, language), dictionary);
+    }
+  }
+  BuildSampleModePack(tree, kPrincessPack);
+}
+
+}  // namespace hgtools
