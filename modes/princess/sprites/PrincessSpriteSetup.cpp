@@ -166,8 +166,9 @@ void SetupPrincessSprite(PrincessSprite* sprite, const UnitRecord* unit, bool re
   sprite->shadowScale = sprite->scale * static_cast<float>(unit->shadow) * 0.005f;
   sprite->animKind = unit->animMode;
   sprite->animInterval = unit->frameCount;
-  sprite->visible = 1;
   if (unit->category == princesssprite::kTimedCategory) sprite->drawCallback = &DrawPrincessUnitKind7;
+  // A still picture of kind 0 without a drawer of its own is not drawn.
+  sprite->visible = sprite->animKind != kAnimStill || sprite->drawCallback != nullptr ? 1 : 0;
 }
 
 const UnitRecord* SetupPrincessSpriteById(PrincessSprite* sprite, int32_t unitId) {
@@ -232,6 +233,19 @@ void UpdateFacing4(PrincessSprite* sprite, int idleColumn) {
   }
 }
 
+bool EntryPrincessSprite(CDrawMgr* manager, const PrincessSprite& sprite, DrawPacket* packet) {
+  if (manager == nullptr || packet == nullptr) return false;
+  SpriteObject::SetPacketRect(packet, &sprite);
+  packet->scaleX = packet->scaleY = sprite.scale;
+  if ((sprite.flags & PrincessSprite::kRotate) != 0) {
+    SpriteObject::SetPacketRotation(sprite.offset, sprite.direction, packet, sprite.src, true);
+  } else {
+    packet->rotation = 0.0f;
+  }
+  SpriteObject::SetPacketPos(&sprite, packet);
+  return manager->EntryPacket(packet);
+}
+
 bool DrawPrincessUnitKind7(CDrawMgr* manager, SpriteObject* base, DrawPacket* packet, DrawPacket* shadow) {
   if (base == nullptr || manager == nullptr) return false;
   auto* sprite = static_cast<PrincessSprite*>(base);
@@ -243,15 +257,7 @@ bool DrawPrincessUnitKind7(CDrawMgr* manager, SpriteObject* base, DrawPacket* pa
     shadow->depth = 0.0f;
     entered = manager->EntryPacket(shadow);
   }
-  if (packet != nullptr) {
-    SpriteObject::SetPacketRect(packet, sprite);
-    packet->scaleX = packet->scaleY = sprite->scale;
-    if ((sprite->flags & PrincessSprite::kRotate) != 0) {
-      SpriteObject::SetPacketRotation(sprite->offset, sprite->direction, packet, sprite->src, true);
-    }
-    SpriteObject::SetPacketPos(sprite, packet);
-    entered = manager->EntryPacket(packet);
-  }
+  if (packet != nullptr) entered = EntryPrincessSprite(manager, *sprite, packet);
   const PrincessBattleClock* clock = GetPrincessBattleClock();
   const PrincessMapView* map = GetPrincessMapView();
   if (clock == nullptr || map == nullptr) return entered;

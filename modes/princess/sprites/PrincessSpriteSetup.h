@@ -66,6 +66,9 @@ void StepPrincessAnime(PrincessSprite* sprite);
 // Four-direction facing and the walking toggle; idle column 1 or 2 picks the
 // standing cell (first or second) while the sprite stands.
 void UpdateFacing4(PrincessSprite* sprite, int idleColumn);
+// The sprite as one packet of the template: its cell, scale, turn (when
+// flagged) and ground position and depth; true when entered.
+bool EntryPrincessSprite(CDrawMgr* manager, const PrincessSprite& sprite, DrawPacket* packet);
 // The draw callback of timed units: shadow, sprite, and the countdown over it
 // while little time is left.
 bool DrawPrincessUnitKind7(CDrawMgr* manager, SpriteObject* sprite, DrawPacket* packet, DrawPacket* shadow);
