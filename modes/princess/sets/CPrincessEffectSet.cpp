@@ -232,7 +232,7 @@ void SetPictureSource(PrincessEffect* picture, int32_t texture, const TexRect& s
   if (picture == nullptr) return;
   picture->textureId = texture;
   picture->src = source;
-  if (source.width < 1.0f || source.height < 1.0f) {
+  if (!(source.width >= 1.0f && source.height >= 1.0f)) {
     picture->pictureScaleX = picture->pictureScaleY = 0.0f;
     return;
   }

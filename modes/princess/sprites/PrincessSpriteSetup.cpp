@@ -33,7 +33,13 @@ void CountToggle(PrincessSprite* s) {
   }
 }
 
-int16_t Cells(float cell, int count) { return static_cast<int16_t>(static_cast<int>(cell) * count); }
+// count cells of that side as a 16-bit frame offset; a side the data made
+// too large (or not a number) gives no offset rather than an overflow.
+int16_t Cells(float cell, int count) {
+  const float cells = std::trunc(cell) * static_cast<float>(count);
+  if (!(cells > -32768.0f && cells < 32768.0f)) return 0;
+  return static_cast<int16_t>(cells);
+}
 
 // Kinds 5 to 11: the frame count and whether it loops.
 bool FrameRun(int32_t kind, int* frames, bool* loops) {

@@ -94,6 +94,15 @@ TEST(PrincessSpriteAnime, FrameKindsLoopOrStopOnTheirLastFrame) {
     EXPECT_EQ((s.flags & PrincessSprite::kEnded) != 0, c.ended) << "kind " << c.kind << " after " << c.steps;
     EXPECT_EQ(s.srcShiftU, 24 * c.frame) << "kind " << c.kind;
   }
+  // Cells the data made too large for a 16-bit offset give none.
+  for (float side : {1e6f, -1e9f, std::nanf("")}) {
+    PrincessSprite s;
+    s.src = {0.0f, 0.0f, side, side};
+    s.animKind = kAnimLoop4;
+    s.animInterval = 0;
+    StepPrincessAnime(&s);
+    EXPECT_EQ(s.srcShiftU, 0) << side;
+  }
   for (int32_t kind : {0, 1, 19, 40}) {
     PrincessSprite s;
     s.animKind = kind;
