@@ -66,6 +66,10 @@ bool IsBoxOutsideView(const Vec2& offset, const Vec2& position, float lift, cons
   return true;
 }
 
+bool IsSpriteFarOffScreen(const PrincessSprite& sprite) {
+  return IsOffScreen(sprite.src, {sprite.x, sprite.y}, sprite.height, sprite.scale);
+}
+
 bool BoxesOverlapAt(const Vec2& a, const RectF& boxA, const Vec2& b, const RectF& boxB) {
   return PlacedBoxesOverlap(PlacedBox(a, boxA), PlacedBox(b, boxB));
 }

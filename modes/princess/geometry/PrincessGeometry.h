@@ -53,6 +53,10 @@ bool IsWellInsideView(const TexRect& size, const Vec2& point, float lift, float 
 // All four corners of the drawn box are outside the view.
 bool IsBoxOutsideView(const Vec2& offset, const Vec2& position, float lift, const TexRect& size, float scale);
 
+// The same tests on a sprite: far off screen by its own picture, at its
+// position and height.
+bool IsSpriteFarOffScreen(const PrincessSprite& sprite);
+
 // ---- boxes; touching boxes do not overlap ----
 bool BoxesOverlapAt(const Vec2& a, const RectF& boxA, const Vec2& b, const RectF& boxB);
 bool BoxesOverlap(const PrincessSprite& a, const PrincessSprite& b);

@@ -56,6 +56,17 @@ TEST(PrincessGeometryView, CullingTestsUseTheRegisteredMap) {
         << "only the bottom-right corner inside";
   }
   EXPECT_FALSE(IsOffScreen(size, {-1000.0f, 0.0f}, 0.0f, 2.0f)) << "the map cleared itself";
+
+  PrincessSprite sprite;
+  sprite.src = size;
+  sprite.scale = 2.0f;
+  sprite.x = 100.0f;
+  sprite.y = 400.0f;
+  EXPECT_FALSE(IsSpriteFarOffScreen(sprite)) << "no map";
+  FakeMapView map;
+  EXPECT_TRUE(IsSpriteFarOffScreen(sprite)) << "more than 64 below the view";
+  sprite.height = 80.0f;
+  EXPECT_FALSE(IsSpriteFarOffScreen(sprite)) << "lifted back within the margin";
 }
 
 TEST(PrincessGeometryBoxes, TouchingBoxesDoNotOverlap) {

@@ -120,6 +120,16 @@ TEST_F(EffectSetTest, TheRecordAfterTheLastIsNullAndFreedRecordsComeBack) {
   EXPECT_NE(set_->SpawnById(kExplosionId), nullptr);
 }
 
+TEST_F(EffectSetTest, FinishedRecordsGoBackLastFirst) {
+  for (int i = 0; i < CPrincessEffectSet::kRecords; ++i) ASSERT_NE(set_->SpawnSprite({0, 0, 8, 8}, {}, 1, 2), nullptr);
+  for (int i : {10, 20, 30}) set_->Record(i)->flags |= PrincessSprite::kEnded;
+  set_->Update();
+  EXPECT_EQ(set_->FreeCount(), 3);
+  EXPECT_EQ(set_->ActiveCount(), 253);
+  for (int i : {30, 20, 10}) EXPECT_EQ(set_->SpawnSprite({0, 0, 8, 8}, {}, 1, 2), set_->Record(i)) << i;
+  EXPECT_EQ(set_->SpawnSprite({0, 0, 8, 8}, {}, 1, 2), nullptr);
+}
+
 TEST_F(EffectSetTest, LayersByUnitCategoryAndTheResetSprite) {
   struct Case {
     int32_t id;
