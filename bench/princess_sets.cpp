@@ -13,13 +13,11 @@
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/draw/CDrawMgr.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
-#include "tools/writers/ContainerWriter.h"
+#include "tests/modes/princess/sprites/PrincessRootSeat.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/effect/EffectPool.h"
 #include "world/unit/CUnitTblReader.h"
-#include "world/unit/UnitNameTables.h"
 
 namespace {
 
@@ -33,11 +31,7 @@ class BusyEffectPool {
     compat::srand(7);
     global_ = Global::GetInstance();
     global_->drawMgr = new CDrawMgr(&device_.graphics);
-    global_->seqManager = new CSeqManagerMeta();
-    root_ = new CPrincessZemra();
-    CSeqManager& layer = global_->seqManager->Layer(1);
-    layer.scene = root_;
-    layer.currentSceneId = CPrincessZemra::kSceneId;
+    root_ = princesstest::SeatPrincessRoot();
 
     hgtools::UnitTableWriter units;
     units.Add({.id = kExplosionId, .name = "blast", .category = 3, .texture = 2, .animMode = kAnimOnce4, .frameCount = 3})
@@ -45,10 +39,7 @@ class BusyEffectPool {
               .frameCount = 4})
         .Add({.id = CPrincessEffectSet::kMeteorUnitId, .name = "rock", .texture = 3, .animMode = kAnimLoop2})
         .Add({.id = CPrincessEffectSet::kFadingUnitId, .name = "smoke", .texture = 1, .animMode = kAnimLoop2});
-    GlobalCscv().Assign(hgtools::ContainerWriter().Add("princessUnitTbl", "", units.Bytes()).Bytes());
-    root_->unitTable = std::make_unique<CUnitTblReader>();
-    root_->unitTable->SetNameTables(PrincessUnitNames());
-    loaded_ = root_->unitTable->Load("princessUnitTbl.dat");
+    loaded_ = princesstest::LoadPrincessUnits(*root_, units.Bytes());
     map_.scrollDirection = 2;
     map_.step = {0.0f, -1.0f};
     set_ = std::make_unique<CPrincessEffectSet>();
@@ -92,10 +83,10 @@ class BusyEffectPool {
     set_->Update();
     EffectUpdateAll();
     set_->Draw(global_->drawMgr, &packet_, &shadow_);
+    const int packets = global_->drawMgr->PacketCount();
     global_->drawMgr->Flush();
-    const int quads = device_.graphics.QuadCount();
     device_.graphics.FlushQuads();
-    return quads;
+    return packets;
   }
 
  private:
@@ -119,12 +110,12 @@ void BM_PrincessEffectFrame(benchmark::State& state) {
   }
   for (int frame = 0; frame < kWarmUpFrames; ++frame) pool.Frame();
   const benchalloc::Tally tally;
-  long quads = 0;
-  for (auto _ : state) quads += pool.Frame();
+  long packets = 0;
+  for (auto _ : state) packets += pool.Frame();
   const auto perFrame = [&state](long total) {
     return static_cast<double>(total) / static_cast<double>(state.iterations());
   };
-  state.counters["quads_per_frame"] = perFrame(quads);
+  state.counters["packets_per_frame"] = perFrame(packets);
   state.counters["allocs_per_frame"] = perFrame(tally.Game());
 }
 BENCHMARK(BM_PrincessEffectFrame)->Unit(benchmark::kMicrosecond);

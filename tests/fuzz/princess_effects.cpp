@@ -8,16 +8,13 @@
 #include "modes/princess/sets/CPrincessEffectSet.h"
 #include "modes/princess/sprites/PrincessSpriteSetup.h"
 #include "runtime/Global.h"
-#include "runtime/data/CscvDictionary.h"
 #include "runtime/draw/CDrawMgr.h"
-#include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
-#include "tools/writers/ContainerWriter.h"
+#include "tests/modes/princess/sprites/PrincessRootSeat.h"
 #include "tools/writers/UnitTableWriter.h"
 #include "world/effect/EffectPool.h"
 #include "world/unit/CUnitTblReader.h"
-#include "world/unit/UnitNameTables.h"
 
 namespace {
 
@@ -103,13 +100,8 @@ fuzzseeds::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  Global* global = Global::GetInstance();
-  global->seqManager = new CSeqManagerMeta();
-  global->drawMgr = new CDrawMgr();
-  g_root = new CPrincessZemra();
-  CSeqManager& layer = global->seqManager->Layer(1);
-  layer.scene = g_root;
-  layer.currentSceneId = CPrincessZemra::kSceneId;
+  g_root = princesstest::SeatPrincessRoot();
+  Global::GetInstance()->drawMgr = new CDrawMgr();
   g_map = new princesstest::FakeMapView();
   return 0;
 }
@@ -126,10 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.AddRow(row);
   }
   rest = rest.subspan(rows * sizeof(UNIT_TBL));
-  GlobalCscv().Assign(hgtools::ContainerWriter().Add("princessUnitTbl", "", table.Bytes()).Bytes());
-  g_root->unitTable = std::make_unique<CUnitTblReader>();
-  g_root->unitTable->SetNameTables(PrincessUnitNames());
-  g_root->unitTable->Load("princessUnitTbl.dat");
+  princesstest::LoadPrincessUnits(*g_root, table.Bytes());
   EffectClearAll();
 
   CDrawMgr* manager = Global::GetInstance()->drawMgr;

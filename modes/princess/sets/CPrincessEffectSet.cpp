@@ -134,7 +134,8 @@ bool FlyPowerUpToPlayer(CPrincessEffectSet* set, PrincessEffect* e) {
     e->y += (target.y - e->y) * kSparklePull;
   }
   StepPrincessAnime(e);
-  if (world == nullptr || !world->InScriptedSequence()) --e->life;
+  // A life the data left at 0 or below ends the sparkle without counting down past it.
+  if (e->life > 0 && (world == nullptr || !world->InScriptedSequence())) --e->life;
   return e->life < 1;
 }
 

@@ -117,9 +117,10 @@ void StepSpinWalk4(PrincessSprite* s) {
 
 void StepWalk8(PrincessSprite* s) {
   CountToggle(s);
-  if (IsMoving(*s)) {
-    constexpr float pi = std::numbers::pi_v<float>;
-    float angle = std::atan2(s->facing.y, s->facing.x);
+  constexpr float pi = std::numbers::pi_v<float>;
+  float angle = std::atan2(s->facing.y, s->facing.x);
+  // A velocity that is not a number keeps the last facing.
+  if (IsMoving(*s) && !std::isnan(angle)) {
     if (angle <= -pi) angle += 2.0f * pi;
     const float g = angle + 1.9634955f;
     const int k = static_cast<int>(std::trunc(g * -1.2732395f));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -51,6 +52,7 @@ class FakeWorld : public PrincessEffectWorld {
 constexpr int32_t kExplosionId = 40;
 constexpr int32_t kPowerUpId = 50;
 constexpr int32_t kGroundMarkId = 41;
+constexpr int32_t kLifelessPowerUpId = 51;
 
 class EffectSetTest : public princesstest::PrincessRootFixture {
  protected:
@@ -62,6 +64,7 @@ class EffectSetTest : public princesstest::PrincessRootFixture {
         {.id = 42, .name = "shade", .category = 2},
         {.id = 43, .name = "spark", .category = 4},
         {.id = kPowerUpId, .name = "power", .kind = 2, .stats = {5, 0, 0.0f, 0, 0, 0}, .animMode = kAnimLoop2},
+        {.id = kLifelessPowerUpId, .name = "spent", .kind = 1, .stats = {INT32_MIN, 0, 0.0f, 0, 0, 0}},
         {.id = CPrincessEffectSet::kMeteorMarkUnitId, .name = "meteor mark", .animMode = kAnimLoop2},
         {.id = CPrincessEffectSet::kMeteorUnitId, .name = "meteor", .texture = 3, .animMode = kAnimLoop2},
         {.id = CPrincessEffectSet::kFadingUnitId, .name = "smoke", .texture = 1, .animMode = kAnimLoop2},
@@ -302,6 +305,12 @@ TEST_F(EffectSetTest, PowerUpsRaiseTheLevelAndFlyToThePrincess) {
   world_.scripted = false;
   for (int i = 0; i < 4; ++i) set_->Update();
   EXPECT_EQ(set_->ActiveCount(), 0);
+
+  world_.levels[1] = 2;
+  ASSERT_NE(set_->SpawnPowerUp(kLifelessPowerUpId, {}), nullptr);
+  EXPECT_EQ(world_.levels[1], 2) << "a level below the battle's is not taken";
+  set_->Update();
+  EXPECT_EQ(set_->ActiveCount(), 0) << "a sparkle without life ends on its first frame";
 
   EXPECT_EQ(set_->SpawnPowerUp(999, {}), nullptr);
   world_.levels[2] = 1;

@@ -183,6 +183,7 @@ TEST(PrincessSpriteAnime, WalkingCellsByKind) {
       {"eight ways: up is 1", kAnimWalk8, {0.0f, -1.0f}, 3, 0, 128, 1},
       {"eight ways: down is 5", kAnimWalk8, {0.0f, 1.0f}, 1, 0, 64, 5},
       {"spun walk up", kAnimSpinWalk4, {0.0f, -1.0f}, 3, 0, 192, PrincessSprite::kFaceUp},
+      {"eight ways: no number keeps no facing", kAnimWalk8, {std::nanf(""), 1.0f}, 1, 192, 0, 0},
   };
   for (const Case& c : cases) {
     PrincessSprite s;
