@@ -11,15 +11,15 @@ namespace {
 const PrincessMapView* g_princessMapView = nullptr;
 
 // A box at a position as absolute edges.
-RectF PlacedBox(const Vec2& at, const RectF& box) {
+RectF PlacedHitBox(const Vec2& at, const RectF& box) {
   return {at.x + box.left, at.y + box.top, at.x + box.right, at.y + box.bottom};
 }
 
-bool PlacedBoxesOverlap(const RectF& a, const RectF& b) {
+bool PlacedHitBoxesOverlap(const RectF& a, const RectF& b) {
   return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
 }
 
-float LargerScaledSide(const TexRect& size, float scale) {
+float LargerScaledPictureSide(const TexRect& size, float scale) {
   return std::max(size.width * scale, size.height * scale);
 }
 }  // namespace
@@ -43,13 +43,13 @@ bool IsOutsideView(const PrincessMapView* map, const Vec2& point, float lift, fl
 }
 
 bool IsOffScreen(const TexRect& size, const Vec2& point, float lift, float scale) {
-  return IsOutsideView(GetPrincessMapView(), point, lift, 2.0f * LargerScaledSide(size, scale));
+  return IsOutsideView(GetPrincessMapView(), point, lift, 2.0f * LargerScaledPictureSide(size, scale));
 }
 
 bool IsWellInsideView(const TexRect& size, const Vec2& point, float lift, float scale) {
   const PrincessMapView* map = GetPrincessMapView();
   if (map == nullptr) return false;
-  return !IsOutsideView(map, point, lift, -0.5f * LargerScaledSide(size, scale));
+  return !IsOutsideView(map, point, lift, -0.5f * LargerScaledPictureSide(size, scale));
 }
 
 bool IsBoxOutsideView(const Vec2& offset, const Vec2& position, float lift, const TexRect& size, float scale) {
@@ -71,7 +71,7 @@ bool IsSpriteFarOffScreen(const PrincessSprite& sprite) {
 }
 
 bool BoxesOverlapAt(const Vec2& a, const RectF& boxA, const Vec2& b, const RectF& boxB) {
-  return PlacedBoxesOverlap(PlacedBox(a, boxA), PlacedBox(b, boxB));
+  return PlacedHitBoxesOverlap(PlacedHitBox(a, boxA), PlacedHitBox(b, boxB));
 }
 
 bool BoxesOverlap(const PrincessSprite& a, const PrincessSprite& b) {
@@ -84,11 +84,11 @@ bool BoxHitsRect(const PrincessSprite& sprite, const RectF& box, const Vec2& pos
 
 bool ResolveBoxMove(const Vec2& a, const RectF& boxA, const Vec2& b, const RectF& boxB, Vec2* move) {
   if (move == nullptr) return false;
-  const RectF A = PlacedBox(a, boxA);
-  const RectF B = PlacedBox(b, boxB);
+  const RectF A = PlacedHitBox(a, boxA);
+  const RectF B = PlacedHitBox(b, boxB);
   for (;;) {
     const RectF moved{A.left + move->x, A.top + move->y, A.right + move->x, A.bottom + move->y};
-    if (!PlacedBoxesOverlap(moved, B)) return false;
+    if (!PlacedHitBoxesOverlap(moved, B)) return false;
     const bool xBefore = A.right > B.left && A.left < B.right;
     const bool yBefore = A.bottom > B.top && A.top < B.bottom;
     // Into a corner from a diagonal: the box slides along the side it meets.

@@ -30,7 +30,7 @@ constexpr float kSparklePull = 0.2f;
 // Pictures this wide in their texture or more are drawn as two halves.
 constexpr float kPictureSplitWidth = 128.0f;
 
-const UnitRecord* FindPrincessUnit(int32_t unitId) {
+const UnitRecord* EffectUnitById(int32_t unitId) {
   CPrincessZemra* root = CPrincessZemra::GetCurrent();
   if (root == nullptr || root->unitTable == nullptr) return nullptr;
   return root->unitTable->FindUnit(unitId);
@@ -57,7 +57,7 @@ bool DrawTintedEffect(CDrawMgr* manager, SpriteObject* base, DrawPacket* packet,
   return entered;
 }
 
-uint32_t BlendChannels(uint32_t from, uint32_t to, int32_t counter, int32_t frames) {
+uint32_t BlendPictureChannels(uint32_t from, uint32_t to, int32_t counter, int32_t frames) {
   uint32_t colour = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const int32_t a = static_cast<int32_t>((from >> shift) & 0xFFu);
@@ -73,7 +73,7 @@ bool UpdatePictureEffect(CPrincessEffectSet*, PrincessEffect* e) {
   if (e->fadeFrames >= 1) {
     ++e->fadeCounter;
     if (e->fadeCounter < e->fadeFrames) {
-      e->colour = BlendChannels(e->fadeStart, e->fadeTarget, e->fadeCounter, e->fadeFrames);
+      e->colour = BlendPictureChannels(e->fadeStart, e->fadeTarget, e->fadeCounter, e->fadeFrames);
     } else {
       e->colour = e->fadeTarget;
       e->fadeCounter = 0;
@@ -263,7 +263,11 @@ CPrincessEffectSet::~CPrincessEffectSet() {
 
 PrincessEffect* CPrincessEffectSet::TakeFree() { return lists_[kFreeList].oldest; }
 
-void CPrincessEffectSet::Activate(PrincessEffect* effect) { MovePrincessObject(lists_, effect, kActiveList); }
+void CPrincessEffectSet::Activate(PrincessEffect* effect) {
+  // A record freed in the middle of a walk must not carry the walk into its next life.
+  effect->mover.Stop();
+  MovePrincessObject(lists_, effect, kActiveList);
+}
 
 bool CPrincessEffectSet::MayUpdate(const PrincessEffect& effect) const {
   if (effect.runsWhileFrozen || world_ == nullptr) return true;
@@ -339,7 +343,7 @@ PrincessEffect* CPrincessEffectSet::SpawnUnit(const UnitRecord* unit) {
   return e;
 }
 
-PrincessEffect* CPrincessEffectSet::SpawnById(int32_t unitId) { return SpawnUnit(FindPrincessUnit(unitId)); }
+PrincessEffect* CPrincessEffectSet::SpawnById(int32_t unitId) { return SpawnUnit(EffectUnitById(unitId)); }
 
 PrincessEffect* CPrincessEffectSet::SpawnById(int32_t unitId, const Vec2& position) {
   PrincessEffect* e = SpawnById(unitId);
@@ -383,7 +387,7 @@ PrincessEffect* CPrincessEffectSet::SpawnPicture(const Vec2& position, const Tex
 }
 
 PrincessEffect* CPrincessEffectSet::SpawnPowerUp(int32_t unitId, const Vec2& pickUp) {
-  const UnitRecord* unit = FindPrincessUnit(unitId);
+  const UnitRecord* unit = EffectUnitById(unitId);
   if (unit == nullptr) return nullptr;
   const int32_t level = unit->actorParams.stat1;
   const int32_t kind = unit->kind;

@@ -102,7 +102,7 @@ class CPrincessEffectSet {
   // Every active record, oldest first, on its own layer of the templates.
   void Draw(CDrawMgr* manager, DrawPacket* packet, DrawPacket* shadow);
 
-  // ---- spawns: null when no record is free ----
+  // ---- spawns: null when no record is free; a spawned record stands (no walk) ----
   PrincessEffect* Spawn(const PrincessSprite& sprite, int32_t layer);
   PrincessEffect* SpawnSprite(const TexRect& source, const Vec2& position, int32_t texture, int32_t layer);
   PrincessEffect* SpawnUnit(const UnitRecord* unit);

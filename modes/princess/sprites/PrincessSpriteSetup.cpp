@@ -20,12 +20,12 @@ constexpr int kCountdownTextSlot = 1;
 constexpr float kHalfViewWidth = 240.0f;
 constexpr float kHalfViewHeight = 135.0f;
 
-bool IsMoving(const PrincessSprite& s) { return s.facing.x != 0.0f || s.facing.y != 0.0f; }
+bool SpriteIsMoving(const PrincessSprite& s) { return s.facing.x != 0.0f || s.facing.y != 0.0f; }
 
 // The walking toggle: the frame flips between 0 and 1 every interval frames
 // while the sprite moves; an interval of 0 or less never flips.
-void CountToggle(PrincessSprite* s) {
-  if (!IsMoving(*s)) return;
+void CountWalkToggle(PrincessSprite* s) {
+  if (!SpriteIsMoving(*s)) return;
   ++s->animCounter;
   if (s->animInterval > 0 && s->animCounter >= s->animInterval) {
     s->animFrame = s->animFrame != 0 ? 0 : 1;
@@ -35,14 +35,14 @@ void CountToggle(PrincessSprite* s) {
 
 // count cells of that side as a 16-bit frame offset; a side the data made
 // too large (or not a number) gives no offset rather than an overflow.
-int16_t Cells(float cell, int count) {
+int16_t FrameCells(float cell, int count) {
   const float cells = std::trunc(cell) * static_cast<float>(count);
   if (!(cells > -32768.0f && cells < 32768.0f)) return 0;
   return static_cast<int16_t>(cells);
 }
 
 // Kinds 5 to 11: the frame count and whether it loops.
-bool FrameRun(int32_t kind, int* frames, bool* loops) {
+bool FrameRunOfKind(int32_t kind, int* frames, bool* loops) {
   switch (kind) {
     case kAnimOnce1: *frames = 1, *loops = false; return true;
     case kAnimLoop2: *frames = 2, *loops = true; return true;
@@ -55,7 +55,7 @@ bool FrameRun(int32_t kind, int* frames, bool* loops) {
   }
 }
 
-void StepFrames(PrincessSprite* s, int frames, bool loops) {
+void StepFrameRun(PrincessSprite* s, int frames, bool loops) {
   ++s->animCounter;
   if (s->animCounter >= s->animInterval) {
     s->animCounter = 0;
@@ -71,12 +71,12 @@ void StepFrames(PrincessSprite* s, int frames, bool loops) {
     }
   }
   // Square cells: the frame's column steps by the cell's height.
-  s->srcShiftU = Cells(s->src.height, s->animFrame);
+  s->srcShiftU = FrameCells(s->src.height, s->animFrame);
 }
 
-void StepWalk4(PrincessSprite* s) {
+void StepWalkCells4(PrincessSprite* s) {
   UpdateFacing4(s, 0);
-  s->srcShiftU = s->animFrame == 1 ? Cells(s->src.width, 1) : 0;
+  s->srcShiftU = s->animFrame == 1 ? FrameCells(s->src.width, 1) : 0;
   int row = 0;
   switch (s->facingCode) {
     case PrincessSprite::kFaceLeft: row = 3; break;
@@ -84,18 +84,18 @@ void StepWalk4(PrincessSprite* s) {
     case PrincessSprite::kFaceDown: row = 2; break;
     default: row = 0; break;
   }
-  s->srcShiftV = Cells(s->src.height, row);
+  s->srcShiftV = FrameCells(s->src.height, row);
 }
 
-void StepSideStep(PrincessSprite* s) {
-  CountToggle(s);
+void StepSideStepCells(PrincessSprite* s) {
+  CountWalkToggle(s);
   if (s->facing.x < 0.0f) s->facingCode = PrincessSprite::kFaceLeft;
   else if (s->facing.x > 0.0f) s->facingCode = PrincessSprite::kFaceRight;
   s->srcShiftU = static_cast<int16_t>(s->animFrame * 16 + (s->facingCode == PrincessSprite::kFaceRight ? 64 : 0));
 }
 
 // A sheet drawn facing up or down for all four directions, turned by the spin vector.
-void StepSpinWalk4(PrincessSprite* s) {
+void StepSpinWalkCells4(PrincessSprite* s) {
   UpdateFacing4(s, 0);
   const bool odd = s->animFrame == 1;
   switch (s->facingCode) {
@@ -115,12 +115,12 @@ void StepSpinWalk4(PrincessSprite* s) {
   }
 }
 
-void StepWalk8(PrincessSprite* s) {
-  CountToggle(s);
+void StepWalkCells8(PrincessSprite* s) {
+  CountWalkToggle(s);
   constexpr float pi = std::numbers::pi_v<float>;
   float angle = std::atan2(s->facing.y, s->facing.x);
   // A velocity that is not a number keeps the last facing.
-  if (IsMoving(*s) && !std::isnan(angle)) {
+  if (SpriteIsMoving(*s) && !std::isnan(angle)) {
     if (angle <= -pi) angle += 2.0f * pi;
     const float g = angle + 1.9634955f;
     const int k = static_cast<int>(std::trunc(g * -1.2732395f));
@@ -131,11 +131,11 @@ void StepWalk8(PrincessSprite* s) {
   s->srcShiftV = static_cast<int16_t>((s->facingCode >= 5 ? 64 : 0) + (s->animFrame == 1 ? 128 : 0));
 }
 
-void StepSpinFromFacing(PrincessSprite* s) {
+void StepSpinOfFacing(PrincessSprite* s) {
   static constexpr Vec2 kSheetFacing[4] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
   const Vec2 b = kSheetFacing[s->animKind - kAnimSpinLeft];
   const Vec2 f = s->facing;
-  s->direction = IsMoving(*s) ? Vec2{f.x * b.x + f.y * b.y, f.x * b.y - f.y * b.x} : b;
+  s->direction = SpriteIsMoving(*s) ? Vec2{f.x * b.x + f.y * b.y, f.x * b.y - f.y * b.x} : b;
 }
 }  // namespace
 
@@ -192,23 +192,23 @@ void StepPrincessAnime(PrincessSprite* sprite) {
   const int32_t kind = sprite->animKind;
   int frames = 0;
   bool loops = false;
-  if (kind >= kAnimWalk4 && kind <= 4) StepWalk4(sprite);
-  else if (FrameRun(kind, &frames, &loops)) StepFrames(sprite, frames, loops);
-  else if (kind == kAnimSideStep) StepSideStep(sprite);
-  else if (kind == kAnimSpinWalk4) StepSpinWalk4(sprite);
-  else if (kind == kAnimWalk8) StepWalk8(sprite);
-  else if (kind >= kAnimSpinLeft && kind <= kAnimSpinDown) StepSpinFromFacing(sprite);
+  if (kind >= kAnimWalk4 && kind <= 4) StepWalkCells4(sprite);
+  else if (FrameRunOfKind(kind, &frames, &loops)) StepFrameRun(sprite, frames, loops);
+  else if (kind == kAnimSideStep) StepSideStepCells(sprite);
+  else if (kind == kAnimSpinWalk4) StepSpinWalkCells4(sprite);
+  else if (kind == kAnimWalk8) StepWalkCells8(sprite);
+  else if (kind >= kAnimSpinLeft && kind <= kAnimSpinDown) StepSpinOfFacing(sprite);
   else sprite->srcShiftU = 0;
 }
 
 void UpdateFacing4(PrincessSprite* sprite, int idleColumn) {
   if (sprite == nullptr) return;
-  if (IsMoving(*sprite)) {
-    CountToggle(sprite);
+  if (SpriteIsMoving(*sprite)) {
+    CountWalkToggle(sprite);
   } else if (idleColumn == 1) {
     sprite->srcShiftU = 0;
   } else if (idleColumn == 2) {
-    sprite->srcShiftU = Cells(sprite->src.width, 1);
+    sprite->srcShiftU = FrameCells(sprite->src.width, 1);
   }
   const float vx = sprite->facing.x;
   const float vy = sprite->facing.y;

@@ -20,7 +20,7 @@ namespace {
 
 using princesstest::FakeMapView;
 
-class FakeWorld : public PrincessEffectWorld {
+class FakeEffectWorld : public PrincessEffectWorld {
  public:
   bool InScriptedSequence() const override { return scripted; }
   bool PlayerHeld() const override { return held; }
@@ -49,22 +49,22 @@ class FakeWorld : public PrincessEffectWorld {
 
 // Units the effects are made of: the meteor's mark and rock, the tinted
 // smoke, an explosion that plays three frames once, and power-ups.
-constexpr int32_t kExplosionId = 40;
-constexpr int32_t kPowerUpId = 50;
-constexpr int32_t kGroundMarkId = 41;
-constexpr int32_t kLifelessPowerUpId = 51;
+constexpr int32_t kBlastUnitId = 40;
+constexpr int32_t kPowerUnitId = 50;
+constexpr int32_t kGroundUnitId = 41;
+constexpr int32_t kSpentPowerUnitId = 51;
 
 class EffectSetTest : public princesstest::PrincessRootFixture {
  protected:
   EffectSetTest() {
     UseUnits({
-        {.id = kExplosionId, .name = "blast", .category = 3, .texture = 2, .cellSize = 16, .animMode = kAnimOnce3,
+        {.id = kBlastUnitId, .name = "blast", .category = 3, .texture = 2, .cellSize = 16, .animMode = kAnimOnce3,
          .frameCount = 2},
-        {.id = kGroundMarkId, .name = "mark", .category = 1, .animMode = kAnimLoop2},
+        {.id = kGroundUnitId, .name = "mark", .category = 1, .animMode = kAnimLoop2},
         {.id = 42, .name = "shade", .category = 2},
         {.id = 43, .name = "spark", .category = 4},
-        {.id = kPowerUpId, .name = "power", .kind = 2, .stats = {5, 0, 0.0f, 0, 0, 0}, .animMode = kAnimLoop2},
-        {.id = kLifelessPowerUpId, .name = "spent", .kind = 1, .stats = {INT32_MIN, 0, 0.0f, 0, 0, 0}},
+        {.id = kPowerUnitId, .name = "power", .kind = 2, .stats = {5, 0, 0.0f, 0, 0, 0}, .animMode = kAnimLoop2},
+        {.id = kSpentPowerUnitId, .name = "spent", .kind = 1, .stats = {INT32_MIN, 0, 0.0f, 0, 0, 0}},
         {.id = CPrincessEffectSet::kMeteorMarkUnitId, .name = "meteor mark", .animMode = kAnimLoop2},
         {.id = CPrincessEffectSet::kMeteorUnitId, .name = "meteor", .texture = 3, .animMode = kAnimLoop2},
         {.id = CPrincessEffectSet::kFadingUnitId, .name = "smoke", .texture = 1, .animMode = kAnimLoop2},
@@ -86,7 +86,7 @@ class EffectSetTest : public princesstest::PrincessRootFixture {
     return global_->drawMgr->PacketCount() - before;
   }
 
-  FakeWorld world_;
+  FakeEffectWorld world_;
   std::unique_ptr<CPrincessEffectSet> set_;
   DrawPacket packet_{};
 };
@@ -100,12 +100,12 @@ TEST_F(EffectSetTest, RegistersWhileItLives) {
 TEST_F(EffectSetTest, TheRecordAfterTheLastIsNullAndFreedRecordsComeBack) {
   std::vector<PrincessEffect*> spawned;
   for (int i = 0; i < CPrincessEffectSet::kRecords; ++i) {
-    PrincessEffect* e = set_->SpawnById(kExplosionId, {static_cast<float>(i), 0.0f});
+    PrincessEffect* e = set_->SpawnById(kBlastUnitId, {static_cast<float>(i), 0.0f});
     ASSERT_NE(e, nullptr) << i;
     spawned.push_back(e);
   }
   EXPECT_EQ(spawned.front(), set_->Record(0)) << "the oldest free record first";
-  EXPECT_EQ(set_->SpawnById(kExplosionId), nullptr) << "the 257th";
+  EXPECT_EQ(set_->SpawnById(kBlastUnitId), nullptr) << "the 257th";
   EXPECT_EQ(set_->SpawnFading({}, 0xFF000000u, 5, 1.0f), nullptr);
   EXPECT_EQ(set_->SpawnPicture({}, {0, 0, 8, 8}, 1, {0, 0, 8, 8}), nullptr);
   EXPECT_EQ(set_->SpawnMeteor({}), nullptr);
@@ -120,7 +120,7 @@ TEST_F(EffectSetTest, TheRecordAfterTheLastIsNullAndFreedRecordsComeBack) {
   EXPECT_EQ(set_->ActiveCount(), 0);
   EXPECT_EQ(set_->FreeCount(), 256);
   for (PrincessEffect* e : spawned) EXPECT_EQ(e->list, 0);
-  EXPECT_NE(set_->SpawnById(kExplosionId), nullptr);
+  EXPECT_NE(set_->SpawnById(kBlastUnitId), nullptr);
 }
 
 TEST_F(EffectSetTest, FinishedRecordsGoBackLastFirst) {
@@ -131,6 +131,16 @@ TEST_F(EffectSetTest, FinishedRecordsGoBackLastFirst) {
   EXPECT_EQ(set_->ActiveCount(), 253);
   for (int i : {30, 20, 10}) EXPECT_EQ(set_->SpawnSprite({0, 0, 8, 8}, {}, 1, 2), set_->Record(i)) << i;
   EXPECT_EQ(set_->SpawnSprite({0, 0, 8, 8}, {}, 1, 2), nullptr);
+
+  // One ended in the middle of a walk starts its next life standing.
+  PrincessEffect* walker = set_->Record(5);
+  walker->mover.Start({100.0f, 0.0f}, {0.0f, 0.0f}, 1.0f);
+  walker->flags |= PrincessSprite::kEnded;
+  set_->Update();
+  PrincessEffect* again = set_->SpawnSprite({0, 0, 8, 8}, {7.0f, 7.0f}, 1, 2);
+  ASSERT_EQ(again, walker);
+  set_->Update();
+  EXPECT_FLOAT_EQ(again->x, 7.0f);
 }
 
 TEST_F(EffectSetTest, LayersByUnitCategoryAndTheResetSprite) {
@@ -138,7 +148,7 @@ TEST_F(EffectSetTest, LayersByUnitCategoryAndTheResetSprite) {
     int32_t id;
     int32_t layer;
   };
-  const Case cases[] = {{kGroundMarkId, 0}, {42, 1}, {43, 3}, {kExplosionId, 2}, {999, 2}};
+  const Case cases[] = {{kGroundUnitId, 0}, {42, 1}, {43, 3}, {kBlastUnitId, 2}, {999, 2}};
   for (const Case& c : cases) {
     PrincessEffect* e = set_->SpawnById(c.id);
     ASSERT_NE(e, nullptr);
@@ -190,7 +200,7 @@ TEST_F(EffectSetTest, FreezeRules) {
     world_.scripted = c.scripted;
     world_.hasPlayer = c.hasPlayer;
     world_.held = c.held;
-    PrincessEffect* e = set_->SpawnById(kExplosionId, {0.0f, 0.0f});
+    PrincessEffect* e = set_->SpawnById(kBlastUnitId, {0.0f, 0.0f});
     ASSERT_NE(e, nullptr);
     e->runsWhileFrozen = c.frozenRuns;
     if (c.moving) e->mover.Start({100.0f, 0.0f}, {0.0f, 0.0f}, 10.0f);
@@ -269,7 +279,7 @@ TEST_F(EffectSetTest, PicturesScaleToTheirShownSize) {
 
 TEST_F(EffectSetTest, PictureFadesKeepRunningWhileAScriptedMoveFreezesExplosions) {
   PrincessEffect* picture = set_->SpawnPicture({}, {0, 0, 32, 32}, 1, {0, 0, 32, 32});
-  PrincessEffect* blast = set_->SpawnById(kExplosionId);
+  PrincessEffect* blast = set_->SpawnById(kBlastUnitId);
   set_->Update();
   EXPECT_EQ(picture->colour, 0xFFFFFFFFu);
   world_.scripted = true;
@@ -291,7 +301,7 @@ TEST_F(EffectSetTest, PowerUpsRaiseTheLevelAndFlyToThePrincess) {
   world_.hasPlayer = true;
   world_.player = {100.0f, 0.0f};
   world_.levels[2] = 3;
-  PrincessEffect* e = set_->SpawnPowerUp(kPowerUpId, {0.0f, 0.0f});
+  PrincessEffect* e = set_->SpawnPowerUp(kPowerUnitId, {0.0f, 0.0f});
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(world_.levels[2], 5);
   EXPECT_EQ(e->life, 5);
@@ -307,19 +317,19 @@ TEST_F(EffectSetTest, PowerUpsRaiseTheLevelAndFlyToThePrincess) {
   EXPECT_EQ(set_->ActiveCount(), 0);
 
   world_.levels[1] = 2;
-  ASSERT_NE(set_->SpawnPowerUp(kLifelessPowerUpId, {}), nullptr);
+  ASSERT_NE(set_->SpawnPowerUp(kSpentPowerUnitId, {}), nullptr);
   EXPECT_EQ(world_.levels[1], 2) << "a level below the battle's is not taken";
   set_->Update();
   EXPECT_EQ(set_->ActiveCount(), 0) << "a sparkle without life ends on its first frame";
 
   EXPECT_EQ(set_->SpawnPowerUp(999, {}), nullptr);
   world_.levels[2] = 1;
-  while (set_->SpawnById(kExplosionId) != nullptr) {
+  while (set_->SpawnById(kBlastUnitId) != nullptr) {
   }
-  EXPECT_EQ(set_->SpawnPowerUp(kPowerUpId, {}), nullptr);
+  EXPECT_EQ(set_->SpawnPowerUp(kPowerUnitId, {}), nullptr);
   EXPECT_EQ(world_.levels[2], 5) << "raised with no record free";
   world_.levels[2] = 9;
-  set_->SpawnPowerUp(kPowerUpId, {});
+  set_->SpawnPowerUp(kPowerUnitId, {});
   EXPECT_EQ(world_.levels[2], 9) << "never lowered";
 }
 

@@ -16,7 +16,7 @@ namespace {
 using princesstest::FakeMapView;
 
 // A unit with a 33-pixel cell (odd, so the whole halves and quarters show).
-void FillUnit(UnitRecord& unit, int32_t category) {
+void FillTimedUnit(UnitRecord& unit, int32_t category) {
   unit.category = category;
   unit.texture = 5;
   unit.sheetU = 64;
@@ -34,7 +34,7 @@ void FillUnit(UnitRecord& unit, int32_t category) {
 
 TEST(PrincessSpriteSetup, FromARecord) {
   UnitRecord unit;
-  FillUnit(unit, 7);
+  FillTimedUnit(unit, 7);
   PrincessSprite s;
   s.x = 11.0f;
   SetupPrincessSprite(&s, &unit, false);
@@ -54,7 +54,7 @@ TEST(PrincessSpriteSetup, FromARecord) {
   EXPECT_EQ(s.animInterval, 4);
   EXPECT_EQ(s.drawCallback, &DrawPrincessUnitKind7) << "category 7 draws its countdown";
 
-  FillUnit(unit, 3);
+  FillTimedUnit(unit, 3);
   unit.param13 = 0;
   PrincessSprite t;
   t.x = 11.0f;
@@ -241,10 +241,10 @@ TEST_F(PrincessSpriteRootTest, SetupByIdFromTheRootsTable) {
   EXPECT_EQ(s.textureId, DrawPacket::kNoTexture) << "an id the table lacks leaves the reset sprite";
 }
 
-class FakeClock : public PrincessBattleClock {
+class FakeBattleClock : public PrincessBattleClock {
  public:
-  FakeClock() { SetPrincessBattleClock(this); }
-  ~FakeClock() override { ClearPrincessBattleClock(this); }
+  FakeBattleClock() { SetPrincessBattleClock(this); }
+  ~FakeBattleClock() override { ClearPrincessBattleClock(this); }
   uint32_t ShownRemainingMs() const override { return remaining; }
   uint32_t FrameCounter() const override { return frame; }
   uint32_t DisplayValue() const override { return 42; }
@@ -254,7 +254,7 @@ class FakeClock : public PrincessBattleClock {
 
 TEST_F(PrincessSpriteRootTest, TimedUnitsShowTheirCountdownWhileLittleTimeIsLeft) {
   UnitRecord unit;
-  FillUnit(unit, 7);
+  FillTimedUnit(unit, 7);
   PrincessSprite s;
   SetupPrincessSprite(&s, &unit, true);
   s.x = 100.0f;
@@ -270,7 +270,7 @@ TEST_F(PrincessSpriteRootTest, TimedUnitsShowTheirCountdownWhileLittleTimeIsLeft
   EXPECT_FLOAT_EQ(packet.scaleX, 3.0f);
 
   FakeMapView map;
-  FakeClock clock;
+  FakeBattleClock clock;
   struct Case {
     uint32_t remaining;
     uint32_t frame;
