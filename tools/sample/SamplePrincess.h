@@ -12,7 +12,6 @@ class TableWriter;
 
 // Stage rows 0 and 1.
 inline constexpr int kSamplePrincessStageCount = 2;
-inline constexpr const char* kSamplePrincessMapFolder = "res/mapdata/oujoMap/";
 // The balance values a first start takes.
 inline constexpr float kSamplePrincessStartGold = 300.0f;
 inline constexpr float kSamplePrincessKnightSupply = 100.0f;

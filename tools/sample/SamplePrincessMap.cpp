@@ -1,11 +1,13 @@
 // The princess sample map and its chip sheets.
 #include "tools/sample/SamplePrincessMap.h"
 
+#include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "modes/princess/root/PrincessRecords.h"
 #include "tools/sample/SampleLooks.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ImageWriter.h"
@@ -52,7 +54,13 @@ TileMapWriter SamplePrincessMapTiles() {
 std::vector<uint8_t> SamplePrincessMap() { return SamplePrincessMapTiles().Bytes(); }
 
 void BuildSamplePrincessMap(SampleTree& tree) {
-  tree.AddFile(std::string(kSamplePrincessMapFolder) + kSamplePrincessMap, SamplePrincessMap());
+  // Every sample stage row names its own map ("oujo%02d.map"); they share this field.
+  const std::vector<uint8_t> map = SamplePrincessMap();
+  for (int stage = 0; stage < kSamplePrincessStageCount; ++stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "oujo%02d.map", stage);
+    tree.AddFile(std::string(kSamplePrincessMapFolder) + name, map);
+  }
   for (const SampleLook& look : kSampleLooks) {
     const std::string folder = std::string("res/") + look.folder + "/commonTex/mapchips/";
     tree.AddFile(folder + "oujo_ground.bmp", SampleSatanGroundSheet(look.tint).Bmp());

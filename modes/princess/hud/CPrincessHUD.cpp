@@ -129,7 +129,7 @@ void CPrincessHUD::ClearMessages() {
 
 void CPrincessHUD::PushMessage(const char* text, int32_t frames) {
   PrincessHudMessage message;
-  if (text != nullptr) std::strncpy(message.text, text, PrincessHudMessage::kTextBytes - 1);
+  if (text != nullptr) std::strncpy(message.text, text, PrincessHudMessage::kTextSize - 1);
   message.frames = frames;
   messages.push_back(message);
 }

@@ -11,8 +11,8 @@ class CBaseUI;
 class CDrawMgr;
 
 struct PrincessHudMessage {
-  static constexpr int kTextBytes = 64;
-  char text[kTextBytes] = {};  // zero-terminated, at most 63 characters
+  static constexpr int kTextSize = 64;
+  char text[kTextSize] = {};  // zero-terminated, at most 63 characters
   int32_t frames = 0;
 };
 
