@@ -118,12 +118,14 @@ CPrincessMapCtr::CPrincessMapCtr() {
   easeFactor_ = PrincessMapBalance(row, 1, kDefaultEaseFactor);
   easeStep_ = PrincessMapBalance(row, 2, kDefaultEaseStep);
   if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.map = this;
+  SetPrincessMapView(this);
 }
 
 CPrincessMapCtr::~CPrincessMapCtr() {
   if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.map == this) {
     root->registry.map = nullptr;
   }
+  ClearPrincessMapView(this);
   map_.Release();
 }
 
@@ -199,6 +201,7 @@ int32_t CPrincessMapCtr::DistanceToEnd() const {
 
 void CPrincessMapCtr::UpdateScroll() {
   offsetNow_ = {offsetX.Current(), offsetY.Current()};
+  const Vec2 before = camera_;
   const Vec2 target = eventScroll ? eventTarget : scrollTarget;
   scroll_.x = EaseTowards(scroll_.x, target.x, easeFactor_, easeStep_);
   scroll_.y = EaseTowards(scroll_.y, target.y, easeFactor_, easeStep_);
@@ -206,6 +209,7 @@ void CPrincessMapCtr::UpdateScroll() {
   camera_.y = std::clamp(offsetNow_.y + scroll_.y, centre_.top, std::max(centre_.top, centre_.bottom));
   if (map_.Loaded()) SetCameraInMap(map_.Extent(), true, camera_.x, camera_.y, kHalfViewX, kHalfViewY);
   view_ = {camera_.x - kHalfViewX, camera_.y - kHalfViewY, camera_.x + kHalfViewX, camera_.y + kHalfViewY};
+  scrollStep_ = {camera_.x - before.x, camera_.y - before.y};
 
   // Progress and the turn wait for a frame the princess is hers to steer, so
   // a script running at the goal finishes on the outward measure.
@@ -270,6 +274,11 @@ bool CPrincessMapCtr::TestTileReaching(int column, int row, const Vec2& position
                      static_cast<float>(column * kTileSize + kTileSize),
                      static_cast<float>(row * kTileSize + kTileSize)};
   return PushBoxOutOfRectReaching(box, position, square, displacement, reach);
+}
+
+uint32_t CPrincessMapCtr::CollisionTile(int column, int row) const {
+  if (!map_.Loaded() || column < 0 || row < 0 || column >= tilesWide_ || row >= tilesHigh_) return 0;
+  return static_cast<uint32_t>(map_.GetChip(column, row, CMapChip::kCollision));
 }
 
 uint32_t CPrincessMapCtr::TerrainBitAt(float x, float y) const {

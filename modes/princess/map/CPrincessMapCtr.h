@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modes/princess/geometry/PrincessGeometry.h"
 #include "modes/princess/root/PrincessRecords.h"
 #include "runtime/util/Geometry.h"
 #include "world/map/CMapChip.h"
@@ -47,7 +48,8 @@ using PrincessCategoryHandler = bool (*)(CPrincessBattle* battle, const UnitReco
 // the control set idle).
 using PrincessIdleTest = bool (*)();
 
-class CPrincessMapCtr {
+// It is also the view the rest of the battle's objects test against while it exists.
+class CPrincessMapCtr : public PrincessMapView {
  public:
   static constexpr int kTileSize = 32;
   static constexpr float kHalfViewX = 240.0f;
@@ -106,6 +108,16 @@ class CPrincessMapCtr {
   // The terrain bit of the collision tile under a world point.
   uint32_t TerrainBitAt(float x, float y) const;
 
+  // ---- the view the battle's objects test against ----
+  RectF ViewRect() const override { return view_; }
+  int WidthInTiles() const override { return tilesWide_; }
+  int HeightInTiles() const override { return tilesHigh_; }
+  uint32_t CollisionTile(int column, int row) const override;
+  int ScrollDirection() const override { return direction_; }
+  bool OnReturnTrip() const override { return reversed_ != 0; }
+  Vec2 CameraCentre() const override { return camera_; }
+  Vec2 ScrollStep() const override { return scrollStep_; }
+
   CMapChip& Map() { return map_; }
   const CMapChip& Map() const { return map_; }
   CUnitTblReader* UnitTable() const { return unitTable_; }
@@ -149,6 +161,7 @@ class CPrincessMapCtr {
   float mapHeight_ = 0.0f;
   Vec2 offsetNow_;
   Vec2 camera_;
+  Vec2 scrollStep_;  // how far the camera moved in the last scroll update
   Vec2 scroll_;
   RectF view_;
   RectF centre_;  // the camera centre's limits: min x, min y, max x, max y

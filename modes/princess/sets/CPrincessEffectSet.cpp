@@ -277,7 +277,7 @@ bool CPrincessEffectSet::MayUpdate(const PrincessEffect& effect) const {
 
 void CPrincessEffectSet::Update() {
   removals_.clear();
-  for (PrincessEffect* e = lists_[kActiveList].oldest; e != nullptr; e = e->newer) {
+  for (PrincessEffect* e = lists_[kActiveList].oldest; e != nullptr; e = e->next) {
     if (!MayUpdate(*e)) continue;
     if (e->mover.IsMoving()) {
       Vec2 position{e->x, e->y};
@@ -306,7 +306,7 @@ void CPrincessEffectSet::ReleaseToFree() {
 }
 
 void CPrincessEffectSet::Draw(CDrawMgr* manager, DrawPacket* packet, DrawPacket* shadow) {
-  for (PrincessEffect* e = lists_[kActiveList].oldest; e != nullptr; e = e->newer) {
+  for (PrincessEffect* e = lists_[kActiveList].oldest; e != nullptr; e = e->next) {
     const uint8_t savedLayer = packet != nullptr ? packet->layer : 0;
     if (packet != nullptr) packet->layer = static_cast<uint8_t>(e->layer & 0xF);
     SpriteObject::Draw(shadow, manager, e, packet);

@@ -36,8 +36,8 @@ struct PrincessEffect : PrincessSprite {
   // A record's own per-frame step; true when it has finished.
   using Update = bool (*)(CPrincessEffectSet* set, PrincessEffect* effect);
 
-  PrincessEffect* older = nullptr;
-  PrincessEffect* newer = nullptr;
+  PrincessEffect* prev = nullptr;
+  PrincessEffect* next = nullptr;
   CPrincessAutoControl mover;
   int32_t list = 0;  // 0 free, 1 active
   Update update = nullptr;
@@ -135,7 +135,7 @@ class CPrincessEffectSet {
   // Moves the removal list's records back to free, last appended first.
   void ReleaseToFree();
 
-  PrincessObjectList<PrincessEffect> lists_[2];
+  PrincessList<PrincessEffect> lists_[2];
   PrincessEffect records_[kRecords];
   std::vector<PrincessEffect*> removals_;
   PrincessEffectWorld* world_ = nullptr;
