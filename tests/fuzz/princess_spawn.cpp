@@ -12,6 +12,7 @@
 #include "modes/princess/units/PrincessSpawnHooks.h"
 #include "runtime/Global.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/PrincessFuzzRows.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
 #include "tests/modes/princess/sprites/PrincessRootSeat.h"
 #include "tools/writers/UnitTableWriter.h"
@@ -67,17 +68,6 @@ class FuzzWorld : public PrincessEffectWorld {
   void StrikeKnightsAround(const Vec2&, float) override {}
 };
 
-std::vector<uint8_t> Input(const std::vector<hgtools::UnitSpec>& units, const std::vector<uint8_t>& spawns) {
-  std::vector<uint8_t> bytes{static_cast<uint8_t>(units.size())};
-  for (const hgtools::UnitSpec& unit : units) {
-    const UNIT_TBL row = hgtools::UnitTableWriter::Row(unit);
-    const auto* raw = reinterpret_cast<const uint8_t*>(&row);
-    bytes.insert(bytes.end(), raw, raw + sizeof row);
-  }
-  bytes.insert(bytes.end(), spawns.begin(), spawns.end());
-  return bytes;
-}
-
 void AddSpawn(std::vector<uint8_t>& spawns, uint8_t record, float x, float y) {
   spawns.push_back(record);
   uint8_t point[8];
@@ -102,7 +92,8 @@ fuzzseeds::Seeds MakeSeeds() {
   spawns.push_back(kStepSets);
   std::vector<uint8_t> flood;
   for (int i = 0; i < 40; ++i) AddSpawn(flood, 4, 10.0f, 10.0f);
-  return {{"every_category", Input(units, spawns)}, {"ring_flood", Input(units, flood)}};
+  using fuzzseeds::PrincessRowsInput;
+  return {{"every_category", PrincessRowsInput(units, spawns)}, {"ring_flood", PrincessRowsInput(units, flood)}};
 }
 
 }  // namespace
@@ -116,18 +107,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  const size_t rows = data[0] % (kMaxRows + 1);
-  std::span<const uint8_t> rest(data + 1, size - 1);
-  if (rest.size() < rows * sizeof(UNIT_TBL)) return 0;
-  hgtools::UnitTableWriter table;
-  for (size_t r = 0; r < rows; ++r) {
-    UNIT_TBL row;
-    std::memcpy(&row, rest.data() + r * sizeof row, sizeof row);
-    table.AddRow(row);
-  }
-  rest = rest.subspan(rows * sizeof(UNIT_TBL));
-  princesstest::LoadPrincessUnits(*g_root, table.Bytes());
+  std::span<const uint8_t> rest;
+  if (!fuzzseeds::LoadPrincessFuzzRows(*g_root, data, size, kMaxRows, &rest)) return 0;
   EffectClearAll();
   {
     FuzzWorld world;
