@@ -1,4 +1,5 @@
 // Fuzzes the princess spawn hooks over unit rows of any content: every category's hook run at any point into the effect, treasure and group sets and an enemy stand-in that walks each enemy by its unit's script.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
