@@ -10,6 +10,7 @@
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/PrincessFuzzRows.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
 #include "tests/modes/princess/sprites/PrincessRootSeat.h"
 #include "tools/writers/UnitTableWriter.h"
@@ -40,17 +41,6 @@ struct Arguments {
   Vec2 Point(int i) const { return {Float(i), Float(i + 1)}; }
   TexRect Rect(int i) const { return {Float(i), Float(i + 1), Float(i + 2), Float(i + 3)}; }
 };
-
-std::vector<uint8_t> Input(const std::vector<hgtools::UnitSpec>& units, const std::vector<uint8_t>& ops) {
-  std::vector<uint8_t> bytes{static_cast<uint8_t>(units.size())};
-  for (const hgtools::UnitSpec& unit : units) {
-    const UNIT_TBL row = hgtools::UnitTableWriter::Row(unit);
-    const auto* raw = reinterpret_cast<const uint8_t*>(&row);
-    bytes.insert(bytes.end(), raw, raw + sizeof row);
-  }
-  bytes.insert(bytes.end(), ops.begin(), ops.end());
-  return bytes;
-}
 
 // One operation with its arguments as words.
 void AddOp(std::vector<uint8_t>& ops, Op op, std::initializer_list<uint32_t> words) {
@@ -93,7 +83,10 @@ fuzzseeds::Seeds MakeSeeds() {
   std::vector<uint8_t> flood;
   for (int i = 0; i < 300; ++i) AddOp(flood, kSpawnUnit, {263});
   AddOp(flood, kUpdate, {});
-  return {{"effects", Input(units, ops)}, {"flood", Input(units, flood)}, {"no_units", Input({}, ops)}};
+  using fuzzseeds::PrincessRowsInput;
+  return {{"effects", PrincessRowsInput(units, ops)},
+          {"flood", PrincessRowsInput(units, flood)},
+          {"no_units", PrincessRowsInput({}, ops)}};
 }
 
 }  // namespace
@@ -107,18 +100,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  const size_t rows = data[0] % (kMaxRows + 1);
-  std::span<const uint8_t> rest(data + 1, size - 1);
-  if (rest.size() < rows * sizeof(UNIT_TBL)) return 0;
-  hgtools::UnitTableWriter table;
-  for (size_t r = 0; r < rows; ++r) {
-    UNIT_TBL row;
-    std::memcpy(&row, rest.data() + r * sizeof row, sizeof row);
-    table.AddRow(row);
-  }
-  rest = rest.subspan(rows * sizeof(UNIT_TBL));
-  princesstest::LoadPrincessUnits(*g_root, table.Bytes());
+  std::span<const uint8_t> rest;
+  if (!fuzzseeds::LoadPrincessFuzzRows(*g_root, data, size, kMaxRows, &rest)) return 0;
   EffectClearAll();
 
   CDrawMgr* manager = Global::GetInstance()->drawMgr;

@@ -8,13 +8,15 @@ void CPrincessAutoControl::Start(const Vec2& target, const Vec2& current, float 
   const float dx = target.x - current.x;
   const float dy = target.y - current.y;
   const float distance = std::sqrt(dx * dx + dy * dy);
+  // Already there: idle, the last walk's speed and step kept for whoever
+  // copies the step into a velocity.
   if (!(distance > 0.0f) || !std::isfinite(distance)) {
-    step_ = {};
-    stepLength_ = 0.0f;
     remaining_ = 0.0f;
     return;
   }
-  stepLength_ = speed > 0.0f && speed < distance ? speed : distance;
+  // A speed from the scripts that could never arrive (0, negative or not a
+  // number) covers the whole distance in one step instead of walking for ever.
+  stepLength_ = speed > 0.0f && std::isfinite(speed) ? speed : distance;
   step_ = {dx / distance * stepLength_, dy / distance * stepLength_};
   remaining_ = distance;
 }

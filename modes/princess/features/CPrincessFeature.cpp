@@ -1,0 +1,32 @@
+// The princess stage feature base: its registration and its request.
+#include "modes/princess/features/CPrincessFeature.h"
+
+#include "modes/princess/root/CPrincessZemra.h"
+
+CPrincessFeature::CPrincessFeature() {
+  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.feature = this;
+}
+
+CPrincessFeature::~CPrincessFeature() {
+  CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  if (root != nullptr && root->registry.feature == this) root->registry.feature = nullptr;
+}
+
+void CPrincessFeature::Setup(const Vec2& position, int32_t mode, float a, float b, float c) {
+  requestPos = position;
+  requestMode = mode;
+  requestA = a;
+  requestB = b;
+  requestC = c;
+  requested = true;
+}
+
+CPrincessFeature* GetPrincessFeature() {
+  CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  return root != nullptr ? root->registry.feature : nullptr;
+}
+
+bool IsPrincessFeatureMoving() {
+  const CPrincessFeature* feature = GetPrincessFeature();
+  return feature != nullptr && feature->IsMoving();
+}
