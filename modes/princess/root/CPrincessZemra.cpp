@@ -2,6 +2,7 @@
 #include "modes/princess/root/CPrincessZemra.h"
 
 #include "modes/evillord/root/ClassicModeRoot.h"
+#include "modes/princess/units/CExtraObjParamStatic4OujoZemra.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CRealTimeTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
@@ -90,6 +91,8 @@ void CPrincessZemra::LoadTables() {
   engine = std::make_unique<CToviActionEngine>();
   unitTable = std::make_unique<CUnitTblReader>();
   unitTable->SetNameTables(PrincessUnitNames());
+  // Every princess row carries its movement script and name text.
+  InstallPrincessUnitExtras();
   unitTable->Load(kUnitTableFile);
   outwardEvents = std::make_unique<CRealTimeTable>();
   returnEvents = std::make_unique<CRealTimeTable>();
