@@ -1,4 +1,4 @@
-// The princess sample mode's window designs on the 480 x 270 view: five framed three-line message windows with their waiting lamps, the choice window with its cursor, and the empty design.
+// The princess sample mode's window designs at the full 1280 x 720 resolution (the windows open their designs unscaled): five framed three-line message windows with their waiting lamps, the choice window with its cursor, and the empty design.
 #include "tools/sample/SamplePrincessDesigns.h"
 
 #include <string>
@@ -13,8 +13,10 @@ namespace {
 constexpr const char* kPrincessWindowSheet = "SystemUI_base.bmp";
 constexpr const char* kPrincessLampSource = "192|320|32|32";
 constexpr const char* kPrincessCursorSource = "160|320|32|32";
-constexpr int kPrincessCell = 16;
-constexpr int kPrincessLineStep = 14;
+// A frame's cell at full resolution; the lines are drawn at one and a half times the glyphs' size.
+constexpr int kPrincessCell = 32;
+constexpr int kPrincessLineStep = 34;
+constexpr const char* kPrincessLineScale = "150";
 
 std::string PrincessAt(int x, int y, int z) {
   return std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z);
@@ -22,7 +24,7 @@ std::string PrincessAt(int x, int y, int z) {
 
 // A message window: its root is the frame (a script moves and sizes it), so
 // the lines and the lamps are placed from the frame's inside corner; the lamps
-// stand in the lower right corner, one two pixels under the other, and blink
+// stand in the lower right corner, one four pixels under the other, and blink
 // in turn while the window waits.
 struct PrincessMessagePlace {
   int x;
@@ -38,13 +40,13 @@ void AddPrincessMessageWindow(UIDesignTableWriter& table, int index, const Princ
   table.AddRoot(design, kUIKindWindow, {"0", PrincessAt(place.x, place.y, 50), columns, rows, kWhiteField});
   for (int line = 1; line <= 3; ++line) {
     table.AddChild(design, "font" + std::to_string(line), kUIKindFont,
-                   {PrincessAt(8, 2 + kPrincessLineStep * (line - 1), 1), "100", kWhiteField, "", "-"});
+                   {PrincessAt(8, kPrincessLineStep * (line - 1), 1), kPrincessLineScale, kWhiteField, "", "-"});
   }
   const int lampX = place.columns * kPrincessCell - kPrincessCell;
-  const int lampY = place.rows * kPrincessCell - 12;
+  const int lampY = place.rows * kPrincessCell - kPrincessCell;
   for (int lamp = 1; lamp <= 2; ++lamp) {
     table.AddChild(design, "Push" + std::to_string(lamp), kUIKindTex,
-                   {kPrincessWindowSheet, PrincessAt(lampX, lampY + 2 * (lamp - 1), 2), "0|0|16|16",
+                   {kPrincessWindowSheet, PrincessAt(lampX, lampY + 4 * (lamp - 1), 2), "0|0|32|32",
                     kPrincessLampSource, kWhiteField});
   }
 }
@@ -54,17 +56,18 @@ void AddPrincessMessageWindow(UIDesignTableWriter& table, int index, const Princ
 // the picture it carries to the left of the chosen line.
 void AddPrincessChoiceWindow(UIDesignTableWriter& table) {
   constexpr const char* kDesign = "PrincessMsgQ";
-  table.AddRoot(kDesign, kUIKindWindow, {"3", "320|120|80", "8", "4", kWhiteField});
-  table.AddChild(kDesign, "NULL", kUIKindFont, {"24|0|1", "100", kWhiteField, "", "-"}, -1);
+  table.AddRoot(kDesign, kUIKindWindow, {"3", "832|300|80", "10", "4", kWhiteField});
+  table.AddChild(kDesign, "NULL", kUIKindFont, {"48|0|1", kPrincessLineScale, kWhiteField, "", "-"}, -1);
   constexpr const char* kAnswers[kSamplePrincessChoiceAnswers] = {"Yes", "No"};
   for (int column = 0; column < kSamplePrincessChoiceAnswers; ++column) {
     table.AddChild(kDesign, "Column0" + std::to_string(column), kUIKindFont,
-                   {PrincessAt(24, kPrincessLineStep * (column + 1), 1), "100", kWhiteField, kAnswers[column], "-"},
+                   {PrincessAt(48, kPrincessLineStep * (column + 1), 1), kPrincessLineScale, kWhiteField, kAnswers[column],
+                    "-"},
                    column);
   }
-  table.AddChild(kDesign, "Cursor", kUIKindOffset, {"24|14|0", "1", "1"});
+  table.AddChild(kDesign, "Cursor", kUIKindOffset, {PrincessAt(48, kPrincessLineStep, 0), "1", "1"});
   table.AddChild(kDesign, "CursorImage", kUIKindTex,
-                 {kPrincessWindowSheet, "-16|0|2", "0|0|16|16", kPrincessCursorSource, kWhiteField});
+                 {kPrincessWindowSheet, "-40|0|2", "0|0|32|32", kPrincessCursorSource, kWhiteField});
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ std::vector<uint8_t> SamplePrincessDesigns() {
   // Along the bottom, along the top, two speakers' windows left and right,
   // and a narrow one in the middle.
   constexpr PrincessMessagePlace kPlaces[] = {
-      {24, 176, 27, 3}, {24, 16, 27, 3}, {16, 96, 13, 3}, {248, 96, 13, 3}, {120, 112, 15, 3}};
+      {64, 480, 34, 3}, {64, 32, 34, 3}, {32, 240, 16, 3}, {672, 240, 16, 3}, {320, 280, 18, 3}};
   int index = 1;
   for (const PrincessMessagePlace& place : kPlaces) AddPrincessMessageWindow(table, index++, place);
   AddPrincessChoiceWindow(table);
