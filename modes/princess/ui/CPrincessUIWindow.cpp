@@ -1,12 +1,13 @@
 // The princess windows: opening their designs, the design callback's life cycle, the choice cursor and the answer keys.
 #include "modes/princess/ui/CPrincessUIWindow.h"
 
-#include <climits>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
 #include "modes/princess/ui/CPrincessUICtr.h"
 #include "platform/input/CWin32Input.h"
+#include "platform/input/LogicalKeys.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/UIByName.h"
@@ -118,9 +119,9 @@ void CPrincessUIWindow::PlaySound(int32_t number) {
 }
 
 CPrincessUIWindow::AnswerKey CPrincessUIWindow::PressedAnswerKey() {
-  if (KeyPressedNow(princess_window::kKeyStart)) return AnswerKey::kThird;
-  if (KeyPressedNow(princess_window::kKeyCancel)) return AnswerKey::kCancel;
-  if (KeyPressedNow(princess_window::kKeyDecide)) return AnswerKey::kDecide;
+  if (KeyPressedNow(logical_key::kPause)) return AnswerKey::kThird;
+  if (KeyPressedNow(logical_key::kCancel)) return AnswerKey::kCancel;
+  if (KeyPressedNow(logical_key::kDecide)) return AnswerKey::kDecide;
   return AnswerKey::kNone;
 }
 
@@ -182,8 +183,8 @@ void CPrincessUIDialog::Update() {
     return;
   }
   // Up from no answer lands on column 0, down on column 1.
-  if (KeyFires(princess_window::kKeyUp)) StepCursor(-1, 1);
-  if (KeyFires(princess_window::kKeyDown)) StepCursor(+1, 0);
+  if (KeyFires(logical_key::kUp)) StepCursor(-1, 1);
+  if (KeyFires(logical_key::kDown)) StepCursor(+1, 0);
 }
 
 // --- The keys-only window ---

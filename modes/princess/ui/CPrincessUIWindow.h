@@ -145,14 +145,9 @@ class CPrincessUIMsg : public CPrincessUIWindow {
   KeyFn third_;
 };
 
-// The keys the windows read, as the platform numbers them, and the sounds
-// they play (refused, accepted).
+// The sounds the windows' keys play: any refused answer, then each key's
+// accepted one.
 namespace princess_window {
-inline constexpr int kKeyUp = 0;
-inline constexpr int kKeyDown = 1;
-inline constexpr int kKeyDecide = 5;
-inline constexpr int kKeyCancel = 6;
-inline constexpr int kKeyStart = 11;
 inline constexpr int32_t kSoundRefused = 3;
 inline constexpr int32_t kSoundDecide = 0;
 inline constexpr int32_t kSoundCancel = 2;
