@@ -159,8 +159,10 @@ bool CPrincessUIDialog::ThirdKey() { return third_ ? third_(*this) : false; }
 
 void CPrincessUIDialog::StepCursor(int32_t delta, int32_t fromNone) {
   if (column_ < 0) column_ = fromNone;
-  const int32_t next = column_ + delta;
-  CBaseUI* node = next >= 0 ? FindPrincessColumn(Root(), next) : nullptr;
+  // A caller's start column may be anything: no step past the largest.
+  const bool room = delta < 0 || column_ < INT32_MAX;
+  const int32_t next = room ? column_ + delta : column_;
+  CBaseUI* node = room && next >= 0 ? FindPrincessColumn(Root(), next) : nullptr;
   if (node != nullptr) {
     column_ = next;
     columnNode_ = node;

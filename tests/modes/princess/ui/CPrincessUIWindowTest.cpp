@@ -1,6 +1,7 @@
 // Tests of the princess windows: the design's life with its window, the choice cursor and its key repeat, the answer keys and their sounds.
 #include "modes/princess/ui/CPrincessUIWindow.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,30 @@ TEST_F(PrincessWindowTest, HoldingDownMovesOnceThenAfterTwentyFramesEveryFiveAnd
   for (int i = 0; i < 4; ++i) Press({kUpVk});
   EXPECT_EQ(dialog.Column(), 0);
   EXPECT_EQ(Sounds().size(), 4u);
+}
+
+TEST_F(PrincessWindowTest, AStartColumnWithoutANodeMovesNothingUntilAKeyReachesAColumn) {
+  struct Case {
+    int32_t start;
+    int key;
+    int32_t column;
+  } cases[] = {{INT32_MAX, kDownVk, INT32_MAX}, {INT32_MAX, kUpVk, INT32_MAX}, {3, kUpVk, 2}, {3, kDownVk, 3}};
+  for (const Case& c : cases) {
+    Sounds().clear();
+    std::vector<int32_t> values;
+    CPrincessUIDialog dialog(kChoice, c.start, &scene_, [&](CPrincessUIDialog&, int32_t value) {
+      values.push_back(value);
+      return false;
+    });
+    Frame();
+    Press({c.key});
+    EXPECT_EQ(dialog.Column(), c.column) << c.start;
+    Press({kDecideVk});
+    const int32_t value = c.column == 2 ? 9 : -1;
+    EXPECT_EQ(values, std::vector<int32_t>{value}) << "decide without a column node: -1; " << c.start;
+    dialog.CloseDesign();
+    Frame();
+  }
 }
 
 TEST_F(PrincessWindowTest, EachAnswerKeyAsksItsCallbackAndPlaysTheAnswersSound) {
