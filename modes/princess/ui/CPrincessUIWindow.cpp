@@ -34,10 +34,10 @@ int32_t NextPrincessWindowHandle() {
 
 CPrincessUIWindow::SoundSink gPrincessWindowSoundSink = nullptr;
 
-bool KeyPressedNow(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
+bool PrincessWindowKeyPressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
 
 // The key repeat: the first press, then after 20 frames every 5; the stick too.
-bool KeyFires(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
+bool PrincessWindowKeyFires(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
 
 }  // namespace
 
@@ -119,9 +119,9 @@ void CPrincessUIWindow::PlaySound(int32_t number) {
 }
 
 CPrincessUIWindow::AnswerKey CPrincessUIWindow::PressedAnswerKey() {
-  if (KeyPressedNow(logical_key::kPause)) return AnswerKey::kThird;
-  if (KeyPressedNow(logical_key::kCancel)) return AnswerKey::kCancel;
-  if (KeyPressedNow(logical_key::kDecide)) return AnswerKey::kDecide;
+  if (PrincessWindowKeyPressed(logical_key::kPause)) return AnswerKey::kThird;
+  if (PrincessWindowKeyPressed(logical_key::kCancel)) return AnswerKey::kCancel;
+  if (PrincessWindowKeyPressed(logical_key::kDecide)) return AnswerKey::kDecide;
   return AnswerKey::kNone;
 }
 
@@ -185,8 +185,8 @@ void CPrincessUIDialog::Update() {
     return;
   }
   // Up from no answer lands on column 0, down on column 1.
-  if (KeyFires(logical_key::kUp)) StepCursor(-1, 1);
-  if (KeyFires(logical_key::kDown)) StepCursor(+1, 0);
+  if (PrincessWindowKeyFires(logical_key::kUp)) StepCursor(-1, 1);
+  if (PrincessWindowKeyFires(logical_key::kDown)) StepCursor(+1, 0);
 }
 
 // --- The keys-only window ---

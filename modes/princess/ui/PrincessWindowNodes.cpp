@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr uint32_t kLampLit = 0xFFFFFFFFu;
-constexpr uint32_t kLampDark = 0x00FFFFFFu;
-constexpr uint32_t kLampBit = 8;
+constexpr uint32_t kPrincessLampLit = 0xFFFFFFFFu;
+constexpr uint32_t kPrincessLampDark = 0x00FFFFFFu;
+constexpr uint32_t kPrincessLampBit = 8;
 
-void TintTexture(CBaseUI* root, const char* node, uint32_t colour) {
+void TintPrincessNodeTexture(CBaseUI* root, const char* node, uint32_t colour) {
   if (root == nullptr) return;
   auto* tex = dynamic_cast<CUITex*>(CBaseUI::FindChild(root, node));
   if (tex != nullptr && tex->Drawable() != nullptr) tex->Drawable()->packet.SetColour(colour);
@@ -40,7 +40,7 @@ void MovePrincessCursor(CBaseUI* root, const CBaseUI* target) {
 }
 
 void TintPrincessCursor(CBaseUI* root, int32_t column) {
-  TintTexture(root, kPrincessCursorImageNode, column < 0 ? kPrincessCursorOff : kPrincessCursorOn);
+  TintPrincessNodeTexture(root, kPrincessCursorImageNode, column < 0 ? kPrincessCursorOff : kPrincessCursorOn);
 }
 
 bool SetPrincessChoiceCursor(CBaseUI* root, int32_t column) {
@@ -72,7 +72,7 @@ void SetPrincessMessageLines(CBaseUI* root, const char* const* lines, int count)
 }
 
 void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
-  const bool first = (counter & kLampBit) != 0;
-  TintTexture(root, "Push1", waiting && first ? kLampLit : kLampDark);
-  TintTexture(root, "Push2", waiting && !first ? kLampLit : kLampDark);
+  const bool first = (counter & kPrincessLampBit) != 0;
+  TintPrincessNodeTexture(root, "Push1", waiting && first ? kPrincessLampLit : kPrincessLampDark);
+  TintPrincessNodeTexture(root, "Push2", waiting && !first ? kPrincessLampLit : kPrincessLampDark);
 }
