@@ -44,7 +44,7 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   // The sample, the music player, the gallery, the staff roll, the hero quest
   // and the evil-lord root's, world map's and results', battle's, summons' and
   // event script's tables, and the knight battle's and its event script's.
-  ASSERT_EQ(UIDesignList::Count(), 15);
+  ASSERT_EQ(UIDesignList::Count(), 16);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tools/sample/SampleTree.h"
+#include "tools/sample/SamplePrincessDesigns.h"
 #include "tools/sample/SampleColours.h"
 #include "tools/writers/UIDesignWriter.h"
 
@@ -116,6 +117,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleKnightSceneDesignFile)
                                                          .Add(kSampleKnightTrapDesignFile)
                                                          .Add(kSampleKnightResultDesignFile)
+                                                         .Add(kSamplePrincessDesignFile)
                                                          .Bytes());
 }
 

@@ -4,6 +4,7 @@
 #include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SamplePrincessMap.h"
+#include "tools/sample/SamplePrincessDesigns.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -62,6 +63,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightSaves,
     &BuildSamplePrincessRoot,
     &BuildSamplePrincessMap,
+    &BuildSamplePrincessDesigns,
 };
 
 std::string EntryName(const std::string& fileName) {

@@ -1,0 +1,78 @@
+// The princess windows' node helpers: columns, cursor, tint, message frames, lines and lamps.
+#include "modes/princess/ui/PrincessWindowNodes.h"
+
+#include <cstdio>
+
+#include "runtime/draw/CDrawTex.h"
+#include "runtime/ui/design/CBaseUI.h"
+#include "runtime/ui/design/CUITex.h"
+#include "runtime/ui/design/CUIWindow.h"
+#include "runtime/ui/design/UIByName.h"
+
+namespace {
+
+constexpr uint32_t kPrincessLampLit = 0xFFFFFFFFu;
+constexpr uint32_t kPrincessLampDark = 0x00FFFFFFu;
+constexpr uint32_t kPrincessLampBit = 8;
+
+void TintPrincessNodeTexture(CBaseUI* root, const char* node, uint32_t colour) {
+  if (root == nullptr) return;
+  auto* tex = dynamic_cast<CUITex*>(CBaseUI::FindChild(root, node));
+  if (tex != nullptr && tex->Drawable() != nullptr) tex->Drawable()->packet.SetColour(colour);
+}
+
+}  // namespace
+
+CBaseUI* FindPrincessColumn(CBaseUI* root, int32_t column) {
+  if (root == nullptr) return nullptr;
+  if (column < 0) return CBaseUI::FindChild(root, kPrincessNoColumnNode);
+  char name[kPrincessColumnNameSize];
+  std::snprintf(name, sizeof name, kPrincessColumnFormat, static_cast<unsigned>(column));
+  return CBaseUI::FindChild(root, name);
+}
+
+void MovePrincessCursor(CBaseUI* root, const CBaseUI* target) {
+  if (root == nullptr || target == nullptr) return;
+  CBaseUI* cursor = CBaseUI::FindChild(root, kPrincessCursorNode);
+  if (cursor == nullptr) return;
+  const Vec3 at = target->GetDrawPosition();
+  cursor->SetPosition(at.x, at.y, at.z);
+}
+
+void TintPrincessCursor(CBaseUI* root, int32_t column) {
+  TintPrincessNodeTexture(root, kPrincessCursorImageNode, column < 0 ? kPrincessCursorOff : kPrincessCursorOn);
+}
+
+bool SetPrincessChoiceCursor(CBaseUI* root, int32_t column) {
+  CBaseUI* target = FindPrincessColumn(root, column);
+  if (target == nullptr) return false;
+  MovePrincessCursor(root, target);
+  TintPrincessCursor(root, column);
+  return true;
+}
+
+bool PrincessMessageDesignName(int index, char (&name)[kPrincessMessageNameSize]) {
+  name[0] = '\0';
+  if (index < 1 || index > kPrincessMessageWindows) return false;
+  std::snprintf(name, sizeof name, kPrincessMessageFormat, static_cast<unsigned>(index));
+  return true;
+}
+
+void PlacePrincessMessageWindow(CBaseUI* root, float x, float y, float width, float height) {
+  if (auto* frame = dynamic_cast<CUIWindow*>(root); frame != nullptr) frame->SetRect(x, y, width, height);
+}
+
+void SetPrincessMessageLines(CBaseUI* root, const char* const* lines, int count) {
+  if (root == nullptr) return;
+  static constexpr const char* kLineNodes[kPrincessMessageLines] = {"font1", "font2", "font3"};
+  for (int line = 0; line < kPrincessMessageLines; ++line) {
+    const char* text = lines != nullptr && line < count ? lines[line] : nullptr;
+    SetUIFontText(root, text, kLineNodes[line]);
+  }
+}
+
+void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
+  const bool first = (counter & kPrincessLampBit) != 0;
+  TintPrincessNodeTexture(root, "Push1", waiting && first ? kPrincessLampLit : kPrincessLampDark);
+  TintPrincessNodeTexture(root, "Push2", waiting && !first ? kPrincessLampLit : kPrincessLampDark);
+}

@@ -1,0 +1,53 @@
+// The princess windows' node helpers: the numbered choice columns, the cursor and its tint, the message windows and their lamps.
+#pragma once
+
+#include <cstdint>
+
+class CBaseUI;
+
+// Choice designs: "Column00", "Column01"... one node per answer (its work
+// number is the answer's value), "NULL" for the prompt line that stands for no
+// answer, a "Cursor" offset node and the "CursorImage" texture it moves.
+inline constexpr const char* kPrincessColumnFormat = "Column%02u";
+inline constexpr const char* kPrincessNoColumnNode = "NULL";
+inline constexpr const char* kPrincessCursorNode = "Cursor";
+inline constexpr const char* kPrincessCursorImageNode = "CursorImage";
+inline constexpr uint32_t kPrincessCursorOff = 0xFF646464u;  // no answer chosen
+inline constexpr uint32_t kPrincessCursorOn = 0xFFFFFFFFu;
+// Room for a column node's name.
+inline constexpr int kPrincessColumnNameSize = 32;
+
+// The node "Column%02u" of the column in the open design, or "NULL" for a
+// negative column; null without a design or such a node.
+CBaseUI* FindPrincessColumn(CBaseUI* root, int32_t column);
+// Moves the design's "Cursor" node to the target's position; nothing when
+// either is missing.
+void MovePrincessCursor(CBaseUI* root, const CBaseUI* target);
+// "CursorImage" grey while no answer is chosen (negative column), else white.
+void TintPrincessCursor(CBaseUI* root, int32_t column);
+// The choice cursor on a column as a script sets it: false, changing nothing,
+// when the design or the column's node is missing; else the cursor moves
+// there, is tinted for the column, and the result is true.
+bool SetPrincessChoiceCursor(CBaseUI* root, int32_t column);
+
+// Message windows: designs "PrincessMsgWin01" to "PrincessMsgWin05" whose root
+// is the window frame, holding three lines "font1".."font3" and the two lamps
+// "Push1" and "Push2" that blink while the window waits for decide.
+inline constexpr int kPrincessMessageWindows = 5;
+inline constexpr int kPrincessMessageLines = 3;
+inline constexpr const char* kPrincessMessageFormat = "PrincessMsgWin%02u";
+inline constexpr const char* kPrincessChoiceDesign = "PrincessMsgQ";
+// Room for a message design's name.
+inline constexpr int kPrincessMessageNameSize = 32;
+
+// The design name of message window 1 to 5 into name; false (name empty)
+// outside that range.
+bool PrincessMessageDesignName(int index, char (&name)[kPrincessMessageNameSize]);
+// Places and sizes a message window's frame: x, y in the layout, width and
+// height in the frame's own units. Nothing when the root is not a frame.
+void PlacePrincessMessageWindow(CBaseUI* root, float x, float y, float width, float height);
+// Copies up to three lines (null entries: empty) into "font1".."font3".
+void SetPrincessMessageLines(CBaseUI* root, const char* const* lines, int count);
+// The two lamps: while waiting they take turns (Push1 while the counter's
+// bit of value 8 is set, Push2 while it is clear); otherwise both are clear.
+void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter);

@@ -1,0 +1,19 @@
+// The princess sample mode's window designs: the five message windows, the script's choice window and the empty design of the windows that draw nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace hgtools {
+
+class SampleTree;
+
+// The design table's file, named in the design list.
+inline constexpr const char* kSamplePrincessDesignFile = "UI_Princess.dat";
+// The choice window's answers, in column order.
+inline constexpr int kSamplePrincessChoiceAnswers = 2;
+
+std::vector<uint8_t> SamplePrincessDesigns();
+void BuildSamplePrincessDesigns(SampleTree& tree);
+
+}  // namespace hgtools
