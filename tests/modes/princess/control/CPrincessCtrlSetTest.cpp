@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "modes/princess/control/CPrincessCtrlSet.h"
 #include "modes/princess/control/PrincessCommands.h"
+#include "modes/princess/map/CPrincessMapCtr.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "tests/modes/princess/control/PrincessControlFixture.h"
 
@@ -332,6 +334,66 @@ TEST_F(ControlSetTest, TheIdleTestAsksTheFeatureAndThePrincess) {
   Root().registry.feature = nullptr;
   EXPECT_TRUE(Set().IsIdle()) << "no feature, no block";
   SetPrincessIdlePeers({});
+}
+
+TEST_F(ControlSetTest, TheTripsListRunsOnlyInFramesThePrincessCanBeSteered) {
+  Record();
+  hgtools::RealTimeTableWriter list;
+  list.Row(CPrincessMapCtr::kUnmeasured, Timed(2, 0, "at the top"));
+  list.Row(0, Timed(3, 0, "at the end"));
+  LoadList(*Root().outwardEvents, list);
+  Set().outward.Load("", Root().outwardEvents.get());
+  CPrincessMapCtr map;  // unmeasured: the remaining distance is the top value, outward
+  static bool free = false;
+  const PrincessControlChecks saved = GetPrincessControlChecks();
+  PrincessControlChecks checks = saved;
+  checks.playerFree = [](const CPrincessPlayer&) { return free; };
+  SetPrincessControlChecks(checks);
+  int stand = 0;
+  Root().registry.player = reinterpret_cast<CPrincessPlayer*>(&stand);
+
+  Frame();
+  EXPECT_TRUE(Calls().empty()) << "the princess is held: no list runs";
+  Frame(CPrincessCtrlSet::kPause);
+  EXPECT_TRUE(Set().fastForward) << "and pause fast-forwards";
+  Frame();
+  Set().SetFastForward(false);
+  free = true;
+  Frame(CPrincessCtrlSet::kPause);
+  EXPECT_EQ(Calls(), (std::vector<Call>{{2, 0, "at the top"}})) << "rows run down to the map's remaining distance";
+  EXPECT_FALSE(Set().fastForward) << "pause is the battle's own while she can be steered";
+  EXPECT_FALSE(Set().outward.done);
+
+  Root().registry.player = nullptr;
+  SetPrincessControlChecks(saved);
+}
+
+TEST_F(ControlSetTest, SetTableAttachesTheStagesListsAndScriptsByName) {
+  hgtools::RealTimeTableWriter list;
+  list.Row(10, Timed(2, 0));
+  LoadList(*Root().outwardEvents, list);
+  hgtools::UnrealTimeTableWriter script;
+  script.Label("Start").Row(princesscontroltest::Cmd(0));
+  eventtest::Provide(Root().stageScript->Table(), script.Bytes());
+
+  PRINCESS_MAPSETTING stageRow{};
+  std::strcpy(stageRow.outwardEvents, "events.dat");
+  std::strcpy(stageRow.stageScript, "events.dat");
+  std::memset(stageRow.returnEvents, 'x', sizeof stageRow.returnEvents);  // no terminator inside the field
+  Root().currentStage = &stageRow;
+  Set().SetPendingLabel("Old");
+  Set().SetTable();
+  EXPECT_STREQ(Set().PendingLabel(), "");
+  EXPECT_EQ(Set().common.script, Root().commonScript.get());
+  EXPECT_EQ(Set().outward.list, Root().outwardEvents.get());
+  EXPECT_FALSE(Set().outward.done);
+  EXPECT_EQ(Root().outwardEvents->RowCount(), 1);
+  EXPECT_EQ(Set().returnTrip.list, Root().returnEvents.get());
+  EXPECT_EQ(Root().returnEvents->RowCount(), 0) << "a name filling its field is read only inside it";
+  EXPECT_EQ(Set().stage.script, Root().stageScript.get());
+  EXPECT_EQ(Root().stageScript->LabelCount(), 1);
+  EXPECT_TRUE(Set().stage.done) << "the stage script waits for a label";
+  Root().currentStage = nullptr;
 }
 
 }  // namespace
