@@ -284,29 +284,26 @@ PrincessCommandTable SharedCommands() {
   t[36] = &CmdResume;
   return t;
 }
+
+// The shared commands with one table's label commands: jump, jump on a flag, jump by the choice.
+PrincessCommandTable WithLabelCommands(PrincessCmdHandler jump, PrincessCmdHandler jumpIf, PrincessCmdHandler byChoice) {
+  PrincessCommandTable t = SharedCommands();
+  t[10] = jump;
+  t[11] = jumpIf;
+  t[35] = byChoice;
+  return t;
+}
 }  // namespace
 
 void SetPrincessScriptActors(PrincessScriptActors* actors) { Actors() = actors; }
 PrincessScriptActors* GetPrincessScriptActors() { return Actors(); }
 
 const PrincessCommandTable& PrincessListCommands() {
-  static const PrincessCommandTable table = [] {
-    PrincessCommandTable t = SharedCommands();
-    t[10] = &CmdStartLabel;
-    t[11] = &CmdStartLabelIf;
-    t[35] = &CmdStartLabelByChoice;
-    return t;
-  }();
+  static const PrincessCommandTable table = WithLabelCommands(&CmdStartLabel, &CmdStartLabelIf, &CmdStartLabelByChoice);
   return table;
 }
 
 const PrincessCommandTable& PrincessScriptCommands() {
-  static const PrincessCommandTable table = [] {
-    PrincessCommandTable t = SharedCommands();
-    t[10] = &CmdGotoLabel;
-    t[11] = &CmdGotoLabelIf;
-    t[35] = &CmdGotoLabelByChoice;
-    return t;
-  }();
+  static const PrincessCommandTable table = WithLabelCommands(&CmdGotoLabel, &CmdGotoLabelIf, &CmdGotoLabelByChoice);
   return table;
 }
