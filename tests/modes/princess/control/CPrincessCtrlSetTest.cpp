@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,43 @@ TEST_F(ControlSetTest, TheIdleTestAsksTheFeatureAndThePrincess) {
   Root().registry.feature = nullptr;
   EXPECT_TRUE(Set().IsIdle()) << "no feature, no block";
   SetPrincessIdlePeers({});
+}
+
+// A name entry that finishes after a given number of frames and counts its draws.
+class CountedModal : public PrincessScriptModal {
+ public:
+  CountedModal(int frames, bool* deleted) : left_(frames), deleted_(deleted) {}
+  ~CountedModal() override { *deleted_ = true; }
+  bool Update() override { return --left_ <= 0; }
+  void Draw() override { ++draws; }
+  int draws = 0;
+
+ private:
+  int left_;
+  bool* deleted_;
+};
+
+TEST_F(ControlSetTest, ANameEntryHoldsInputAndScriptsUntilItFinishes) {
+  Record();
+  hgtools::UnrealTimeTableWriter stage;
+  stage.Label("Go").Row(Cmd(2, 0, {"x"})).Row(Cmd(3, 0, {"y"}));
+  AttachScripts(stage, hgtools::UnrealTimeTableWriter().Label("Common"));
+  ASSERT_TRUE(Set().stage.StartLabel("Go"));
+  bool deleted = false;
+  auto modal = std::make_unique<CountedModal>(3, &deleted);
+  CountedModal* entry = modal.get();
+  Set().nameEntry = std::move(modal);
+  Set().DrawNameEntry();
+  EXPECT_EQ(entry->draws, 1);
+  Frame(CPrincessCtrlSet::kDecide);
+  Frame(CPrincessCtrlSet::kDecide);
+  EXPECT_TRUE(Calls().empty()) << "no script row runs under the name entry";
+  EXPECT_EQ(Set().held, 0u) << "and no input is read";
+  Frame();
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(Set().nameEntry, nullptr);
+  for (int i = 0; i < 10 && Calls().size() < 2; ++i) Frame();
+  EXPECT_EQ(Calls(), (std::vector<Call>{{2, 0, "x"}, {3, 0, "y"}})) << "the script goes on with its next row";
 }
 
 TEST_F(ControlSetTest, TheTripsListRunsOnlyInFramesThePrincessCanBeSteered) {
