@@ -72,8 +72,8 @@ fuzzseeds::Seeds MakeSeeds() {
   const std::vector<std::pair<const char*, std::vector<hgtools::ScriptRow>>> labels = {
       {"Talk",
        {Scripted(12, 1, {"1", "16_200_448_64"}), Scripted(13, 0, {"1", "Hello", "there", "!"}, 1),
-        Scripted(18, 1, {"Choice", "100_100_0"}), Scripted(34, 0, {"Choice", "-1"}, 1), Scripted(35, 0, {"Ask", "Talk"}),
-        Scripted(12, 0, {"1"})}},
+        Scripted(18, 1, {"Choice", "100_100_0"}), Scripted(34, 0, {"Choice", "-1"}, 1),
+        Scripted(35, 0, {"Ask", "Talk"}), Scripted(12, 0, {"1"})}},
       {"Ask", {Scripted(4, 0, {"13", "12"}), Scripted(11, 0, {"13", "Talk", "Ask"}), Scripted(36, 0, {})}},
   };
   std::vector<UNREALTIME_TBL> script;
@@ -90,9 +90,9 @@ fuzzseeds::Seeds MakeSeeds() {
   std::vector<uint8_t> frames;
   for (int i = 0; i < 120; ++i) {
     uint8_t f = 0x40;
-    if (i % 9 == 0) f |= 0x10;      // decide
-    if (i % 23 == 0) f |= 0x20;     // pause
-    if (i % 5 == 0) f |= 0x2;       // down
+    if (i % 9 == 0) f |= 0x10;   // decide
+    if (i % 23 == 0) f |= 0x20;  // pause
+    if (i % 5 == 0) f |= 0x2;    // down
     frames.push_back(f);
   }
   return {{"scripts", Input(list, script, "Talk", frames)},
@@ -148,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ClearPrincessFlags(true);  // each input starts from the same flags
   princesscontroltest::FakeWindows windows;
-  windows.designs["Choice"] = {{"Column00", {0, 0}}, {"Column01", {0, 16}}, {"NULL", {}}, {"Cursor", {}}, {"CursorImage", {}}};
+  windows.designs["Choice"] = {
+      {"Column00", {0, 0}}, {"Column01", {0, 16}}, {"NULL", {}}, {"Cursor", {}}, {"CursorImage", {}}};
   {
     CPrincessEffectSet effects;
     CPrincessHUD hud;

@@ -118,7 +118,8 @@ bool CPrincessCtrlUTT::Run(CPrincessCtrlSet& set) {
 
 // ---- the set ----
 
-CPrincessCtrlSet::CPrincessCtrlSet() : listCommands_(&PrincessListCommands()), scriptCommands_(&PrincessScriptCommands()) {
+CPrincessCtrlSet::CPrincessCtrlSet()
+    : listCommands_(&PrincessListCommands()), scriptCommands_(&PrincessScriptCommands()) {
   if (PrincessRegistry* registry = Registry()) registry->controlSet = this;
   PrincessControlChecks checks = GetPrincessControlChecks();
   checks.controlSetIdle = &ControlSetIdle;

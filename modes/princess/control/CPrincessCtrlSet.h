@@ -72,7 +72,7 @@ class CPrincessCtrlUTT {
 // The raw input of one frame.
 struct PrincessRawInput {
   bool available = false;
-  uint32_t keys = 0;  // bit k: logical key k held
+  uint32_t keys = 0;    // bit k: logical key k held
   float stickX = 0.0f;  // -255..255
   float stickY = 0.0f;
 };
@@ -149,7 +149,7 @@ class CPrincessCtrlSet {
   int32_t choiceColumn = -1;
   int32_t lampCounter = 0;
   uint32_t held = 0;
-  uint32_t pressed = 0;   // readers clear the bits they consume
+  uint32_t pressed = 0;  // readers clear the bits they consume
   uint32_t released = 0;
   Vec2 stick;
   bool fastForward = false;

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <numbers>
 
+#include "modes/dori/telop/CTelop.h"
 #include "modes/princess/hud/CPrincessHUD.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessEffectSet.h"
-#include "modes/dori/telop/CTelop.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -142,7 +142,9 @@ void CmdWindow(CPrincessCtrlSet& set, const PrincessCmdArgs& a) {
     set.CloseNamed(a.text[0]);
   }
 }
-void CmdWindowText(CPrincessCtrlSet& set, const PrincessCmdArgs& a) { set.SetNamedText(a.text[1], a.text[2], a.text[0]); }
+void CmdWindowText(CPrincessCtrlSet& set, const PrincessCmdArgs& a) {
+  set.SetNamedText(a.text[1], a.text[2], a.text[0]);
+}
 void CmdChoiceCursor(CPrincessCtrlSet& set, const PrincessCmdArgs& a) { set.OpenChoice(a.text[0], IntOf(a.text[1])); }
 
 void CmdSound(CPrincessCtrlSet&, const PrincessCmdArgs& a) {
@@ -286,7 +288,8 @@ PrincessCommandTable SharedCommands() {
 }
 
 // The shared commands with one table's label commands: jump, jump on a flag, jump by the choice.
-PrincessCommandTable WithLabelCommands(PrincessCmdHandler jump, PrincessCmdHandler jumpIf, PrincessCmdHandler byChoice) {
+PrincessCommandTable WithLabelCommands(PrincessCmdHandler jump, PrincessCmdHandler jumpIf,
+                                       PrincessCmdHandler byChoice) {
   PrincessCommandTable t = SharedCommands();
   t[10] = jump;
   t[11] = jumpIf;

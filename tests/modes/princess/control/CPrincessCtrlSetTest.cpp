@@ -79,9 +79,10 @@ TEST_F(ControlSetTest, DirectionBitsComeFromTheCombinedUnnormalisedVector) {
       {"a stick inside the dead zone is zero", true, 0, 0.5f * 255, 0.5f * 255, 0, 0, 0},
       {"a key and a half stick across it: only the key's bit", true, CPrincessCtrlSet::kLeft, 0, -0.5f * 255,
        CPrincessCtrlSet::kLeft, -0.8944272f, -0.4472136f},
-      {"a key alone raises its own bit and a unit stick", true, CPrincessCtrlSet::kDown, 0, 0, CPrincessCtrlSet::kDown, 0,
-       1},
-      {"a key and the stick against it cancel", true, CPrincessCtrlSet::kRight, -255, 0, CPrincessCtrlSet::kRight, 0, 0},
+      {"a key alone raises its own bit and a unit stick", true, CPrincessCtrlSet::kDown, 0, 0, CPrincessCtrlSet::kDown,
+       0, 1},
+      {"a key and the stick against it cancel", true, CPrincessCtrlSet::kRight, -255, 0, CPrincessCtrlSet::kRight, 0,
+       0},
       {"keyboard up plus a half stick up", true, CPrincessCtrlSet::kUp, 0, -0.5f * 255, CPrincessCtrlSet::kUp, 0, -1},
       {"no input reads nothing", false, CPrincessCtrlSet::kDown | 0x20, 255, 255, 0, 0, 0},
   };
@@ -142,8 +143,8 @@ TEST_F(ControlSetTest, EventListRowsObeyTheirRequiredAndForbiddenFlags) {
     bool runs;
   };
   const Case cases[] = {
-      {-1, -1, {}, true},   {0, -1, {}, false},  {0, -1, {0}, true},   {300, -1, {}, false},
-      {-1, 5, {5}, false},  {-1, 300, {}, true}, {-1, 5, {}, true},    {7, 8, {7, 8}, false},
+      {-1, -1, {}, true},  {0, -1, {}, false},  {0, -1, {0}, true}, {300, -1, {}, false},
+      {-1, 5, {5}, false}, {-1, 300, {}, true}, {-1, 5, {}, true},  {7, 8, {7, 8}, false},
   };
   Record();
   for (const Case& c : cases) {
@@ -217,8 +218,8 @@ TEST_F(ControlSetTest, PauseTogglesFastForwardWhichEndsAMessageWaitButStopsAtACh
 }
 
 TEST_F(ControlSetTest, TheChoiceCursorMovesOverExistingColumnsAndDecideNeedsOne) {
-  windows_.designs["Choice"] = {{"Column00", {5, 10}}, {"Column01", {5, 20}}, {"NULL", {5, 0}}, {"Cursor", {}},
-                                {"CursorImage", {}}};
+  windows_.designs["Choice"] = {
+      {"Column00", {5, 10}}, {"Column01", {5, 20}}, {"NULL", {5, 0}}, {"Cursor", {}}, {"CursorImage", {}}};
   Set().OpenNamed("Choice", {});
   Set().OpenChoice("Choice", -1);
   FakeWindows::Record* choice = FakeWindows::Of(Set().NamedWindow("Choice"));

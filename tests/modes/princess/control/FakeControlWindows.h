@@ -33,7 +33,8 @@ class FakeWindows : public PrincessControlWindows {
 
   FakeWindows() {
     for (int i = 1; i <= 5; ++i) {
-      designs["PrincessMsgWin0" + std::to_string(i)] = {{"font1", {}}, {"font2", {}}, {"font3", {}}, {"Push1", {}}, {"Push2", {}}};
+      designs["PrincessMsgWin0" + std::to_string(i)] = {
+          {"font1", {}}, {"font2", {}}, {"font3", {}}, {"Push1", {}}, {"Push2", {}}};
     }
   }
 
