@@ -359,6 +359,7 @@ TEST_F(CommandsTest, FadesRunSixtyFramesEachWay) {
   Script(23, 0, {"0_0_0_255"});
   ASSERT_NE(CPostSeq::Current(), nullptr);
   EXPECT_EQ(CPostSeq::Current()->fadeType, CPostSeq::kFadeOut);
+  EXPECT_EQ(CPostSeq::Current()->fadeLength, 61) << "sixty frames by the fade layer's rule at 60 frames a second";
   Script(23, 1, {"0_0_0_255"});
   EXPECT_EQ(CPostSeq::Current()->fadeType, CPostSeq::kFadeIn);
   Script(23, 5, {"255_255_255_255"});
