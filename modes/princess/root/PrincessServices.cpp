@@ -39,6 +39,7 @@ const char* GetStringListText(int i) {
 }
 
 void SetPrincessControlChecks(const PrincessControlChecks& checks) { InstalledChecks() = checks; }
+const PrincessControlChecks& GetPrincessControlChecks() { return InstalledChecks(); }
 
 bool IsPrincessControllable(const PrincessRegistry& registry) {
   const PrincessControlChecks& checks = InstalledChecks();

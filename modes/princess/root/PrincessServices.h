@@ -26,6 +26,7 @@ struct PrincessControlChecks {
   bool (*controlSetIdle)(const CPrincessCtrlSet& controlSet) = nullptr;
 };
 void SetPrincessControlChecks(const PrincessControlChecks& checks);
+const PrincessControlChecks& GetPrincessControlChecks();
 // Whether the player may steer the princess: false while the registry has no
 // princess or no control set, else both checks.
 bool IsPrincessControllable(const PrincessRegistry& registry);
