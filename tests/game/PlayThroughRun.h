@@ -27,10 +27,6 @@
 #include "tests/support/ScreenTexts.h"
 #include "tests/support/StoredPicture.h"
 
-#if HG_ADDRESS_SANITIZER
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace heroquestrun {
 
 class PlayThroughRun : public HeroQuestRunTest {
@@ -46,12 +42,7 @@ class PlayThroughRun : public HeroQuestRunTest {
     EndRun();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
-#if HG_ADDRESS_SANITIZER
-    // The leak check runs here, with the game shut down, instead of at the
-    // process's exit, where its thread tracer now and then crashed on the
-    // threads the graphics driver was still ending.
-    __lsan_do_leak_check();
-#endif
+    hgtest::CheckLeaksNow();
   }
 
   // A run of the game on the test's own Steam storage, so that a second run

@@ -124,10 +124,11 @@ class SampleQuestPlay : public heroquestrun::HeroQuestRunTest {
     return false;
   }
 
-  // Drawn with OpenGL, every frame's pixels skipped: battles measure their
+  // Drawn by the software renderer, every frame's pixels skipped (no driver
+  // threads for the leak check to trip over at exit): battles measure their
   // actors by their pictures, which a run without a renderer does not load.
   static hgtest::HeadlessOptions RunOptions() {
-    hgtest::HeadlessOptions options = DrawnOptions(compat::d3d9::RendererKind::OpenGL);
+    hgtest::HeadlessOptions options = DrawnOptions(compat::d3d9::RendererKind::Software);
     options.skipPixels = true;
     return options;
   }
