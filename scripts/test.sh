@@ -42,7 +42,13 @@ for config in release asan; do
   begin "$config: build"
   bash "$root/scripts/build.sh" "$config"
   begin "$config: test"
-  ctest --test-dir "$root/build/$config" --output-on-failure -j "$jobs" --timeout 300
+  # Under the sanitizer the leak check at a drawing test's exit now and then
+  # crashes in its thread tracer on a graphics-driver thread still ending,
+  # after the test itself passed; such a test runs once more, and a test that
+  # fails twice fails the run.
+  repeat=()
+  [ "$config" = asan ] && repeat=(--repeat until-pass:2)
+  ctest --test-dir "$root/build/$config" --output-on-failure -j "$jobs" --timeout 300 "${repeat[@]}"
 done
 
 begin "fuzz: build"
