@@ -1,4 +1,4 @@
-// Cost and heap allocations of the busiest knight battle frame: 512 actors on the map (nests, bells, thrown objects, chasing beasts, 16 gliding, walking and posing special foes, the knight and the sage), the HUD with the tool panel, the minimap and its dots, and a full effect pool.
+// Cost and heap allocations of the busiest knight battle frame: 512 actors on the map (nests, bells, thrown objects, chasing beasts, 16 gliding, walking and posing big foes, the knight and the sage), the HUD with the tool panel, the minimap and its dots, and a full effect pool.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,7 +32,7 @@ constexpr int32_t kBeastId = 10;
 constexpr int32_t kNestId = 11;
 constexpr int32_t kBellId = 12;
 constexpr int32_t kThrownId = 13;
-// The special foes, each steered by its own object, spread over the map.
+// The big foes, each steered by its own object, spread over the map.
 constexpr int32_t kGreardId = 14;
 constexpr int32_t kBullwoodId = 15;
 constexpr int32_t kRoseaId = 16;
@@ -110,7 +110,7 @@ class BusyKnightBattle : public bench::ClassicBattleGame {
     root_->currentStage = &stage_;
 
     battle_ = std::make_unique<CKnightBattle>();
-    // Seated on layer 2, so that the spawn rule finds it for the special foes.
+    // Seated on layer 2, so that the spawn rule finds it for the big foes.
     Global::Existing()->seqManager->Layer(2).scene = battle_.get();
     battle_->Init(0, "");
     if (battle_->knight != nullptr) battle_->knight->toolReserve = CKnightZemra::kTools;
@@ -122,7 +122,7 @@ class BusyKnightBattle : public bench::ClassicBattleGame {
     battle_.reset();
   }
   int Actors() const { return battle_->engine != nullptr ? static_cast<int>(battle_->engine->SpawnCount()) : 0; }
-  int SpecialFoes() const { return battle_->specialEnemyCount; }
+  int SpecialFoes() const { return battle_->bigFoeCount; }
   bool Playing() const { return battle_->state == CKnightBattle::kStatePlay; }
 
   // One played frame as the layers run it, the chant running and the effects
@@ -151,7 +151,7 @@ class BusyKnightBattle : public bench::ClassicBattleGame {
 void BM_KnightBattleFrame(benchmark::State& state) {
   BusyKnightBattle scene;
   if (scene.Actors() < CToviActionEngine::kMaxActors || !scene.Playing() || scene.SpecialFoes() != kSpecialFoes) {
-    state.SkipWithError("the map did not fill the 512 actors with 16 special foes, or the battle is not in play");
+    state.SkipWithError("the map did not fill the 512 actors with 16 big foes, or the battle is not in play");
     return;
   }
   bench::TimeBattleFrames(state, scene);

@@ -148,7 +148,7 @@ class KnightPlayer : public heroquestrun::PlayThroughRun {
     for (int i = 0; i < CToviActionEngine::kMaxActors; ++i) {
       const ActionActor& actor = Battle()->engine->Actor(i);
       if (actor.active == 0 || actor.unit == nullptr || actor.positionNode == nullptr || actor.hp <= 0) continue;
-      if ((actor.unit->kind & (knightkind::kWalkers | knightkind::kSpecialEnemy)) == 0 ||
+      if ((actor.unit->kind & (knightkind::kWalkers | knightkind::kBigFoe)) == 0 ||
           actor.unit->category == knightcategory::kDizzyBody) {
         continue;
       }

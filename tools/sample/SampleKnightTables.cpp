@@ -1,4 +1,4 @@
-// The knight sample tables: the balance rows, the tool table and the animation tables of the knight, the sage and the three special foes.
+// The knight sample tables: the balance rows, the tool table and the animation tables of the knight, the sage and the three big foes.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -13,7 +13,7 @@ class CMapChip;
 class CToviActionEngine;
 
 // What a battle hangs on an actor to steer it (the knight, the sage, a
-// special enemy). The engine deletes an owned one when its slot is reused or
+// big foe). The engine deletes an owned one when its slot is reused or
 // the engine is released; a linked one stays its battle's.
 class ActorController {
  public:

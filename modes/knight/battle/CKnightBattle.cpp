@@ -10,7 +10,7 @@
 #include "modes/knight/events/KnightEvent.h"
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/units/KnightActorCallbacks.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/Global.h"
 #include "runtime/data/CscvDictionary.h"
@@ -89,7 +89,7 @@ CKnightBattle::CKnightBattle() {
   }
   knight = std::make_unique<KnightCtrl>();
   sage = std::make_unique<PriestCtrl>();
-  specialEnemyCount = 0;
+  bigFoeCount = 0;
   timer = std::make_unique<CGameTimer>();
   animPool = std::make_unique<CAnimePool>(kAnimSlots);
   // The mode's animation rows count in the sheets' own pixels, as the unit
@@ -128,7 +128,7 @@ CKnightBattle::~CKnightBattle() {
   if (engine != nullptr) engine->Release();
   timer.reset();
   for (auto& map : maps) map.reset();
-  for (auto& enemy : specialEnemies) enemy.reset();
+  for (auto& enemy : bigFoes) enemy.reset();
   knight.reset();
   sage.reset();
   engine.reset();

@@ -17,7 +17,7 @@ class CKnightZemra;
 class CMapChip;
 class CToviActionEngine;
 class CUnitTblReader;
-class KnightSpecialEnemy;
+class KnightBigFoe;
 
 // The battle's fields are public: the engine callbacks, the knight, the sage
 // and the event script reach them through the running battle.
@@ -25,7 +25,7 @@ class CKnightBattle : public CSeqSkeleton {
  public:
   static constexpr int kSceneId = 60;
   static constexpr int kMaps = 4;
-  static constexpr int kSpecialEnemies = 16;
+  static constexpr int kBigFoes = 16;
   static constexpr int kAnimSlots = 256;
   static constexpr int kTileSize = 32;
   static constexpr float kViewHalfWidth = 240.0f;
@@ -133,8 +133,8 @@ class CKnightBattle : public CSeqSkeleton {
   float walkValue = 0.0f;
   std::unique_ptr<KnightCtrl> knight;
   std::unique_ptr<PriestCtrl> sage;
-  std::unique_ptr<KnightSpecialEnemy> specialEnemies[kSpecialEnemies];
-  int32_t specialEnemyCount = 0;
+  std::unique_ptr<KnightBigFoe> bigFoes[kBigFoes];
+  int32_t bigFoeCount = 0;
   std::unique_ptr<CAnimePool> animPool;
   int32_t state = 0;
   int32_t choice = -1;  // -1 none, 0 yes, 1 no

@@ -113,7 +113,7 @@ inline constexpr int32_t kPiyo2 = 0x400000;
 inline constexpr int32_t kMannequin = 0x800000;
 // Groups.
 inline constexpr int32_t kPlayer = 0x3;
-inline constexpr int32_t kSpecialEnemy = 0xFC0;
+inline constexpr int32_t kBigFoe = 0xFC0;
 inline constexpr int32_t kMob = 0x14;
 inline constexpr int32_t kEnemies = 0xFDC;
 inline constexpr int32_t kGreards = kGreard | kGreardEx;

@@ -246,5 +246,5 @@ void CEnemyBullwood::OnActorDeath() {
   // A punch cut short by its death must not leave the knight without input.
   if (state_ >= kStartPunch && state_ <= kEndPunch && TargetIsKnight()) ReleaseKnight();
   target_ = ActorHandle{};
-  CSpecialEnemy::OnActorDeath();
+  CBigFoe::OnActorDeath();
 }

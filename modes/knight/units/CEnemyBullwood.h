@@ -1,9 +1,9 @@
 // CEnemyBullwood: the big foe that walks toward the sage, punches the knight or the sage and throws a lariat at fences.
 #pragma once
 
-#include "modes/knight/units/CSpecialEnemy.h"
+#include "modes/knight/units/CBigFoe.h"
 
-class CEnemyBullwood : public CSpecialEnemy {
+class CEnemyBullwood : public CBigFoe {
  public:
   // States.
   static constexpr int32_t kStartIdle = 1;

@@ -1,9 +1,9 @@
 // CEnemyGreard: the big foe that glides straight across the map at the sage or a scarecrow and comes back on the edge it left.
 #pragma once
 
-#include "modes/knight/units/CSpecialEnemy.h"
+#include "modes/knight/units/CBigFoe.h"
 
-class CEnemyGreard : public CSpecialEnemy {
+class CEnemyGreard : public CBigFoe {
  public:
   // States.
   static constexpr int32_t kRest = 1;

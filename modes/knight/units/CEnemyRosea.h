@@ -1,9 +1,9 @@
 // CEnemyRosea: the big foe that stands in place and alternates an idle pose with a black-art pose.
 #pragma once
 
-#include "modes/knight/units/CSpecialEnemy.h"
+#include "modes/knight/units/CBigFoe.h"
 
-class CEnemyRosea : public CSpecialEnemy {
+class CEnemyRosea : public CBigFoe {
  public:
   // States.
   static constexpr int32_t kStartIdle = 1;

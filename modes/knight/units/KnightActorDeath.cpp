@@ -8,7 +8,7 @@
 #include "modes/knight/root/CKnightZemra.h"
 #include "modes/knight/root/KnightRecords.h"
 #include "modes/knight/units/KnightActorRules.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "modes/knight/units/KnightEnemyAI.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -116,7 +116,7 @@ BombBlast BombBlastFor(int32_t level, int32_t successorId) {
 }
 
 void Die(CKnightBattle& battle, ActionActor& actor) {
-  if (KnightSpecialEnemy* enemy = SpecialEnemyOf(actor)) enemy->OnActorDeath();
+  if (KnightBigFoe* enemy = BigFoeOf(actor)) enemy->OnActorDeath();
   if ((actor.signalWord & kSpentShot) != 0) PlaySE(kSpentShotSound);
   if (IsKind(actor, knightkind::kKnight)) {
     // He goes down and is knocked out by his own state machine; his actor stays.

@@ -6,7 +6,7 @@
 #include "modes/knight/chars/PriestCtrl.h"
 #include "modes/knight/root/KnightRecords.h"
 #include "modes/knight/units/KnightActorRules.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "platform/graphics/Colours.h"
 #include "runtime/anim/CAnimeSlot.h"
 #include "runtime/draw/CDrawTex.h"
@@ -134,8 +134,8 @@ int Draw(CKnightBattle& battle, ActionActor& actor) {
     drawrules::DrawRungBell(actor);
     return 0;
   }
-  if (IsKind(actor, knightkind::kSpecialEnemy)) {
-    if (KnightSpecialEnemy* enemy = SpecialEnemyOf(actor)) return enemy->Draw();
+  if (IsKind(actor, knightkind::kBigFoe)) {
+    if (KnightBigFoe* enemy = BigFoeOf(actor)) return enemy->Draw();
   }
   return 1;
 }

@@ -6,7 +6,7 @@
 #include "modes/knight/root/KnightRecords.h"
 #include "modes/knight/units/KnightActorRules.h"
 #include "modes/knight/units/KnightEnemyAI.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/util/WholeNumber.h"
 #include "runtime/util/cMovableNode.h"
@@ -47,7 +47,7 @@ bool Lured(ActionActor& actor, const ActionActor& other) {
 
 // The knight, the sage or a big foe may end the hit on itself.
 bool Allowed(CKnightBattle& battle, ActionActor& actor, ActionActor& other) {
-  if (KnightSpecialEnemy* enemy = SpecialEnemyOf(actor)) return enemy->OnHit(&other) != 0;
+  if (KnightBigFoe* enemy = BigFoeOf(actor)) return enemy->OnHit(&other) != 0;
   KnightCtrl* knight = Knight(battle);
   if (knight != nullptr && knight->actor == &actor) return Knight_OnHit(knight, &other) != 0;
   PriestCtrl* sage = Sage(battle);

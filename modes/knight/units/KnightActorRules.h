@@ -8,7 +8,7 @@
 
 class CKnightBattle;
 class CMapChip;
-class KnightSpecialEnemy;
+class KnightBigFoe;
 struct KnightCtrl;
 struct PriestCtrl;
 
@@ -55,11 +55,11 @@ BombBlast BombBlastFor(int32_t level, int32_t successorId);
 
 // Makes the big foe of that kind for the on-spawn rule; null for a kind
 // that has none (its actor then gets no controller).
-std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind);
+std::unique_ptr<KnightBigFoe> MakeBigFoe(int32_t kind);
 // Sets the object up for the actor, links it as the actor's controller and
 // keeps it in the battle's next slot. False, and the object is dropped, when
 // there is none, its set-up failed or all 16 slots have been used in this battle.
-bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightSpecialEnemy> object);
+bool AdoptBigFoe(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightBigFoe> object);
 
 // The shadow under a character's feet, sized by its unit's cell.
 void DrawFootShadow(const ActionActor& actor);
@@ -72,7 +72,7 @@ PriestCtrl* Sage(const CKnightBattle& battle);
 ActionActor* KnightActor(const CKnightBattle& battle);
 ActionActor* SageActor(const CKnightBattle& battle);
 // The big foe steering the actor, or null.
-KnightSpecialEnemy* SpecialEnemyOf(const ActionActor& actor);
+KnightBigFoe* BigFoeOf(const ActionActor& actor);
 // The tile map the walkers and fences use: the engine's map, or null.
 CMapChip* MapOf(const CKnightBattle& battle);
 // The actor the handle names while it is active, or null.

@@ -6,7 +6,7 @@
 #include "modes/knight/units/CEnemyGreard.h"
 #include "modes/knight/units/CEnemyRosea.h"
 #include "modes/knight/units/KnightActorRules.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "runtime/util/cMovableNode.h"
 #include "world/map/CMapChip.h"
 
@@ -26,7 +26,7 @@ const CCscvTable* AnimationTableOf(const CKnightBattle& battle, int32_t kind) {
 
 }  // namespace spawnrules
 
-std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind) {
+std::unique_ptr<KnightBigFoe> MakeBigFoe(int32_t kind) {
   // A kind and its stronger variant differ only in their unit rows.
   if ((kind & knightkind::kGreards) != 0) return std::make_unique<CEnemyGreard>();
   if ((kind & knightkind::kBullwoods) != 0) return std::make_unique<CEnemyBullwood>();
@@ -34,9 +34,9 @@ std::unique_ptr<KnightSpecialEnemy> MakeSpecialEnemy(int32_t kind) {
   return nullptr;
 }
 
-bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightSpecialEnemy> object) {
+bool AdoptBigFoe(CKnightBattle& battle, ActionActor& actor, std::unique_ptr<KnightBigFoe> object) {
   // The count is never lowered: a battle makes at most 16 of them in all.
-  if (object == nullptr || battle.specialEnemyCount < 0 || battle.specialEnemyCount >= CKnightBattle::kSpecialEnemies) {
+  if (object == nullptr || battle.bigFoeCount < 0 || battle.bigFoeCount >= CKnightBattle::kBigFoes) {
     return false;
   }
   object->Setup(battle.root, &battle, battle.unitTable, battle.engine.get(), &actor,
@@ -45,7 +45,7 @@ bool AdoptSpecialEnemy(CKnightBattle& battle, ActionActor& actor, std::unique_pt
   // goes on without it and the battle's slot stays free.
   if (!object->IsActive()) return false;
   actor.LinkController(object.get());
-  battle.specialEnemies[battle.specialEnemyCount++] = std::move(object);
+  battle.bigFoes[battle.bigFoeCount++] = std::move(object);
   return true;
 }
 
@@ -56,9 +56,9 @@ void Spawned(CKnightBattle* battle, CToviActionEngine& engine, ActionActor& acto
     return;
   }
   if (IsKind(actor, knightkind::kSlash)) actor.positionNode->DisableBounds();
-  if (IsKind(actor, knightkind::kSpecialEnemy)) {
+  if (IsKind(actor, knightkind::kBigFoe)) {
     if (battle == nullptr) return;
-    AdoptSpecialEnemy(*battle, actor, MakeSpecialEnemy(actor.unit->kind));
+    AdoptBigFoe(*battle, actor, MakeBigFoe(actor.unit->kind));
   }
   // A fence is a wall to the walkers while it stands.
   if (IsKind(actor, knightkind::kBuild) && engine.Map() != nullptr) {

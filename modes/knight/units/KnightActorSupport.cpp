@@ -2,7 +2,7 @@
 #include "modes/knight/battle/CKnightBattle.h"
 #include "modes/knight/root/KnightRecords.h"
 #include "modes/knight/units/KnightActorRules.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "world/unit/UnitFields.h"
 
 namespace knightactor {
@@ -34,8 +34,8 @@ ActionActor* SageActor(const CKnightBattle& battle) {
   return battle.sage != nullptr ? IfActive(battle.sage->actor) : nullptr;
 }
 
-KnightSpecialEnemy* SpecialEnemyOf(const ActionActor& actor) {
-  return dynamic_cast<KnightSpecialEnemy*>(actor.Controller());
+KnightBigFoe* BigFoeOf(const ActionActor& actor) {
+  return dynamic_cast<KnightBigFoe*>(actor.Controller());
 }
 
 CMapChip* MapOf(const CKnightBattle& battle) { return battle.engine != nullptr ? battle.engine->Map() : nullptr; }

@@ -10,7 +10,7 @@
 #include "modes/knight/units/KnightActorCallbacks.h"
 #include "modes/knight/units/KnightActorRules.h"
 #include "modes/knight/units/KnightEnemyAI.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "platform/graphics/Colours.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/util/cMovableNode.h"
@@ -68,8 +68,8 @@ void StepBell(CKnightBattle& battle, ActionActor& bell) {
 }
 
 void StepByGroup(CKnightBattle& battle, ActionActor& actor) {
-  if (IsKind(actor, knightkind::kSpecialEnemy)) {
-    if (KnightSpecialEnemy* enemy = SpecialEnemyOf(actor)) enemy->Update();
+  if (IsKind(actor, knightkind::kBigFoe)) {
+    if (KnightBigFoe* enemy = BigFoeOf(actor)) enemy->Update();
   } else if (IsKind(actor, knightkind::kWalkers)) {
     Flash(actor);
     KnightEnemy_Step(&battle, &actor);

@@ -90,7 +90,7 @@ class CEnemyFixture : public knightunitstest::KnightUnitsFixture {
       Battle().animPool->Step();
     }
   }
-  static std::string Motion(const CSpecialEnemy& enemy) {
+  static std::string Motion(const CBigFoe& enemy) {
     const tagAnimationTable* row = enemy.Slot() != nullptr ? enemy.Slot()->GetAnime() : nullptr;
     return row != nullptr ? std::string(row->name, strnlen(row->name, sizeof row->name)) : "";
   }

@@ -23,7 +23,7 @@ TEST_F(CEnemyTest, EachSpecialKindAndItsVariantGetsItsClass) {
                         {knightkind::kRosea, "rosea"},       {knightkind::kRoseaEx, "rosea"},
                         {knightkind::kBeast, "none"}};
   for (const Case& c : cases) {
-    std::unique_ptr<KnightSpecialEnemy> made = knightactor::MakeSpecialEnemy(c.kind);
+    std::unique_ptr<KnightBigFoe> made = knightactor::MakeBigFoe(c.kind);
     const char* got = dynamic_cast<CEnemyGreard*>(made.get())     ? "greard"
                       : dynamic_cast<CEnemyBullwood*>(made.get()) ? "bullwood"
                       : dynamic_cast<CEnemyRosea*>(made.get())    ? "rosea"
@@ -39,7 +39,7 @@ TEST_F(CEnemyTest, WithoutAFreeAnimationSlotTheActorRunsWithoutAController) {
   ActionActor& second = Spawn(kRoseaId, 200, 100);
   ASSERT_NE(EnemyOf<CEnemyRosea>(first), nullptr);
   EXPECT_EQ(second.Controller(), nullptr);
-  EXPECT_EQ(Battle().specialEnemyCount, 1) << "the failed one keeps no battle slot";
+  EXPECT_EQ(Battle().bigFoeCount, 1) << "the failed one keeps no battle slot";
   Frame(5);
   EXPECT_EQ(second.active, 1);
 }

@@ -4,7 +4,7 @@
 #include "compat/win32/Random.h"
 #include "modes/knight/units/KnightActorCallbacks.h"
 #include "modes/knight/units/KnightEnemyAI.h"
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 #include "runtime/draw/CDrawTex.h"
 #include "tests/modes/knight/units/KnightUnitsFixture.h"
 
@@ -173,7 +173,7 @@ TEST_F(KnightActorUpdateTest, AFenceWallsItsTileWhileItStands) {
 }
 
 // A big foe that records what the engine asks of it.
-class FakeSpecialEnemy : public KnightSpecialEnemy {
+class FakeBigFoe : public KnightBigFoe {
  public:
   void Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader*, CToviActionEngine*, ActionActor* actor,
              const CCscvTable*, CAnimePool*) override {
@@ -197,22 +197,22 @@ class FakeSpecialEnemy : public KnightSpecialEnemy {
   int drawAnswer = 0;
 };
 
-TEST_F(KnightActorUpdateTest, AtMostSixteenSpecialEnemiesAreAdoptedAndTheyDecideTheirSteps) {
+TEST_F(KnightActorUpdateTest, AtMostSixteenBigFoesAreAdoptedAndTheyDecideTheirSteps) {
   Build({Unit(80, kGreardIndex, {}, "KNIGHT"), Unit(0, kKnightIndex, {{knightunit::kAttackType, 1}}, "GREARD")});
   ActionActor& greard = Spawn(80, 100, 100);
   EXPECT_EQ(greard.Controller(), nullptr) << "none is made yet";
-  EXPECT_EQ(Battle().specialEnemyCount, 0);
-  FakeSpecialEnemy* fake = nullptr;
-  for (int i = 0; i < CKnightBattle::kSpecialEnemies; ++i) {
-    auto object = std::make_unique<FakeSpecialEnemy>();
+  EXPECT_EQ(Battle().bigFoeCount, 0);
+  FakeBigFoe* fake = nullptr;
+  for (int i = 0; i < CKnightBattle::kBigFoes; ++i) {
+    auto object = std::make_unique<FakeBigFoe>();
     if (i == 0) fake = object.get();
     ActionActor& actor = i == 0 ? greard : Spawn(80, 100, 100);
-    EXPECT_TRUE(knightactor::AdoptSpecialEnemy(Battle(), actor, std::move(object)));
+    EXPECT_TRUE(knightactor::AdoptBigFoe(Battle(), actor, std::move(object)));
   }
   ActionActor& seventeenth = Spawn(80, 100, 100);
-  EXPECT_FALSE(knightactor::AdoptSpecialEnemy(Battle(), seventeenth, std::make_unique<FakeSpecialEnemy>()));
+  EXPECT_FALSE(knightactor::AdoptBigFoe(Battle(), seventeenth, std::make_unique<FakeBigFoe>()));
   EXPECT_EQ(seventeenth.Controller(), nullptr);
-  EXPECT_EQ(Battle().specialEnemyCount, 16);
+  EXPECT_EQ(Battle().bigFoeCount, 16);
   ASSERT_EQ(greard.Controller(), fake);
   EXPECT_EQ(fake->setUpWith, &greard);
   EXPECT_EQ(fake->setUpRoot, root_.get());

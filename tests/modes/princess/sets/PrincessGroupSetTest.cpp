@@ -52,14 +52,14 @@ class PrincessGroupSetTest : public servicestest::GlobalFixture {
   // Unit 50, a group unit with the given fields over a ring of four unit-7
   // members of radius 40 from angle 0, no leader, no reward, bonus 0.
   const UnitRecord& Group(std::vector<hgtools::UnitSpec::Named> named) {
-    hgtools::UnitSpec spec;
-    spec.id = 50;
-    spec.name = "Group";
-    spec.category = 12;
-    spec.named = {{f::kLeaderUnitId, 0}, {f::kMemberUnitId, 7}, {f::kMemberCount, 4}, {f::kRingRadius, 40},
+    hgtools::UnitSpec row;
+    row.id = 50;
+    row.name = "Group";
+    row.category = 12;
+    row.named = {{f::kLeaderUnitId, 0}, {f::kMemberUnitId, 7}, {f::kMemberCount, 4}, {f::kRingRadius, 40},
                   {f::kStartAngle, 0},   {f::kNoRing, 0},       {f::kRewardUnitId, -1}, {f::kBonus, 0}};
-    spec.named.insert(spec.named.end(), named.begin(), named.end());
-    reader_ = actiontest::LoadUnitTable({spec}, PrincessUnitNames());
+    row.named.insert(row.named.end(), named.begin(), named.end());
+    reader_ = actiontest::LoadUnitTable({row}, PrincessUnitNames());
     const UnitRecord* unit = reader_ != nullptr ? reader_->FindUnit(50) : nullptr;
     EXPECT_NE(unit, nullptr);
     static UnitRecord none;

@@ -62,12 +62,12 @@ class PrincessTreasureSetTest : public servicestest::GlobalFixture {
  protected:
   PrincessTreasureSetTest() {
     auto unit = [](int32_t id, int32_t category) {
-      hgtools::UnitSpec spec;
-      spec.id = id;
-      spec.name = "Treasure";
-      spec.category = category;
-      spec.box = {8, 8, 16};
-      return spec;
+      hgtools::UnitSpec row;
+      row.id = id;
+      row.name = "Treasure";
+      row.category = category;
+      row.box = {8, 8, 16};
+      return row;
     };
     hgtools::UnitSpec powerUp = unit(kPowerUpUnit, t::kPowerUpCategory);
     powerUp.named = {{t::kPowerUpUnitId, kPowerUpGives}};

@@ -1,5 +1,5 @@
-// CSpecialEnemy: binding, motions and drawing shared by the knight battle's three big foes.
-#include "modes/knight/units/CSpecialEnemy.h"
+// CBigFoe: binding, motions and drawing shared by the knight battle's three big foes.
+#include "modes/knight/units/CBigFoe.h"
 
 #include <cstdio>
 
@@ -13,7 +13,7 @@
 #include "runtime/util/cMovableNode.h"
 #include "world/unit/CUnitTblReader.h"
 
-void CSpecialEnemy::Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader* units, CToviActionEngine* engine,
+void CBigFoe::Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader* units, CToviActionEngine* engine,
                           ActionActor* actor, const CCscvTable* animTable, CAnimePool* pool) {
   if (setUp_) return;
   if (actor == nullptr || actor->unit == nullptr || actor->positionNode == nullptr || animTable == nullptr ||
@@ -37,14 +37,14 @@ void CSpecialEnemy::Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblRea
   setUp_ = true;
 }
 
-void CSpecialEnemy::OnActorDeath() {
+void CBigFoe::OnActorDeath() {
   // The actor's drawable goes back to the engine: the slot must not play on it.
   if (pool_ != nullptr && slotIndex_ >= 0) pool_->Free(slotIndex_);
   slot_ = nullptr;
   slotIndex_ = -1;
 }
 
-bool CSpecialEnemy::SetMotion(const char* name, bool withFacing) {
+bool CBigFoe::SetMotion(const char* name, bool withFacing) {
   if (slot_ == nullptr || actor_ == nullptr || name == nullptr) return false;
   if (!withFacing) return slot_->SetAnime(name);
   static constexpr const char* kSuffixes[4] = {"%s_u", "%s_r", "%s_d", "%s_l"};
@@ -60,11 +60,11 @@ bool CSpecialEnemy::SetMotion(const char* name, bool withFacing) {
   return true;
 }
 
-bool CSpecialEnemy::MotionStopped() const { return slot_ == nullptr || (slot_->GetFlags() & CAnimeSlot::kPlaying) == 0; }
+bool CBigFoe::MotionStopped() const { return slot_ == nullptr || (slot_->GetFlags() & CAnimeSlot::kPlaying) == 0; }
 
-Vec2 CSpecialEnemy::At() const { return {actor_->positionNode->x, actor_->positionNode->y}; }
+Vec2 CBigFoe::At() const { return {actor_->positionNode->x, actor_->positionNode->y}; }
 
-int CSpecialEnemy::Draw() {
+int CBigFoe::Draw() {
   if (!setUp_ || actor_->drawable == nullptr || CKnightBattle::Running() == nullptr) return 0;
   knightactor::DrawFootShadow(*actor_);
   const DrawPacket& sprite = actor_->drawable->packet;

@@ -1,4 +1,4 @@
-// KnightSpecialEnemy: what the knight battle's three big foes (the Greard, the Bullwood, the Rosea) answer to from the engine's callbacks.
+// KnightBigFoe: what the knight battle's three big foes (the Greard, the Bullwood, the Rosea) answer to from the engine's callbacks.
 #pragma once
 
 #include "world/action/CToviActionEngine.h"
@@ -11,7 +11,7 @@ class CUnitTblReader;
 
 // The battle keeps them in its 16 slots and deletes them with itself; their
 // actors only link them.
-class KnightSpecialEnemy : public ActorController {
+class KnightBigFoe : public ActorController {
  public:
   virtual void Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader* units, CToviActionEngine* engine,
                      ActionActor* actor, const CCscvTable* animTable, CAnimePool* pool) = 0;

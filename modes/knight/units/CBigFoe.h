@@ -1,20 +1,20 @@
-// CSpecialEnemy: what the knight battle's three big foes share: binding to an actor and an animation slot, motions by facing, and their drawing.
+// CBigFoe: what the knight battle's three big foes share: binding to an actor and an animation slot, motions by facing, and their drawing.
 #pragma once
 
 #include <cstdint>
 
-#include "modes/knight/units/KnightSpecialEnemy.h"
+#include "modes/knight/units/KnightBigFoes.h"
 
 class CAnimeSlot;
 
-class CSpecialEnemy : public KnightSpecialEnemy {
+class CBigFoe : public KnightBigFoe {
  public:
   // Motion names get the suffix of the facing's direction when asked.
   static constexpr int kMotionNameSize = 32;
 
-  CSpecialEnemy() = default;
-  CSpecialEnemy(const CSpecialEnemy&) = delete;
-  CSpecialEnemy& operator=(const CSpecialEnemy&) = delete;
+  CBigFoe() = default;
+  CBigFoe(const CBigFoe&) = delete;
+  CBigFoe& operator=(const CBigFoe&) = delete;
 
   // Binds once; without a table, a pool or a free slot it stays unbound.
   void Setup(CKnightZemra* root, CKnightBattle* battle, CUnitTblReader* units, CToviActionEngine* engine,
