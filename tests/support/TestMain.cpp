@@ -14,7 +14,13 @@ int main(int argc, char** argv) {
   // crashed on the OpenGL driver's rendering threads: the driver draws on
   // the calling thread instead.
   setenv("LP_NUM_THREADS", "0", 0);
+  // Its shader cache writes on a thread of its own, which the check tripped
+  // over as well while it ended at exit.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #endif
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Checked before the program's exit starts ending the driver's threads.
+  hgtest::CheckLeaksNow();
+  return result;
 }
