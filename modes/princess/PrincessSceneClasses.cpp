@@ -1,9 +1,13 @@
 // The princess mode's scene bindings.
 #include "modes/princess/PrincessSceneClasses.h"
 
+#include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/SceneFactory.h"
 
+// The mode is entered through its menu: until the menu is bound nothing of it is.
 void RegisterPrincessSceneClasses() {
-  if (IsSceneBound(CPrincessZemra::kMenuSceneId)) RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
+  if (!IsSceneBound(CPrincessZemra::kMenuSceneId)) return;
+  RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
+  RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
 }

@@ -10,7 +10,7 @@
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "tests/game/FreeSceneIds.h"
-#include "tests/game/PlayThroughRun.h"
+#include "tests/game/PrincessPlayer.h"
 
 namespace {
 
@@ -44,18 +44,17 @@ class MessageHost final : public CPrincessUICtr {
   int decided = 0;
 };
 
-class PrincessMessageOnScreen : public heroquestrun::PlayThroughRun {
+// In the mode, on the small view its root sets, in place of its menu.
+class PrincessMessageOnScreen : public princessplay::PrincessPlayer {
  protected:
   PrincessMessageOnScreen() { RegisterSceneClass<MessageHost>(kHostSceneId); }
   ~PrincessMessageOnScreen() override { UnregisterSceneClass(kHostSceneId); }
 };
 
 TEST_F(PrincessMessageOnScreen, TheFirstMessageWindowShowsItsThreeLinesWhileItWaits) {
-  hgtest::HeadlessOptions options;
-  options.stats["GameTaste"] = 1;
-  BeginRun(std::move(options));
+  ComeToTheMenu();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Wait([] { return !CPostSeq::FadeRunning(); }, 600));
+  ASSERT_TRUE(Wait([&] { return Idle(); }, 600));
   Global* global = Game().State();
   global->seqManager->Layer(2).SetNextSeq(0, kHostSceneId, "");
   ASSERT_TRUE(Wait([&] { return dynamic_cast<MessageHost*>(global->seqManager->SceneOf(2)) != nullptr; }, 60));

@@ -1,56 +1,34 @@
-// The princess mode started from the mode select in the classic look on the sample data: its root, its loading scene, and the menu on layer 2 (a stand-in menu here), with no file missing.
+// The princess mode started from the mode select in the classic look on the sample data: its root, its loading scene, the menu on layer 2 (a stand-in menu here) playing the opening, and the battle it asks for, with no file missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "compat/input/VirtualKeys.h"
-#include "modes/princess/PrincessSceneClasses.h"
+#include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/control/CPrincessCtrlSet.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/root/PrincessServices.h"
+#include "modes/princess/sets/CPrincessEffectSet.h"
+#include "modes/princess/ui/PrincessWindowNodes.h"
 #include "platform/file/DataPackSlots.h"
-#include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
-#include "tests/game/PlayThroughRun.h"
-#include "tests/support/SampleData.h"
+#include "runtime/tables/TextureFiles.h"
+#include "runtime/ui/design/CBaseUI.h"
+#include "runtime/ui/design/CUIFont.h"
+#include "runtime/ui/design/UIByName.h"
+#include "tests/game/PrincessPlayer.h"
+#include "tools/sample/SamplePrincess.h"
 #include "world/unit/CUnitTblReader.h"
 
 namespace {
 
-// The princess menu is not built: this stands in for it so that the root is
-// bound and the run can see the menu asked for and shown.
-class PrincessMenuPlaceholder : public CSeqSkeleton {
- public:
-  int Update() override {
-    ++frames;
-    return 0;
-  }
-  int frames = 0;
-};
+constexpr const char* kOpeningPicture = "tests/data/princess_opening.png";
 
-class PrincessModeStart : public heroquestrun::PlayThroughRun {
- protected:
-  static constexpr int kSceneModeSelect = 8;
-  static constexpr int kPrincessRow = 2;
-
-  bool Idle() const { return !CPostSeq::FadeRunning(); }
-};
+using PrincessModeStart = princessplay::PrincessPlayer;
 
 TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoadingSceneToTheMenu) {
-  hgtest::HeadlessOptions options;
-  options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
-  options.stats["GameTaste"] = 1;
-  BeginRun(std::move(options), 4);
+  ComeToTheMenu();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(RegisterSceneClass<PrincessMenuPlaceholder>(CPrincessZemra::kMenuSceneId));
-  RegisterPrincessSceneClasses();
-  ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
-
-  ASSERT_TRUE(Press([&] { return SceneOn(2) == kSceneModeSelect && Idle(); }, 4000, 20)) << "to the mode select";
-  Game().Frames(20);
-  for (int row = 0; row < kPrincessRow; ++row) Tap(compat::input::kVkDown);
-  Tap(kDecide);
-  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; }, 1500))
-      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   EXPECT_EQ(SceneOn(1), CPrincessZemra::kSceneId);
   const std::vector<int> asked = Asked(2);
   const auto loading = std::find(asked.begin(), asked.end(), CPrincessZemra::kLoadingSceneId);
@@ -73,8 +51,52 @@ TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoa
   EXPECT_NE(FindPackEntry("oujo_hud.png"), nullptr) << "the mode's pack";
   EXPECT_NE(FindPackEntry("oujo_eng.png"), nullptr) << "the language sheet";
   Game().Frames(30);
-  EXPECT_EQ(SceneOn(2), CPrincessZemra::kMenuSceneId) << "the menu stays";
+  EXPECT_EQ(SceneOn(2), CPrincessZemra::kMenuSceneId) << "the menu stays while its opening waits";
   // TearDown: no file missing in the log and no placeholder text on screen.
+}
+
+// The opening writes three lines into message window 1, shows picture 1 and
+// waits; decide lets it go on, and the flag it sets sends the menu to the battle.
+TEST_F(PrincessModeStart, TheOpeningWaitsWithItsMessageAndPictureAndDecideLeadsToTheBattle) {
+  ComeToTheMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
+                                Menu()->Scripts()->Control().keyWait && Idle(); }, 600))
+      << "the opening comes to its wait";
+  ASSERT_TRUE(Menu()->openingStarted);
+  CPrincessCtrlSet& control = Menu()->Scripts()->Control();
+  ASSERT_NE(control.MessageWindow(1), nullptr) << "message window 1 is open";
+  CBaseUI* window = FindUIWindow("PrincessMsgWin01");
+  ASSERT_EQ(static_cast<void*>(window), control.MessageWindow(1));
+  for (int line = 0; line < 3; ++line) {
+    const auto* font = dynamic_cast<CUIFont*>(CBaseUI::FindChild(window, kPrincessMessageLineNodes[line]));
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->Text(), hgtools::kSamplePrincessOpeningLines[line]);
+  }
+  PrincessEffect* picture = control.EventObject(1);
+  ASSERT_NE(picture, nullptr) << "picture 1 is shown";
+  EXPECT_EQ(picture->textureId, GetTextureIdByFile(hgtools::kSamplePrincessOpeningPicture));
+  EXPECT_GE(picture->textureId, 0) << "its texture was found";
+  EXPECT_FALSE(TestPrincessFlag(hgtest::PrincessPlaceholderMenu::kOpenedFlag));
+  Game().Frames(12);
+  EXPECT_TRUE(control.keyWait) << "it waits for decide";
+  Picture(kOpeningPicture);
+
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300))
+      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  EXPECT_TRUE(TestPrincessFlag(hgtest::PrincessPlaceholderMenu::kOpenedFlag));
+  EXPECT_EQ(Asked(2).back(), CPrincessBattle::kSceneId);
+  EXPECT_TRUE(IsUIWindowClosed("PrincessMsgWin01")) << "the opening closed its window";
+  const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->registry.controlSet, nullptr) << "the battle's scripts";
+  EXPECT_NE(root->registry.effects, nullptr);
+  EXPECT_NE(root->registry.treasures, nullptr);
+  EXPECT_NE(root->registry.groups, nullptr);
+  EXPECT_NE(root->registry.hud, nullptr);
+  Game().Frames(30);
+  EXPECT_EQ(SceneOn(2), CPrincessBattle::kSceneId) << "the battle runs";
 }
 
 }  // namespace

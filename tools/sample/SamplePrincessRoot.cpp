@@ -2,10 +2,12 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "tools/sample/SampleBalanceRow.h"
 #include "tools/sample/SampleClassicPacks.h"
 #include "tools/sample/SamplePrincess.h"
+#include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EventTableWriter.h"
@@ -45,14 +47,33 @@ constexpr PrincessStage kPrincessStages[kSamplePrincessStageCount] = {
      "Climb the pass before\nthe snow closes it."},
 };
 
-ImageWriter PrincessPictureFor(int, uint32_t tint) {
+// The castle at dawn: a sky in bands, the hills, the castle with its towers
+// and a lit window, and the road leading to it.
+ImageWriter PrincessOpeningPicture(uint32_t tint) {
+  ImageWriter picture(256, 128, 0xFF302050u ^ tint);
+  picture.Fill(0, 24, 256, 24, 0xFF604070u ^ tint).Fill(0, 48, 256, 24, 0xFFC07080u ^ tint);
+  picture.Fill(0, 72, 256, 12, 0xFFF0B070u ^ tint);
+  picture.Fill(0, 84, 256, 44, 0xFF305030u ^ tint).Fill(0, 80, 96, 8, 0xFF305030u ^ tint);
+  picture.Fill(104, 40, 64, 48, 0xFF404050u ^ tint);
+  picture.Fill(96, 24, 16, 64, 0xFF484858u ^ tint).Fill(160, 24, 16, 64, 0xFF484858u ^ tint);
+  for (int x = 104; x < 168; x += 12) picture.Fill(x, 34, 8, 6, 0xFF404050u ^ tint);
+  picture.Fill(130, 52, 8, 12, 0xFFFFE080u ^ tint).Fill(128, 72, 16, 16, 0xFF201818u ^ tint);
+  picture.Fill(128, 88, 16, 40, 0xFFC0A070u ^ tint).Fill(120, 108, 32, 20, 0xFFC0A070u ^ tint);
+  return picture;
+}
+
+ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
+  if (slot == kSamplePrincessOpeningSlot) return PrincessOpeningPicture(tint);
+  if (slot == kSamplePrincessSystemSlot) return SampleSmallSystemSheet(tint);
   ImageWriter sheet(256, 256, 0x00000000u);
   sheet.Fill(0, 0, 256, 32, 0xFFE080C0u ^ tint);
   sheet.Fill(4, 4, 248, 24, 0xFF402030u ^ tint);
   return sheet;
 }
 
-constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "oujo_hud.png"}};
+constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "oujo_hud.png"},
+                                                   {kSamplePrincessOpeningSlot, kSamplePrincessOpeningPicture},
+                                                   {kSamplePrincessSystemSlot, "SystemUI_small.bmp"}};
 constexpr SampleModePack kPrincessPack{"oujoTex", "oujo_", kPrincessPictures, &PrincessPictureFor,
                                        0xFF602040u, 0xFFF0E0E8u};
 
@@ -144,10 +165,72 @@ std::vector<uint8_t> SamplePrincessBalance() {
   return table.Bytes();
 }
 
+namespace {
+ScriptRow PrincessCommand(int32_t kind, int32_t sub, std::array<std::string, 4> texts = {}) {
+  ScriptRow row;
+  row.kind = kind;
+  row.sub = sub;
+  row.texts = std::move(texts);
+  return row;
+}
+}  // namespace
+
 std::vector<uint8_t> SamplePrincessCommonScript() {
+  const std::string flag = std::to_string(kSamplePrincessOpeningFlag);
+  const std::string picture = "0_0_256_128";
+  ScriptRow lines = PrincessCommand(13, 0, {"1", kSamplePrincessOpeningLines[0], kSamplePrincessOpeningLines[1],
+                                            kSamplePrincessOpeningLines[2]});
+  lines.stopType = 1;  // waits for decide
   UnrealTimeTableWriter script;
-  script.Label("Opening");
-  script.Label("Ending");
+  script.Label("Opening")
+      .Row(PrincessCommand(14, 1, {kSamplePrincessOpeningPicture, "112_24", picture, "0_0_128_64"}))
+      .Row(PrincessCommand(12, 1, {"1", "24_166_26_4"}))
+      .Row(lines)
+      .Row(PrincessCommand(12, 0, {"1"}))
+      .Row(PrincessCommand(15, 1))
+      .Row(PrincessCommand(2, 0, {flag}));
+  script.Label("Ending").Row(PrincessCommand(32, 0, {"The End", "120", "True"}));
+  // Every command once, in order, each with texts its handler reads safely.
+  script.Label("AllCommands")
+      .Row(PrincessCommand(0, 0))
+      .Row(PrincessCommand(1, 0))
+      .Row(PrincessCommand(2, 0, {"11"}))
+      .Row(PrincessCommand(3, 0, {"11"}))
+      .Row(PrincessCommand(4, 0, {"12", "11"}))
+      .Row(PrincessCommand(5, 0, {"12", "11", "10"}))
+      .Row(PrincessCommand(6, 0, {"12", "11", "10"}))
+      .Row(PrincessCommand(7, 0, {"12", "11", "10"}))
+      .Row(PrincessCommand(8, 0, {"12", "11", "10"}))
+      .Row(PrincessCommand(9, 0, {"12", "11", "10"}))
+      .Row(PrincessCommand(10, 0, {"Ending"}))
+      .Row(PrincessCommand(11, 0, {"11", "Ending", "Opening"}))
+      .Row(PrincessCommand(12, 1, {"2", "24_8_26_4"}))
+      .Row(PrincessCommand(13, 0, {"2", "One", "Two", "Three"}))
+      .Row(PrincessCommand(14, 2, {kSamplePrincessOpeningPicture, "0_0", picture, picture}))
+      .Row(PrincessCommand(16, 2, {"128_255_255_255", "30"}))
+      .Row(PrincessCommand(17, 2, {"64_64", "30"}))
+      .Row(PrincessCommand(29, 2, {kSamplePrincessOpeningPicture, picture, picture}))
+      .Row(PrincessCommand(15, 2))
+      .Row(PrincessCommand(12, 0, {"2"}))
+      .Row(PrincessCommand(18, 1, {"PrincessMsgQ", "304_104"}))
+      .Row(PrincessCommand(19, 0, {"PrincessMsgQ", "NULL", "Which way?"}))
+      .Row(PrincessCommand(34, 0, {"PrincessMsgQ", "0"}))
+      .Row(PrincessCommand(35, 0, {"Ending", "Opening"}))
+      .Row(PrincessCommand(18, 0, {"PrincessMsgQ"}))
+      .Row(PrincessCommand(20, 0, {""}))
+      .Row(PrincessCommand(21, 0))
+      .Row(PrincessCommand(22, 0, {"0_0", "2"}))
+      .Row(PrincessCommand(23, 1, {"0_0_0_0"}))
+      .Row(PrincessCommand(24, 1))
+      .Row(PrincessCommand(25, 0, {"90"}))
+      .Row(PrincessCommand(26, 0))
+      .Row(PrincessCommand(27, 1, {"60", "Onward!"}))
+      .Row(PrincessCommand(28, 1, {"30"}))
+      .Row(PrincessCommand(30, 0, {"0_0", "1", "2", "3"}))
+      .Row(PrincessCommand(31, 0, {"8_0", "2"}))
+      .Row(PrincessCommand(32, 0, {"Onward", "60", "False"}))
+      .Row(PrincessCommand(33, 0))
+      .Row(PrincessCommand(36, 0));
   return script.Bytes();
 }
 

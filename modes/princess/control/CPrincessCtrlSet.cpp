@@ -2,7 +2,6 @@
 #include "modes/princess/control/CPrincessCtrlSet.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "modes/princess/control/PrincessCommands.h"
@@ -11,6 +10,7 @@
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessEffectSet.h"
+#include "modes/princess/ui/PrincessWindowNodes.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/events/CRealTimeTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
@@ -19,11 +19,6 @@
 namespace {
 constexpr int kFlagCount = 256;
 constexpr float kStickRange = 255.0f;
-constexpr uint32_t kLampOn = 0xFFFFFFFFu;
-constexpr uint32_t kLampOff = 0x00FFFFFFu;
-constexpr uint32_t kCursorLive = 0xFFFFFFFFu;
-constexpr uint32_t kCursorIdle = 0xFF646464u;
-constexpr int32_t kLampBit = 8;
 constexpr float kObjectDepthStep = 10.0f;
 
 PrincessIdlePeers& IdlePeers() {
@@ -285,11 +280,11 @@ bool CPrincessCtrlSet::IsIdle() const {
 void CPrincessCtrlSet::UpdateLamps() {
   if (windows_ == nullptr) return;
   const bool waiting = keyWait && !fastForward && choiceWindow == nullptr;
-  const bool lampBit = (lampCounter & kLampBit) != 0;
+  const PrincessLampTints tints = PrincessMessageLampTints(waiting, static_cast<uint32_t>(lampCounter));
   for (PrincessControlWindows::Window window : messages_) {
     if (window == nullptr) continue;
-    windows_->TintNode(window, "Push1", waiting && lampBit ? kLampOn : kLampOff);
-    windows_->TintNode(window, "Push2", waiting && !lampBit ? kLampOn : kLampOff);
+    windows_->TintNode(window, kPrincessLampNodes[0], tints.first);
+    windows_->TintNode(window, kPrincessLampNodes[1], tints.second);
   }
 }
 
@@ -331,8 +326,8 @@ void CPrincessCtrlSet::OpenMessage(int index, const TexRect& rect) {
   if (!ValidMessage(index) || windows_ == nullptr) return;
   PrincessControlWindows::Window& slot = messages_[static_cast<size_t>(index - 1)];
   if (slot != nullptr) return;
-  char design[32];
-  std::snprintf(design, sizeof design, "PrincessMsgWin%02u", static_cast<unsigned>(index));
+  char design[kPrincessMessageNameSize];
+  PrincessMessageDesignName(index, design);
   slot = windows_->Open(design);
   if (slot == nullptr) return;
   windows_->Place(slot, {rect.x, rect.y});
@@ -343,8 +338,8 @@ void CPrincessCtrlSet::CloseMessage(int index) {
   if (!ValidMessage(index) || windows_ == nullptr) return;
   PrincessControlWindows::Window& slot = messages_[static_cast<size_t>(index - 1)];
   if (slot == nullptr) return;
-  char design[32];
-  std::snprintf(design, sizeof design, "PrincessMsgWin%02u", static_cast<unsigned>(index));
+  char design[kPrincessMessageNameSize];
+  PrincessMessageDesignName(index, design);
   windows_->Close(design);
   slot = nullptr;
 }
@@ -352,9 +347,10 @@ void CPrincessCtrlSet::CloseMessage(int index) {
 void CPrincessCtrlSet::SetMessageTexts(int index, const char* a, const char* b, const char* c) {
   PrincessControlWindows::Window window = MessageWindow(index);
   if (window == nullptr || windows_ == nullptr) return;
-  windows_->SetNodeText(window, "font1", a != nullptr ? a : "");
-  windows_->SetNodeText(window, "font2", b != nullptr ? b : "");
-  windows_->SetNodeText(window, "font3", c != nullptr ? c : "");
+  const char* lines[kPrincessMessageLines] = {a, b, c};
+  for (int line = 0; line < kPrincessMessageLines; ++line) {
+    windows_->SetNodeText(window, kPrincessMessageLineNodes[line], lines[line] != nullptr ? lines[line] : "");
+  }
 }
 
 void CPrincessCtrlSet::OpenNamed(const char* name, const Vec2& position) {
@@ -388,12 +384,12 @@ void CPrincessCtrlSet::OpenChoice(const char* window, int32_t column) {
 
 bool CPrincessCtrlSet::SetChoiceCursor(int32_t column) {
   if (choiceWindow == nullptr || windows_ == nullptr) return false;
-  char node[24] = "NULL";
-  if (column >= 0) std::snprintf(node, sizeof node, "Column%02d", static_cast<int>(column));
+  char node[kPrincessColumnNameSize];
+  PrincessColumnNodeName(column, node);
   Vec2 position;
   if (!windows_->NodePosition(choiceWindow, node, &position)) return false;
-  windows_->PlaceNode(choiceWindow, "Cursor", position);
-  windows_->TintNode(choiceWindow, "CursorImage", column < 0 ? kCursorIdle : kCursorLive);
+  windows_->PlaceNode(choiceWindow, kPrincessCursorNode, position);
+  windows_->TintNode(choiceWindow, kPrincessCursorImageNode, column < 0 ? kPrincessCursorOff : kPrincessCursorOn);
   choiceColumn = column;
   return true;
 }

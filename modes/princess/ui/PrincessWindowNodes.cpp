@@ -15,19 +15,28 @@ constexpr uint32_t kPrincessLampLit = 0xFFFFFFFFu;
 constexpr uint32_t kPrincessLampDark = 0x00FFFFFFu;
 constexpr uint32_t kPrincessLampBit = 8;
 
-void TintPrincessNodeTexture(CBaseUI* root, const char* node, uint32_t colour) {
-  if (root == nullptr) return;
+}  // namespace
+
+bool TintPrincessNodeTexture(CBaseUI* root, const char* node, uint32_t colour) {
+  if (root == nullptr) return false;
   auto* tex = dynamic_cast<CUITex*>(CBaseUI::FindChild(root, node));
-  if (tex != nullptr && tex->Drawable() != nullptr) tex->Drawable()->packet.SetColour(colour);
+  if (tex == nullptr || tex->Drawable() == nullptr) return false;
+  tex->Drawable()->packet.SetColour(colour);
+  return true;
 }
 
-}  // namespace
+void PrincessColumnNodeName(int32_t column, char (&name)[kPrincessColumnNameSize]) {
+  if (column < 0) {
+    std::snprintf(name, sizeof name, "%s", kPrincessNoColumnNode);
+  } else {
+    std::snprintf(name, sizeof name, kPrincessColumnFormat, static_cast<unsigned>(column));
+  }
+}
 
 CBaseUI* FindPrincessColumn(CBaseUI* root, int32_t column) {
   if (root == nullptr) return nullptr;
-  if (column < 0) return CBaseUI::FindChild(root, kPrincessNoColumnNode);
   char name[kPrincessColumnNameSize];
-  std::snprintf(name, sizeof name, kPrincessColumnFormat, static_cast<unsigned>(column));
+  PrincessColumnNodeName(column, name);
   return CBaseUI::FindChild(root, name);
 }
 
@@ -64,15 +73,19 @@ void PlacePrincessMessageWindow(CBaseUI* root, float x, float y, float width, fl
 
 void SetPrincessMessageLines(CBaseUI* root, const char* const* lines, int count) {
   if (root == nullptr) return;
-  static constexpr const char* kLineNodes[kPrincessMessageLines] = {"font1", "font2", "font3"};
   for (int line = 0; line < kPrincessMessageLines; ++line) {
     const char* text = lines != nullptr && line < count ? lines[line] : nullptr;
-    SetUIFontText(root, text, kLineNodes[line]);
+    SetUIFontText(root, text, kPrincessMessageLineNodes[line]);
   }
 }
 
-void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
+PrincessLampTints PrincessMessageLampTints(bool waiting, uint32_t counter) {
   const bool first = (counter & kPrincessLampBit) != 0;
-  TintPrincessNodeTexture(root, "Push1", waiting && first ? kPrincessLampLit : kPrincessLampDark);
-  TintPrincessNodeTexture(root, "Push2", waiting && !first ? kPrincessLampLit : kPrincessLampDark);
+  return {waiting && first ? kPrincessLampLit : kPrincessLampDark, waiting && !first ? kPrincessLampLit : kPrincessLampDark};
+}
+
+void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
+  const PrincessLampTints tints = PrincessMessageLampTints(waiting, counter);
+  TintPrincessNodeTexture(root, kPrincessLampNodes[0], tints.first);
+  TintPrincessNodeTexture(root, kPrincessLampNodes[1], tints.second);
 }

@@ -17,6 +17,8 @@ inline constexpr uint32_t kPrincessCursorOn = 0xFFFFFFFFu;
 // Room for a column node's name.
 inline constexpr int kPrincessColumnNameSize = 32;
 
+// The name of a column's node: "Column%02u", or "NULL" for a negative column.
+void PrincessColumnNodeName(int32_t column, char (&name)[kPrincessColumnNameSize]);
 // The node "Column%02u" of the column in the open design, or "NULL" for a
 // negative column; null without a design or such a node.
 CBaseUI* FindPrincessColumn(CBaseUI* root, int32_t column);
@@ -37,6 +39,7 @@ inline constexpr int kPrincessMessageWindows = 5;
 inline constexpr int kPrincessMessageLines = 3;
 inline constexpr const char* kPrincessMessageFormat = "PrincessMsgWin%02u";
 inline constexpr const char* kPrincessChoiceDesign = "PrincessMsgQ";
+inline constexpr const char* kPrincessMessageLineNodes[kPrincessMessageLines] = {"font1", "font2", "font3"};
 // Room for a message design's name.
 inline constexpr int kPrincessMessageNameSize = 32;
 
@@ -48,6 +51,18 @@ bool PrincessMessageDesignName(int index, char (&name)[kPrincessMessageNameSize]
 void PlacePrincessMessageWindow(CBaseUI* root, float x, float y, float width, float height);
 // Copies up to three lines (null entries: empty) into "font1".."font3".
 void SetPrincessMessageLines(CBaseUI* root, const char* const* lines, int count);
+// Gives a texture node that ARGB colour; false when the design has no
+// texture node of that name.
+bool TintPrincessNodeTexture(CBaseUI* root, const char* node, uint32_t colour);
+// The lamps' colours: while waiting they take turns (the first while the
+// counter's bit of value 8 is set, the second while it is clear); otherwise
+// both are clear.
+struct PrincessLampTints {
+  uint32_t first;
+  uint32_t second;
+};
+PrincessLampTints PrincessMessageLampTints(bool waiting, uint32_t counter);
+inline constexpr const char* kPrincessLampNodes[2] = {"Push1", "Push2"};
 // The two lamps: while waiting they take turns (Push1 while the counter's
 // bit of value 8 is set, Push2 while it is clear); otherwise both are clear.
 void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter);

@@ -14,6 +14,7 @@
 #include "modes/princess/sets/CPrincessEffectSet.h"
 #include "runtime/scene/CPostSeq.h"
 #include "tests/modes/princess/control/PrincessControlFixture.h"
+#include "tools/sample/SamplePrincess.h"
 
 namespace {
 
@@ -377,6 +378,27 @@ TEST_F(CommandsTest, ResumeEndsFastForwardAndTheNopsDoNothing) {
     const bool labelCommand = i == 10 || i == 11 || i == 35;
     EXPECT_EQ(PrincessListCommands()[i] == PrincessScriptCommands()[i], !labelCommand) << i;
   }
+}
+
+// The sample's label of every command, run as the game runs it: each row
+// reaches its handler, the choice it opens answers column 0, and that answer
+// sends the script on to the ending.
+TEST_F(CommandsTest, TheSampleLabelOfEveryCommandRunsToTheEndingItsChoiceNames) {
+  windows_.designs["PrincessMsgQ"] = {
+      {"NULL", {0, 0}}, {"Column00", {0, 10}}, {"Column01", {0, 20}}, {"Cursor", {}}, {"CursorImage", {}}};
+  eventtest::Provide(Root().commonScript->Table(), hgtools::SamplePrincessCommonScript());
+  Root().commonScript->Load("events.dat");
+  Set().common.script = Root().commonScript.get();
+  Set().StartScriptLabel("AllCommands");
+  ASSERT_FALSE(Set().common.done);
+  for (int frame = 0; frame < 600 && !Set().common.done; ++frame) Frame();
+  EXPECT_TRUE(Set().common.done);
+  EXPECT_EQ(Set().choiceColumn, 0);
+  EXPECT_EQ(Set().EventObject(2), nullptr) << "its picture was hidden again";
+  EXPECT_EQ(Set().MessageWindow(2), nullptr) << "its message window was closed again";
+  EXPECT_FALSE(Set().fastForward);
+  ASSERT_GE(actors_.moves.size(), 2u) << "both moves reached the princess";
+  EXPECT_EQ(actors_.log.back(), "stop");
 }
 
 }  // namespace

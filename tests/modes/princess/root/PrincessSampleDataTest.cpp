@@ -70,4 +70,28 @@ TEST(PrincessSampleDataTest, TheBalanceRowsOfAFirstStartHoldTheirValues) {
   FreeCscvDictionary();
 }
 
+// The common script opens the mode with "Opening", closes it with "Ending", and
+// its "AllCommands" label runs every command the scripts know once.
+TEST(PrincessSampleDataTest, TheCommonScriptHoldsTheOpeningTheEndingAndEveryCommand) {
+  GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
+  CUnrealTimeTable script;
+  script.Load("utt_princess_cmn.dat");
+  ASSERT_GT(script.RowCount(), 0);
+  for (const char* label : {"Opening", "Ending", "AllCommands"}) {
+    EXPECT_TRUE(script.StartLabel(label)) << label;
+  }
+  uint64_t commands = 0;
+  int allCommands = -1;
+  for (int i = 0; i < script.RowCount(); ++i) {
+    const UNREALTIME_TBL* row = script.Row(i);
+    if (row->IsLabel()) {
+      if (std::strcmp(row->name, "AllCommands") == 0) allCommands = row->labelId;
+      continue;
+    }
+    if (row->ownerLabel == allCommands && row->kind >= 0 && row->kind < 64) commands |= uint64_t{1} << row->kind;
+  }
+  EXPECT_EQ(commands, (uint64_t{1} << 37) - 1) << "commands 0 to 36";
+  FreeCscvDictionary();
+}
+
 }  // namespace

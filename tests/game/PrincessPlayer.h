@@ -1,0 +1,45 @@
+// The princess mode's key-driven test fixture: a returning player in the classic look picks the mode's row and comes to its menu (the stand-in that plays the opening).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "compat/input/VirtualKeys.h"
+#include "modes/princess/root/CPrincessZemra.h"
+#include "runtime/scene/CPostSeq.h"
+#include "runtime/scene/SceneFactory.h"
+#include "tests/game/PlayThroughRun.h"
+#include "tests/support/PrincessPlaceholderMenu.h"
+#include "tests/support/SampleData.h"
+
+namespace princessplay {
+
+class PrincessPlayer : public heroquestrun::PlayThroughRun {
+ protected:
+  static constexpr int kSceneModeSelect = 8;
+  static constexpr int kPrincessRow = 2;
+
+  bool Idle() const { return !CPostSeq::FadeRunning(); }
+
+  // Ends when layer 2 runs the menu; the texts are scanned every fourth frame.
+  void ComeToTheMenu() {
+    hgtest::HeadlessOptions options;
+    options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+    options.stats["GameTaste"] = 1;
+    BeginRun(std::move(options), 4);
+    if (HasFatalFailure()) return;
+    hgtest::RegisterPrincessPlaceholderScenes();
+    ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
+
+    ASSERT_TRUE(Press([&] { return SceneOn(2) == kSceneModeSelect && Idle(); }, 4000, 20)) << "to the mode select";
+    Game().Frames(20);
+    for (int row = 0; row < kPrincessRow; ++row) Tap(compat::input::kVkDown);
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; }, 1500))
+        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  }
+  hgtest::PrincessPlaceholderMenu* Menu() const { return SubScene<hgtest::PrincessPlaceholderMenu>(); }
+};
+
+}  // namespace princessplay

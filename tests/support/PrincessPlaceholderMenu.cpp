@@ -1,0 +1,45 @@
+// The princess menu's stand-in: the opening played on the mode's script stage, then the battle asked for.
+#include "tests/support/PrincessPlaceholderMenu.h"
+
+#include "modes/princess/PrincessSceneClasses.h"
+#include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/root/PrincessServices.h"
+#include "runtime/Global.h"
+#include "runtime/scene/SceneFactory.h"
+#include "runtime/scene/SceneRequests.h"
+
+namespace hgtest {
+
+int PrincessPlaceholderMenu::Init(int, const char*) {
+  scenes::FadeFromBlack(kFadeInFrames);
+  scripts_ = std::make_unique<PrincessScriptStage>();
+  openingStarted = scripts_->Begin(kOpeningLabel);
+  return 0;
+}
+
+int PrincessPlaceholderMenu::Exit() {
+  scripts_.reset();
+  return 0;
+}
+
+int PrincessPlaceholderMenu::Update() {
+  if (scripts_ == nullptr) return 0;
+  scripts_->Step();
+  if (!battleAsked && TestPrincessFlag(kOpenedFlag)) {
+    battleAsked = true;
+    scenes::RequestSubScene(CPrincessBattle::kSceneId, 0, "");
+  }
+  return 0;
+}
+
+int PrincessPlaceholderMenu::Draw() {
+  if (scripts_ != nullptr && Global::Existing() != nullptr) scripts_->Draw(Global::Existing()->drawMgr);
+  return 0;
+}
+
+void RegisterPrincessPlaceholderScenes() {
+  RegisterSceneClass<PrincessPlaceholderMenu>(PrincessPlaceholderMenu::kSceneId);
+  RegisterPrincessSceneClasses();
+}
+
+}  // namespace hgtest
