@@ -6,6 +6,7 @@
 
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/control/CPrincessCtrlSet.h"
+#include "modes/princess/map/CPrincessMapCtr.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessEffectSet.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr const char* kOpeningPicture = "tests/data/princess_opening.png";
+constexpr const char* kHostedBattlePicture = "tests/data/princess_battle_hosted.png";
 
 using PrincessModeStart = princessplay::PrincessPlayer;
 
@@ -95,8 +97,12 @@ TEST_F(PrincessModeStart, TheOpeningWaitsWithItsMessageAndPictureAndDecideLeadsT
   EXPECT_NE(root->registry.treasures, nullptr);
   EXPECT_NE(root->registry.groups, nullptr);
   EXPECT_NE(root->registry.hud, nullptr);
+  ASSERT_EQ(root->currentStage, root->StageRow(0)) << "the first stage";
+  ASSERT_NE(root->registry.map, nullptr);
+  EXPECT_TRUE(root->registry.map->Map().Loaded()) << "its map";
   Game().Frames(30);
   EXPECT_EQ(SceneOn(2), CPrincessBattle::kSceneId) << "the battle runs";
+  Picture(kHostedBattlePicture);
 }
 
 }  // namespace

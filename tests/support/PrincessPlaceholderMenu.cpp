@@ -3,6 +3,7 @@
 
 #include "modes/princess/PrincessSceneClasses.h"
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
@@ -27,6 +28,11 @@ int PrincessPlaceholderMenu::Update() {
   scripts_->Step();
   if (!battleAsked && TestPrincessFlag(kOpenedFlag)) {
     battleAsked = true;
+    // The first stage, as the menu's own stage choice will set it.
+    if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) {
+      root->currentStage = root->StageRow(0);
+      root->currentStageNumber = 0;
+    }
     scenes::RequestSubScene(CPrincessBattle::kSceneId, 0, "");
   }
   return 0;

@@ -2,6 +2,9 @@
 #include "modes/princess/battle/CPrincessBattle.h"
 
 #include "modes/princess/hud/CPrincessHUD.h"
+#include "modes/princess/map/CPrincessMapCtr.h"
+#include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessGroupSet.h"
 #include "modes/princess/sets/CPrincessTreasureSet.h"
 #include "runtime/Global.h"
@@ -9,6 +12,12 @@
 
 namespace {
 constexpr int kBattleLayer = 2;
+
+// The trip's progress counts only on frames the princess could be steered.
+bool PrincessSteerable() {
+  const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  return root != nullptr && IsPrincessControllable(root->registry);
+}
 
 void SetupTemplate(DrawPacket* packet, int kind) {
   DrawPacket::Setup(packet, kind, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, ~0u, ~0u, ~0u, ~0u);
@@ -28,6 +37,12 @@ CPrincessBattle* CPrincessBattle::GetCurrent() {
 }
 
 int CPrincessBattle::Init(int, const char*) {
+  const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  if (root != nullptr && root->currentStage != nullptr) {
+    map_ = std::make_unique<CPrincessMapCtr>();
+    map_->idleTest = &PrincessSteerable;
+    map_->LoadStage();
+  }
   scripts_ = std::make_unique<PrincessScriptStage>();
   treasures_ = std::make_unique<CPrincessTreasureSet>();
   groups_ = std::make_unique<CPrincessGroupSet>();
@@ -46,10 +61,12 @@ void CPrincessBattle::Release() {
   groups_.reset();
   treasures_.reset();
   scripts_.reset();
+  map_.reset();
 }
 
 int CPrincessBattle::Update() {
   if (scripts_ == nullptr) return 0;
+  if (map_ != nullptr) map_->UpdateScroll();
   scripts_->Step();
   treasures_->Update();
   groups_->Update();
@@ -60,6 +77,10 @@ int CPrincessBattle::Update() {
 int CPrincessBattle::Draw() {
   CDrawMgr* manager = Global::Existing() != nullptr ? Global::Existing()->drawMgr : nullptr;
   if (scripts_ == nullptr || manager == nullptr) return 0;
+  if (map_ != nullptr) {
+    const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+    map_->Submit(root != nullptr ? root->timer : nullptr);
+  }
   scripts_->Draw(manager);
   treasures_->Draw(manager, &worldPacket_, &shadowPacket_);
   hud_->Draw(manager, &hudPacket_);

@@ -9,6 +9,7 @@
 
 class CPrincessGroupSet;
 class CPrincessHUD;
+class CPrincessMapCtr;
 class CPrincessTreasureSet;
 
 class CPrincessBattle : public CSeqSkeleton {
@@ -23,8 +24,9 @@ class CPrincessBattle : public CSeqSkeleton {
   // The battle on layer 2, or null while another princess scene runs there.
   static CPrincessBattle* GetCurrent();
 
-  // The sets and the HUD made (each registers with the root), the stage's
-  // scripts attached and its start label begun.
+  // The sets and the HUD made (each registers with the root), the current
+  // stage's map loaded when there is one, its scripts attached and its start
+  // label begun.
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
   int Update() override;
@@ -34,10 +36,12 @@ class CPrincessBattle : public CSeqSkeleton {
   CPrincessTreasureSet* Treasures() const { return treasures_.get(); }
   CPrincessGroupSet* Groups() const { return groups_.get(); }
   CPrincessHUD* Hud() const { return hud_.get(); }
+  CPrincessMapCtr* Map() const { return map_.get(); }
 
  private:
   void Release();
 
+  std::unique_ptr<CPrincessMapCtr> map_;
   std::unique_ptr<PrincessScriptStage> scripts_;
   std::unique_ptr<CPrincessTreasureSet> treasures_;
   std::unique_ptr<CPrincessGroupSet> groups_;
