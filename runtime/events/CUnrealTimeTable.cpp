@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "compat/Log.h"
@@ -85,7 +86,8 @@ void CUnrealTimeTable::BuildIndex() {
   }
   slots_.assign(labels_.size(), RunSlot{});
   freeSlots_.clear();
-  for (int s = 0; s < static_cast<int>(slots_.size()); ++s) freeSlots_.insert(freeSlots_.end(), s);
+  // Counting up is already a heap with the lowest on top.
+  for (int s = 0; s < static_cast<int>(slots_.size()); ++s) freeSlots_.push_back(s);
   slotsOfLabel_.assign(labels_.size(), {});
   runningCount_ = 0;
   cursor_ = 0;
@@ -160,9 +162,10 @@ void CUnrealTimeTable::StartLabelIndex(int i) {
   int target = -1;
   if (!running.empty() && running.front() < usable) {
     target = running.front();
-  } else if (!freeSlots_.empty() && *freeSlots_.begin() < usable) {
-    target = *freeSlots_.begin();
-    freeSlots_.erase(freeSlots_.begin());
+  } else if (!freeSlots_.empty() && freeSlots_.front() < usable) {
+    target = freeSlots_.front();
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    freeSlots_.pop_back();
     running.insert(std::lower_bound(running.begin(), running.end(), target), target);
     ++runningCount_;
   } else {
@@ -200,7 +203,8 @@ void CUnrealTimeTable::Empty(size_t slot) {
   if (run.active) {
     std::vector<int>& running = slotsOfLabel_[static_cast<size_t>(run.labelIndex)];
     running.erase(std::find(running.begin(), running.end(), static_cast<int>(slot)));
-    freeSlots_.insert(static_cast<int>(slot));
+    freeSlots_.push_back(static_cast<int>(slot));
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
   }
   run = RunSlot{};
 }

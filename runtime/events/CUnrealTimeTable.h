@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "runtime/data/CCscvTable.h"
@@ -134,9 +133,12 @@ class CUnrealTimeTable {
   std::vector<RunSlot> slots_;
   // Kept with the slots so that a start finds its slot without a scan (a
   // table of many labels of one name would cost a scan of every slot for
-  // each): the free slots lowest first, and for each label the slots running
-  // it, lowest first (two only when the parallel flag changed while it ran).
-  std::set<int> freeSlots_;
+  // each): the free slots as a heap with the lowest on top (in a block sized
+  // for every slot when the index is built, so a script that ends and starts
+  // again each few frames allocates nothing), and for each label the slots
+  // running it, lowest first (two only when the parallel flag changed while
+  // it ran).
+  std::vector<int> freeSlots_;
   std::vector<std::vector<int>> slotsOfLabel_;
   // For each label, the table row just past its script; for each row, the
   // first row from it on with a weight or exclusive (the rows the weight test

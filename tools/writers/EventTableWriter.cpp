@@ -70,6 +70,15 @@ RealTimeTableWriter& RealTimeTableWriter::AddRow(const tagCscvRTTLabel& row) {
   return *this;
 }
 
+ScriptRow ScriptCommand(int32_t command, int32_t sub, std::array<std::string, 4> texts, int32_t stopType) {
+  ScriptRow row;
+  row.kind = command;
+  row.sub = sub;
+  row.texts = std::move(texts);
+  row.stopType = stopType;
+  return row;
+}
+
 TimedRow TimedCommand(int32_t command, int32_t parameter, std::string text0, std::string text1) {
   TimedRow row;
   row.commandType = command;

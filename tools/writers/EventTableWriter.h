@@ -26,6 +26,9 @@ struct ScriptRow {
   std::string name;  // rows other than label rows rarely carry one
 };
 
+// A script row of a command with its sub-code and texts, stopping with the given stop type, the rest default.
+ScriptRow ScriptCommand(int32_t command, int32_t sub = 0, std::array<std::string, 4> texts = {}, int32_t stopType = 0);
+
 class UnrealTimeTableWriter {
  public:
   // Opens a label: its label row, named so (cut to 17 characters), with the

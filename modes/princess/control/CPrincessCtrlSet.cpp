@@ -1,6 +1,7 @@
 // The princess control set: input to button bits, the key wait and choice, the event-list and script runners, and the windows and pictures the scripts drive.
 #include "modes/princess/control/CPrincessCtrlSet.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -297,9 +298,10 @@ void CPrincessCtrlSet::StartScriptLabel(const char* label) {
 
 void CPrincessCtrlSet::StartPendingLabel() {
   const bool wasFast = fastForward;
-  const std::string label(pendingLabel_.data());
+  // A copy on the stack: starting the label may set a new pending one.
+  const std::array<char, kPendingLabelSize> label = pendingLabel_;
   pendingLabel_[0] = '\0';
-  StartScriptLabel(label.c_str());
+  StartScriptLabel(label.data());
   fastForward = wasFast;
 }
 

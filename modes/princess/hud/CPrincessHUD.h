@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/util/Geometry.h"
+#include "runtime/util/RingQueue.h"
 
 class CBaseUI;
 class CDrawMgr;
@@ -109,7 +109,8 @@ class CPrincessHUD {
   // The gauge's fill in pixels: 0 for a maximum below 1, at most the full width.
   static float GaugeFill(float gauge, float maximum);
 
-  std::deque<PrincessHudMessage> messages;
+  // A script may queue a message every frame, so the queue keeps its block.
+  RingQueue<PrincessHudMessage> messages;
   bool debugInfo = false;
   bool visible = true;
   float timerX = 160.0f, timerY = 8.0f;

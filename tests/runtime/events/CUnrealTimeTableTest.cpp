@@ -233,6 +233,30 @@ TEST_F(CUnrealTimeTableTest, ALabelRunningInTwoSlotsRestartsInTheFirst) {
   EXPECT_EQ(table_.Slot(1)->rowCursor, 0);
 }
 
+TEST_F(CUnrealTimeTableTest, FreedSlotsAreTakenLowestFirstWhateverOrderTheyWereFreedIn) {
+  // Five labels, A to D running in slots 0 to 3; the slots ended in this
+  // order are started again by their own labels in the same order.
+  const std::vector<int> cases[] = {{3, 1, 2}, {0, 3, 2, 1}, {2, 0}, {1}};
+  UnrealTimeTableWriter writer;
+  for (int label = 0; label < 5; ++label) writer.Label(std::string(1, static_cast<char>('A' + label)), Cmd(label));
+  for (const std::vector<int>& freed : cases) {
+    Load(writer);
+    table_.SetParallel(true);
+    for (const char* label : {"A", "B", "C", "D"}) ASSERT_TRUE(table_.StartLabel(label));
+    for (int slot : freed) table_.EndSlot(slot);
+    std::vector<int> lowestFirst = freed;
+    std::sort(lowestFirst.begin(), lowestFirst.end());
+    for (size_t i = 0; i < freed.size(); ++i) {
+      ASSERT_TRUE(table_.StartLabel(std::string(1, static_cast<char>('A' + freed[i])).c_str()));
+      EXPECT_EQ(table_.Slot(lowestFirst[i])->labelIndex, freed[i]) << "start " << i << " after freeing " << freed[0];
+    }
+    // The slot never taken is the last one free.
+    ASSERT_TRUE(table_.StartLabel("E"));
+    EXPECT_EQ(table_.Slot(4)->labelIndex, 4);
+    EXPECT_EQ(table_.RunningCount(), 5);
+  }
+}
+
 TEST_F(CUnrealTimeTableTest, WithoutTheParallelFlagOnlyTheFirstSlotRuns) {
   Load(UnrealTimeTableWriter().Label("A", Cmd(1, 0)).Row(Cmd(2)).Label("B", Cmd(7)));
   ASSERT_FALSE(table_.Parallel());

@@ -8,18 +8,11 @@
 #include "runtime/GameContext.h"
 #include "runtime/Global.h"
 #include "runtime/data/CCscvTable.h"
-#include "tools/writers/ContainerWriter.h"
+#include "tests/runtime/events/EventTablePayload.h"
 #include "tools/writers/EventTableWriter.h"
 #include "tools/writers/LogCapture.h"
 
 namespace eventtest {
-
-// The payload as the table "events.dat" of the table's own list.
-inline void Provide(CCscvTable& table, const std::vector<uint8_t>& payload) {
-  hgtools::ContainerWriter list;
-  list.Add("events", "", payload);
-  table.Storage().Assign(list.Bytes());
-}
 
 class EventTableTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-// Small helpers: time splitting, string helpers, the text splitter, geometry, the camera clamp, the object list and the ghost reset.
+// Small helpers: time splitting, string helpers, the text splitter, geometry, the camera clamp, the object list, the ring queue and the ghost reset.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 #include "runtime/util/Geometry.h"
 #include "runtime/util/GhostRecord.h"
 #include "runtime/util/ObjectList.h"
+#include "runtime/util/RingQueue.h"
 #include "runtime/util/SplitTime.h"
 #include "runtime/util/StringUtil.h"
 
@@ -229,6 +230,45 @@ TEST(ObjectList, PushAndRemoveKeepEndsAndCount) {
   EXPECT_EQ(list.head, nullptr);
   EXPECT_EQ(list.tail, nullptr);
   EXPECT_EQ(list.count, 0);
+}
+
+TEST(RingQueue, GrowingWhileWrappedKeepsTheOrder) {
+  // Heads at different places in the block when it fills and grows.
+  for (int drained : {0, 1, 7, 15}) {
+    RingQueue<int> queue;
+    for (int i = 0; i < drained; ++i) queue.push_back(-1);
+    for (int i = 0; i < drained; ++i) queue.pop_front();
+    for (int i = 0; i < 40; ++i) queue.push_back(i);
+    ASSERT_EQ(queue.size(), 40u) << drained;
+    EXPECT_EQ(queue.front(), 0) << drained;
+    EXPECT_EQ(queue.back(), 39) << drained;
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(queue[static_cast<size_t>(i)], i) << drained;
+    }
+    for (int i = 0; i < 40; ++i) {
+      ASSERT_EQ(queue.front(), i) << drained;
+      queue.pop_front();
+    }
+    EXPECT_TRUE(queue.empty());
+  }
+}
+
+TEST(RingQueue, ATopUpAndDrainEachFrameKeepsTheBlock) {
+  RingQueue<int> queue;
+  for (int i = 0; i < 32; ++i) queue.push_back(i);
+  const size_t room = queue.capacity();
+  for (int frame = 0; frame < 1000; ++frame) {
+    ASSERT_EQ(queue.front(), frame);
+    queue.pop_front();
+    queue.push_back(frame + 32);
+  }
+  EXPECT_EQ(queue.capacity(), room);
+  queue.clear();
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(queue.capacity(), room);
+  queue.push_back(7);
+  EXPECT_EQ(queue.front(), 7);
+  EXPECT_EQ(queue.back(), 7);
 }
 
 TEST(ArrayCursor, StartsAtTheArray) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modes/princess/control/CPrincessCtrlSet.h"
@@ -79,12 +80,7 @@ class PrincessControlFixture : public princesstest::PrincessRootFixture {
 // A script row of that command with its integer and texts, waiting for a key when asked.
 inline hgtools::ScriptRow Cmd(int32_t command, int32_t param = 0, std::array<std::string, 4> texts = {},
                               int32_t waitKind = 0) {
-  hgtools::ScriptRow row;
-  row.kind = command;
-  row.sub = param;
-  row.texts = texts;
-  row.stopType = waitKind;
-  return row;
+  return hgtools::ScriptCommand(command, param, std::move(texts), waitKind);
 }
 
 }  // namespace princesscontroltest
