@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "tools/sample/SampleBalanceRow.h"
 #include "tools/sample/SampleClassicPacks.h"
@@ -165,72 +164,63 @@ std::vector<uint8_t> SamplePrincessBalance() {
   return table.Bytes();
 }
 
-namespace {
-ScriptRow PrincessCommand(int32_t kind, int32_t sub, std::array<std::string, 4> texts = {}) {
-  ScriptRow row;
-  row.kind = kind;
-  row.sub = sub;
-  row.texts = std::move(texts);
-  return row;
-}
-}  // namespace
-
 std::vector<uint8_t> SamplePrincessCommonScript() {
   const std::string flag = std::to_string(kSamplePrincessOpeningFlag);
   const std::string picture = "0_0_256_128";
-  ScriptRow lines = PrincessCommand(13, 0, {"1", kSamplePrincessOpeningLines[0], kSamplePrincessOpeningLines[1],
-                                            kSamplePrincessOpeningLines[2]});
-  lines.stopType = 1;  // waits for decide
+  constexpr int32_t kWaitForDecide = 1;
+  const ScriptRow lines = ScriptCommand(
+      13, 0, {"1", kSamplePrincessOpeningLines[0], kSamplePrincessOpeningLines[1], kSamplePrincessOpeningLines[2]},
+      kWaitForDecide);
   UnrealTimeTableWriter script;
   script.Label("Opening")
-      .Row(PrincessCommand(14, 1, {kSamplePrincessOpeningPicture, "112_24", picture, "0_0_128_64"}))
-      .Row(PrincessCommand(12, 1, {"1", "24_166_26_4"}))
+      .Row(ScriptCommand(14, 1, {kSamplePrincessOpeningPicture, "112_24", picture, "0_0_128_64"}))
+      .Row(ScriptCommand(12, 1, {"1", "24_166_26_4"}))
       .Row(lines)
-      .Row(PrincessCommand(12, 0, {"1"}))
-      .Row(PrincessCommand(15, 1))
-      .Row(PrincessCommand(2, 0, {flag}));
-  script.Label("Ending").Row(PrincessCommand(32, 0, {"The End", "120", "True"}));
+      .Row(ScriptCommand(12, 0, {"1"}))
+      .Row(ScriptCommand(15, 1))
+      .Row(ScriptCommand(2, 0, {flag}));
+  script.Label("Ending").Row(ScriptCommand(32, 0, {"The End", "120", "True"}));
   // Every command once, in order, each with texts its handler reads safely.
   script.Label("AllCommands")
-      .Row(PrincessCommand(0, 0))
-      .Row(PrincessCommand(1, 0))
-      .Row(PrincessCommand(2, 0, {"11"}))
-      .Row(PrincessCommand(3, 0, {"11"}))
-      .Row(PrincessCommand(4, 0, {"12", "11"}))
-      .Row(PrincessCommand(5, 0, {"12", "11", "10"}))
-      .Row(PrincessCommand(6, 0, {"12", "11", "10"}))
-      .Row(PrincessCommand(7, 0, {"12", "11", "10"}))
-      .Row(PrincessCommand(8, 0, {"12", "11", "10"}))
-      .Row(PrincessCommand(9, 0, {"12", "11", "10"}))
-      .Row(PrincessCommand(10, 0, {"Ending"}))
-      .Row(PrincessCommand(11, 0, {"11", "Ending", "Opening"}))
-      .Row(PrincessCommand(12, 1, {"2", "24_8_26_4"}))
-      .Row(PrincessCommand(13, 0, {"2", "One", "Two", "Three"}))
-      .Row(PrincessCommand(14, 2, {kSamplePrincessOpeningPicture, "0_0", picture, picture}))
-      .Row(PrincessCommand(16, 2, {"128_255_255_255", "30"}))
-      .Row(PrincessCommand(17, 2, {"64_64", "30"}))
-      .Row(PrincessCommand(29, 2, {kSamplePrincessOpeningPicture, picture, picture}))
-      .Row(PrincessCommand(15, 2))
-      .Row(PrincessCommand(12, 0, {"2"}))
-      .Row(PrincessCommand(18, 1, {"PrincessMsgQ", "304_104"}))
-      .Row(PrincessCommand(19, 0, {"PrincessMsgQ", "NULL", "Which way?"}))
-      .Row(PrincessCommand(34, 0, {"PrincessMsgQ", "0"}))
-      .Row(PrincessCommand(35, 0, {"Ending", "Opening"}))
-      .Row(PrincessCommand(18, 0, {"PrincessMsgQ"}))
-      .Row(PrincessCommand(20, 0, {""}))
-      .Row(PrincessCommand(21, 0))
-      .Row(PrincessCommand(22, 0, {"0_0", "2"}))
-      .Row(PrincessCommand(23, 1, {"0_0_0_0"}))
-      .Row(PrincessCommand(24, 1))
-      .Row(PrincessCommand(25, 0, {"90"}))
-      .Row(PrincessCommand(26, 0))
-      .Row(PrincessCommand(27, 1, {"60", "Onward!"}))
-      .Row(PrincessCommand(28, 1, {"30"}))
-      .Row(PrincessCommand(30, 0, {"0_0", "1", "2", "3"}))
-      .Row(PrincessCommand(31, 0, {"8_0", "2"}))
-      .Row(PrincessCommand(32, 0, {"Onward", "60", "False"}))
-      .Row(PrincessCommand(33, 0))
-      .Row(PrincessCommand(36, 0));
+      .Row(ScriptCommand(0, 0))
+      .Row(ScriptCommand(1, 0))
+      .Row(ScriptCommand(2, 0, {"11"}))
+      .Row(ScriptCommand(3, 0, {"11"}))
+      .Row(ScriptCommand(4, 0, {"12", "11"}))
+      .Row(ScriptCommand(5, 0, {"12", "11", "10"}))
+      .Row(ScriptCommand(6, 0, {"12", "11", "10"}))
+      .Row(ScriptCommand(7, 0, {"12", "11", "10"}))
+      .Row(ScriptCommand(8, 0, {"12", "11", "10"}))
+      .Row(ScriptCommand(9, 0, {"12", "11", "10"}))
+      .Row(ScriptCommand(10, 0, {"Ending"}))
+      .Row(ScriptCommand(11, 0, {"11", "Ending", "Opening"}))
+      .Row(ScriptCommand(12, 1, {"2", "24_8_26_4"}))
+      .Row(ScriptCommand(13, 0, {"2", "One", "Two", "Three"}))
+      .Row(ScriptCommand(14, 2, {kSamplePrincessOpeningPicture, "0_0", picture, picture}))
+      .Row(ScriptCommand(16, 2, {"128_255_255_255", "30"}))
+      .Row(ScriptCommand(17, 2, {"64_64", "30"}))
+      .Row(ScriptCommand(29, 2, {kSamplePrincessOpeningPicture, picture, picture}))
+      .Row(ScriptCommand(15, 2))
+      .Row(ScriptCommand(12, 0, {"2"}))
+      .Row(ScriptCommand(18, 1, {"PrincessMsgQ", "304_104"}))
+      .Row(ScriptCommand(19, 0, {"PrincessMsgQ", "NULL", "Which way?"}))
+      .Row(ScriptCommand(34, 0, {"PrincessMsgQ", "0"}))
+      .Row(ScriptCommand(35, 0, {"Ending", "Opening"}))
+      .Row(ScriptCommand(18, 0, {"PrincessMsgQ"}))
+      .Row(ScriptCommand(20, 0, {""}))
+      .Row(ScriptCommand(21, 0))
+      .Row(ScriptCommand(22, 0, {"0_0", "2"}))
+      .Row(ScriptCommand(23, 1, {"0_0_0_0"}))
+      .Row(ScriptCommand(24, 1))
+      .Row(ScriptCommand(25, 0, {"90"}))
+      .Row(ScriptCommand(26, 0))
+      .Row(ScriptCommand(27, 1, {"60", "Onward!"}))
+      .Row(ScriptCommand(28, 1, {"30"}))
+      .Row(ScriptCommand(30, 0, {"0_0", "1", "2", "3"}))
+      .Row(ScriptCommand(31, 0, {"8_0", "2"}))
+      .Row(ScriptCommand(32, 0, {"Onward", "60", "False"}))
+      .Row(ScriptCommand(33, 0))
+      .Row(ScriptCommand(36, 0));
   return script.Bytes();
 }
 
