@@ -251,16 +251,21 @@ bool CPrincessKnightSet::AtLiberty() const {
   return links_->PrincessFree() && links_->ScriptsDone() && !links_->FeatureMoving();
 }
 
-void CPrincessKnightSet::Update() {
-  // Arrivals join at the back of the formation, the last to arrive first.
-  int arrived = 0;
-  for (PrincessKnight* k = lists_[kKnightArriving].oldest; k != nullptr; k = k->next) {
-    if (UpdateArriving(k)) {
-      collected_[arrived++] = k;
+int CPrincessKnightSet::Collect(KnightList list, bool (CPrincessKnightSet::*step)(PrincessKnight*)) {
+  int n = 0;
+  for (PrincessKnight* k = lists_[list].oldest; k != nullptr; k = k->next) {
+    if ((this->*step)(k)) {
+      collected_[n++] = k;
     } else {
       links_->StepAnime(k->sprite);
     }
   }
+  return n;
+}
+
+void CPrincessKnightSet::Update() {
+  // Arrivals join at the back of the formation, the last to arrive first.
+  const int arrived = Collect(kKnightArriving, &CPrincessKnightSet::UpdateArriving);
   for (int i = arrived - 1; i >= 0; --i) Join(collected_[i]);
   if (arrived > 0) ArrangeFormation(false);
 
@@ -271,14 +276,7 @@ void CPrincessKnightSet::Update() {
     links_->StepAnime(k->sprite);
   }
 
-  int gone = 0;
-  for (PrincessKnight* k = lists_[kKnightFallen].oldest; k != nullptr; k = k->next) {
-    if (UpdateFallen(k)) {
-      collected_[gone++] = k;
-    } else {
-      links_->StepAnime(k->sprite);
-    }
-  }
+  const int gone = Collect(kKnightFallen, &CPrincessKnightSet::UpdateFallen);
   for (int i = 0; i < gone; ++i) MoveTo(collected_[i], kKnightFree);
 
   if (AtLiberty()) DispatchRelief();
@@ -481,7 +479,8 @@ void CPrincessKnightSet::Draw(DrawPacket* packet, CDrawMgr* manager) {
     DrawYell(*k, packet, manager);
   }
   for (PrincessKnight* k = lists_[kKnightFallen].oldest; k != nullptr; k = k->next) {
-    packet->rotation = k->spin;
+    // The sprite's turn is its direction vector; a fallen knight's is its spin.
+    k->sprite.direction = {std::cos(k->spin), std::sin(k->spin)};
     SpriteObject::Draw(nullptr, manager, &k->sprite, packet);
     DrawYell(*k, packet, manager);
   }

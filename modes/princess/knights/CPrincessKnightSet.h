@@ -247,6 +247,9 @@ class CPrincessKnightSet {
   void MoveTo(PrincessKnight* knight, KnightList list);
   void PlaceBehind(PrincessKnight* knight);
   void Join(PrincessKnight* knight);
+  // Runs the step on every knight of the list; those that report true go
+  // into collected_, the others take an animation step. How many were collected.
+  int Collect(KnightList list, bool (CPrincessKnightSet::*step)(PrincessKnight*));
   bool UpdateArriving(PrincessKnight* knight);
   void UpdateInFormation(PrincessKnight* knight);
   bool UpdateFallen(PrincessKnight* knight);
