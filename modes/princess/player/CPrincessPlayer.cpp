@@ -2,6 +2,7 @@
 #include "modes/princess/player/CPrincessPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,12 @@ bool PlayerCallOutGround(uint32_t bit) { return bit != princessterrain::kGrass &
 
 uint32_t PlayerTerrainAt(const Vec2& point) {
   return princessgeometry::TerrainBit(GetPrincessMapView(), point.x, point.y);
+}
+
+// The 16-bit frame counters stop at their top instead of wrapping round.
+int16_t PlayerCountUp(int16_t* counter) {
+  if (*counter < INT16_MAX) ++*counter;
+  return *counter;
 }
 
 float PlayerDepth(float x, float y, float height) { return height + y * 0.1f + x * 0.001f; }
@@ -459,14 +466,14 @@ void CPrincessPlayer::SetGate(bool open) {
 void CPrincessPlayer::DepartureStep() {
   switch (departureStep) {
     case 0:
-      if (++demoCounter >= departureWaits[0]) {
+      if (PlayerCountUp(&demoCounter) >= departureWaits[0]) {
         demoCounter = 0;
         SetGate(true);
         departureStep = 1;
       }
       break;
     case 1:
-      if (++demoCounter >= departureWaits[1]) {
+      if (PlayerCountUp(&demoCounter) >= departureWaits[1]) {
         demoCounter = 0;
         departureStep = 2;
       }
@@ -474,7 +481,7 @@ void CPrincessPlayer::DepartureStep() {
     default:
       if (walk.IsMoving()) {
         WalkStep();
-      } else if (++demoCounter >= departureWaits[2]) {
+      } else if (PlayerCountUp(&demoCounter) >= departureWaits[2]) {
         departureDemo = false;
       }
       break;
@@ -482,7 +489,7 @@ void CPrincessPlayer::DepartureStep() {
 }
 
 void CPrincessPlayer::FinishStep() {
-  ++demoCounter;
+  PlayerCountUp(&demoCounter);
   const Vec2 gate = links_->GatePosition();
   const PrincessMapView* map = GetPrincessMapView();
   const int scrollDirection = map != nullptr ? map->ScrollDirection() : 0;
@@ -558,13 +565,13 @@ bool CPrincessPlayer::TimeUpStep() {
     return false;
   }
   if (links_->GateOpen()) {
-    if (links_->ScrollArrived() && ++endCounter >= gateCloseWait) {
+    if (links_->ScrollArrived() && PlayerCountUp(&endCounter) >= gateCloseWait) {
       SetGate(false);
       endCounter = 0;
     }
     return false;
   }
-  return ++endCounter >= endWait;
+  return PlayerCountUp(&endCounter) >= endWait;
 }
 
 void CPrincessPlayer::StartFinish() {
@@ -578,7 +585,7 @@ void CPrincessPlayer::StartFinish() {
 
 void CPrincessPlayer::FallStep() {
   if (fallProgress >= kFallEnd) {
-    ++endCounter;
+    PlayerCountUp(&endCounter);
     return;
   }
   fallSpeed += kPlayerFallStep;

@@ -525,3 +525,111 @@ TEST_F(CPrincessPlayerTest, TheScrollDriveRunsTheTripBetweenItsEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrincessPlayerGroundTest : public PrincessPlayerFixture {
+ protected:
+  // The whole map of one terrain (the tile id is the terrain's bit number).
+  void Ground(uint32_t tile) {
+    view_.NumberTiles(20, 10);
+    for (uint32_t& t : view_.tiles) t = tile;
+  }
+};
+
+// Heavy ground slows her by the knights' factor and may make one call out;
+// grass only slows; the third cool-down lifts her over it in a hop.
+TEST_F(PrincessPlayerGroundTest, HeavyGroundSlowsHerAndTheHopCarriesHerOver) {
+  struct Case {
+    uint32_t tile;
+    bool slowed, callOut;
+  } cases[] = {{2, true, false}, {3, true, true},  {6, true, true},  {8, true, true},
+               {13, true, true}, {0, false, false}, {9, false, false}};
+  links_.terrainFactor = 0.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    Ground(c.tile);
+    StartPlaying();
+    links_.callOuts.clear();
+    Control().stick = {1.0f, 0.0f};
+    Player().Update();
+    EXPECT_FLOAT_EQ(Player().velocity.x, c.slowed ? 0.5f : 1.0f);
+    EXPECT_EQ(links_.callOuts.size(), c.callOut ? 1u : 0u);
+  }
+  Ground(3);
+  StartPlaying();
+  links_.coolDowns[3] = true;
+  Player().Update();
+  EXPECT_FLOAT_EQ(Player().velocity.x, 1.0f);
+  EXPECT_FLOAT_EQ(Player().sprite.height, 0.1f + 4.5f);
+  // Up at 4.5, 4.0, ... and down again: she lands after 20 frames in the air.
+  int frames = RunUntil([&] { return Player().sprite.height <= 0.0f; }, 100);
+  EXPECT_EQ(frames, 19);
+  EXPECT_FLOAT_EQ(Player().sprite.height, 0.0f);
+}
+
+TEST_F(PrincessPlayerGroundTest, TheGateWallStopsHerAndTheScrollCarriesHer) {
+  StartPlaying();
+  Player().sprite.x = 100.0f;
+  links_.wallX = 100.5f;
+  Control().stick = {1.0f, 1.0f};
+  Player().Update();
+  EXPECT_FLOAT_EQ(Player().sprite.x, 100.5f);
+  EXPECT_FLOAT_EQ(Player().velocity.x, 0.0f);
+  EXPECT_GT(Player().velocity.y, 0.0f);
+  EXPECT_FLOAT_EQ(Player().direction.x, 0.0f);
+  EXPECT_FLOAT_EQ(Player().direction.y, 1.0f);
+
+  // The view keeps her drawn box inside; near the end of the return trip the
+  // gate's entry box grows.
+  links_.wallX = 1e9f;
+  Player().sprite.y = 5.0f;
+  Control().stick = {0.0f, -1.0f};
+  Player().Update();
+  EXPECT_FLOAT_EQ(Player().sprite.y, 30.0f);
+  EXPECT_EQ(links_.grown, 0);
+  view_.returnTrip = true;
+  links_.remaining = 0;
+  Player().Update();
+  EXPECT_EQ(links_.grown, 1);
+}
+
+TEST_F(PrincessPlayerGroundTest, SheRidesAMountFacingTheTripAndIsDrawnAboveIt) {
+  CDrawMgr& manager = *global_->drawMgr;
+  DrawPacket packet;
+  DrawPacket::Setup(&packet, DrawPacket::kWorldSprite, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, ~0u, ~0u, ~0u,
+                    ~0u);
+  struct Case {
+    int direction;
+    bool reversed, altFrame;
+    float u, v;
+  } cases[] = {{0, false, false, 96, 176}, {0, true, false, 96, 128}, {1, false, true, 144, 128},
+               {2, false, false, 0, 128},  {3, false, false, 0, 176}, {3, true, true, 48, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction * 4 + c.reversed * 2 + c.altFrame);
+    view_.scrollDirection = c.direction;
+    view_.returnTrip = c.reversed;
+    links_.knightAltFrame = c.altFrame;
+    StartPlaying();
+    Player().sprite.x = 200.0f;
+    Player().sprite.y = 100.0f;
+    manager.Flush();
+    ASSERT_TRUE(Player().sprite.drawCallback(&manager, &Player().sprite, &packet, nullptr));
+    ASSERT_EQ(manager.PacketCount(), 2);
+    const DrawPacket* mount = nullptr;
+    const DrawPacket* rider = nullptr;
+    for (int i = 0; i < manager.PacketCount(); ++i) {
+      const DrawPacket& p = manager.OrderedPacket(i);
+      (p.srcW == 48.0f ? mount : rider) = &p;
+    }
+    ASSERT_NE(mount, nullptr);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_FLOAT_EQ(mount->srcU, c.u);
+    EXPECT_FLOAT_EQ(mount->srcV, c.v);
+    EXPECT_EQ(mount->textureId, CPrincessPlayer::kTexture);
+    EXPECT_FLOAT_EQ(mount->depth, 0.0f + 100.0f * 0.1f + 200.0f * 0.001f);
+    EXPECT_FLOAT_EQ(rider->depth, 10.0f + 100.0f * 0.1f + 200.0f * 0.001f);
+  }
+}
+
+}  // namespace

@@ -32,11 +32,19 @@ class RecordingLinks : public PrincessPlayerLinks {
 
   bool KnightsYell() const override { return yell; }
   float TerrainSpeedFactor(uint32_t) const override { return terrainFactor; }
+  void TerrainCallOut(uint32_t terrainBit) override { callOuts.push_back(terrainBit); }
+  bool LeadKnightAltFrame() const override { return knightAltFrame; }
   int32_t KnightCount() const override { return knights; }
 
   Vec2 GatePosition() const override { return gate; }
   bool GateOpen() const override { return gateOpen; }
   void SetGateOpen(bool open) override { gateOpen = open; }
+  // The gate's wall stops any move to the right of wallX.
+  bool GateBlock(const Vec2& position, const RectF&, Vec2* move) override {
+    if (position.x + move->x <= wallX) return false;
+    move->x = wallX - position.x;
+    return true;
+  }
   void GrowGateToView() override { ++grown; }
 
   void SetGoddessPresent(bool present) override { goddessPresent = present; }
@@ -79,6 +87,9 @@ class RecordingLinks : public PrincessPlayerLinks {
   bool yell = false;
   float terrainFactor = 1.0f;
   int32_t knights = 0;
+  std::vector<uint32_t> callOuts;
+  bool knightAltFrame = false;
+  float wallX = 1e9f;
   Vec2 gate{300.0f, 135.0f};
   bool gateOpen = false;
   int grown = 0;
