@@ -62,6 +62,15 @@ CPrincessPlayer* RegisteredPlayer() {
   return registry != nullptr ? registry->player : nullptr;
 }
 
+// The action on the registry's princess; false when there is none.
+template <class Action>
+bool WithRegisteredPlayer(Action action) {
+  CPrincessPlayer* player = RegisteredPlayer();
+  if (player == nullptr) return false;
+  action(*player);
+  return true;
+}
+
 bool PlayerFree(const CPrincessPlayer& player) { return player.IsFree(); }
 
 float PlayerLength(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -722,22 +731,15 @@ bool PrincessPlayerSteerable() {
 }
 
 bool PrincessScriptPlayerPosition(Vec2* position) {
-  const CPrincessPlayer* player = RegisteredPlayer();
-  if (player == nullptr) return false;
-  if (position != nullptr) *position = player->Position();
-  return true;
+  return WithRegisteredPlayer([position](CPrincessPlayer& player) {
+    if (position != nullptr) *position = player.Position();
+  });
 }
 
 bool PrincessScriptPlayerWalkTo(const Vec2& target, float speed) {
-  CPrincessPlayer* player = RegisteredPlayer();
-  if (player == nullptr) return false;
-  player->WalkTo(target, speed);
-  return true;
+  return WithRegisteredPlayer([&](CPrincessPlayer& player) { player.WalkTo(target, speed); });
 }
 
 bool PrincessScriptPlayerStop() {
-  CPrincessPlayer* player = RegisteredPlayer();
-  if (player == nullptr) return false;
-  player->Stop();
-  return true;
+  return WithRegisteredPlayer([](CPrincessPlayer& player) { player.Stop(); });
 }
