@@ -71,7 +71,7 @@ bool WithRegisteredPlayer(Action action) {
   return true;
 }
 
-bool PlayerFree(const CPrincessPlayer& player) { return player.IsFree(); }
+bool PlayerFreeCheck(const CPrincessPlayer& player) { return player.IsFree(); }
 
 float PlayerLength(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -106,7 +106,7 @@ float PlayerDepth(float x, float y, float height) { return height + y * 0.1f + x
 CPrincessPlayer::CPrincessPlayer(PrincessPlayerLinks* links) : links_(links != nullptr ? links : &PlayerNoLinks()) {
   if (PrincessRegistry* registry = PlayerRegistry()) registry->player = this;
   PrincessControlChecks checks = GetPrincessControlChecks();
-  checks.playerFree = &PlayerFree;
+  checks.playerFree = &PlayerFreeCheck;
   SetPrincessControlChecks(checks);
 }
 

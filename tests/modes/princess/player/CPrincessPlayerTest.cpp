@@ -61,7 +61,6 @@ TEST_F(CPrincessPlayerTest, ScriptWalksHoldTheControlSetAndTheSteering) {
   }
   ASSERT_TRUE(PrincessScriptPlayerStop());
   EXPECT_TRUE(Player().scrollStopped);
-  SetPrincessIdlePeers({});
 }
 
 // ---- tuning ----

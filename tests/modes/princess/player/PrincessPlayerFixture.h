@@ -119,6 +119,8 @@ class PrincessPlayerFixture : public princessmaptest::PrincessMapFixture {
     control_ = std::make_unique<CPrincessCtrlSet>();
     player_ = std::make_unique<CPrincessPlayer>(&links_);
   }
+  // A test that plugs the princess into the control set's idle test unplugs her.
+  ~PrincessPlayerFixture() override { SetPrincessIdlePeers({}); }
 
   CPrincessPlayer& Player() { return *player_; }
   CPrincessCtrlSet& Control() { return *control_; }
