@@ -11,10 +11,8 @@
 #include "modes/princess/units/CExtraObjParamStatic4OujoZemra.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
+#include "tests/modes/princess/hud/PrincessBalanceRows.h"
 #include "tests/modes/princess/sprites/PrincessRootFixture.h"
-#include "tools/sample/SampleBalanceRow.h"
-#include "tools/writers/ContainerWriter.h"
-#include "tools/writers/TableWriter.h"
 
 namespace {
 
@@ -139,14 +137,7 @@ class PrincessEnemySetTest : public princesstest::PrincessRootFixture {
     EXPECT_EQ(unit->list, CPrincessEnemySet::kDying);
     return unit;
   }
-  void Balance(std::initializer_list<std::pair<const char*, std::initializer_list<float>>> rows) {
-    hgtools::TableWriter table(sizeof(hgtools::SampleModeBalanceRow));
-    for (const auto& [name, values] : rows) hgtools::AddSampleModeBalanceRow(table, name, values);
-    GlobalCscv().Assign(hgtools::ContainerWriter().Add("PrincessBallance", "", table.Bytes()).Bytes());
-    if (global_->princessBalance == nullptr) global_->princessBalance = new CCscvTable();
-    global_->princessBalance->Release();
-    ASSERT_TRUE(global_->princessBalance->LoadChecked("PrincessBallance.dat", 64, "PRINCESS_BALLANCE"));
-  }
+  void Balance(princesstest::BalanceRows rows) { princesstest::LoadPrincessBalance(global_, rows); }
 
   princesstest::FakeMapView map_;
   EnemySetLinks links_;
