@@ -15,6 +15,7 @@
 #include "runtime/data/CscvDictionary.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "tests/modes/dori/DoriTestSupport.h"
+#include "tests/modes/princess/hud/PrincessBalanceRows.h"
 #include "tests/support/ActionEngineSetup.h"
 #include "tools/sample/SampleBalanceRow.h"
 #include "tools/writers/ContainerWriter.h"
@@ -44,14 +45,7 @@ class PrincessMapFixture : public doritest::DoriFixture {
   ~PrincessMapFixture() override { FreeCscvDictionary(); }
 
   // The princess balance table of these rows (name, first values).
-  void Balance(std::initializer_list<std::pair<const char*, std::initializer_list<float>>> rows) {
-    hgtools::TableWriter table(sizeof(hgtools::SampleModeBalanceRow));
-    for (const auto& [name, values] : rows) hgtools::AddSampleModeBalanceRow(table, name, values);
-    GlobalCscv().Assign(hgtools::ContainerWriter().Add("PrincessBallance", "", table.Bytes()).Bytes());
-    if (global_->princessBalance == nullptr) global_->princessBalance = new CCscvTable();
-    global_->princessBalance->Release();
-    ASSERT_TRUE(global_->princessBalance->LoadChecked("PrincessBallance.dat", 64, "PRINCESS_BALLANCE"));
-  }
+  void Balance(princesstest::BalanceRows rows) { princesstest::LoadPrincessBalance(global_, rows); }
 
   // The map written under the princess map folder by that name.
   void WriteMap(const std::string& name, const hgtools::TileMapWriter& tiles) {
