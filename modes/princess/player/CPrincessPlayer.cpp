@@ -618,7 +618,7 @@ void CPrincessPlayer::Shoot() {
     return;
   }
   if (pauseMarker != nullptr) {
-    pauseMarker->flags |= PrincessSprite::kEnded;
+    if (PauseMarkerHeld()) pauseMarker->flags |= PrincessSprite::kEnded;
     pauseMarker = nullptr;
   }
 
@@ -684,8 +684,19 @@ void CPrincessPlayer::Shoot() {
   links_->ChargeArrows(rapid ? 4.0f : 1.0f);
 }
 
+// A marker whose own animation ended went back to the pool: it is let go,
+// never moved or ended, since the record may be another effect's by now.
+bool CPrincessPlayer::PauseMarkerHeld() {
+  if (pauseMarker == nullptr) return false;
+  if (pauseMarker->list == CPrincessEffectSet::kActiveList && (pauseMarker->flags & PrincessSprite::kEnded) == 0) {
+    return true;
+  }
+  pauseMarker = nullptr;
+  return false;
+}
+
 void CPrincessPlayer::KeepPauseMarker() {
-  if (pauseMarker == nullptr) return;
+  if (!PauseMarkerHeld()) return;
   pauseMarker->x = sprite.x;
   pauseMarker->y = sprite.y;
   pauseMarker->height = sprite.height + kPlayerMarkerLift;

@@ -221,6 +221,8 @@ class CPrincessPlayer {
   void Buy();
   void Collide();
   void SetGate(bool open);
+  // The pause marker while it is still the record spawned for it.
+  bool PauseMarkerHeld();
   void KeepPauseMarker();
 
   PrincessPlayerLinks* links_;

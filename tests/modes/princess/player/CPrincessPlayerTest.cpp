@@ -419,6 +419,29 @@ TEST_F(CPrincessPlayerTest, AShootingPauseHoldsFireUnderAMarkerThatFollowsHer) {
   EXPECT_EQ(links_.arrows.size(), 1u);
 }
 
+// A marker that went back to the pool on its own is no longer hers: she lets
+// it go and neither moves nor ends the free record.
+TEST_F(CPrincessPlayerTest, APauseMarkerBackInThePoolIsLetGoUntouched) {
+  CPrincessEffectSet effects;
+  StartPlaying();
+  Player().timerStarted = true;
+  Player().shootingPauseLeft = 3;
+  Player().Update();
+  PrincessEffect* marker = Player().pauseMarker;
+  ASSERT_NE(marker, nullptr);
+  marker->flags |= PrincessSprite::kEnded;
+  effects.Update();
+  ASSERT_EQ(marker->list, 0) << "freed";
+  const float freedX = marker->x;
+  Player().sprite.x += 5.0f;
+  Player().Update();
+  EXPECT_EQ(Player().pauseMarker, nullptr);
+  EXPECT_FLOAT_EQ(marker->x, freedX) << "the free record is not moved";
+  Player().shootingPauseLeft = 0;
+  Player().Update();
+  EXPECT_EQ(effects.FreeCount(), CPrincessEffectSet::kRecords) << "and nothing else was ended or spawned";
+}
+
 // ---- steering, the goddess and the scroll ----
 
 TEST_F(CPrincessPlayerTest, TheStickAcceleratesHerUpToTheTopSpeed) {
