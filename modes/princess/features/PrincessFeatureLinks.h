@@ -72,11 +72,10 @@ struct PrincessFeatureEnemy {
   Vec2 leap;
   int32_t leapTimer = 0;
   int32_t hitPointSnapshot = 0;
-  // A sweeper's direction (-1 or +1), speed and facing; a final dragon's
-  // phase, size, wait, pattern and its step and frame within it.
+  // A sweeper's direction (-1 or +1) and speed; a final dragon's phase,
+  // size, wait, pattern and its step and frame within it.
   int32_t sweepDirection = 0;
   float sweepSpeed = 0.0f;
-  float facingX = 0.0f;
   int32_t phase = 0;
   float size = 0.0f;
   int32_t wait = 0;
