@@ -65,8 +65,11 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
     return Of(enemy).hitPoints <= 0;
   }
   bool IsOffScreen(const PrincessFeatureEnemy&) const override { return offScreen; }
-  bool UpdateAI(PrincessFeatureEnemy&) override {
+  bool UpdateAI(PrincessFeatureEnemy& enemy) override {
     ++aiRuns;
+    aiSawCallback = aiSawCallback || enemy.callback != nullptr;
+    enemy.sprite->x += aiStep.x;
+    enemy.sprite->y += aiStep.y;
     return aiLeaves;
   }
 
@@ -74,6 +77,7 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   void SetMarchHalt(bool halted) override { marchHalted = halted; }
   Vec2 CameraCentre() const override { return camera; }
   Vec2 ScrollStep() const override { return scroll; }
+  int ScrollDirection() const override { return scrollDirection; }
   float RemainingScroll() const override { return remainingScroll; }
   bool ControlIdle() const override { return controlIdle; }
   void StopGate() override { gateStopped = true; }
@@ -135,10 +139,13 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   int32_t arrowDamage = 0;
   bool offScreen = false;
   bool aiLeaves = false;
+  bool aiSawCallback = false;
+  Vec2 aiStep;  // how far the kind's own behaviour moves an enemy a frame
   bool controlIdle = true;
   Vec2 princess{240.0f, 200.0f};
   Vec2 camera{240.0f, 135.0f};
   Vec2 scroll;
+  int scrollDirection = 0;
   float remainingScroll = 0.0f;
 
   std::vector<int32_t> spawnedUnits;
