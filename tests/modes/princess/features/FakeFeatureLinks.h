@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modes/princess/features/PrincessFeatureLinks.h"
@@ -64,7 +65,13 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
     lastDefeatWithDrops = withDrops;
     return Of(enemy).hitPoints <= 0;
   }
-  bool IsOffScreen(const PrincessFeatureEnemy&) const override { return offScreen; }
+  bool IsOffScreen(const PrincessFeatureEnemy& enemy) const override {
+    if (offScreenBeyond <= 0.0f) return offScreen;
+    const float dx = enemy.sprite->x - camera.x;
+    const float dy = enemy.sprite->y - camera.y;
+    return dx * dx + dy * dy > offScreenBeyond * offScreenBeyond;
+  }
+  void DropArrowTarget(PrincessFeatureEnemy&) override { ++arrowTargetsDropped; }
   bool UpdateAI(PrincessFeatureEnemy& enemy) override {
     ++aiRuns;
     aiSawCallback = aiSawCallback || enemy.callback != nullptr;
@@ -74,6 +81,9 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   }
 
   Vec2 PrincessPosition() const override { return princess; }
+  RectF PrincessBox() const override { return princessBox; }
+  void SetPrincessY(float y) override { princess.y = y; }
+  int32_t ArrowLevel() const override { return arrowLevel; }
   void SetMarchHalt(bool halted) override { marchHalted = halted; }
   Vec2 CameraCentre() const override { return camera; }
   Vec2 ScrollStep() const override { return scroll; }
@@ -81,13 +91,15 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   float RemainingScroll() const override { return remainingScroll; }
   bool ControlIdle() const override { return controlIdle; }
   void StopGate() override { gateStopped = true; }
+  bool GateClosed() const override { return gateClosed; }
+  void OpenGate() override { gateClosed = false; }
   void MakeTreasure(int32_t unitId, const Vec2& at, float, float) override {
     treasureUnit = unitId;
     treasureAt = at;
   }
   void Tint(const Vec2&, uint32_t colour, int32_t, float) override { tints.push_back(colour); }
   void SetEventFlag(int32_t flag) override { flags.push_back(flag); }
-  void PlaySoundByName(const char*) override {}
+  void PlaySoundByName(const char* name) override { sounds.push_back(name); }
   void PlayBossMusic() override { ++bossMusic; }
   void PlayStageMusic() override { ++stageMusic; }
   void SetupSprite(int32_t, PrincessSprite*) const override {}
@@ -138,6 +150,10 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   int freeLeft = -1;  // records the set will still hand out; -1 without a limit
   int32_t arrowDamage = 0;
   bool offScreen = false;
+  float offScreenBeyond = 0.0f;  // above 0: off screen farther than this from the camera
+  RectF princessBox{-8.0f, -8.0f, 8.0f, 8.0f};
+  int32_t arrowLevel = 0;
+  bool gateClosed = true;
   bool aiLeaves = false;
   bool aiSawCallback = false;
   Vec2 aiStep;  // how far the kind's own behaviour moves an enemy a frame
@@ -151,6 +167,8 @@ class FakeFeatureLinks : public PrincessFeatureLinks {
   std::vector<int32_t> spawnedUnits;
   std::vector<uint32_t> tints;
   std::vector<int32_t> flags;
+  std::vector<std::string> sounds;
+  int arrowTargetsDropped = 0;
   int arrowHits = 0;
   int escortTouches = 0;
   int defeatChecks = 0;
