@@ -158,19 +158,21 @@ void CPrincessFeature_Blaze::Push(const PrincessFeatureEnemy& part) {
 }
 
 bool CPrincessFeature_Blaze::HeadCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Blaze>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->PartGone(enemy);
-  if (message != princessfeature::kBehave || self->dismissed) return true;
-  if (self->state == kAppeared) {
-    enemy->speedSnapshot = enemy->baseSpeed;
-    self->state = kFighting;
-    return false;
-  }
-  return self->state == kFighting ? self->HeadFrame(*enemy) : true;
+  return Answer<CPrincessFeature_Blaze, &CPrincessFeature_Blaze::PartGone, &CPrincessFeature_Blaze::HeadFrame>(enemy,
+                                                                                                            message);
 }
 
 bool CPrincessFeature_Blaze::HeadFrame(PrincessFeatureEnemy& part) {
+  if (dismissed) return true;
+  if (state == kAppeared) {
+    part.speedSnapshot = part.baseSpeed;
+    state = kFighting;
+    return false;
+  }
+  return state == kFighting ? Chase(part) : true;
+}
+
+bool CPrincessFeature_Blaze::Chase(PrincessFeatureEnemy& part) {
   const Vec2 centre = links_->CameraCentre();
   if (part.sprite->y < centre.y - kHalfHeight + kBlazeTopBand) {
     part.baseSpeed = (links_->PrincessPosition().y - part.sprite->y) * kBlazeChase + links_->ScrollStep().y;
@@ -183,15 +185,12 @@ bool CPrincessFeature_Blaze::HeadFrame(PrincessFeatureEnemy& part) {
 }
 
 bool CPrincessFeature_Blaze::ShoulderCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Blaze>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->PartGone(enemy);
-  if (message != princessfeature::kBehave) return true;
-  if (self->head == nullptr || self->dismissed) return true;
-  return self->ShoulderFrame(*enemy);
+  return Answer<CPrincessFeature_Blaze, &CPrincessFeature_Blaze::PartGone, &CPrincessFeature_Blaze::ShoulderFrame>(
+      enemy, message);
 }
 
 bool CPrincessFeature_Blaze::ShoulderFrame(PrincessFeatureEnemy& part) {
+  if (head == nullptr || dismissed) return true;
   const PrincessFeatureEnemy& h = *head;
   float& swing = part.landed;
   const float side = part.verticalSpeed;
@@ -212,16 +211,13 @@ bool CPrincessFeature_Blaze::ShoulderFrame(PrincessFeatureEnemy& part) {
 }
 
 bool CPrincessFeature_Blaze::LinkCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Blaze>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->PartGone(enemy);
-  if (message != princessfeature::kBehave) return true;
-  // A link whose part before it has gone goes too.
-  if (self->head == nullptr || self->dismissed || !self->pieces.Contains(enemy->followed)) return true;
-  return self->LinkFrame(*enemy);
+  return Answer<CPrincessFeature_Blaze, &CPrincessFeature_Blaze::PartGone, &CPrincessFeature_Blaze::LinkFrame>(enemy,
+                                                                                                            message);
 }
 
 bool CPrincessFeature_Blaze::LinkFrame(PrincessFeatureEnemy& part) {
+  // A link whose part before it has gone goes too.
+  if (head == nullptr || dismissed || !pieces.Contains(part.followed)) return true;
   const PrincessFeatureEnemy& before = *part.followed;
   const Vec2 u = princessfeature::UnitToward(PositionOf(before), PositionOf(part));
   const Vec2& h = before.heading;

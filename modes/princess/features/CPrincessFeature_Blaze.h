@@ -46,7 +46,9 @@ class CPrincessFeature_Blaze : public CPrincessOwnedFeature {
   // A shoulder or link placed and flagged as the monster's part.
   PrincessFeatureEnemy* MakePart(int32_t unitId, PrincessFeatureCallback callback, uint8_t undefeatable);
   void HangCurtain(const PrincessFeatureEnemy& end, float side);
+  // Each part's frame; true when it leaves play.
   bool HeadFrame(PrincessFeatureEnemy& part);
+  bool Chase(PrincessFeatureEnemy& part);
   bool ShoulderFrame(PrincessFeatureEnemy& part);
   bool LinkFrame(PrincessFeatureEnemy& part);
   // Arrow hits that cannot beat it, and the escort's contact while no script runs.

@@ -214,14 +214,13 @@ void CPrincessFeature_Dragon::MakeSweeper() {
 }
 
 bool CPrincessFeature_Dragon::SweeperCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Dragon>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) {
-    if (self->boss == enemy) self->boss = nullptr;
-    return true;
-  }
-  if (message == princessfeature::kBehave) return self->SweepPass(*enemy);
-  return true;
+  return Answer<CPrincessFeature_Dragon, &CPrincessFeature_Dragon::SweeperGone, &CPrincessFeature_Dragon::SweepPass>(
+      enemy, message);
+}
+
+bool CPrincessFeature_Dragon::SweeperGone(PrincessFeatureEnemy* sweeper) {
+  if (boss == sweeper) boss = nullptr;
+  return true;  // freed on the first frame of its exit
 }
 
 bool CPrincessFeature_Dragon::SweepPass(PrincessFeatureEnemy& sweeper) {

@@ -70,6 +70,7 @@ class CPrincessFeature_Dragon : public CPrincessOwnedFeature {
   void MakeFinal();
   void FlyAway();
   bool SweepPass(PrincessFeatureEnemy& sweeper);
+  bool SweeperGone(PrincessFeatureEnemy* sweeper);
   bool PhaseStep(PrincessFeatureEnemy& dragon);
   bool ExitStep(PrincessFeatureEnemy& dragon);
   // One frame of the dragon's pattern; true when the pattern is over.

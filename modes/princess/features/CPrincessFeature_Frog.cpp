@@ -37,40 +37,40 @@ int32_t CPrincessFeature_Frog::LeapWait(const PrincessFeatureEnemy& frog, int32_
 }
 
 bool CPrincessFeature_Frog::BossCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Frog>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->LetGo(enemy);
-  if (message != princessfeature::kBehave) return true;
-  PrincessSprite& sprite = *enemy->sprite;
-  const Vec2 scroll = self->links_->ScrollStep();
-  switch (self->state) {
+  return Answer<CPrincessFeature_Frog, &CPrincessFeature_Frog::LetGo, &CPrincessFeature_Frog::BossFrame>(enemy, message);
+}
+
+bool CPrincessFeature_Frog::BossFrame(PrincessFeatureEnemy& frog) {
+  PrincessSprite& sprite = *frog.sprite;
+  const Vec2 scroll = links_->ScrollStep();
+  switch (state) {
     case kFalling:
       sprite.x += scroll.x;
       sprite.y += scroll.y;
-      if (princessfeature::FallStep(*enemy)) {
-        enemy->hitPointSnapshot = self->links_->HitPoints(*enemy);
-        enemy->leapTimer = 0;
-        self->state = kGrounded;
-        self->Land(*enemy);
+      if (princessfeature::FallStep(frog)) {
+        frog.hitPointSnapshot = links_->HitPoints(frog);
+        frog.leapTimer = 0;
+        state = kGrounded;
+        Land(frog);
       }
       break;
     case kGrounded:
-      if (self->OnGround(*enemy)) return true;
+      if (OnGround(frog)) return true;
       break;
     case kLeaping:
-      sprite.x += scroll.x + enemy->leap.x;
-      sprite.y += scroll.y + enemy->leap.y;
-      sprite.height += enemy->verticalSpeed;
-      enemy->verticalSpeed -= enemy->landed;
+      sprite.x += scroll.x + frog.leap.x;
+      sprite.y += scroll.y + frog.leap.y;
+      sprite.height += frog.verticalSpeed;
+      frog.verticalSpeed -= frog.landed;
       if (sprite.height < 0.0f) {
         sprite.height = 0.0f;
-        self->state = kGrounded;
-        self->Land(*enemy);
+        state = kGrounded;
+        Land(frog);
       }
       break;
     default: return true;
   }
-  princessfeature::FacePrincess(*enemy, *self->links_);
+  princessfeature::FacePrincess(frog, *links_);
   return false;
 }
 

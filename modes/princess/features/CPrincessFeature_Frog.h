@@ -29,6 +29,8 @@ class CPrincessFeature_Frog : public CPrincessBossFeature {
   bool SpawnBody(const Vec2& position) override;
 
  private:
+  // The boss's frame by the fight's state; true when it leaves play.
+  bool BossFrame(PrincessFeatureEnemy& frog);
   bool OnGround(PrincessFeatureEnemy& frog);
   void StartLeap(PrincessFeatureEnemy& frog);
   void Land(PrincessFeatureEnemy& frog);

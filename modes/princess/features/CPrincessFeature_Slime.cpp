@@ -42,28 +42,24 @@ bool CPrincessFeature_Slime::SpawnBody(const Vec2& position) {
 }
 
 bool CPrincessFeature_Slime::BossCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Slime>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->LetGo(enemy);
-  if (message != princessfeature::kBehave) return true;
-  if (self->state == kFalling) {
-    if (princessfeature::FallStep(*enemy)) {
-      enemy->landed = 1.0f;
-      self->state = kFighting;
-    }
-    princessfeature::FacePrincess(*enemy, *self->links_);
-    return false;
-  }
-  if (self->state == kFighting) return self->Behave(*enemy);
-  return true;
+  return Answer<CPrincessFeature_Slime, &CPrincessFeature_Slime::LetGo, &CPrincessFeature_Slime::BossFrame>(enemy,
+                                                                                                          message);
 }
 
 bool CPrincessFeature_Slime::PieceCallback(PrincessFeatureEnemy* enemy, int message) {
-  auto* self = LiveOwner<CPrincessFeature_Slime>(enemy);
-  if (self == nullptr) return Orphaned(enemy, message);
-  if (message == princessfeature::kExitFrame) return self->LetGo(enemy);
-  if (message != princessfeature::kBehave) return true;
-  return self->Behave(*enemy);
+  return Answer<CPrincessFeature_Slime, &CPrincessFeature_Slime::LetGo, &CPrincessFeature_Slime::Behave>(enemy, message);
+}
+
+bool CPrincessFeature_Slime::BossFrame(PrincessFeatureEnemy& boss) {
+  if (state == kFalling) {
+    if (princessfeature::FallStep(boss)) {
+      boss.landed = 1.0f;
+      state = kFighting;
+    }
+    princessfeature::FacePrincess(boss, *links_);
+    return false;
+  }
+  return state == kFighting ? Behave(boss) : true;
 }
 
 bool CPrincessFeature_Slime::Behave(PrincessFeatureEnemy& slime) {

@@ -23,6 +23,8 @@ class CPrincessFeature_Slime : public CPrincessBossFeature {
   bool SpawnBody(const Vec2& position) override;
 
  private:
+  // The boss's frame by the fight's state; true when it leaves play.
+  bool BossFrame(PrincessFeatureEnemy& boss);
   // One frame of any slime on the field; true when it leaves play.
   bool Behave(PrincessFeatureEnemy& slime);
   // A piece of the parent's split unit jumping off along the ring direction,

@@ -38,6 +38,17 @@ class CPrincessOwnedFeature : public CPrincessFeature {
   bool LetGo(PrincessFeatureEnemy* enemy);
   // The answer to a message of an enemy whose feature is gone.
   static bool Orphaned(PrincessFeatureEnemy* enemy, int message);
+  // The usual answer to the enemy set: a gone feature lets the enemy go, an
+  // exit frame goes to onExit, a behaviour frame to onBehave, and any other
+  // message lets it on.
+  template <class Feature, auto onExit, auto onBehave>
+  static bool Answer(PrincessFeatureEnemy* enemy, int message) {
+    Feature* self = LiveOwner<Feature>(enemy);
+    if (self == nullptr) return Orphaned(enemy, message);
+    if (message == princessfeature::kExitFrame) return (self->*onExit)(enemy);
+    if (message == princessfeature::kBehave) return (self->*onBehave)(*enemy);
+    return true;
+  }
 
   PrincessFeatureLinks* links_;
 };
