@@ -93,6 +93,7 @@ CPrincessEnemySet::CPrincessEnemySet(PrincessEnemyLinks* links)
     lists_[kFree].Append(&unit);
   }
   moves_.reserve(kUnits);
+  UseBuiltInBehaviours();
   if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.enemies = this;
   SetPrincessEnemySpawnPort(this);
 }
@@ -157,6 +158,8 @@ void CPrincessEnemySet::ResetUnit(PrincessEnemyUnit& unit) {
   unit.spinRotation = {1.0f, 0.0f};
   unit.aim = unit.moveDirection;
 }
+
+bool PrincessEnemyUnit::Visible() const { return hiddenTimer == 0 && !CPrincessEnemySet::IsSpriteFarOffScreen(*this); }
 
 void CPrincessEnemySet::RearmVisibleTimer(PrincessEnemyUnit& unit) {
   unit.visibleTimer = static_cast<int16_t>(
@@ -255,12 +258,37 @@ void CPrincessEnemySet::LeaveGroup(PrincessEnemyUnit& unit) {
   CPrincessGroupSet::Leave(&unit.groupLink, unit.Position());
 }
 
+bool CPrincessEnemySet::RunHandler(CPrincessEnemySet* set, PrincessEnemyUnit& unit, int phase, bool* ran) {
+  *ran = true;
+  if (unit.handler != nullptr) return unit.handler(set, &unit, phase);
+  if (unit.feature.callback != nullptr) return unit.feature.callback(&unit.feature, phase);
+  *ran = false;
+  return false;
+}
+
+PrincessEnemyUnit* CPrincessEnemySet::UnitOfFeature(const PrincessFeatureEnemy* feature) {
+  if (feature == nullptr) return nullptr;
+  for (PrincessEnemyUnit& unit : units_) {
+    if (&unit.feature == feature) return &unit;
+  }
+  return nullptr;
+}
+
+PrincessEnemyUnit* CPrincessEnemySet::UnitOfFoe(const PrincessKnightFoe& foe) {
+  for (PrincessEnemyUnit& unit : units_) {
+    if (static_cast<void*>(&unit) == foe.owner) return &unit;
+  }
+  return nullptr;
+}
+
 bool CPrincessEnemySet::UpdateAI(PrincessEnemyUnit& unit) {
   unit.allowanceLeft = unit.allowance;
   if ((unit.flags2 & PrincessEnemyUnit::kReleaseOffScreen) != 0 && IsSpriteWellOnScreen(unit)) {
     unit.flags |= PrincessEnemyUnit::kReleaseArmed;
   }
-  if (unit.handler != nullptr) return unit.handler(this, &unit, kPhaseFrame);
+  bool ran = false;
+  const bool answer = RunHandler(this, unit, kPhaseFrame, &ran);
+  if (ran) return answer;
   const PrincessEnemyBehaviour behaviour = Behaviour(unit.aiKind);
   return behaviour != nullptr && behaviour(*this, unit);
 }
@@ -269,6 +297,7 @@ bool CPrincessEnemySet::UpdateAI(PrincessEnemyUnit& unit) {
 
 bool CPrincessEnemySet::IsHeld(const PrincessEnemyUnit& unit) const {
   if ((unit.flags & PrincessEnemyUnit::kNeverHeld) != 0) return false;
+  if ((unit.feature.status & princessfeature::kStatusUnfrozen) != 0) return false;
   if (links_->ControlIdle()) return !links_->PrincessControllable();
   // An event runs: only units still gliding into place go on.
   return !unit.Gliding();
@@ -339,13 +368,10 @@ void CPrincessEnemySet::UpdateWaiting() {
     if (edge != 0) RaiseWarning(edge, unit->warningLevel);
     if (unit->Gliding()) continue;
     const bool alwaysActive = (unit->flags2 & PrincessEnemyUnit::kAlwaysActive) != 0;
-    bool comeIn;
-    if (unit->handler != nullptr) {
-      comeIn = unit->handler(this, unit, kPhaseEnter);
-    } else if (alwaysActive) {
-      comeIn = true;
-    } else {
-      comeIn = !princessgeometry::IsOutsideView(map, unit->Position(), unit->sprite.height, unit->sprite.src.width);
+    bool ran = false;
+    bool comeIn = RunHandler(this, *unit, kPhaseEnter, &ran);
+    if (!ran) {
+      comeIn = alwaysActive || !princessgeometry::IsOutsideView(map, unit->Position(), unit->sprite.height, unit->sprite.src.width);
     }
     if (!comeIn) continue;
     QueueMove(unit, !alwaysActive && IsSpriteFarOffScreen(*unit) ? kParked : kActive);
@@ -404,7 +430,9 @@ void CPrincessEnemySet::UpdateDying() {
   for (PrincessEnemyUnit* unit = lists_[kDying].oldest; unit != nullptr; unit = unit->next) {
     if (!unit->Gliding()) {
       unit->sprite.facing = {};
-      const bool over = unit->handler != nullptr ? unit->handler(this, unit, kPhaseDeath) : StepBlownAway(*unit);
+      bool ran = false;
+      bool over = RunHandler(this, *unit, kPhaseDeath, &ran);
+      if (!ran) over = StepBlownAway(*unit);
       if (over) {
         links_->ReleaseArrowsIn(unit);
         QueueMove(unit, kFree);

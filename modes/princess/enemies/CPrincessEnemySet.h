@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "modes/princess/arrows/CPrincessArrowSet.h"
+#include "modes/princess/features/PrincessFeatureLinks.h"
+#include "modes/princess/knights/CPrincessKnightSet.h"
 #include "modes/princess/sets/CPrincessGroupSet.h"
 #include "modes/princess/sets/PrincessObjectPool.h"
 #include "modes/princess/sprites/PrincessSprite.h"
@@ -26,7 +29,8 @@ using PrincessEnemyHandler = bool (*)(CPrincessEnemySet* set, PrincessEnemyUnit*
 // One frame of a built-in behaviour kind; true when the unit is finished.
 using PrincessEnemyBehaviour = bool (*)(CPrincessEnemySet& set, PrincessEnemyUnit& unit);
 
-struct PrincessEnemyUnit {
+// A unit's plain values; PrincessEnemyUnit adds what the other objects see of it.
+struct PrincessEnemyFields {
   enum Flags : uint8_t {
     kNoticed = 2,
     kMoving = 4,
@@ -114,8 +118,40 @@ struct PrincessEnemyUnit {
   int32_t attackKind = 0;  // 1 shoots, 2 explodes on contact
   int32_t spare[12] = {};
 
-  Vec2 Position() const { return {sprite.x, sprite.y}; }
+  // What a stage feature drives; its sprite pointer is the unit's own sprite.
+  PrincessFeatureEnemy feature;
+
   bool Gliding() const { return glideRemaining > 0.0f; }
+};
+
+// A unit is what the arrows test and stick in, and it carries the record a
+// stage feature drives.
+struct PrincessEnemyUnit : PrincessArrowTarget, PrincessEnemyFields {
+  PrincessEnemyUnit() { feature.sprite = &sprite; }
+  PrincessEnemyUnit(const PrincessEnemyUnit& other) : PrincessArrowTarget(), PrincessEnemyFields(other) {
+    feature.sprite = &sprite;
+  }
+  // The feature's sprite stays this unit's own whatever is copied in.
+  PrincessEnemyUnit& operator=(const PrincessEnemyUnit& other) {
+    PrincessEnemyFields::operator=(other);
+    feature.sprite = &sprite;
+    return *this;
+  }
+  ~PrincessEnemyUnit() override = default;
+
+  // ---- as the arrows see it ----
+  Vec2 Position() const override { return {sprite.x, sprite.y}; }
+  RectF Box() const override { return sprite.box; }
+  float Height() const override { return sprite.height; }
+  float ArrowCosine() const override { return arrowCosine; }
+  bool Hidden() const override { return hiddenTimer != 0; }
+  bool Immortal() const override { return (flags & kImmortal) != 0; }
+  int16_t HitPoints() const override { return hitPoints; }
+  void SetHitPoints(int16_t points) override { hitPoints = points; }
+  void SetKnockBack(const Vec2& velocity) override { knockBack = velocity; }
+  // Not hidden and not far off screen.
+  bool Visible() const override;
+  float Depth() const override { return sprite.z; }
 };
 
 // What the enemy set asks of the battle's other objects. The defaults stand
@@ -144,6 +180,74 @@ class PrincessEnemyLinks {
   virtual uint32_t FrameCounter() const { return 0; }
   // The record of a unit id: the map controller's table, else the root's.
   virtual const UnitRecord* FindUnit(int32_t unitId) const;
+
+  // ---- the princess ----
+  // Her sprite (position and collision box); null while there is none, and
+  // then nothing notices, chases, aims at or pushes her.
+  virtual const PrincessSprite* PrincessBody() const { return nullptr; }
+  // How hard enemies push her aside.
+  virtual float PrincessPushStrength() const { return 33.3f; }
+  // Her movement direction and speed; false when she has none to change.
+  virtual bool PrincessMotion(Vec2* direction, float* speed) const {
+    (void)direction;
+    (void)speed;
+    return false;
+  }
+  virtual void SetPrincessMotion(const Vec2& direction, float speed) {
+    (void)direction;
+    (void)speed;
+  }
+
+  // ---- the arrows and the knights ----
+  // Whether arrows hit the unit this frame (hit points lowered, the arrow's
+  // velocity written into its knock-back).
+  virtual bool ArrowsHit(PrincessEnemyUnit& unit) {
+    (void)unit;
+    return false;
+  }
+  // Whether the foe touched a knight or the princess; the knights update its
+  // hit points and strike count.
+  virtual bool TouchKnights(PrincessKnightFoe& foe) {
+    (void)foe;
+    return false;
+  }
+  virtual void AddCharisma(float value) { (void)value; }
+  // The speed a contact gives a unit it has defeated.
+  virtual float KnightBlowAwaySpeed() const { return 0.0f; }
+
+  // ---- effects, treasures, the map, score and sound ----
+  // World effect of that type at the point.
+  virtual void EmitEffect(int32_t type, const Vec2& at) {
+    (void)type;
+    (void)at;
+  }
+  // An effect made from the unit id at the point; false when none was made.
+  virtual bool SpawnEffect(int32_t unitId, const Vec2& at) {
+    (void)unitId;
+    (void)at;
+    return false;
+  }
+  // A piece of sprite sheet shown as an effect at the point, drawn with the offset.
+  virtual void SpawnSheetEffect(const TexRect& source, int32_t texture, const Vec2& at, const Vec2& offset) {
+    (void)source;
+    (void)texture;
+    (void)at;
+    (void)offset;
+  }
+  virtual void DropGold(int32_t gold, const Vec2& at, float height, float fallSpeed) {
+    (void)gold;
+    (void)at;
+    (void)height;
+    (void)fallSpeed;
+  }
+  // The map controller's unit of that id made at the point.
+  virtual void SpawnMapUnit(int32_t unitId, const Vec2& at) {
+    (void)unitId;
+    (void)at;
+  }
+  virtual void AddScore(int32_t points) { (void)points; }
+  virtual void PlaySound(int number) { (void)number; }
+  virtual void PlaySoundByName(std::string_view name) { (void)name; }
 };
 
 // The tuning read from the balance table; each value keeps its default when
@@ -203,6 +307,45 @@ class CPrincessEnemySet : public PrincessEnemySpawnPort {
   void ResetUnit(PrincessEnemyUnit& unit);
   // One frame of behaviour: its handler, else its kind's; true when finished.
   bool UpdateAI(PrincessEnemyUnit& unit);
+  // Every kind 0-7 back to its built-in behaviour (the constructor's table).
+  void UseBuiltInBehaviours();
+
+  // ---- the steps the behaviours are made of ----
+  // Removal once a unit that has been well on screen has left it; true when it goes.
+  bool StepRelease(PrincessEnemyUnit& unit);
+  // Arrow hits this frame, with their sound, reward and push or hide; true on a hit.
+  bool ReactToArrows(PrincessEnemyUnit& unit);
+  // The knights' contact; knock back pushes the unit from the princess, may
+  // explode lets an exploding unit go off. True when touched.
+  bool ReactToContact(PrincessEnemyUnit& unit, bool mayExplode, bool knockBack);
+  // The unit handed to the knights as a foe; its hit points and allowance
+  // left come back. True when it touched a knight or the princess.
+  bool TouchKnights(PrincessEnemyUnit& unit);
+  PrincessKnightFoe FoeOf(PrincessEnemyUnit& unit) const;
+  // An exploding unit goes off and drops to 0 hit points; others are untouched.
+  void Explode(PrincessEnemyUnit& unit);
+  void StepKnockBack(PrincessEnemyUnit& unit);
+  // True (and noticed from then on) once the princess comes within the notice range.
+  bool CheckNotice(PrincessEnemyUnit& unit);
+  bool StepChase(PrincessEnemyUnit& unit);
+  void StepMoveCycle(PrincessEnemyUnit& unit);
+  void TurnTowardPrincess(PrincessEnemyUnit& unit);
+  void StepScript(PrincessEnemyUnit& unit);
+  // A lurker that the princess has come level with sets off as a carried chaser.
+  void StepLurk(PrincessEnemyUnit& unit);
+  // A projectile's flight and lifetime; true when it is finished.
+  bool StepStraight(PrincessEnemyUnit& unit);
+  static void StepHideCycle(PrincessEnemyUnit& unit);
+  void StepFire(PrincessEnemyUnit& unit);
+  // Drops and (for the brittle kind) shards; false, with its hit points
+  // restored, for an immortal unit.
+  bool DropOnDeath(PrincessEnemyUnit& unit, bool dropGold, bool dropExtra);
+  // A move by (dx, dy); a unit that was on the princess fells knights and pushes her.
+  void MoveBy(PrincessEnemyUnit& unit, float dx, float dy);
+  void PushPrincessAway(const PrincessEnemyUnit& unit);
+  // The push for a foe the knights were handed; false when it is not one of this set's units.
+  bool PushPrincessAway(const PrincessKnightFoe& foe);
+
   // The visible timer as the hide cycle arms it: -1 (never hides) without a
   // hide length or with the bounds out of order, else the visible minimum.
   static void RearmVisibleTimer(PrincessEnemyUnit& unit);
@@ -239,6 +382,9 @@ class CPrincessEnemySet : public PrincessEnemySpawnPort {
   bool SpawnEnemy(const UnitRecord& unit, const Vec2& at) override;
   Vec2 HeadingOfAngle(int32_t hundredths) const override;
 
+  // The unit whose feature record or foe this is, or null.
+  PrincessEnemyUnit* UnitOfFeature(const PrincessFeatureEnemy* feature);
+  PrincessEnemyUnit* UnitOfFoe(const PrincessKnightFoe& foe);
   // The unit whose group link this is, or null.
   PrincessEnemyUnit* UnitOfGroupLink(const PrincessGroupLink* link);
   // The unit leaves its group, which remembers where it was.
@@ -255,6 +401,10 @@ class CPrincessEnemySet : public PrincessEnemySpawnPort {
   };
 
   PrincessEnemyUnit* TakeFree();
+  // The unit's handler, else its feature's callback, for the phase; false in
+  // *ran when it has neither.
+  static bool RunHandler(CPrincessEnemySet* set, PrincessEnemyUnit& unit, int phase, bool* ran);
+  bool PrincessWithinNotice(const PrincessEnemyUnit& unit) const;
   void MoveTo(PrincessEnemyUnit* unit, int32_t target);
   void QueueMove(PrincessEnemyUnit* unit, int32_t target);
   void ApplyMoves();

@@ -647,6 +647,7 @@ TEST_F(PrincessEnemySetTest, KnightsFallWhereAGroundedUnitWithAllowanceTouchesTh
 
 TEST_F(PrincessEnemySetTest, UpdateAIRunsTheHandlerOrTheKindsBehaviour) {
   set_->SetBehaviour(1, &EnemySetCountingBehaviour);
+  set_->SetBehaviour(2, nullptr);  // an emptied kind does nothing
   set_->SetBehaviour(8, &EnemySetCountingBehaviour);  // out of range: ignored
   set_->SetBehaviour(-1, &EnemySetCountingBehaviour);
   g_enemySetBehaviourFinishes = true;
