@@ -26,10 +26,8 @@ int32_t EnemyTruncCoordinate(float value) {
   return value >= 1.0e9f ? 1000000000 : static_cast<int32_t>(value);
 }
 
-Vec2 EnemyUnitVector(const Vec2& v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length > 0.0f ? Vec2{v.x / length, v.y / length} : Vec2{};
-}
+// The unit vector of v; zero for a zero vector.
+Vec2 EnemyUnitVector(const Vec2& v) { return princessfeature::UnitToward({}, v); }
 
 // (x, y) turned by the angle whose cosine and sine are (c, s).
 Vec2 EnemyTurn(const Vec2& v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
