@@ -257,33 +257,22 @@ bool CPrincessBattle::OnPauseDialog(int32_t value) {
   }
 }
 
-bool CPrincessBattle::OnRetryDialog(int32_t value) {
+bool CPrincessBattle::OnConfirmDialog(int32_t value, void (CPrincessBattle::*leave)(), int32_t back) {
   if (value == 1) {
-    GoRetry();
+    (this->*leave)();
     CloseWindow();
     return true;
   }
   if (value == 2) {
     CloseWindow();
-    OpenPause(1);
+    OpenPause(back);
     return true;
   }
   return false;
 }
 
-bool CPrincessBattle::OnRetireDialog(int32_t value) {
-  if (value == 1) {
-    GoRetire();
-    CloseWindow();
-    return true;
-  }
-  if (value == 2) {
-    CloseWindow();
-    OpenPause(2);
-    return true;
-  }
-  return false;
-}
+bool CPrincessBattle::OnRetryDialog(int32_t value) { return OnConfirmDialog(value, &CPrincessBattle::GoRetry, 1); }
+bool CPrincessBattle::OnRetireDialog(int32_t value) { return OnConfirmDialog(value, &CPrincessBattle::GoRetire, 2); }
 
 void CPrincessBattle::SetSoundSink(SoundSink sink) { BattleSoundSink() = sink; }
 

@@ -126,6 +126,9 @@ class CPrincessBattle : public CPrincessUICtr, public PrincessBattleClock {
   // Scenes 3 and 4 emptied and the scene asked for on layer 2.
   static void Leave(int sceneId);
   static void PlaySound(int number);
+  // A confirmation's answer: 1 leaves the stage that way, 2 goes back to the
+  // pause dialog on the entry that led here.
+  bool OnConfirmDialog(int32_t value, void (CPrincessBattle::*leave)(), int32_t back);
   void CountDownCoolDowns();
   void CheckKnights();
 
