@@ -87,6 +87,8 @@ class CPrincessMapCtr : public PrincessMapView {
   // Once per frame from the princess: eases the camera, keeps the view and,
   // on a steerable frame, the trip's progress and its turn at the goal.
   void UpdateScroll();
+  // The scroll target and the eased position both put at the point at once.
+  void JumpScrollTo(const Vec2& at) { scrollTarget = at, scroll_ = at; }
   // Once per frame before the battle's update: the remaining-time tint, then the map drawn.
   void Submit(const CGameTimer* timer);
 
