@@ -41,8 +41,8 @@ TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoa
   const CPrincessZemra* root = CPrincessZemra::GetCurrent();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->startUpStep, CPrincessZemra::kRunning);
-  ASSERT_NE(root->StageRow(1), nullptr) << "the sample's two stages";
-  EXPECT_EQ(root->StageRow(2), nullptr);
+  ASSERT_NE(root->StageRow(hgtools::kSamplePrincessStageCount - 1), nullptr) << "every sample stage";
+  EXPECT_EQ(root->StageRow(hgtools::kSamplePrincessStageCount), nullptr);
   EXPECT_EQ(root->StageRow(0)->stage, 0);
   ASSERT_NE(root->unitTable, nullptr);
   for (int32_t id : {0, 1, 263, 264, 265, 266, 267, 276, 284, 285}) {

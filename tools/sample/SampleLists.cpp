@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/tables/TableRecords.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/GalleryListWriter.h"
@@ -126,12 +127,11 @@ constexpr NamedText kModeTexts[] = {
     {"RSLT_Lv_Guts", "Guts +%d"},
 };
 
-// Sub-table 3: texts read by row, each name heading its run.
+// Sub-table 3: texts read by row, each name heading its run; the princess
+// knights' yells follow.
 constexpr NamedText kRowTexts[] = {
     {"PrincessClass", "Page"},         {"PrincessClass1", "Lady"},       {"PrincessClass2", "Princess"},
     {"PrincessClass3", "Queen"},       {"PrincessResult_ClearRank", "Rank"},
-    {"PrincessYell_Normal", "Onward!"}, {"PrincessYell_Normal1", "Keep going!"},
-    {"PrincessYell_Damage", "Ouch!"},   {"PrincessYell_HurryUp", "Hurry!"},
 };
 
 // Sub-table 4: the default names each mode's hero starts with.
@@ -166,6 +166,12 @@ std::vector<NamedText> SatanTexts() {
   return texts;
 }
 
+std::vector<NamedText> RowTexts() {
+  std::vector<NamedText> texts(std::begin(kRowTexts), std::end(kRowTexts));
+  for (const SamplePrincessText& yell : SamplePrincessYellTexts()) texts.push_back({yell.name.c_str(), yell.text.c_str()});
+  return texts;
+}
+
 }  // namespace
 
 std::vector<uint8_t> SampleModeTexts() { return StringTable({std::begin(kModeTexts), std::end(kModeTexts)}); }
@@ -175,7 +181,7 @@ void BuildSampleLists(SampleTree& tree) {
       {"StringList_System.dat", {std::begin(kSystemTexts), std::end(kSystemTexts)}},
       {"StringList_Dori.dat", {std::begin(kHeroTexts), std::end(kHeroTexts)}},
       {"StringList_Mode.dat", {std::begin(kModeTexts), std::end(kModeTexts)}},
-      {"StringList_Rows.dat", {std::begin(kRowTexts), std::end(kRowTexts)}},
+      {"StringList_Rows.dat", RowTexts()},
       {"StringList_Names.dat", {std::begin(kDefaultNames), std::end(kDefaultNames)}},
       {"StringList_Satan.dat", SatanTexts()},
   };

@@ -10,8 +10,24 @@ namespace hgtools {
 class SampleTree;
 class TableWriter;
 
-// Stage rows 0 and 1.
-inline constexpr int kSamplePrincessStageCount = 2;
+// Stage rows 0 to 9: 0 and 1 on maps of their own and without a feature;
+// 2 to 9 on stage 0's map, each with feature kind stage - 1 (1 to 8), set up
+// by its script's "Start". Stage 1's "Start" stops the princess's march.
+inline constexpr int kSamplePrincessStageCount = 10;
+inline constexpr int kSamplePrincessMapStages = 2;
+inline constexpr int kSamplePrincessFirstFeatureStage = 2;
+inline constexpr int kSamplePrincessFeatureKinds = 8;
+inline constexpr int kSamplePrincessHaltStage = 1;
+inline constexpr const char* kSamplePrincessStartLabel = "Start";
+// Enemies of the behaviour kinds 0 to 7, unit ids kSamplePrincessFirstEnemy + kind.
+inline constexpr int32_t kSamplePrincessFirstEnemy = 30;
+inline constexpr int kSamplePrincessEnemyKinds = 8;
+// The brittle enemy's sheet cell; its shard's unit id follows from it.
+inline constexpr int32_t kSamplePrincessBrittleCell[2] = {96, 224};
+// The sound every enemy's row names for its defeat.
+inline constexpr const char* kSamplePrincessDefeatSound = "SE_OUJO_DEFEAT";
+// Arrow and shoe upgrade levels 0 to 5, each with its balance row.
+inline constexpr int kSamplePrincessUpgradeLevels = 6;
 // The balance values a first start takes.
 inline constexpr float kSamplePrincessStartGold = 300.0f;
 inline constexpr float kSamplePrincessKnightSupply = 100.0f;
@@ -33,12 +49,33 @@ std::string SamplePrincessDictionaryPath(int stage, const char* language);
 
 std::vector<uint8_t> SamplePrincessStageSettings();
 std::vector<uint8_t> SamplePrincessUnits();
+// The unit id of the brittle enemy's shard.
+int32_t SamplePrincessShardUnit();
 std::vector<uint8_t> SamplePrincessBalance();
 // "utt_princess_cmn.dat": the labels "Opening" and "Ending", and "AllCommands",
 // which no stage starts, holding a row of every command 0 to 36.
 std::vector<uint8_t> SamplePrincessCommonScript();
 // A stage's dictionary: its outward and return event lists and its script.
 std::vector<uint8_t> SamplePrincessStageDictionary(int stage);
+// The knights' yells for the string list's row-read sub-table: each
+// "PrincessYell_*" row followed by the variants picked after it, the martyr
+// row by the 97 lines dealt after it.
+struct SamplePrincessText {
+  std::string name;
+  std::string text;
+};
+const std::vector<SamplePrincessText>& SamplePrincessYellTexts();
+
+// The mode's own sound effects ("PrincessSE.dat"): numbered from 20, those
+// played by name numbered past the ones played by number.
+struct SamplePrincessSound {
+  int32_t number;
+  const char* name;
+  double hertz;
+  uint32_t milliseconds;
+};
+std::vector<SamplePrincessSound> SamplePrincessSounds();
+
 // The mode's texture list rows, whose pictures are entries of the mode's pack.
 void AddSamplePrincessTexListRows(TableWriter& list);
 

@@ -1,7 +1,8 @@
-// The princess sample mode's window designs on the mode's 480 x 270 view (the windows open their designs unscaled): five framed three-line message windows with their waiting lamps, the choice window with its cursor, and the empty design.
+// The princess sample mode's window designs on the mode's 480 x 270 view (the windows open their designs unscaled): five framed three-line message windows with their waiting lamps, the script's choice window and the battle's pause choices with their cursors, and the empty design.
 #include "tools/sample/SamplePrincessDesigns.h"
 
 #include <string>
+#include <vector>
 
 #include "tools/sample/SampleColours.h"
 #include "tools/sample/SampleTree.h"
@@ -56,24 +57,35 @@ void AddPrincessMessageWindow(UIDesignTableWriter& table, int index, const Princ
   }
 }
 
-// The choice: the frame, the prompt line "NULL", the answers "Column00" and
-// "Column01" (their work numbers their columns), then the cursor offset and
-// the picture it carries to the left of the chosen line.
-void AddPrincessChoiceWindow(UIDesignTableWriter& table) {
-  constexpr const char* kDesign = "PrincessMsgQ";
-  table.AddRoot(kDesign, kUIKindWindow, {"3", "304|104|80", "8", "4", kWhiteField});
-  table.AddChild(kDesign, "NULL", kUIKindFont,
-                 {PrincessAt(kPrincessLineX, kPrincessLineY, 1), kPrincessLineScale, kWhiteField, "", "-"}, -1);
-  constexpr const char* kAnswers[kSamplePrincessChoiceAnswers] = {"Yes", "No"};
-  for (int column = 0; column < kSamplePrincessChoiceAnswers; ++column) {
-    table.AddChild(kDesign, "Column0" + std::to_string(column), kUIKindFont,
+// A choice: the frame, the prompt line "NULL", the answers "Column00",
+// "Column01"... (each answer's work is the value it answers: the first
+// answer's value, then one more per column), then the cursor offset and the
+// picture it carries to the left of the chosen line.
+struct PrincessChoice {
+  const char* design;
+  const char* at;
+  int columns;
+  int rows;
+  const char* prompt;
+  std::vector<const char*> answers;
+  int firstValue;
+};
+
+void AddPrincessChoiceWindow(UIDesignTableWriter& table, const PrincessChoice& choice) {
+  table.AddRoot(choice.design, kUIKindWindow,
+                {"3", choice.at, std::to_string(choice.columns), std::to_string(choice.rows), kWhiteField});
+  table.AddChild(choice.design, "NULL", kUIKindFont,
+                 {PrincessAt(kPrincessLineX, kPrincessLineY, 1), kPrincessLineScale, kWhiteField, choice.prompt, "-"},
+                 -1);
+  for (int column = 0; column < static_cast<int>(choice.answers.size()); ++column) {
+    table.AddChild(choice.design, "Column0" + std::to_string(column), kUIKindFont,
                    {PrincessAt(kPrincessLineX + 24, kPrincessLineY + kPrincessLineStep * (column + 1), 1),
-                    kPrincessLineScale, kWhiteField, kAnswers[column], "-"},
-                   column);
+                    kPrincessLineScale, kWhiteField, choice.answers[static_cast<size_t>(column)], "-"},
+                   choice.firstValue + column);
   }
-  table.AddChild(kDesign, "Cursor", kUIKindOffset,
+  table.AddChild(choice.design, "Cursor", kUIKindOffset,
                  {PrincessAt(kPrincessLineX + 24, kPrincessLineY + kPrincessLineStep, 0), "1", "1"});
-  table.AddChild(kDesign, "CursorImage", kUIKindTex,
+  table.AddChild(choice.design, "CursorImage", kUIKindTex,
                  {kPrincessWindowSheet, "-20|0|2", kPrincessMarkSize, kPrincessCursorSource, kWhiteField});
 }
 
@@ -87,7 +99,17 @@ std::vector<uint8_t> SamplePrincessDesigns() {
       {24, 166, 26, 4}, {24, 8, 26, 4}, {16, 96, 12, 4}, {248, 96, 12, 4}, {120, 110, 15, 4}};
   int index = 1;
   for (const PrincessMessagePlace& place : kPlaces) AddPrincessMessageWindow(table, index++, place);
-  AddPrincessChoiceWindow(table);
+  // The script's choice answers its column.
+  AddPrincessChoiceWindow(table, {"PrincessMsgQ", "304|104|80", 8, 4, "", {"Yes", "No"}, 0});
+  static_assert(kSamplePrincessChoiceAnswers == 2);
+  // The battle's pause and its two confirmations, in the middle of the view:
+  // the pause answers 1 resume, 2 retry, 3 retire; a confirmation 1 yes, 2 no.
+  AddPrincessChoiceWindow(table, {kSamplePrincessPauseDesigns[0], "168|72|80", 9, 5, "Paused",
+                                  {"Resume", "Retry", "Retire"}, 1});
+  AddPrincessChoiceWindow(table, {kSamplePrincessPauseDesigns[1], "128|88|80", 14, 4, "Try this stage again?",
+                                  {"Yes", "No"}, 1});
+  AddPrincessChoiceWindow(table, {kSamplePrincessPauseDesigns[2], "128|88|80", 14, 4, "Give up this stage?",
+                                  {"Yes", "No"}, 1});
   // The windows that only read keys open this design: nothing to draw.
   table.AddRoot("PrincessNull");
   return table.Bytes();

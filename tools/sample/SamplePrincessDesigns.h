@@ -1,4 +1,4 @@
-// The princess sample mode's window designs: the five message windows, the script's choice window and the empty design of the windows that draw nothing.
+// The princess sample mode's window designs: the five message windows, the script's choice window, the battle's pause choices and the empty design of the windows that draw nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@ class SampleTree;
 inline constexpr const char* kSamplePrincessDesignFile = "UI_Princess.dat";
 // The choice window's answers, in column order.
 inline constexpr int kSamplePrincessChoiceAnswers = 2;
+// The battle's pause choice and its retry and retire confirmations.
+inline constexpr const char* kSamplePrincessPauseDesigns[3] = {"PrincessPauseOnGame", "PrincessPauseRetry",
+                                                                "PrincessPauseRetire"};
 
 std::vector<uint8_t> SamplePrincessDesigns();
 void BuildSamplePrincessDesigns(SampleTree& tree);

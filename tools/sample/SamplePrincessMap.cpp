@@ -54,9 +54,10 @@ TileMapWriter SamplePrincessMapTiles() {
 std::vector<uint8_t> SamplePrincessMap() { return SamplePrincessMapTiles().Bytes(); }
 
 void BuildSamplePrincessMap(SampleTree& tree) {
-  // Every sample stage row names its own map ("oujo%02d.map"); they share this field.
+  // The first stage rows name maps of their own ("oujo%02d.map"), the rest
+  // stage 0's; every one is this field.
   const std::vector<uint8_t> map = SamplePrincessMap();
-  for (int stage = 0; stage < kSamplePrincessStageCount; ++stage) {
+  for (int stage = 0; stage < kSamplePrincessMapStages; ++stage) {
     char name[32];
     std::snprintf(name, sizeof name, "oujo%02d.map", stage);
     tree.AddFile(std::string(kSamplePrincessMapFolder) + name, map);

@@ -1,9 +1,8 @@
-// The princess sample data the mode's root loads: two stage rows, the unit table, the balance rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets.
+// The princess sample data the mode's root loads: the stage rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets (units and balance rows are SamplePrincessUnits.cpp's).
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "tools/sample/SampleBalanceRow.h"
 #include "tools/sample/SampleClassicPacks.h"
 #include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
@@ -13,14 +12,9 @@
 #include "tools/writers/ImageWriter.h"
 #include "tools/writers/PrincessMapSettingWriter.h"
 #include "tools/writers/TableWriter.h"
-#include "tools/writers/UnitTableWriter.h"
 
 namespace hgtools {
 namespace {
-
-// The common effect sheet (slot 70): 32-pixel cells.
-constexpr int32_t kPrincessUnitSheet = 70;
-constexpr int32_t kPrincessUnitCell = 32;
 
 std::string PrincessStageName(const char* format, int stage) {
   char text[32];
@@ -44,7 +38,43 @@ constexpr PrincessStage kPrincessStages[kSamplePrincessStageCount] = {
      "Lead the princess east\nto the goddess's gate."},
     {"The Snowy Pass", PRINCESS_MAPSETTING::kUp, 64, {90, 120, 180, 240}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
      "Climb the pass before\nthe snow closes it."},
+    {"Slime Hollow", PRINCESS_MAPSETTING::kRight, 96, {90, 120, 150, 210}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
+     "A great slime bars\nthe hollow road."},
+    {"The Slime Deeps", PRINCESS_MAPSETTING::kLeft, 96, {90, 120, 150, 210}, {1, 3, 6, 12}, {4500, 3200, 1600, 900},
+     "Bigger still, and it\nsplits when struck."},
+    {"Frog Marsh", PRINCESS_MAPSETTING::kRight, 96, {90, 120, 160, 220}, {1, 3, 7, 13}, {4500, 3200, 1600, 900},
+     "Mind the giant frog\nin the reeds."},
+    {"The Deep Mire", PRINCESS_MAPSETTING::kLeft, 96, {90, 130, 170, 230}, {2, 4, 7, 14}, {5000, 3500, 1800, 1000},
+     "Its elder waits where\nthe mire is deepest."},
+    {"Ember Gorge", PRINCESS_MAPSETTING::kRight, 96, {100, 140, 180, 240}, {2, 4, 8, 14}, {5000, 3500, 1800, 1000},
+     "A jointed beast hangs\nflames across the gorge."},
+    {"Dragon Ridge", PRINCESS_MAPSETTING::kRight, 96, {100, 140, 180, 240}, {2, 5, 8, 15}, {5500, 4000, 2000, 1100},
+     "The dragon sweeps\nthe ridge with fire."},
+    {"Dragon Peak", PRINCESS_MAPSETTING::kLeft, 96, {110, 150, 190, 250}, {2, 5, 9, 16}, {6000, 4200, 2200, 1200},
+     "Its mate guards\nthe peak's last gate."},
+    {"The Endless Field", PRINCESS_MAPSETTING::kRight, 96, {120, 160, 200, 260}, {3, 6, 10, 18}, {6500, 4500, 2400, 1300},
+     "They keep coming.\nKeep the princess moving."},
 };
+
+// The script's setup of a stage's feature (command 30): where from the view's
+// centre, the mode and three values; the stream takes the wolves' unit, how
+// many may be alive and how many come in all.
+struct PrincessFeatureSetup {
+  const char* at;
+  int32_t mode;
+  std::array<const char*, 3> values;
+};
+constexpr PrincessFeatureSetup kPrincessFeatureSetups[kSamplePrincessFeatureKinds] = {
+    {"0_-96", 0, {"0", "0", "0"}}, {"0_-96", 0, {"0", "0", "0"}}, {"0_-96", 0, {"0", "0", "0"}},
+    {"0_-96", 0, {"0", "0", "0"}}, {"0_-64", 0, {"0", "0", "0"}}, {"0_0", 0, {"0", "0", "0"}},
+    {"0_0", 0, {"0", "0", "0"}},   {"0_0", 0, {"31", "6", "40"}},
+};
+static_assert(kSamplePrincessFirstFeatureStage + kSamplePrincessFeatureKinds == kSamplePrincessStageCount);
+
+// The map a stage plays on: its own for the first stages, stage 0's for the rest.
+std::string PrincessStageMap(int stage) {
+  return PrincessStageName("oujo%02d.map", stage < kSamplePrincessMapStages ? stage : 0);
+}
 
 // The castle at dawn: a sky in bands, the hills, the castle with its towers
 // and a lit window, and the road leading to it.
@@ -89,10 +119,12 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
   for (int stage = 0; stage < kSamplePrincessStageCount; ++stage) {
     const PrincessStage& s = kPrincessStages[stage];
     PRINCESS_MAPSETTING& row =
-        stages.Add(stage, s.caption, PrincessStageName("oujo%02d.map", stage), s.direction);
+        stages.Add(stage, s.caption, PrincessStageMap(stage), s.direction);
     row.finishMargin = s.finishMargin;
-    row.nodeX = 96 + stage * 128;
-    row.nodeY = 160;
+    // Four nodes a line on the stage select.
+    row.nodeX = 96 + stage % 4 * 128;
+    row.nodeY = 160 + stage / 4 * 48;
+    row.featureKind = stage >= kSamplePrincessFirstFeatureStage ? stage - kSamplePrincessFirstFeatureStage + 1 : 0;
     row.smallPicture[2] = row.smallPicture[3] = 64;
     row.bigPicture[2] = 256;
     row.bigPicture[3] = 128;
@@ -103,65 +135,11 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
     row.knightsLostLimit = s.knightsLost[3] * 2;
     row.scoreLimit = s.score[3] / 2;
     row.goldLimit = 100;
-    // The second stage opens once the first is cleared.
+    // Each stage opens once the one before is cleared.
     if (stage > 0) row.requiredStages[0] = stage - 1;
     PrincessMapSettingWriter::SetDetail(row, 0, s.detail);
   }
   return stages.Bytes();
-}
-
-std::vector<uint8_t> SamplePrincessUnits() {
-  UnitTableWriter table;
-  // The princess table has no flag table: kinds are the rows' own numbers.
-  auto add = [&](int32_t id, const char* name, int32_t kind, std::array<int32_t, 2> cell, std::array<int32_t, 3> box,
-                 auto&& more) {
-    UnitSpec unit{.id = id,
-                  .name = name,
-                  .kind = kind,
-                  .terrainNames = "WALL",
-                  .texture = kPrincessUnitSheet,
-                  .sheetU = cell[0],
-                  .sheetV = cell[1],
-                  .cellSize = kPrincessUnitCell,
-                  .frameCount = 4,
-                  .box = box};
-    more(unit);
-    table.Add(unit);
-  };
-  auto plain = [](UnitSpec&) {};
-  add(0, "Princess", 0, {0, 0}, {10, 8, 40}, [](UnitSpec& u) {
-    u.terrainNames = "WALL|WATER|SWAMP";
-    u.maxHp = 50;
-    u.shadow = 1;
-  });
-  add(1, "Arrow", 1, {384, 128}, {4, 4, 8}, [](UnitSpec& u) { u.animMode = 1; });
-  add(10, "Goblin", 2, {256, 0}, {8, 6, 24}, [](UnitSpec& u) {
-    u.terrainNames = "WALL|WATER";
-    u.maxHp = 20;
-    u.shadow = 1;
-  });
-  add(20, "Gate", 3, {128, 128}, {32, 8, 64}, [](UnitSpec& u) {
-    u.maxHp = 200;
-    u.animMode = 2;
-    u.noDirection = 1;
-  });
-  // The battle's own pieces: markers, falling things, coins, smoke, remains and pick-ups.
-  add(263, "MeteorMark", 4, {0, 192}, {16, 16, 4}, plain);
-  add(264, "Meteor", 4, {32, 192}, {12, 12, 24}, plain);
-  add(265, "Coin", 5, {64, 192}, {6, 6, 12}, plain);
-  add(266, "Spark", 5, {96, 192}, {4, 4, 8}, plain);
-  add(267, "Smoke", 5, {128, 192}, {8, 8, 16}, plain);
-  add(276, "Remains", 5, {160, 192}, {8, 8, 8}, plain);
-  add(284, "Chest", 6, {192, 192}, {10, 8, 16}, plain);
-  add(285, "ChestOpen", 6, {224, 192}, {10, 8, 16}, plain);
-  return table.Bytes();
-}
-
-std::vector<uint8_t> SamplePrincessBalance() {
-  TableWriter table(sizeof(SampleModeBalanceRow));
-  AddSampleModeBalanceRow(table, "Init", {kSamplePrincessStartGold});
-  AddSampleModeBalanceRow(table, "KnightSupply", {kSamplePrincessKnightSupply});
-  return table.Bytes();
 }
 
 std::vector<uint8_t> SamplePrincessCommonScript() {
@@ -225,10 +203,17 @@ std::vector<uint8_t> SamplePrincessCommonScript() {
 }
 
 std::vector<uint8_t> SamplePrincessStageDictionary(int stage) {
+  UnrealTimeTableWriter script;
+  script.Label(kSamplePrincessStartLabel);
+  if (stage == kSamplePrincessHaltStage) script.Row(ScriptCommand(33, 0));
+  if (stage >= kSamplePrincessFirstFeatureStage && stage < kSamplePrincessStageCount) {
+    const PrincessFeatureSetup& f = kPrincessFeatureSetups[stage - kSamplePrincessFirstFeatureStage];
+    script.Row(ScriptCommand(30, f.mode, {f.at, f.values[0], f.values[1], f.values[2]}));
+  }
   ContainerWriter dictionary;
   dictionary.Add(PrincessStageName("oujo%02d_out", stage), "", RealTimeTableWriter().Row(0).Bytes());
   dictionary.Add(PrincessStageName("oujo%02d_back", stage), "", RealTimeTableWriter().Row(0).Bytes());
-  dictionary.Add(PrincessStageName("oujo%02d_utt", stage), "", UnrealTimeTableWriter().Label("Start").Bytes());
+  dictionary.Add(PrincessStageName("oujo%02d_utt", stage), "", script.Bytes());
   return dictionary.Bytes();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/sound/SoundRows.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/RvwWriter.h"
 #include "tools/writers/TableWriter.h"
@@ -46,11 +47,12 @@ struct Effect {
 };
 
 // The common numbers the game plays by number: 0 decide, 1 cursor, 2 cancel,
-// 3 not allowed; the rest by name.
+// 3 not allowed, 9 a message's next page, 10 the last seconds' beep; the rest by name.
 constexpr Effect kCommonEffects[] = {
     {0, "SE_DECIDE", 1320.0, 90}, {1, "SE_CURSOR", 880.0, 60}, {2, "SE_CANCEL", 440.0, 90},
     {3, "SE_BUZZER", 180.0, 160}, {4, "SE_COIN", 1760.0, 120}, {5, "SE_LEVELUP", 990.0, 250},
     {6, "SE_TIMER", 660.0, 50},   {7, "SE_OPEN", 520.0, 80},   {8, "SE_CLOSE", 390.0, 80},
+    {9, "SE_NEXT", 740.0, 70},    {10, "SE_COUNTDOWN", 1000.0, 120},
 };
 
 // The hero quest's own effects, numbered from 20; 20 is the one the game stops by number.
@@ -62,8 +64,6 @@ constexpr Effect kHeroEffects[] = {
 // The other modes' own effects, numbered from 20 as well.
 constexpr Effect kEvilLordEffects[] = {
     {20, "SE_SUMMON", 520.0, 200}, {21, "SE_CLAW", 260.0, 80}, {22, "SE_FORT", 130.0, 240}};
-constexpr Effect kPrincessEffects[] = {
-    {20, "SE_ARROW", 1480.0, 60}, {21, "SE_GATE", 200.0, 220}, {22, "SE_CHARISMA", 1175.0, 180}};
 constexpr Effect kKnightEffects[] = {
     {20, "SE_TACKLE", 240.0, 90}, {21, "SE_TRAP", 700.0, 120}, {22, "SE_CHANT", 880.0, 260}};
 
@@ -146,8 +146,11 @@ void BuildSampleSounds(SampleTree& tree) {
                 std::vector<Effect>(std::begin(kHeroEffects), std::end(kHeroEffects)));
   AddEffectList(tree, "SatanSE.dat", "res/SE/satan", "se_satan_",
                 std::vector<Effect>(std::begin(kEvilLordEffects), std::end(kEvilLordEffects)));
-  AddEffectList(tree, "PrincessSE.dat", "res/SE/princess", "se_princess_",
-                std::vector<Effect>(std::begin(kPrincessEffects), std::end(kPrincessEffects)));
+  std::vector<Effect> princess;
+  for (const SamplePrincessSound& sound : SamplePrincessSounds()) {
+    princess.push_back({sound.number, sound.name, sound.hertz, sound.milliseconds});
+  }
+  AddEffectList(tree, "PrincessSE.dat", "res/SE/princess", "se_princess_", princess);
   AddEffectList(tree, "KnightSE.dat", "res/SE/knight", "se_knight_",
                 std::vector<Effect>(std::begin(kKnightEffects), std::end(kKnightEffects)));
 
