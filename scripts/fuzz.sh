@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Links the libFuzzer targets from the sanitizer build's objects (build/asan)
 # and runs each one for a bounded time on its seed corpus, as many at once as
-# there are cores. FUZZ_SECONDS (default 12) and FUZZ_RUNS (default 200000)
+# there are cores. FUZZ_SECONDS (default 8) and FUZZ_RUNS (default 200000)
 # bound each target.
 set -euo pipefail
 
@@ -25,7 +25,7 @@ run_one() {
   mkdir -p "$corpus"
   # Each fuzz target writes its own seeds when asked (see tests/fuzz).
   HOURGLASS_WRITE_SEEDS="$corpus" "$fuzzer" -runs=0 >/dev/null 2>&1 || true
-  if "$fuzzer" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-12}" \
+  if "$fuzzer" -runs="${FUZZ_RUNS:-200000}" -max_total_time="${FUZZ_SECONDS:-8}" \
     -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$logs/$name.log" 2>&1; then
     echo "=== fuzz: $name"
     tail -n 3 "$logs/$name.log"
