@@ -342,7 +342,9 @@ int32_t PrincessBattleFeatureLinks::HitPoints(const PrincessFeatureEnemy& enemy)
   return unit != nullptr ? unit->hitPoints : 0;
 }
 void PrincessBattleFeatureLinks::SetHitPoints(PrincessFeatureEnemy& enemy, int32_t points) {
-  if (PrincessEnemyUnit* unit = UnitOf(enemy)) unit->hitPoints = static_cast<int16_t>(std::clamp(points, -32768, 32767));
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) {
+    unit->hitPoints = static_cast<int16_t>(std::clamp(points, -32768, 32767));
+  }
 }
 void PrincessBattleFeatureLinks::HitByArrows(PrincessFeatureEnemy& enemy) {
   if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().ReactToArrows(*unit);

@@ -1,4 +1,4 @@
-// PrincessBattleLinks: how the battle joins its objects - one small adapter per object answering that object's links from the battle's other parts, the script actors, and the bridge that lets a stage feature drive the enemy set's units.
+// PrincessBattleLinks: how the battle joins its objects - one small adapter per object answering that object's links from the battle's other parts, the script actors, the effects' view of the battle, and the stage feature's hold on the enemy set's units.
 #pragma once
 
 #include <cstdint>
