@@ -61,6 +61,7 @@ CPrincessBattle::CPrincessBattle() : root_(CPrincessZemra::GetCurrent()) {
   if (root_ != nullptr) root_->timer = timer_.get();
   hud_ = std::make_unique<CPrincessHUD>(&links_->hud);
   scripts_ = std::make_unique<PrincessScriptStage>();
+  scripts_->Effects().SetWorld(&links_->effects);
   map_ = std::make_unique<CPrincessMapCtr>();
   map_->idleTest = &PrincessPlayerSteerable;
   map_->categoryHandlers = PrincessSpawnHooks();
@@ -115,7 +116,7 @@ int CPrincessBattle::Init(int, const char*) {
     engine->textureBase = 0;
   }
   winRequest = false;
-  score = playFrames = frameCounter = groupBonus = 0;
+  score = playFrames = frameCounter = groupBonus = cycleTokens = 0;
   coolDowns.fill(0);
   timeUp = knightsGone = false;
   gold = GetPrincessSave()->gold;

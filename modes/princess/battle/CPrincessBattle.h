@@ -116,6 +116,7 @@ class CPrincessBattle : public CPrincessUICtr, public PrincessBattleClock {
   int32_t playFrames = 0;
   int32_t displayValue = kDisplayValue;
   int32_t groupBonus = 0;
+  int32_t cycleTokens = 0;  // cycle tokens still on the stage
   std::array<int32_t, kCoolDowns> coolDowns{};  // 1 strong arrows, 2 knights, 3 terrain, 4 rapid fire
   bool timeUp = false;
   bool knightsGone = false;

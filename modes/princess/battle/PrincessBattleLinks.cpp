@@ -1,7 +1,9 @@
 // The battle's adapters: each object's questions answered from the battle's other parts.
 #include "modes/princess/battle/PrincessBattleLinks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/control/CPrincessCtrlSet.h"
@@ -10,6 +12,7 @@
 #include "modes/princess/root/PrincessRecords.h"
 #include "runtime/Global.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "world/effect/EffectPool.h"
 #include "world/unit/CUnitTblReader.h"
 
 namespace {
@@ -38,17 +41,11 @@ PrincessEnemyUnit* BattlePlaceUnit(PrincessEnemyUnit* unit, const Vec2& at) {
   return unit;
 }
 
-int BattleUnitIndex(CPrincessEnemySet& set, const PrincessEnemyUnit* unit) {
-  if (unit == nullptr) return -1;
-  const std::ptrdiff_t index = unit - &set.UnitAt(0);
-  return index >= 0 && index < CPrincessEnemySet::kUnits ? static_cast<int>(index) : -1;
-}
+// The knights' charisma gauge is full at this "Charisma" value.
+float BattleCharismaMaximum(const CPrincessKnightSet& knights) { return knights.Param().charisma[4]; }
 
-// The feature adapter whose records the enemy set's units answer through.
-PrincessBattleFeatureLinks*& BattleFeatureBridge() {
-  static PrincessBattleFeatureLinks* bridge = nullptr;
-  return bridge;
-}
+// The speed the knights give an enemy their contact has defeated ("Knight" value 6).
+float BattleKnightBlowAwaySpeed(const CPrincessKnightSet& knights) { return knights.Param().knight[6]; }
 
 }  // namespace
 
@@ -123,6 +120,11 @@ int32_t PrincessBattlePlayerLinks::ShownRemainingMs() const {
   return static_cast<int32_t>(battle_.ShownRemainingMs());
 }
 void PrincessBattlePlayerLinks::SetRemainingMs(int32_t ms) { battle_.SetRemainingMs(ms); }
+void PrincessBattlePlayerLinks::AddOffering(int32_t gold) {
+  if (Global* global = Global::Existing(); global != nullptr && gold > 0) {
+    global->AddCappedCounter(static_cast<uint32_t>(gold));
+  }
+}
 void PrincessBattlePlayerLinks::StopMusic() {
   if (Global* global = Global::Existing()) global->StopBgm();
 }
@@ -138,15 +140,61 @@ Vec2 PrincessBattleArrowLinks::PrincessPosition() const { return battle_.Player(
 bool PrincessBattleEnemyLinks::ControlIdle() const { return battle_.Scripts().Control().IsIdle(); }
 bool PrincessBattleEnemyLinks::PrincessControllable() const { return battle_.Player().IsControllable(); }
 Vec2 PrincessBattleEnemyLinks::PrincessScrollStep() const { return battle_.Player().scrollStep; }
-void PrincessBattleEnemyLinks::ReleaseArrowsIn(PrincessEnemyUnit* unit) {
-  if (PrincessBattleArrowTarget* target = battle_.Links().TargetOf(unit)) battle_.Arrows().ReleaseTarget(target);
-}
+void PrincessBattleEnemyLinks::ReleaseArrowsIn(PrincessEnemyUnit* unit) { battle_.Arrows().ReleaseTarget(unit); }
 void PrincessBattleEnemyLinks::DefeatNearestKnights(const Vec2& at, int32_t count, int32_t remainsUnitId) {
   PrincessKnightFoe foe;
   foe.position = at;
   battle_.Knights().StrikeNearest(foe, count, remainsUnitId);
 }
 uint32_t PrincessBattleEnemyLinks::FrameCounter() const { return battle_.FrameCounter(); }
+const PrincessSprite* PrincessBattleEnemyLinks::PrincessBody() const { return &battle_.Player().sprite; }
+float PrincessBattleEnemyLinks::PrincessPushStrength() const { return battle_.Player().pushStrength; }
+bool PrincessBattleEnemyLinks::PrincessMotion(Vec2* direction, float* speed) const {
+  *direction = battle_.Player().direction;
+  *speed = battle_.Player().speed;
+  return true;
+}
+void PrincessBattleEnemyLinks::SetPrincessMotion(const Vec2& direction, float speed) {
+  CPrincessPlayer& player = battle_.Player();
+  player.direction = direction;
+  player.speed = speed;
+  player.velocity = {direction.x * speed, direction.y * speed};
+}
+bool PrincessBattleEnemyLinks::ArrowsHit(PrincessEnemyUnit& unit) { return battle_.Arrows().HitEnemy(unit); }
+bool PrincessBattleEnemyLinks::TouchKnights(PrincessKnightFoe& foe) { return battle_.Knights().HitByEnemy(foe); }
+void PrincessBattleEnemyLinks::AddCharisma(float value) { battle_.Knights().AddCharisma(value); }
+float PrincessBattleEnemyLinks::KnightBlowAwaySpeed() const { return BattleKnightBlowAwaySpeed(battle_.Knights()); }
+void PrincessBattleEnemyLinks::EmitEffect(int32_t type, const Vec2& at) {
+  EffectEntry(1, 3, at.x, at.y, 0.0f, type, 0, 0.0f, 0.0f);
+}
+bool PrincessBattleEnemyLinks::SpawnEffect(int32_t unitId, const Vec2& at) {
+  return battle_.Scripts().Effects().SpawnById(unitId, at) != nullptr;
+}
+void PrincessBattleEnemyLinks::SpawnSheetEffect(const TexRect& source, int32_t texture, const Vec2& at,
+                                                const Vec2& offset) {
+  if (PrincessEffect* effect = battle_.Scripts().Effects().SpawnSprite(source, at, texture, 2)) {
+    effect->offset = offset;
+  }
+}
+void PrincessBattleEnemyLinks::DropGold(int32_t gold, const Vec2& at, float height, float fallSpeed) {
+  battle_.Treasures().MakeGold(at, gold, height, fallSpeed);
+}
+void PrincessBattleEnemyLinks::SpawnMapUnit(int32_t unitId, const Vec2& at) {
+  battle_.Map().SpawnUnitById(unitId, at.x, at.y);
+}
+void PrincessBattleEnemyLinks::AddScore(int32_t points) {
+  const int64_t score = static_cast<int64_t>(battle_.score) + points;
+  battle_.score = static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+}
+void PrincessBattleEnemyLinks::PlaySound(int number) { PlaySE(number); }
+void PrincessBattleEnemyLinks::PlaySoundByName(std::string_view name) {
+  // The unit table's name is not terminated; longer names than any sound's are cut.
+  char terminated[64];
+  const size_t length = std::min(name.size(), sizeof(terminated) - 1);
+  std::copy_n(name.data(), length, terminated);
+  terminated[length] = '\0';
+  PlaySEByName(terminated);
+}
 
 // ---- the knights ----
 Vec2 PrincessBattleKnightLinks::PrincessPosition() const { return battle_.Player().Position(); }
@@ -180,6 +228,21 @@ Vec2 PrincessBattleKnightLinks::ClampByGate(const Vec2& position, const Vec2& mo
 int32_t PrincessBattleKnightLinks::TerrainFreeCount() const { return battle_.coolDowns[2]; }
 int32_t PrincessBattleKnightLinks::GainBonusCount() const { return battle_.coolDowns[1]; }
 int32_t PrincessBattleKnightLinks::RemainingMs() const { return static_cast<int32_t>(battle_.ShownRemainingMs()); }
+PrincessSighting PrincessBattleKnightLinks::Sighting() const {
+  // Level 0 is the largest enemy well on screen, 1 to 4 those beyond the
+  // left, right, top and bottom edges.
+  const CPrincessEnemySet& enemies = battle_.Enemies();
+  PrincessSighting sighting;
+  sighting.sizeClass = enemies.WarningLevel(0);
+  sighting.west = enemies.WarningLevel(1) > 0;
+  sighting.east = enemies.WarningLevel(2) > 0;
+  sighting.north = enemies.WarningLevel(3) > 0;
+  sighting.south = enemies.WarningLevel(4) > 0;
+  return sighting;
+}
+void PrincessBattleKnightLinks::PushPrincessAway(const PrincessKnightFoe& foe) {
+  battle_.Enemies().PushPrincessAway(foe);
+}
 void PrincessBattleKnightLinks::MakeEffect(int32_t unitId, const Vec2& at) {
   battle_.Map().SpawnUnitById(unitId, at.x, at.y);
 }
@@ -197,7 +260,19 @@ Vec2 PrincessBattleTreasureLinks::ScrollMovement() const { return battle_.Player
 int32_t PrincessBattleTreasureLinks::FormationCount() const { return battle_.Knights().FormationCount(); }
 int32_t PrincessBattleTreasureLinks::Gold() const { return battle_.gold; }
 void PrincessBattleTreasureLinks::SetGold(int32_t gold) { battle_.gold = gold; }
+int32_t PrincessBattleTreasureLinks::CycleTokens() const { return battle_.cycleTokens; }
+void PrincessBattleTreasureLinks::SetCycleTokens(int32_t count) { battle_.cycleTokens = count; }
 void PrincessBattleTreasureLinks::StopPrincessScroll() { battle_.Player().scrollSpeed = 0.0f; }
+void PrincessBattleTreasureLinks::MarkLastEnemyList() {
+  // Marked units leave once their box is off screen.
+  const PrincessList<PrincessEnemyUnit>& active = battle_.Enemies().ListOf(CPrincessEnemySet::kActive);
+  for (PrincessEnemyUnit* unit = active.oldest; unit != nullptr; unit = unit->next) {
+    unit->flags |= PrincessEnemyUnit::kReleaseArmed;
+  }
+}
+void PrincessBattleTreasureLinks::SpawnPowerUp(int32_t unitId, const Vec2& at) {
+  battle_.Scripts().Effects().SpawnPowerUp(unitId, at);
+}
 
 // ---- the groups ----
 PrincessGroupLink* PrincessBattleGroupLinks::SpawnLeader(int32_t unitId, const Vec2& at) {
@@ -220,6 +295,7 @@ uint32_t PrincessBattleHudLinks::FormationCount() const {
 int32_t PrincessBattleHudLinks::GroupBonus() const { return battle_.groupBonus; }
 int32_t PrincessBattleHudLinks::Gold() const { return battle_.gold; }
 float PrincessBattleHudLinks::CharismaGauge() const { return battle_.Knights().charismaGauge; }
+float PrincessBattleHudLinks::CharismaMaximum() const { return BattleCharismaMaximum(battle_.Knights()); }
 bool PrincessBattleHudLinks::Immortal() const { return battle_.Knights().immortal; }
 int PrincessBattleHudLinks::ReliefProgress(float* ratios, int capacity) const {
   const CPrincessKnightSet& knights = battle_.Knights();
@@ -241,71 +317,63 @@ void PrincessBattleHudLinks::DrawEnemyMarkers(CDrawMgr* manager, DrawPacket* pac
 }
 
 // ---- the feature ----
-PrincessBattleFeatureLinks::PrincessBattleFeatureLinks(CPrincessBattle& battle) : PrincessBattlePart(battle) {
-  BattleFeatureBridge() = this;
-}
-PrincessBattleFeatureLinks::~PrincessBattleFeatureLinks() {
-  if (BattleFeatureBridge() == this) BattleFeatureBridge() = nullptr;
-}
-
-PrincessFeatureEnemy* PrincessBattleFeatureLinks::RecordOf(const PrincessEnemyUnit* unit) {
-  const int index = BattleUnitIndex(battle_.Enemies(), unit);
-  return index >= 0 ? &records_[static_cast<size_t>(index)] : nullptr;
-}
-
 PrincessEnemyUnit* PrincessBattleFeatureLinks::UnitOf(const PrincessFeatureEnemy& enemy) const {
-  const std::ptrdiff_t index = &enemy - records_.data();
-  if (index < 0 || index >= CPrincessEnemySet::kUnits) return nullptr;
-  return &battle_.Enemies().UnitAt(static_cast<int>(index));
+  return battle_.Enemies().UnitOfFeature(&enemy);
 }
 
 PrincessFeatureEnemy* PrincessBattleFeatureLinks::Adopt(PrincessEnemyUnit* unit, int32_t unitId) {
-  PrincessFeatureEnemy* record = RecordOf(unit);
-  if (record == nullptr) return nullptr;
-  *record = PrincessFeatureEnemy{};
-  record->sprite = &unit->sprite;
-  record->unitId = unitId;
-  record->baseSpeed = unit->speed;
-  unit->handler = &Dispatch;
-  return record;
-}
-
-bool PrincessBattleFeatureLinks::Dispatch(CPrincessEnemySet* set, PrincessEnemyUnit* unit, int phase) {
-  PrincessBattleFeatureLinks* bridge = BattleFeatureBridge();
-  PrincessFeatureEnemy* record = bridge != nullptr && set == &bridge->battle_.Enemies() ? bridge->RecordOf(unit)
-                                                                                         : nullptr;
-  // Without its record the unit gets the enemy set's own answer: it may come
-  // in, its death is over, and it leaves play.
-  if (record == nullptr || record->callback == nullptr) return true;
-  return record->callback(record, phase);
+  if (unit == nullptr) return nullptr;
+  PrincessFeatureEnemy& record = unit->feature;
+  record = PrincessFeatureEnemy{};
+  record.sprite = &unit->sprite;
+  record.unitId = unitId;
+  record.baseSpeed = unit->speed;
+  return &record;
 }
 
 PrincessFeatureEnemy* PrincessBattleFeatureLinks::SpawnEnemy(int32_t unitId, const Vec2& at) {
-  PrincessEnemyUnit* unit = BattlePlaceUnit(battle_.Enemies().SpawnById(unitId), at);
-  return unit != nullptr ? Adopt(unit, unitId) : nullptr;
+  return Adopt(BattlePlaceUnit(battle_.Enemies().SpawnById(unitId), at), unitId);
 }
 PrincessFeatureEnemy* PrincessBattleFeatureLinks::SpawnFromSprite(int32_t unitId, const PrincessSprite& sprite) {
-  PrincessEnemyUnit* unit = battle_.Enemies().SpawnCopy(sprite, {sprite.x, sprite.y});
-  return unit != nullptr ? Adopt(unit, unitId) : nullptr;
+  return Adopt(battle_.Enemies().SpawnCopy(sprite, {sprite.x, sprite.y}), unitId);
 }
 int32_t PrincessBattleFeatureLinks::HitPoints(const PrincessFeatureEnemy& enemy) const {
   const PrincessEnemyUnit* unit = UnitOf(enemy);
   return unit != nullptr ? unit->hitPoints : 0;
 }
 void PrincessBattleFeatureLinks::SetHitPoints(PrincessFeatureEnemy& enemy, int32_t points) {
-  if (PrincessEnemyUnit* unit = UnitOf(enemy)) unit->hitPoints = static_cast<int16_t>(points);
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) {
+    unit->hitPoints = static_cast<int16_t>(std::clamp(points, -32768, 32767));
+  }
+}
+void PrincessBattleFeatureLinks::HitByArrows(PrincessFeatureEnemy& enemy) {
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().ReactToArrows(*unit);
+}
+void PrincessBattleFeatureLinks::TouchEscort(PrincessFeatureEnemy& enemy) {
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().ReactToContact(*unit, true, true);
+}
+bool PrincessBattleFeatureLinks::CheckDefeat(PrincessFeatureEnemy& enemy, bool withDrops) {
+  PrincessEnemyUnit* unit = UnitOf(enemy);
+  return unit != nullptr && battle_.Enemies().DropOnDeath(*unit, withDrops, withDrops);
+}
+void PrincessBattleFeatureLinks::StepKnockBack(PrincessFeatureEnemy& enemy) {
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().StepKnockBack(*unit);
+}
+void PrincessBattleFeatureLinks::StepPursuit(PrincessFeatureEnemy& enemy) {
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().StepChase(*unit);
+}
+void PrincessBattleFeatureLinks::StepShooting(PrincessFeatureEnemy& enemy) {
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Enemies().StepFire(*unit);
 }
 bool PrincessBattleFeatureLinks::UpdateAI(PrincessFeatureEnemy& enemy) {
-  // The kind's own behaviour, not the unit's handler (which is this bridge).
+  // The kind's own behaviour, not the record's callback (which is the feature's).
   PrincessEnemyUnit* unit = UnitOf(enemy);
   if (unit == nullptr) return false;
   const PrincessEnemyBehaviour behaviour = battle_.Enemies().Behaviour(unit->aiKind);
   return behaviour != nullptr && behaviour(battle_.Enemies(), *unit);
 }
 void PrincessBattleFeatureLinks::DropArrowTarget(PrincessFeatureEnemy& enemy) {
-  if (PrincessBattleArrowTarget* target = battle_.Links().TargetOf(UnitOf(enemy))) {
-    battle_.Arrows().ReleaseTarget(target);
-  }
+  if (PrincessEnemyUnit* unit = UnitOf(enemy)) battle_.Arrows().ReleaseTarget(unit);
 }
 Vec2 PrincessBattleFeatureLinks::PrincessPosition() const { return battle_.Player().Position(); }
 RectF PrincessBattleFeatureLinks::PrincessBox() const { return BattleWorldBox(battle_.Player().sprite); }
@@ -318,6 +386,27 @@ int32_t PrincessBattleFeatureLinks::ArrowLevel() const { return battle_.Arrows()
 void PrincessBattleFeatureLinks::StopGate() { battle_.Gate().SetSpawner(false, 0); }
 bool PrincessBattleFeatureLinks::GateClosed() const { return battle_.Gate().Closed(); }
 void PrincessBattleFeatureLinks::OpenGate() { battle_.Gate().SetClosed(false); }
+
+// ---- the effects ----
+bool PrincessBattleEffectWorld::InScriptedSequence() const {
+  const CPrincessFeature* feature = battle_.Feature();
+  return !battle_.Scripts().Control().IsIdle() || PrincessPlayerAutoMoving(battle_.Player()) ||
+         (feature != nullptr && feature->IsMoving());
+}
+bool PrincessBattleEffectWorld::PlayerHeld() const { return !battle_.Player().IsControllable(); }
+Vec2 PrincessBattleEffectWorld::PlayerPosition() const { return battle_.Player().Position(); }
+int32_t PrincessBattleEffectWorld::PowerLevel(int kind) const {
+  return kind >= 0 && kind < CPrincessBattle::kCoolDowns ? battle_.coolDowns[static_cast<size_t>(kind)] : 0;
+}
+void PrincessBattleEffectWorld::SetPowerLevel(int kind, int32_t level) {
+  if (kind >= 0 && kind < CPrincessBattle::kCoolDowns) battle_.coolDowns[static_cast<size_t>(kind)] = level;
+}
+void PrincessBattleEffectWorld::DamageEnemiesAround(const Vec2& point, int32_t damage, float radius) {
+  battle_.Enemies().AreaDamage(point, static_cast<int16_t>(std::clamp(damage, -32768, 32767)), radius);
+}
+void PrincessBattleEffectWorld::StrikeKnightsAround(const Vec2& point, float radius) {
+  battle_.Knights().StrikeArea(point, radius);
+}
 
 // ---- the scripts ----
 bool PrincessBattleScriptActors::PlayerPosition(Vec2* position) const { return PrincessScriptPlayerPosition(position); }
@@ -362,12 +451,5 @@ PrincessBattleLinks::PrincessBattleLinks(CPrincessBattle& battle)
       groups(battle),
       hud(battle),
       feature(battle),
+      effects(battle),
       actors(battle) {}
-
-PrincessBattleArrowTarget* PrincessBattleLinks::TargetOf(const PrincessEnemyUnit* unit) {
-  const int index = BattleUnitIndex(owner.Enemies(), unit);
-  if (index < 0) return nullptr;
-  PrincessBattleArrowTarget& target = targets[static_cast<size_t>(index)];
-  target.unit = &owner.Enemies().UnitAt(index);
-  return &target;
-}

@@ -1,8 +1,8 @@
-// PrincessBattleLinks: how the battle joins its objects - one small adapter per object answering that object's links from the battle's other parts, the script actors, and the bridge that lets a stage feature drive the enemy set's units.
+// PrincessBattleLinks: how the battle joins its objects - one small adapter per object answering that object's links from the battle's other parts, the script actors, the effects' view of the battle, and the stage feature's hold on the enemy set's units.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "modes/princess/arrows/CPrincessArrowSet.h"
 #include "modes/princess/control/PrincessCommands.h"
@@ -13,6 +13,7 @@
 #include "modes/princess/hud/CPrincessHUD.h"
 #include "modes/princess/knights/CPrincessKnightSet.h"
 #include "modes/princess/player/CPrincessPlayer.h"
+#include "modes/princess/sets/CPrincessEffectSet.h"
 #include "modes/princess/sets/CPrincessGroupSet.h"
 #include "modes/princess/sets/CPrincessTreasureSet.h"
 
@@ -24,23 +25,6 @@ class PrincessBattlePart {
  protected:
   explicit PrincessBattlePart(CPrincessBattle& battle) : battle_(battle) {}
   CPrincessBattle& battle_;
-};
-
-// An enemy unit as the arrows see it.
-class PrincessBattleArrowTarget : public PrincessArrowTarget {
- public:
-  PrincessEnemyUnit* unit = nullptr;
-  Vec2 Position() const override { return unit->Position(); }
-  RectF Box() const override { return unit->sprite.box; }
-  float Height() const override { return unit->sprite.height; }
-  float ArrowCosine() const override { return unit->arrowCosine; }
-  bool Hidden() const override { return unit->hiddenTimer > 0; }
-  bool Immortal() const override { return (unit->flags & PrincessEnemyUnit::kImmortal) != 0; }
-  int16_t HitPoints() const override { return unit->hitPoints; }
-  void SetHitPoints(int16_t hitPoints) override { unit->hitPoints = hitPoints; }
-  void SetKnockBack(const Vec2& velocity) override { unit->knockBack = velocity; }
-  bool Visible() const override { return unit->sprite.visible != 0 && unit->hiddenTimer <= 0; }
-  float Depth() const override { return unit->sprite.z; }
 };
 
 class PrincessBattlePlayerLinks : public PrincessPlayerLinks, PrincessBattlePart {
@@ -81,6 +65,7 @@ class PrincessBattlePlayerLinks : public PrincessPlayerLinks, PrincessBattlePart
   void SetGold(int32_t gold) override;
   int32_t ShownRemainingMs() const override;
   void SetRemainingMs(int32_t ms) override;
+  void AddOffering(int32_t gold) override;
   void StopMusic() override;
   void PlaySound(int number) override;
   void PlaySoundNamed(const char* name) override;
@@ -104,6 +89,22 @@ class PrincessBattleEnemyLinks : public PrincessEnemyLinks, PrincessBattlePart {
   void ReleaseArrowsIn(PrincessEnemyUnit* unit) override;
   void DefeatNearestKnights(const Vec2& at, int32_t count, int32_t remainsUnitId) override;
   uint32_t FrameCounter() const override;
+  const PrincessSprite* PrincessBody() const override;
+  float PrincessPushStrength() const override;
+  bool PrincessMotion(Vec2* direction, float* speed) const override;
+  void SetPrincessMotion(const Vec2& direction, float speed) override;
+  bool ArrowsHit(PrincessEnemyUnit& unit) override;
+  bool TouchKnights(PrincessKnightFoe& foe) override;
+  void AddCharisma(float value) override;
+  float KnightBlowAwaySpeed() const override;
+  void EmitEffect(int32_t type, const Vec2& at) override;
+  bool SpawnEffect(int32_t unitId, const Vec2& at) override;
+  void SpawnSheetEffect(const TexRect& source, int32_t texture, const Vec2& at, const Vec2& offset) override;
+  void DropGold(int32_t gold, const Vec2& at, float height, float fallSpeed) override;
+  void SpawnMapUnit(int32_t unitId, const Vec2& at) override;
+  void AddScore(int32_t points) override;
+  void PlaySound(int number) override;
+  void PlaySoundByName(std::string_view name) override;
 };
 
 class PrincessBattleKnightLinks : public PrincessKnightLinks, PrincessBattlePart {
@@ -125,6 +126,8 @@ class PrincessBattleKnightLinks : public PrincessKnightLinks, PrincessBattlePart
   int32_t TerrainFreeCount() const override;
   int32_t GainBonusCount() const override;
   int32_t RemainingMs() const override;
+  PrincessSighting Sighting() const override;
+  void PushPrincessAway(const PrincessKnightFoe& foe) override;
   void MakeEffect(int32_t unitId, const Vec2& at) override;
 };
 
@@ -152,7 +155,11 @@ class PrincessBattleTreasureLinks : public PrincessTreasureLinks, PrincessBattle
   int32_t FormationCount() const override;
   int32_t Gold() const override;
   void SetGold(int32_t gold) override;
+  int32_t CycleTokens() const override;
+  void SetCycleTokens(int32_t count) override;
   void StopPrincessScroll() override;
+  void MarkLastEnemyList() override;
+  void SpawnPowerUp(int32_t unitId, const Vec2& at) override;
 };
 
 class PrincessBattleGroupLinks : public PrincessGroupLinks, PrincessBattlePart {
@@ -172,6 +179,7 @@ class PrincessBattleHudLinks : public PrincessHudLinks, PrincessBattlePart {
   int32_t GroupBonus() const override;
   int32_t Gold() const override;
   float CharismaGauge() const override;
+  float CharismaMaximum() const override;
   bool Immortal() const override;
   int ReliefProgress(float* ratios, int capacity) const override;
   Vec2 PrincessPosition() const override;
@@ -183,18 +191,23 @@ class PrincessBattleHudLinks : public PrincessHudLinks, PrincessBattlePart {
   void DrawEnemyMarkers(CDrawMgr* manager, DrawPacket* packet) override;
 };
 
-// The stage feature's view of the battle. Each enemy unit it takes from the
-// enemy set has a feature record of the same pool index; the unit's handler
-// hands the enemy set's questions to that record's callback.
+// The stage feature's view of the battle. An enemy it takes is a unit of the
+// enemy set, and the feature drives the record that unit carries; the set
+// asks that record's callback what the unit does.
 class PrincessBattleFeatureLinks : public PrincessFeatureLinks, PrincessBattlePart {
  public:
-  explicit PrincessBattleFeatureLinks(CPrincessBattle& battle);
-  ~PrincessBattleFeatureLinks() override;
+  explicit PrincessBattleFeatureLinks(CPrincessBattle& battle) : PrincessBattlePart(battle) {}
 
   PrincessFeatureEnemy* SpawnEnemy(int32_t unitId, const Vec2& at) override;
   PrincessFeatureEnemy* SpawnFromSprite(int32_t unitId, const PrincessSprite& sprite) override;
   int32_t HitPoints(const PrincessFeatureEnemy& enemy) const override;
   void SetHitPoints(PrincessFeatureEnemy& enemy, int32_t points) override;
+  void HitByArrows(PrincessFeatureEnemy& enemy) override;
+  void TouchEscort(PrincessFeatureEnemy& enemy) override;
+  bool CheckDefeat(PrincessFeatureEnemy& enemy, bool withDrops) override;
+  void StepKnockBack(PrincessFeatureEnemy& enemy) override;
+  void StepPursuit(PrincessFeatureEnemy& enemy) override;
+  void StepShooting(PrincessFeatureEnemy& enemy) override;
   bool UpdateAI(PrincessFeatureEnemy& enemy) override;
   void DropArrowTarget(PrincessFeatureEnemy& enemy) override;
   Vec2 PrincessPosition() const override;
@@ -207,17 +220,28 @@ class PrincessBattleFeatureLinks : public PrincessFeatureLinks, PrincessBattlePa
   bool GateClosed() const override;
   void OpenGate() override;
 
-  // The feature record of a unit of the enemy set, or null.
-  PrincessFeatureEnemy* RecordOf(const PrincessEnemyUnit* unit);
+  // The unit of the battle's enemy set whose record this is, or null.
   PrincessEnemyUnit* UnitOf(const PrincessFeatureEnemy& enemy) const;
 
  private:
   // A freshly made unit handed to the feature: its record cleared over the
-  // unit's sprite and values, the unit answering through the record.
-  PrincessFeatureEnemy* Adopt(PrincessEnemyUnit* unit, int32_t unitId);
-  static bool Dispatch(CPrincessEnemySet* set, PrincessEnemyUnit* unit, int phase);
+  // unit's own sprite, with the unit's id and speed.
+  static PrincessFeatureEnemy* Adopt(PrincessEnemyUnit* unit, int32_t unitId);
+};
 
-  std::array<PrincessFeatureEnemy, CPrincessEnemySet::kUnits> records_{};
+// What the effects read of the battle and do to it: the freeze, the princess,
+// the power levels (the battle's cool-downs) and a blast's damage.
+class PrincessBattleEffectWorld : public PrincessEffectWorld, PrincessBattlePart {
+ public:
+  explicit PrincessBattleEffectWorld(CPrincessBattle& battle) : PrincessBattlePart(battle) {}
+  bool InScriptedSequence() const override;
+  bool PlayerHeld() const override;
+  bool HasPlayer() const override { return true; }
+  Vec2 PlayerPosition() const override;
+  int32_t PowerLevel(int kind) const override;
+  void SetPowerLevel(int kind, int32_t level) override;
+  void DamageEnemiesAround(const Vec2& point, int32_t damage, float radius) override;
+  void StrikeKnightsAround(const Vec2& point, float radius) override;
 };
 
 class PrincessBattleScriptActors : public PrincessScriptActors, PrincessBattlePart {
@@ -252,10 +276,6 @@ struct PrincessBattleLinks {
   PrincessBattleGroupLinks groups;
   PrincessBattleHudLinks hud;
   PrincessBattleFeatureLinks feature;
+  PrincessBattleEffectWorld effects;
   PrincessBattleScriptActors actors;
-  // The arrows' view of each enemy unit, by pool index; null for a unit not
-  // of the battle's enemy set.
-  std::array<PrincessBattleArrowTarget, CPrincessEnemySet::kUnits> targets{};
-
-  PrincessBattleArrowTarget* TargetOf(const PrincessEnemyUnit* unit);
 };
