@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "compat/input/VirtualKeys.h"
+#include "compat/win32/Random.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
@@ -31,6 +32,8 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
     if (HasFatalFailure()) return;
     hgtest::RegisterPrincessPlaceholderScenes();
     ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
+    // The battle's knights, yells and enemies draw on the game's random numbers.
+    compat::srand(1);
 
     ASSERT_TRUE(Press([&] { return SceneOn(2) == kSceneModeSelect && Idle(); }, 4000, 20)) << "to the mode select";
     Game().Frames(20);

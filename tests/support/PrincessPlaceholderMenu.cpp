@@ -3,10 +3,12 @@
 
 #include "modes/princess/PrincessSceneClasses.h"
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/hud/PrincessBalance.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/save/PrincessSaveRecord.h"
 #include "runtime/scene/SceneRequests.h"
 
 namespace hgtest {
@@ -28,6 +30,7 @@ int PrincessPlaceholderMenu::Update() {
   scripts_->Step();
   if (!battleAsked && TestPrincessFlag(kOpenedFlag)) {
     battleAsked = true;
+    StartTheModeOnce();
     // The first stage, as the menu's own stage choice will set it.
     if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) {
       root->currentStage = root->StageRow(0);
@@ -36,6 +39,20 @@ int PrincessPlaceholderMenu::Update() {
     scenes::RequestSubScene(CPrincessBattle::kSceneId, 0, "");
   }
   return 0;
+}
+
+// A save that never started the mode gets its first gold and knights from
+// the balance rows, as the mode's own entry will give them.
+void PrincessPlaceholderMenu::StartTheModeOnce() {
+  PrincessSaveRecord* save = GetPrincessSave();
+  if (save == nullptr || (save->stateBits & PrincessSaveRecord::kStarted) != 0) return;
+  float gold = 0.0f;
+  float knights = 0.0f;
+  princessbalance::Read("Init", &gold, 1);
+  princessbalance::Read("KnightSupply", &knights, 1);
+  save->gold = static_cast<int32_t>(gold);
+  save->knightSupply = static_cast<int16_t>(knights);
+  save->stateBits |= PrincessSaveRecord::kStarted;
 }
 
 int PrincessPlaceholderMenu::Draw() {

@@ -26,6 +26,8 @@ class PrincessPlaceholderMenu : public CSeqSkeleton {
   bool battleAsked = false;
 
  private:
+  void StartTheModeOnce();
+
   std::unique_ptr<PrincessScriptStage> scripts_;
 };
 

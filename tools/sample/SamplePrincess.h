@@ -38,6 +38,8 @@ inline constexpr int kSamplePrincessSystemSlot = 64;
 // The opening's picture: the castle at dawn, 256 x 128.
 inline constexpr int kSamplePrincessOpeningSlot = 20;
 inline constexpr const char* kSamplePrincessOpeningPicture = "oujo_opening.png";
+// The flag the outward trip's last row sets: the goal is reached.
+inline constexpr int kSamplePrincessGoalFlag = 199;
 // The opening writes its three lines into message window 1, shows picture 1,
 // waits for decide, then sets this flag.
 inline constexpr int kSamplePrincessOpeningFlag = 10;

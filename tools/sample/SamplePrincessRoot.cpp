@@ -211,7 +211,11 @@ std::vector<uint8_t> SamplePrincessStageDictionary(int stage) {
     script.Row(ScriptCommand(30, f.mode, {f.at, f.values[0], f.values[1], f.values[2]}));
   }
   ContainerWriter dictionary;
-  dictionary.Add(PrincessStageName("oujo%02d_out", stage), "", RealTimeTableWriter().Row(0).Bytes());
+  // Reaching the far end of the outward trip is the goal: the trip turns for
+  // home. The row asks for no flag (a flag of 0 would be flag 0).
+  TimedRow goal = TimedCommand(2, 0, std::to_string(kSamplePrincessGoalFlag));
+  goal.required = goal.forbidden = -1;
+  dictionary.Add(PrincessStageName("oujo%02d_out", stage), "", RealTimeTableWriter().Row(0, goal).Bytes());
   dictionary.Add(PrincessStageName("oujo%02d_back", stage), "", RealTimeTableWriter().Row(0).Bytes());
   dictionary.Add(PrincessStageName("oujo%02d_utt", stage), "", script.Bytes());
   return dictionary.Bytes();

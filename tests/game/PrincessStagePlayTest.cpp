@@ -1,0 +1,31 @@
+// The princess's first stage played without input on the sample data: the gate lets her out, the outward trip's last row reaches the goal, the trip turns, she comes back through the gate and the battle asks for its result.
+#include <gtest/gtest.h>
+
+#include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/root/PrincessServices.h"
+#include "tests/game/PrincessPlayer.h"
+
+namespace {
+
+using PrincessStagePlay = princessplay::PrincessPlayer;
+
+TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsksForTheResult) {
+  ComeToTheMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
+                                Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300));
+  ASSERT_TRUE(Wait([&] { return TestPrincessFlag(CPrincessBattle::kGoalFlag); }, 6000))
+      << "the outward trip reaches its end";
+  ASSERT_TRUE(Wait([&] { return !Asked(2).empty() && Asked(2).back() == CPrincessBattle::kResultSceneId; }, 6000))
+      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->result.goalReached, 1);
+  EXPECT_EQ(root->result.knightsLost, 0);
+  EXPECT_GT(root->result.playFrames, 0);
+}
+
+}  // namespace
