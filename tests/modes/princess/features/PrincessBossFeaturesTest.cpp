@@ -1,4 +1,4 @@
-// The slime and frog fights: the call into play, the boss's fall, the slime's split and the frog's leaps, the ends of both fights and the guards against bad unit values.
+// The slime and frog fights: the call into play, the boss's fall, the slime's split and the frog's leaps, the ends of both fights and the guards against bad unit values and a full enemy pool.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,6 +157,31 @@ TEST_F(PrincessBossFeatureTest, ABeatenSlimeSplitsIntoARingTurnedTowardHer) {
     EXPECT_FALSE(slime.pieces.Contains(boss));
     EXPECT_EQ(boss->callback, nullptr);
   }
+}
+
+// A split count of thousands from the unit table stops asking once the enemy
+// set has no record left, instead of asking again for every piece in one frame.
+TEST_F(PrincessBossFeatureTest, ASplitStopsAtTheFirstPieceThePoolCannotGive) {
+  FakeFeatureLinks fake;
+  fake.unitTemplate.splitUnit = 305;
+  fake.unitTemplate.splitCount = 30000;
+  fake.splitTemplateUnit = 305;
+  CPrincessFeature_Slime slime(false, &fake);
+  slime.Setup({}, 0, 0, 0, 0);
+  slime.Update();
+  PrincessFeatureEnemy* boss = slime.pieces.At(0);
+  ASSERT_NE(boss, nullptr);
+  for (int i = 0; i < 40 && slime.state != CPrincessFeature_Slime::kFighting; ++i) {
+    fake.RunEnemies();
+    slime.Update();
+  }
+  ASSERT_EQ(slime.state, CPrincessFeature_Slime::kFighting);
+  fake.freeLeft = 2;
+  fake.spawnedUnits.clear();
+  fake.SetHitPoints(*boss, 0);
+  fake.RunEnemies();
+  EXPECT_EQ(slime.pieces.Count(), 1 + 2);
+  EXPECT_EQ(fake.spawnedUnits.size(), 3u) << "two pieces given, then one refusal";
 }
 
 TEST_F(PrincessBossFeatureTest, TheFightEndsWhenTheLastPieceIsGoneAndOnlyTheVariantSetsTheGoal) {
