@@ -1,10 +1,12 @@
 // Fuzzes the princess stage features over unit rows and unit values of any content: each feature driven by the scripts' feature commands (the setup request, moves, switches, angle, trigger) and frame after frame of a stand-in enemy set, the feature even ending while its enemies live on.
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modes/princess/control/CPrincessCtrlSet.h"
@@ -32,11 +34,13 @@ namespace {
 // 640-byte rows, the feature (one byte), the unit values every enemy starts
 // with (kFeatureFuzzValueBytes), then operations of a code byte and
 // kFeatureFuzzArgBytes argument bytes. A command's four texts are 12-byte
-// fields of the arguments, each cut at its last byte.
+// fields of the arguments, each cut at its last byte; a field opening with
+// byte 1 is instead the float of its next four bytes, written out in full.
 constexpr size_t kFeatureFuzzRows = 6;
 constexpr size_t kFeatureFuzzTextBytes = 12;
 constexpr size_t kFeatureFuzzArgBytes = 4 + 4 * kFeatureFuzzTextBytes;
 constexpr int kFeatureFuzzMaxFrames = 16;
+constexpr char kFeatureFuzzFloatText = 1;
 
 CPrincessZemra* g_root = nullptr;
 
@@ -128,14 +132,15 @@ float FeatureFuzzHalf(const uint8_t* bytes, int half) {
 }
 
 // One command operation: its index among the feature commands, its param and its texts.
-void AddFeatureCommand(std::vector<uint8_t>& ops, int index, uint8_t param, std::initializer_list<const char*> texts) {
+void AddFeatureCommand(std::vector<uint8_t>& ops, int index, uint8_t param,
+                       std::initializer_list<std::string_view> texts) {
   ops.push_back(kFeatureCommand);
   uint8_t args[kFeatureFuzzArgBytes] = {};
   args[0] = static_cast<uint8_t>(index);
   args[1] = param;
   size_t at = 4;
-  for (const char* text : texts) {
-    std::memcpy(args + at, text, std::min(std::strlen(text), kFeatureFuzzTextBytes - 1));
+  for (std::string_view text : texts) {
+    std::memcpy(args + at, text.data(), std::min(text.size(), kFeatureFuzzTextBytes - 1));
     at += kFeatureFuzzTextBytes;
   }
   ops.insert(ops.end(), args, args + kFeatureFuzzArgBytes);
@@ -169,7 +174,13 @@ fuzzseeds::Seeds MakeSeeds() {
                                  .startHitPoints = 12,
                                  .arrowDamage = 1};
   std::vector<uint8_t> ops;
-  AddFeatureCommand(ops, 4, 1, {"30_-20", "12", "4", "20"});  // the setup request: the stream's unit 12
+  // The setup request: the stream's unit 12, four alive, twenty in all (a
+  // number with an exponent, as a text may write one).
+  AddFeatureCommand(ops, 4, 1, {"30_-20", "12", "4", "2e1"});
+  // The same request with the numbers as floats: 12, then 4 alive, 20 in all.
+  using namespace std::string_view_literals;
+  AddFeatureCommand(ops, 4, 1,
+                    {"30_-20", "\x01\x00\x00\x40\x41"sv, "\x01\x00\x00\x80\x40"sv, "\x01\x00\x00\xa0\x41"sv});
   for (int i = 0; i < 10; ++i) AddFeatureOp(ops, kFeatureFrames, {kFeatureFuzzMaxFrames - 1});
   AddFeatureCommand(ops, 1, 1, {});
   AddFeatureCommand(ops, 2, 0, {"45"});
@@ -248,10 +259,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           PrincessCmdArgs command;
           command.command = kFeatureFuzzCommands[a[0] % std::size(kFeatureFuzzCommands)];
           command.param = static_cast<int8_t>(a[1]);
+          char written[PrincessCmdArgs::kTexts][32];
           for (size_t i = 0; i < PrincessCmdArgs::kTexts; ++i) {
             char* text = reinterpret_cast<char*>(a + 4 + i * kFeatureFuzzTextBytes);
             text[kFeatureFuzzTextBytes - 1] = '\0';
             command.text[i] = text;
+            if (text[0] == kFeatureFuzzFloatText) {
+              float value = 0.0f;
+              std::memcpy(&value, text + 1, sizeof value);
+              std::snprintf(written[i], sizeof written[i], "%.9g", static_cast<double>(value));
+              command.text[i] = written[i];
+            }
           }
           if (PrincessCmdHandler handler = PrincessScriptCommands()[static_cast<size_t>(command.command)]) {
             handler(control, command);
