@@ -34,6 +34,18 @@ inline std::vector<uint8_t> PrincessBalanceInput(const PrincessBalanceSeed& rows
   return input;
 }
 
+// A seed's balance part made of a whole table's bytes (its 16-byte header
+// dropped): at most 255 of its rows.
+inline std::vector<uint8_t> PrincessBalanceTableInput(const std::vector<uint8_t>& table) {
+  constexpr size_t kHeaderBytes = 16;
+  const size_t rows = table.size() > kHeaderBytes ? (table.size() - kHeaderBytes) / sizeof(PrincessBalanceRow) : 0;
+  const size_t kept = std::min<size_t>(rows, 255);
+  std::vector<uint8_t> input{static_cast<uint8_t>(kept)};
+  const auto first = table.begin() + static_cast<std::ptrdiff_t>(kHeaderBytes);
+  if (kept > 0) input.insert(input.end(), first, first + static_cast<std::ptrdiff_t>(kept * sizeof(PrincessBalanceRow)));
+  return input;
+}
+
 // Reads a row count (one byte, modulo maxRows + 1) and that many raw 64-byte
 // rows into the game's princess balance table; *rest is what follows. False,
 // with the table left as it was, when the input is shorter than its rows.

@@ -21,16 +21,15 @@
 #include "tests/fuzz/PrincessFuzzBalance.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
 #include "tests/modes/princess/sprites/PrincessRootSeat.h"
-#include "tools/writers/UnitTableWriter.h"
-#include "world/unit/UnitFields.h"
+#include "tools/sample/SamplePrincess.h"
 
 namespace {
 
-// Input: a balance row count (one byte, at most 40 rows used) and the raw
+// Input: a balance row count (one byte, at most 64 rows used) and the raw
 // 64-byte rows; then the stage: hard mode (bit 0 of a byte), the princess
 // event flags 0-9 (two bytes), the knight supply (one byte); then one byte a
 // step, its low three bits choosing what happens.
-constexpr size_t kBalanceFuzzRows = 40;
+constexpr size_t kBalanceFuzzRows = 64;
 constexpr size_t kBalanceFuzzStageBytes = 4;
 constexpr size_t kBalanceFuzzMaxSteps = 256;
 
@@ -88,57 +87,15 @@ class BalanceFuzzPlayerLinks : public PrincessPlayerLinks {
   CPrincessKnightSet& knights_;
 };
 
-std::vector<uint8_t> BalanceFuzzUnits() {
-  namespace f = princessunit;
-  using Named = hgtools::UnitSpec::Named;
-  return hgtools::UnitTableWriter()
-      .Add({.id = CPrincessPlayer::kUnitId, .name = "Princess", .box = {8, 8, 0}})
-      .Add({.id = CPrincessGate::kGateUnitId, .name = "Gate", .category = 5, .cellSize = 128})
-      .Add({.id = 10,
-            .name = "Enemy",
-            .category = 6,
-            .box = {10, 10, 0},
-            .named = {Named{f::kHitPoints, 3}, Named{f::kSpeed, 1.5}, Named{f::kKnightAllowance, 2},
-                      Named{f::kKnockBackStrength, 250}}})
-      .Add({.id = CPrincessGate::kAmbientUnitId, .name = "Mist", .category = 3})
-      .Add({.id = CPrincessGoddess::kOfferingUnitId, .name = "Offering", .category = 3})
-      .Add({.id = PrincessEnemyUnit::kDefaultRemainsUnit, .name = "Remains", .category = 3})
-      .Add({.id = CPrincessGoddess::kHeadUnitId, .name = "Goddess", .cellSize = 64})
-      .Bytes();
-}
-
 fuzzseeds::Seeds MakeSeeds() {
-  fuzzseeds::PrincessBalanceSeed rows = {
-      {"Enemy", {0.0f, 12.5f, 0.8f, 0.3f, 100.0f, 30.0f, 10.0f}},
-      {"InGameUI2", {0, 0, 0, 0, 100.0f}},
-      {"Arrow00", {0.0f, 6.0f, 17.5f, 0.0f, 1.0f, 1.0f, 1.5f, 10.5f}},
-      {"Arrow01", {0.0f, 5.0f, 18.5f, 0.0f, 2.0f, 2.0f, 1.5f, 10.5f}},
-      {"Arrow10", {0.0f, 8.0f, 16.5f, 0.0f, 1.0f, 1.0f, 1.5f, 10.5f}},
-      {"Shoes00", {1.0f, 0.7f, 0.5f, 0.0f, 0.5f, 0.5f}},
-      {"Shoes01", {1.0f, 0.8f, 0.6f, 0.0f, 0.6f, 0.6f}},
-      {"Knight", {2.5f, 0.0f, 0.0f, 2.7f, 10.0f, 15.0f, 5.5f, 1.3f}},
-      {"KnightInert", {0.0f, 0.3f, 0.55f, 0.75f, 0.85f, 0.9f}},
-      {"KnightSlow", {0.8f, 0.85f, 0.9f, 0.95f}},
-      {"KnightSupply", {0.0f, 50.0f, 30.0f}},
-      {"Charisma", {30.0f, 50.0f, 90.5f, 0.8f, 1000.5f, 22.5f, 20.0f, 1.2f}},
-      {"Yell", {60.0f, 65.0f, 0.015f, 0.6f, 0.0f, 10.0f, 500.0f}},
-      {"MyChara", {2.8f, 4.4f, 1.0f, 1.5f, 0.7f, 0.1f, 450.0f, 400.0f}},
-      {"MyChara2", {33.3f}},
-      {"Goddess", {0.0f, 1000.0f, 10.0f}},
-      {"Arrow", {45.0f, 15.0f, 90.0f, 60.0f}},
-      {"Scroll", {15.5f, 10.5f, 1.0f, 0.05f, 0.015f, 0.05f, 1.0f, 64.0f}},
-      {"DepartureDemo", {30.0f, 30.0f, 150.0f}},
-      {"ReturneeDemo", {150.0f}},
-      {"TimeUpDemo", {50.0f, 100.0f}},
-      {"EfxCycle", {7.5f}},
-      {"Gate", {0.05f, 0.05f}},
-      {"Absorber", {50.0f, 150.0f, 3.5f}},
-  };
-  std::vector<uint8_t> input = fuzzseeds::PrincessBalanceInput(rows);
+  // The sample game's table: every row the objects read, the arrows' and
+  // shoes' rows of each upgrade level and of hard mode among them.
+  const std::vector<uint8_t> rows = fuzzseeds::PrincessBalanceTableInput(hgtools::SamplePrincessBalance());
+  std::vector<uint8_t> input = rows;
   const std::vector<uint8_t> stage{0, 0x21, 0x00, 80};
   input.insert(input.end(), stage.begin(), stage.end());
   for (size_t i = 0; i < 200; ++i) input.push_back(static_cast<uint8_t>(i % 7 == 0 ? i : 0));
-  std::vector<uint8_t> hard = fuzzseeds::PrincessBalanceInput(rows);
+  std::vector<uint8_t> hard = rows;
   const std::vector<uint8_t> hardStage{1, 0xFF, 0x03, 200};
   hard.insert(hard.end(), hardStage.begin(), hardStage.end());
   for (size_t i = 0; i < 200; ++i) hard.push_back(static_cast<uint8_t>(i));
@@ -153,7 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
   g_root = princesstest::SeatPrincessRoot();
   new princesstest::FakeMapView();
-  princesstest::LoadPrincessUnits(*g_root, BalanceFuzzUnits());
+  princesstest::LoadPrincessUnits(*g_root, hgtools::SamplePrincessUnits());
   return 0;
 }
 
@@ -189,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const uint8_t step = rest[i];
       switch (step & 7) {
         case 1:
-          if (PrincessEnemyUnit* unit = enemies.SpawnById(10)) {
+          if (PrincessEnemyUnit* unit = enemies.SpawnById(hgtools::kSamplePrincessFirstEnemy + (step >> 5))) {
             unit->sprite.x = 200.0f + step;
             unit->sprite.y = 135.0f;
           }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modes/princess/enemies/CPrincessEnemySet.h"
+#include "modes/princess/knights/CPrincessKnightSet.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/units/CExtraObjParamStatic4OujoZemra.h"
 #include "runtime/Global.h"
@@ -44,7 +45,7 @@ enum EnemyFuzzOp : uint8_t {
   kEnemyDamage,    // x, y, damage, radius
   kEnemyTouch,     // x, y, half width, half depth
   kEnemyDraw,
-  kEnemyLinks,     // flag bits, scroll x, scroll y
+  kEnemyLinks,     // flag bits, scroll x, scroll y, the princess's x and y (16 bits each)
   kEnemyCamera,    // x, y, scroll direction, return trip
   kEnemyLoadParam,
   kEnemyOps
@@ -65,11 +66,41 @@ class EnemyFuzzLinks : public PrincessEnemyLinks {
     if (count < 0) __builtin_trap();
   }
   uint32_t FrameCounter() const override { return frame; }
+  const PrincessSprite* PrincessBody() const override { return hasPrincess ? &princess : nullptr; }
+  bool PrincessMotion(Vec2* direction, float* speed) const override {
+    *direction = motion;
+    *speed = motionSpeed;
+    return hasPrincess;
+  }
+  void SetPrincessMotion(const Vec2& direction, float speed) override {
+    motion = direction;
+    motionSpeed = speed;
+  }
+  // Arrows and knights answer as the input says, changing the unit as theirs would.
+  bool ArrowsHit(PrincessEnemyUnit& unit) override {
+    if (!arrowsHit) return false;
+    unit.hitPoints = static_cast<int16_t>(unit.hitPoints - 1);
+    unit.knockBack = {motion.x * 17.5f, motion.y * 17.5f};
+    return true;
+  }
+  bool TouchKnights(PrincessKnightFoe& foe) override {
+    if (!knightsTouch) return false;
+    foe.hitPoints -= 10;
+    if (foe.strikeCount > 0) --foe.strikeCount;
+    return true;
+  }
+  float KnightBlowAwaySpeed() const override { return 6.0f; }
 
   bool idle = true;
   bool controllable = true;
+  bool hasPrincess = true;
+  bool arrowsHit = false;
+  bool knightsTouch = false;
   Vec2 scroll;
   uint32_t frame = 0;
+  PrincessSprite princess;
+  Vec2 motion{1.0f, 0.0f};
+  float motionSpeed = 2.8f;
 };
 
 // Every record on exactly the list it names, and the lists' counts adding up to the pool.
@@ -150,6 +181,7 @@ fuzzseeds::Seeds MakeSeeds() {
   AddEnemyOp(ops, kEnemyDraw, {});
   AddEnemyOp(ops, kEnemyCamera, {EnemyFuzzBits(600.0f), EnemyFuzzBits(135.0f), 1, 1});
   AddEnemyOp(ops, kEnemyReinit, {0x0302});
+  AddEnemyOp(ops, kEnemyLinks, {8 | 16, 0, 0, (135u << 16) | 300u});  // arrows hit, knights touch
   for (int i = 0; i < 6; ++i) AddEnemyOp(ops, kEnemyFrames, {kEnemyFuzzMaxFrames - 1});
   AddEnemyOp(ops, kEnemyDraw, {});
 
@@ -195,6 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CUnitTblReader& table = *g_root->unitTable;
   {
     EnemyFuzzLinks links;
+    links.princess.x = 240.0f;
+    links.princess.y = 135.0f;
+    links.princess.box = {-8.0f, -8.0f, 8.0f, 8.0f};
     CPrincessEnemySet set(&links);
     uint8_t code = 0;
     EnemyFuzzArgs a;
@@ -245,7 +280,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kEnemyLinks:
           links.idle = (a.Byte(0) & 1) == 0;
           links.controllable = (a.Byte(0) & 2) == 0;
+          links.hasPrincess = (a.Byte(0) & 4) == 0;
+          links.arrowsHit = (a.Byte(0) & 8) != 0;
+          links.knightsTouch = (a.Byte(0) & 16) != 0;
           links.scroll = {a.Float(1), a.Float(2)};
+          links.princess.x = static_cast<float>(static_cast<int16_t>(a.Int(3) & 0xFFFF));
+          links.princess.y = static_cast<float>(static_cast<int16_t>(a.Int(3) >> 16));
           break;
         case kEnemyCamera:
           g_map->camera = {a.Float(0), a.Float(1)};
