@@ -10,6 +10,7 @@
 #include "runtime/Global.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/PrincessFuzzOps.h"
 #include "tests/fuzz/PrincessFuzzRows.h"
 #include "tests/modes/princess/geometry/FakeMapView.h"
 #include "tests/modes/princess/sprites/PrincessRootSeat.h"
@@ -29,35 +30,12 @@ princesstest::FakeMapView* g_map = nullptr;
 
 enum Op : uint8_t { kSpawnUnit, kPicture, kFading, kPowerUp, kMeteor, kUpdate, kDraw, kFade, kFacing, kOps };
 
-// The arguments of one operation, read as 32-bit words; missing bytes read 0.
-struct Arguments {
-  uint32_t words[kArgumentBytes / 4] = {};
-  int32_t Int(int i) const { return static_cast<int32_t>(words[i]); }
-  float Float(int i) const {
-    float f = 0.0f;
-    std::memcpy(&f, &words[i], sizeof f);
-    return f;
-  }
-  Vec2 Point(int i) const { return {Float(i), Float(i + 1)}; }
-  TexRect Rect(int i) const { return {Float(i), Float(i + 1), Float(i + 2), Float(i + 3)}; }
-};
+using Arguments = fuzzseeds::FuzzArguments<kArgumentBytes>;
+uint32_t Bits(float f) { return fuzzseeds::FloatBits(f); }
 
 // One operation with its arguments as words.
 void AddOp(std::vector<uint8_t>& ops, Op op, std::initializer_list<uint32_t> words) {
-  ops.push_back(op);
-  uint8_t args[kArgumentBytes] = {};
-  size_t at = 0;
-  for (uint32_t w : words) {
-    std::memcpy(args + at, &w, 4);
-    at += 4;
-  }
-  ops.insert(ops.end(), args, args + kArgumentBytes);
-}
-
-uint32_t Bits(float f) {
-  uint32_t w = 0;
-  std::memcpy(&w, &f, 4);
-  return w;
+  fuzzseeds::AddFuzzOp<kArgumentBytes>(ops, op, words);
 }
 
 fuzzseeds::Seeds MakeSeeds() {
@@ -93,9 +71,9 @@ fuzzseeds::Seeds MakeSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzseeds::Initialize(MakeSeeds);
-  g_root = princesstest::SeatPrincessRoot();
-  Global::GetInstance()->drawMgr = new CDrawMgr();
-  g_map = new princesstest::FakeMapView();
+  const fuzzseeds::PrincessFuzzWorld world = fuzzseeds::SeatPrincessFuzzWorld();
+  g_root = world.root;
+  g_map = world.map;
   return 0;
 }
 
@@ -105,21 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EffectClearAll();
 
   CDrawMgr* manager = Global::GetInstance()->drawMgr;
-  DrawPacket packet{};
-  DrawPacket shadow{};
-  DrawPacket::Setup(&packet, DrawPacket::kWorldSprite, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, ~0u, ~0u, ~0u,
-                    ~0u);
-  DrawPacket::Copy(&shadow, &packet);
+  fuzzseeds::FuzzDrawPackets draw;
+  DrawPacket& packet = draw.packet;
+  DrawPacket& shadow = draw.shadow;
   {
     CPrincessEffectSet set;
     if (g_root->registry.effects != &set) __builtin_trap();
-    while (!rest.empty()) {
-      const auto op = static_cast<Op>(rest[0] % kOps);
-      Arguments a;
-      const size_t taken = std::min(kArgumentBytes, rest.size() - 1);
-      std::memcpy(a.words, rest.data() + 1, taken);
-      rest = rest.subspan(1 + taken);
-      switch (op) {
+    uint8_t code = 0;
+    Arguments a;
+    while (fuzzseeds::NextFuzzOp(&rest, kOps, &code, &a)) {
+      switch (static_cast<Op>(code)) {
         case kSpawnUnit: set.SpawnById(a.Int(0), a.Point(1)); break;
         case kPicture: set.SpawnPicture(a.Point(0), a.Rect(2), a.Int(6), a.Rect(7)); break;
         case kFading: set.SpawnFading(a.Point(0), a.words[2], a.Int(3), a.Float(4)); break;

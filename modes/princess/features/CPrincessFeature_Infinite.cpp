@@ -5,6 +5,7 @@
 
 #include "compat/win32/Random.h"
 #include "modes/princess/sprites/PrincessSpriteSetup.h"
+#include "runtime/util/WholeNumber.h"
 #include "world/unit/CUnitTblReader.h"
 #include "world/unit/UnitFields.h"
 
@@ -26,9 +27,10 @@ void CPrincessFeature_Infinite::ReadRequest() {
   if (!requested) return;
   requested = false;
   side = requestMode;
-  unitId = static_cast<int32_t>(requestA);
-  maxAlive = static_cast<int32_t>(requestB);
-  spawnsLeft = static_cast<int32_t>(requestC);
+  // The script's numbers may be anything a text reads as, infinities included.
+  unitId = Whole(requestA);
+  maxAlive = Whole(requestB);
+  spawnsLeft = Whole(requestC);
   unitRow = links_->FindUnit(unitId);
   margin = unitRow != nullptr
                ? static_cast<float>(unitRow->cellSize) * UnitFloat(*unitRow, princesssprite::kScale) * 0.5f

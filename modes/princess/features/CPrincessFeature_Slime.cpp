@@ -102,18 +102,21 @@ void CPrincessFeature_Slime::Split(const PrincessFeatureEnemy& parent) {
   const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(std::max(count, 1));
   for (int i = 0; i < count; ++i) {
     const float angle = static_cast<float>(i) * step;
-    SpawnPiece({std::cos(angle), std::sin(angle)}, parent);
+    // A full pool stays full for the rest of the split: a count of thousands
+    // would otherwise ask again for every one of them.
+    if (!SpawnPiece({std::cos(angle), std::sin(angle)}, parent)) return;
   }
 }
 
-void CPrincessFeature_Slime::SpawnPiece(const Vec2& direction, const PrincessFeatureEnemy& parent) {
+bool CPrincessFeature_Slime::SpawnPiece(const Vec2& direction, const PrincessFeatureEnemy& parent) {
   const Vec2 from = princessfeature::PositionOf(parent);
   PrincessFeatureEnemy* piece = MakeOwned(parent.splitUnit, from, &PieceCallback);
-  if (piece == nullptr) return;
+  if (piece == nullptr) return false;
   const Vec2 toward = princessfeature::UnitToward(from, links_->PrincessPosition());
   piece->heading = princessfeature::Turn(direction, toward);
   const float scale = piece->sprite->scale;
   piece->verticalSpeed = kSlimePieceLift - (scale > 0.0f ? kSlimePieceLiftByScale / scale : 0.0f);
   piece->landed = 0.0f;
   piece->travelSpeed = direction.x + kSlimePieceTravel;
+  return true;
 }

@@ -28,7 +28,8 @@ class CPrincessFeature_Slime : public CPrincessBossFeature {
   // One frame of any slime on the field; true when it leaves play.
   bool Behave(PrincessFeatureEnemy& slime);
   // A piece of the parent's split unit jumping off along the ring direction,
-  // turned toward the princess.
-  void SpawnPiece(const Vec2& direction, const PrincessFeatureEnemy& parent);
+  // turned toward the princess; false when the enemy set had no record to give.
+  bool SpawnPiece(const Vec2& direction, const PrincessFeatureEnemy& parent);
+  // The unit's split count of pieces, stopping at the first the enemy set cannot give.
   void Split(const PrincessFeatureEnemy& parent);
 };

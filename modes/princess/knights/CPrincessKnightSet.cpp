@@ -142,7 +142,7 @@ void CPrincessKnightSet::LoadParam() {
   knightPool = links_->KnightSupply();
   links_->ReadBalance("KnightSupply", params_.supply, princessbalance::kValues);
   // A negative pool or supply hires nobody rather than adding to the pool.
-  const int32_t firstHire = std::max<int32_t>(0, std::min(static_cast<int32_t>(params_.supply[1]), knightPool));
+  const int32_t firstHire = std::max<int32_t>(0, std::min(Whole(params_.supply[1]), knightPool));
   reliefThreshold = params_.BatchSize();
   links_->ReadBalance("Charisma", params_.charisma, princessbalance::kValues);
   charismaGauge = 0.0f;

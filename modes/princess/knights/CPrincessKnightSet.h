@@ -7,6 +7,7 @@
 #include "modes/princess/sprites/PrincessSprite.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/util/Geometry.h"
+#include "runtime/util/WholeNumber.h"
 
 class CDrawMgr;
 class PrincessMapView;
@@ -168,9 +169,10 @@ class CPrincessKnightSet {
     float yell[8] = {60.0f, 65.0f, 0.015f, 0.6f, 0.0f, 10.0f, 500.0f, 0.0f};
     float WalkSpeed() const { return knight[0]; }
     float HalfBox() const { return knight[3]; }
-    int32_t Damage(bool immortal) const { return static_cast<int32_t>(immortal ? knight[5] : knight[4]); }
-    int32_t BatchSize() const { return static_cast<int32_t>(supply[2]); }
-    int32_t YellFrames() const { return static_cast<int32_t>(yell[0]); }
+    // The whole numbers among the rows' values, kept inside int range.
+    int32_t Damage(bool immortal) const { return Whole(immortal ? knight[5] : knight[4]); }
+    int32_t BatchSize() const { return Whole(supply[2]); }
+    int32_t YellFrames() const { return Whole(yell[0]); }
   };
 
   // Every record free in storage order, nothing else held; registered in the root when one runs.

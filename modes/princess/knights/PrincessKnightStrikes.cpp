@@ -193,7 +193,8 @@ void CPrincessKnightSet::MoodYell() {
   const int64_t shown = (remaining + 5) / 10 * 10;
   const int n = FormationCount();
   int32_t row = -1;
-  if (shown < static_cast<int64_t>(params_.yell[5] * 1000.0f)) row = KnightYellPick(yellRows_[kYellHurryUp], 2);
+  // Compared in double: the row's seconds may be any float, far beyond a whole-number range.
+  if (static_cast<double>(shown) < params_.yell[5] * 1000.0) row = KnightYellPick(yellRows_[kYellHurryUp], 2);
   else if (immortal) row = KnightYellPick(yellRows_[kYellImmortal], 2);
   else if (n <= 1) row = KnightYellPick(yellRows_[kYellCrisis1], 2);
   else if (n <= 5) row = KnightYellPick(yellRows_[kYellCrisis5], 2);

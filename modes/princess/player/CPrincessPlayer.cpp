@@ -16,6 +16,7 @@
 #include "modes/princess/sprites/PrincessSpriteSetup.h"
 #include "runtime/draw/CDrawMgr.h"
 #include "runtime/save/PrincessSaveRecord.h"
+#include "runtime/util/WholeNumber.h"
 
 namespace {
 constexpr float kPlayerPi = std::numbers::pi_v<float>;
@@ -81,7 +82,8 @@ Vec2 PlayerUnit(const Vec2& v) {
   return length > 0.0f ? Vec2{v.x / length, v.y / length} : Vec2{};
 }
 
-int32_t PlayerFrames(float value) { return static_cast<int32_t>(value); }
+// A frame count from the balance table, kept inside int range.
+int32_t PlayerFrames(float value) { return Whole(value); }
 
 // The ground the march slows on, and the ground that makes a knight call out.
 bool PlayerSlowGround(uint32_t bit) {

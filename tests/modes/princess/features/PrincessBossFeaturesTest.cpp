@@ -1,4 +1,4 @@
-// The slime and frog fights: the call into play, the boss's fall, the slime's split and the frog's leaps, the ends of both fights and the guards against bad unit values.
+// The slime and frog fights: the call into play, the boss's fall, the slime's split and the frog's leaps, the ends of both fights and the guards against bad unit values and a full enemy pool.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +30,18 @@ class PrincessBossFeatureTest : public princesstest::PrincessRootFixture {
     return false;
   }
   PrincessFeatureEnemy* Boss(const CPrincessOwnedFeature& feature) { return feature.pieces.At(0); }
+  // The slime called in and its boss dropped into the fight; null when the
+  // boss was not made or never landed.
+  static PrincessFeatureEnemy* FightingSlimeBoss(CPrincessFeature_Slime& slime, FakeFeatureLinks& fake) {
+    slime.Setup({}, 0, 0, 0, 0);
+    slime.Update();
+    PrincessFeatureEnemy* boss = slime.pieces.At(0);
+    for (int i = 0; i < 40 && boss != nullptr && slime.state != CPrincessFeature_Slime::kFighting; ++i) {
+      fake.RunEnemies();
+      slime.Update();
+    }
+    return slime.state == CPrincessFeature_Slime::kFighting ? boss : nullptr;
+  }
 
   FakeFeatureLinks links;
 };
@@ -109,15 +121,8 @@ TEST_F(PrincessBossFeatureTest, ABeatenSlimeSplitsIntoARingTurnedTowardHer) {
     fake.unitTemplate.splitCount = c.splitCount;
     fake.splitTemplateUnit = c.splitUnit;
     CPrincessFeature_Slime slime(false, &fake);
-    slime.Setup({}, 0, 0, 0, 0);
-    slime.Update();
-    PrincessFeatureEnemy* boss = slime.pieces.At(0);
+    PrincessFeatureEnemy* boss = FightingSlimeBoss(slime, fake);
     ASSERT_NE(boss, nullptr);
-    for (int i = 0; i < 40 && slime.state != CPrincessFeature_Slime::kFighting; ++i) {
-      fake.RunEnemies();
-      slime.Update();
-    }
-    ASSERT_EQ(slime.state, CPrincessFeature_Slime::kFighting);
 
     // She stands straight below it; the beaten boss leaves play and splits.
     fake.princess = {boss->sprite->x, boss->sprite->y + 50.0f};
@@ -157,6 +162,24 @@ TEST_F(PrincessBossFeatureTest, ABeatenSlimeSplitsIntoARingTurnedTowardHer) {
     EXPECT_FALSE(slime.pieces.Contains(boss));
     EXPECT_EQ(boss->callback, nullptr);
   }
+}
+
+// A split count of thousands from the unit table stops asking once the enemy
+// set has no record left, instead of asking again for every piece in one frame.
+TEST_F(PrincessBossFeatureTest, ASplitStopsAtTheFirstPieceThePoolCannotGive) {
+  FakeFeatureLinks fake;
+  fake.unitTemplate.splitUnit = 305;
+  fake.unitTemplate.splitCount = 30000;
+  fake.splitTemplateUnit = 305;
+  CPrincessFeature_Slime slime(false, &fake);
+  PrincessFeatureEnemy* boss = FightingSlimeBoss(slime, fake);
+  ASSERT_NE(boss, nullptr);
+  fake.freeLeft = 2;
+  fake.spawnedUnits.clear();
+  fake.SetHitPoints(*boss, 0);
+  fake.RunEnemies();
+  EXPECT_EQ(slime.pieces.Count(), 1 + 2);
+  EXPECT_EQ(fake.spawnedUnits.size(), 3u) << "two pieces given, then one refusal";
 }
 
 TEST_F(PrincessBossFeatureTest, TheFightEndsWhenTheLastPieceIsGoneAndOnlyTheVariantSetsTheGoal) {

@@ -1,4 +1,4 @@
-// The enemy stream: nothing without a known unit, one spawn a frame up to the number alive, the counted stream's end, the entry sides and the hold on the scroll's far side.
+// The enemy stream: nothing without a known unit, one spawn a frame up to the number alive, the counted stream's end, the entry sides, the hold on the scroll's far side and requests of numbers out of range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +164,32 @@ TEST_F(PrincessStreamFeatureTest, ItsEnemiesAreHeldAtTheScrollsFarSide) {
     if (!std::isnan(c.limit.y)) {
       EXPECT_FLOAT_EQ(s.y, c.limit.y);
     }
+  }
+}
+
+TEST_F(PrincessStreamFeatureTest, ARequestBeyondEveryWholeNumberIsKeptInRange) {
+  // The script's texts read as any float: the unit, the number alive and the
+  // count are cut to int range, and what is no number counts as 0.
+  constexpr int32_t kTop = 2147483520;  // the largest float below 2^31
+  const struct {
+    float unit, alive, count;
+    int32_t wantUnit, wantAlive, wantCount;
+  } cases[] = {
+      {static_cast<float>(kStreamBat), INFINITY, -INFINITY, kStreamBat, kTop, -kTop},
+      {1e20f, -1e20f, NAN, kTop, -kTop, 0},
+      {NAN, 2.0f, 1e30f, 0, 2, kTop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unit << " " << c.alive << " " << c.count);
+    FakeFeatureLinks fake;
+    Stream stream(&fake);
+    stream.Setup({}, Stream::kLeft, c.unit, c.alive, c.count);
+    fake.RunEnemies();
+    stream.Update();
+    EXPECT_EQ(stream.unitId, c.wantUnit);
+    EXPECT_EQ(stream.maxAlive, c.wantAlive);
+    EXPECT_EQ(stream.spawnsLeft, c.wantCount);
+    EXPECT_EQ(stream.unitRow != nullptr, c.wantUnit == kStreamBat);
   }
 }
 

@@ -432,6 +432,34 @@ TEST_F(KnightSetTest, TheMoodYellFollowsTimeCharismaAndTheFormationSize) {
   }
 }
 
+// Rows whose whole numbers lie beyond int range (or are no number) are cut to
+// it, and the hurry-up time is compared without a cast, so a damaged row
+// cannot make the hire, the batches, the damage or the yells undefined.
+TEST_F(KnightSetTest, RowValuesBeyondIntRangeAreCutToIt) {
+  constexpr int32_t kTop = 2147483520;  // the largest float below 2^31
+  links.NameEveryYell();
+  links.SetRow("KnightSupply", {0.0f, 1e30f, INFINITY});
+  links.SetRow("Knight", {2.5f, 0.0f, 0.0f, 2.7f, NAN, -1e20f, 5.5f, 1.3f});
+  links.SetRow("Yell", {1e10f, 65.0f, 1.0f, 0.6f, 0.0f, 1e30f, 500.0f});
+  links.remainingMs = 30000;
+  Start(20);
+  EXPECT_EQ(set.FormationCount(), 20);
+  EXPECT_EQ(set.knightPool, 0);
+  EXPECT_EQ(set.reliefThreshold, kTop);
+  EXPECT_EQ(set.Param().Damage(false), 0);
+  EXPECT_EQ(set.Param().Damage(true), -kTop);
+  EXPECT_EQ(set.Param().YellFrames(), kTop);
+  Frame();
+  // 30 seconds left is below the row's hurry-up time of 1e30 seconds.
+  const int first = 300 + 10 * CPrincessKnightSet::kYellHurryUp;
+  bool hurry = false;
+  for (int i = 0; i < set.FormationCount(); ++i) {
+    const char* text = set.SlotKnight(i)->yellText;
+    for (int r = first; r < first + 2 && text != nullptr; ++r) hurry |= text == links.YellText(r);
+  }
+  EXPECT_TRUE(hurry);
+}
+
 TEST_F(KnightSetTest, TerrainYellsFadeWithBetterShoes) {
   links.NameEveryYell();
   links.SetRow("Yell", {60.0f, 65.0f, 1.0f, 0.6f, 0.0f, 10.0f, 500.0f});

@@ -95,6 +95,26 @@ TEST_F(CPrincessPlayerTest, RowsReplaceTheTuningAndFramesAreTruncated) {
   EXPECT_FLOAT_EQ(Player().trailingMargin, 32.0f);
 }
 
+// Frame counts and amounts beyond int range (or no number at all) are cut to
+// it rather than cast, so a damaged row cannot make them undefined.
+TEST_F(CPrincessPlayerTest, WholeNumberRowsBeyondIntRangeAreCutToIt) {
+  constexpr int32_t kTop = 2147483520;  // the largest float below 2^31
+  Balance({{"Goddess", {1e30f, -INFINITY, NAN}},
+           {"Arrow", {45.0f, 15.0f, 90.0f, 3e9f}},
+           {"DepartureDemo", {INFINITY, -1e12f, 7.0f}},
+           {"TimeUpDemo", {NAN, 1e20f}}});
+  Player().Init();
+  EXPECT_EQ(Player().goddessWaitLength, kTop);
+  EXPECT_EQ(Player().timeBonus, -kTop);
+  EXPECT_EQ(Player().offering, 0);
+  EXPECT_EQ(Player().shootingPauseLength, kTop);
+  EXPECT_EQ(Player().departureWaits[0], kTop);
+  EXPECT_EQ(Player().departureWaits[1], -kTop);
+  EXPECT_EQ(Player().departureWaits[2], 7);
+  EXPECT_EQ(Player().gateCloseWait, 0);
+  EXPECT_EQ(Player().endWait, kTop);
+}
+
 // A row whose narrowing takes no frames (or fewer than none) narrows at once
 // instead of dividing by it.
 TEST_F(CPrincessPlayerTest, NarrowingFramesBelowOneNarrowInTheFirstHeldFrame) {
