@@ -8,15 +8,25 @@
 
 namespace {
 
-using PrincessStagePlay = princessplay::PrincessPlayer;
+class PrincessStagePlay : public princessplay::PrincessPlayer {
+ protected:
+  ~PrincessStagePlay() override { hgtest::PrincessPlaceholderMenu::stageToStart = 0; }
+
+  // Through the opening into the battle of that stage.
+  void IntoTheStage(int stage) {
+    hgtest::PrincessPlaceholderMenu::stageToStart = stage;
+    ComeToTheMenu();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
+                                  Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300));
+  }
+};
 
 TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsksForTheResult) {
-  ComeToTheMenu();
+  IntoTheStage(0);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
-                                Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
-  Tap(kDecide);
-  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300));
   ASSERT_TRUE(Wait([&] { return TestPrincessFlag(CPrincessBattle::kGoalFlag); }, 6000))
       << "the outward trip reaches its end";
   ASSERT_TRUE(Wait([&] { return !Asked(2).empty() && Asked(2).back() == CPrincessBattle::kResultSceneId; }, 6000))

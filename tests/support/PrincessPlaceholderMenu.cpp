@@ -31,10 +31,10 @@ int PrincessPlaceholderMenu::Update() {
   if (!battleAsked && TestPrincessFlag(kOpenedFlag)) {
     battleAsked = true;
     StartTheModeOnce();
-    // The first stage, as the menu's own stage choice will set it.
+    // The stage, as the menu's own stage choice will set it.
     if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) {
-      root->currentStage = root->StageRow(0);
-      root->currentStageNumber = 0;
+      root->currentStage = root->StageRow(stageToStart);
+      root->currentStageNumber = static_cast<uint32_t>(stageToStart);
     }
     scenes::RequestSubScene(CPrincessBattle::kSceneId, 0, "");
   }

@@ -15,6 +15,8 @@ class PrincessPlaceholderMenu : public CSeqSkeleton {
   // The flag the sample opening sets once decide closes its message.
   static constexpr int kOpenedFlag = 10;
   static constexpr int kFadeInFrames = 10;
+  // The stage the opening leads to (the first unless a test picks another).
+  static inline int stageToStart = 0;
 
   int Init(int requestInt, const char* requestText) override;
   int Exit() override;
