@@ -1,4 +1,4 @@
-// The princess's first stage played without input on the sample data: the gate lets her out, the outward trip's last row reaches the goal, the trip turns, she comes back through the gate and the battle asks for its result.
+// The princess's stages played without input on the sample data: on the first the gate lets her out, the outward trip's last row reaches the goal, the trip turns and she comes home to the result; on the second the script stops her until the time is up.
 #include <gtest/gtest.h>
 
 #include "modes/princess/battle/CPrincessBattle.h"
@@ -36,6 +36,15 @@ TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsk
   EXPECT_EQ(root->result.goalReached, 1);
   EXPECT_EQ(root->result.knightsLost, 0);
   EXPECT_GT(root->result.playFrames, 0);
+}
+
+// Stage 1's script stops her: the trip never ends and the time runs out.
+TEST_F(PrincessStagePlay, TheSecondStageStandsStillUntilTheTimeIsUpAndAsksForTheGameOver) {
+  IntoTheStage(1);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Wait([&] { return !Asked(2).empty() && Asked(2).back() == CPrincessBattle::kGameOverSceneId; }, 4000))
+      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  EXPECT_FALSE(TestPrincessFlag(CPrincessBattle::kGoalFlag));
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ struct PrincessStage {
 constexpr PrincessStage kPrincessStages[kSamplePrincessStageCount] = {
     {"The Meadow Road", PRINCESS_MAPSETTING::kRight, 96, {60, 90, 120, 180}, {0, 2, 5, 10}, {3000, 2000, 1000, 500},
      "Lead the princess east\nto the goddess's gate."},
-    {"The Snowy Pass", PRINCESS_MAPSETTING::kUp, 64, {90, 120, 180, 240}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
-     "Climb the pass before\nthe snow closes it."},
+    // Its map is as low as the first stage's, too low to scroll up or down,
+    // so the pass is crossed westwards.
+    {"The Snowy Pass", PRINCESS_MAPSETTING::kLeft, 64, {90, 120, 180, 240}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
+     "Cross the pass before\nthe snow closes it."},
     {"Slime Hollow", PRINCESS_MAPSETTING::kRight, 96, {90, 120, 150, 210}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
      "A great slime bars\nthe hollow road."},
     {"The Slime Deeps", PRINCESS_MAPSETTING::kLeft, 96, {90, 120, 150, 210}, {1, 3, 6, 12}, {4500, 3200, 1600, 900},
