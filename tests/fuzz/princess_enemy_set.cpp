@@ -130,14 +130,14 @@ fuzzseeds::Seeds MakeSeeds() {
   // One enemy of every behaviour kind and one beyond them, each with its own
   // shooting, hiding and knock-back values.
   for (int kind = 0; kind <= CPrincessEnemySet::kBehaviourKinds; ++kind) {
-    hgtools::UnitSpec spec;
-    spec.id = 10 + kind;
-    spec.name = "Enemy";
-    spec.category = 6;
-    spec.animMode = 6;
-    spec.frameCount = 4;
-    spec.box = {10, 10, 0};
-    spec.named = {Named{f::kHitPoints, 3.0 + kind},
+    hgtools::UnitSpec enemyUnit;
+    enemyUnit.id = 10 + kind;
+    enemyUnit.name = "Enemy";
+    enemyUnit.category = 6;
+    enemyUnit.animMode = 6;
+    enemyUnit.frameCount = 4;
+    enemyUnit.box = {10, 10, 0};
+    enemyUnit.named = {Named{f::kHitPoints, 3.0 + kind},
                   Named{f::kAiKind, static_cast<double>(kind)},
                   Named{f::kSpeed, 1.5},
                   Named{f::kShotUnitId, kind % 2 == 0 ? 12.0 : 0.0},
@@ -160,8 +160,8 @@ fuzzseeds::Seeds MakeSeeds() {
                   Named{f::kSpinRotation, 4500},
                   Named{f::kAttackKind, static_cast<double>(kind % 3)},
                   Named{f::kReward, 5}};
-    if (kind == 1) spec.secondNames = "F4L9000Q1B2";
-    units.push_back(spec);
+    if (kind == 1) enemyUnit.secondNames = "F4L9000Q1B2";
+    units.push_back(enemyUnit);
   }
   units.push_back({.id = PrincessEnemyUnit::kDefaultRemainsUnit, .name = "Remains", .category = 3});
   const std::vector<uint8_t> balance = fuzzseeds::PrincessBalanceInput(

@@ -99,17 +99,17 @@ class PrincessEnemyBehaviourTest : public princesstest::PrincessRootFixture {
   }
   // Unit 10 with 30 hit points and the given fields; unit 11 is its shot.
   void Units(std::vector<Named> named) {
-    hgtools::UnitSpec spec;
-    spec.id = kBehavUnitId;
-    spec.name = "Enemy";
-    spec.category = 6;
-    spec.box = {10, 10, 0};
-    spec.named = {{f::kHitPoints, 30}};
-    spec.named.insert(spec.named.end(), named.begin(), named.end());
-    hgtools::UnitSpec shot = spec;
+    hgtools::UnitSpec enemyUnit;
+    enemyUnit.id = kBehavUnitId;
+    enemyUnit.name = "Enemy";
+    enemyUnit.category = 6;
+    enemyUnit.box = {10, 10, 0};
+    enemyUnit.named = {{f::kHitPoints, 30}};
+    enemyUnit.named.insert(enemyUnit.named.end(), named.begin(), named.end());
+    hgtools::UnitSpec shot = enemyUnit;
     shot.id = kBehavShotId;
     shot.named = {{f::kHitPoints, 1}, {f::kAiKind, 2}};
-    UseUnits({spec, shot});
+    UseUnits({enemyUnit, shot});
   }
   // A unit of those fields near the princess, noticed is up to its kind.
   PrincessEnemyUnit& Make(std::vector<Named> named, const Vec2& at = {280.0f, 135.0f}) {

@@ -75,7 +75,7 @@ class PrincessEnemySetTest : public princesstest::PrincessRootFixture {
     g_enemySetBehaviourFinishes = false;
     g_enemySetHandlerPhases = 0;
     g_enemySetHandlerYes = 0;
-    UseUnits({Spec({})});
+    UseUnits({EnemyUnit({})});
     set_ = std::make_unique<CPrincessEnemySet>(&links_);
     set_->SetBehaviour(0, &EnemySetCountingBehaviour);
   }
@@ -86,24 +86,24 @@ class PrincessEnemySetTest : public princesstest::PrincessRootFixture {
 
   // Unit 10: a 32-pixel cell drawn at scale 2 with a two-frame looping
   // animation, 3 hit points, then the given fields.
-  static hgtools::UnitSpec Spec(std::vector<Named> named) {
-    hgtools::UnitSpec spec;
-    spec.id = kEnemySetUnitId;
-    spec.name = "Enemy";
-    spec.category = 6;
-    spec.animMode = 6;
-    spec.frameCount = 100;
-    spec.box = {10, 10, 0};
-    spec.named = {{f::kHitPoints, 3}, {f::kAiKind, 0}};
-    spec.named.insert(spec.named.end(), named.begin(), named.end());
-    return spec;
+  static hgtools::UnitSpec EnemyUnit(std::vector<Named> named) {
+    hgtools::UnitSpec enemyUnit;
+    enemyUnit.id = kEnemySetUnitId;
+    enemyUnit.name = "Enemy";
+    enemyUnit.category = 6;
+    enemyUnit.animMode = 6;
+    enemyUnit.frameCount = 100;
+    enemyUnit.box = {10, 10, 0};
+    enemyUnit.named = {{f::kHitPoints, 3}, {f::kAiKind, 0}};
+    enemyUnit.named.insert(enemyUnit.named.end(), named.begin(), named.end());
+    return enemyUnit;
   }
   // The record of unit 10 with those fields (the root's table replaced).
   const UnitRecord& Row(std::vector<Named> named, std::string_view actionText = {}, std::string_view names = {}) {
-    hgtools::UnitSpec spec = Spec(std::move(named));
-    spec.secondNames = actionText;
-    spec.hitNames = names;
-    UseUnits({spec});
+    hgtools::UnitSpec enemyUnit = EnemyUnit(std::move(named));
+    enemyUnit.secondNames = actionText;
+    enemyUnit.hitNames = names;
+    UseUnits({enemyUnit});
     const UnitRecord* unit = Root().unitTable->FindUnit(kEnemySetUnitId);
     EXPECT_NE(unit, nullptr);
     static UnitRecord none;
