@@ -1,4 +1,4 @@
-// The running game a classic battle's frame benchmark plays in, and the timed loop that reports its packets and heap allocations per frame.
+// The running game a classic battle's frame benchmark plays in, and the timed loop (after a warm-up) that reports a battle frame's packets and heap allocations, shared by the princess benchmarks too.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -51,19 +51,23 @@ class ClassicBattleGame {
   hgtools::ScratchGameFolder folder_;
 };
 
-// Times scene.Frame() and reports the packets and the heap allocations (the
-// game's and the libraries') per frame.
+// Times scene.Frame() after the warm-up frames and reports the packets and
+// the heap allocations (the game's and the libraries') per frame.
 template <class Scene>
-void TimeBattleFrames(benchmark::State& state, Scene& scene) {
+void TimeBattleFrames(benchmark::State& state, Scene& scene, int warmUpFrames = 0) {
+  for (int frame = 0; frame < warmUpFrames; ++frame) scene.Frame();
   const benchalloc::Tally tally;
   long packets = 0;
   for (auto _ : state) packets += scene.Frame();
+  // Read before the counters are set: setting one allocates.
+  const long game = tally.Game();
+  const long libraries = tally.Libraries();
   const auto perFrame = [&state](long total) {
     return static_cast<double>(total) / static_cast<double>(state.iterations());
   };
   state.counters["packets_per_frame"] = perFrame(packets);
-  state.counters["allocs_per_frame"] = perFrame(tally.Game());
-  state.counters["library_allocs_per_frame"] = perFrame(tally.Libraries());
+  state.counters["allocs_per_frame"] = perFrame(game);
+  state.counters["library_allocs_per_frame"] = perFrame(libraries);
 }
 
 }  // namespace bench

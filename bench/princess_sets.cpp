@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "bench/AllocationCount.h"
+#include "bench/ClassicBattleBench.h"
 #include "bench/RecordingGraphics.h"
 #include "compat/Log.h"
 #include "compat/win32/Random.h"
@@ -353,23 +353,6 @@ class BusyPrincessFrame {
   unsigned nextToken_ = 0;
 };
 
-// Warms the frames up, then measures them: time, and per frame the packets
-// entered and the game's heap allocations.
-template <class Frames>
-void MeasureFrames(benchmark::State& state, Frames& frames) {
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) frames.Frame();
-  const benchalloc::Tally tally;
-  long packets = 0;
-  for (auto _ : state) packets += frames.Frame();
-  // Read before the counters are set: setting one allocates.
-  const long allocations = tally.Game();
-  const auto perFrame = [&state](long total) {
-    return static_cast<double>(total) / static_cast<double>(state.iterations());
-  };
-  state.counters["packets_per_frame"] = perFrame(packets);
-  state.counters["allocs_per_frame"] = perFrame(allocations);
-}
-
 void BM_PrincessEffectFrame(benchmark::State& state) {
   BusyEffectPool pool;
   pool.Refill();
@@ -377,7 +360,7 @@ void BM_PrincessEffectFrame(benchmark::State& state) {
     state.SkipWithError("the unit table was refused or the pool did not fill");
     return;
   }
-  MeasureFrames(state, pool);
+  bench::TimeBattleFrames(state, pool, kWarmUpFrames);
 }
 BENCHMARK(BM_PrincessEffectFrame)->Unit(benchmark::kMicrosecond);
 
@@ -387,7 +370,7 @@ void BM_PrincessBusyFrame(benchmark::State& state) {
     state.SkipWithError("a unit was refused or a set did not fill");
     return;
   }
-  MeasureFrames(state, frame);
+  bench::TimeBattleFrames(state, frame, kWarmUpFrames);
 }
 BENCHMARK(BM_PrincessBusyFrame)->Unit(benchmark::kMicrosecond);
 
