@@ -10,6 +10,9 @@ namespace {
 
 class PrincessStagePlay : public princessplay::PrincessPlayer {
  protected:
+  // Far enough for her to be out of the gate with the knights around her,
+  // well before the goal.
+  static constexpr int kUnderWayFrames = 300;
   ~PrincessStagePlay() override { hgtest::PrincessPlaceholderMenu::stageToStart = 0; }
 
   // Through the opening into the battle of that stage.
@@ -27,6 +30,8 @@ class PrincessStagePlay : public princessplay::PrincessPlayer {
 TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsksForTheResult) {
   IntoTheStage(0);
   if (HasFatalFailure()) return;
+  Game().Frames(kUnderWayFrames);
+  Picture("tests/data/princess_stage_under_way.png");
   ASSERT_TRUE(Wait([&] { return TestPrincessFlag(CPrincessBattle::kGoalFlag); }, 6000))
       << "the outward trip reaches its end";
   ASSERT_TRUE(Wait([&] { return !Asked(2).empty() && Asked(2).back() == CPrincessBattle::kResultSceneId; }, 6000))

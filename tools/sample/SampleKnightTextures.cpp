@@ -6,6 +6,7 @@
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleClassicPacks.h"
+#include "tools/sample/SampleFigures.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
 #include "tools/sample/SampleTree.h"
@@ -18,54 +19,17 @@ namespace hgtools {
 namespace {
 
 constexpr const char* kKnightPackFolder = "kishiTex";
-constexpr uint32_t kKnightOutline = 0xFF202020u;  // opaque black would be see-through
+constexpr uint32_t kKnightOutline = kSampleFigureOutline;
 constexpr int kKnightFigureCell = 32;
-
-// The colours of a figure sheet's person.
-struct KnightColours {
-  uint32_t body;
-  uint32_t head;
-  uint32_t trim;
-};
-
-// One 32-pixel cell of a person: by pose (0 standing, 1 carrying, 2 acting,
-// 3 down), facing (0 up, 1 right, 2 down, 3 left) and frame.
-void DrawKnightPerson(ImageWriter& sheet, int x0, int y0, int pose, int facing, int frame, const KnightColours& c,
-                      uint32_t tint) {
-  auto box = [&](int x, int y, int w, int h, uint32_t argb) {
-    sheet.Fill(x0 + x - 1, y0 + y - 1, w + 2, h + 2, kKnightOutline ^ tint);
-    sheet.Fill(x0 + x, y0 + y, w, h, argb ^ tint);
-  };
-  const int step = frame % 2;
-  const int dx = facing == 1 ? 1 : facing == 3 ? -1 : 0;
-  const int dy = facing == 0 ? -1 : facing == 2 ? 1 : 0;
-  if (pose == 3) {  // lying on the ground, head toward the facing
-    box(6, 18, 20, 8, c.body);
-    box(dx < 0 ? 4 : 22, 17, 7, 7, c.head);
-    return;
-  }
-  box(10, 14 + step, 12, 12, c.body);  // body
-  box(12, 5 + step, 8, 8, c.head);     // head
-  if (dy >= 0) {                       // eyes toward the facing
-    sheet.Fill(x0 + 14 + 2 * dx, y0 + 8 + step, 1, 2, kKnightOutline ^ tint);
-    sheet.Fill(x0 + 17 + 2 * dx, y0 + 8 + step, 1, 2, kKnightOutline ^ tint);
-  }
-  box(11 + (frame % 4 < 2 ? 0 : 6), 26, 4, 4, c.trim);  // the stepping feet
-  if (pose == 1) box(9, 0, 14, 4, c.trim);              // a load over the head
-  if (pose == 2) {                                      // an arm thrown out toward the facing
-    const int reach = 3 + 2 * (frame % 4);
-    box(16 + dx * (6 + reach) - 2, 17 + dy * (4 + reach / 2) - 2, 4, 4, c.trim);
-  }
-}
 
 // A person's sheet: four 4 x 4 blocks (standing, carrying, acting, down);
 // in a block the rows are the facings, the columns the frames.
-ImageWriter KnightFigureSheet(const KnightColours& colours, uint32_t tint) {
+ImageWriter KnightFigureSheet(const SampleFigureColours& colours, uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   for (int pose = 0; pose < 4; ++pose) {
     for (int facing = 0; facing < 4; ++facing) {
       for (int frame = 0; frame < 4; ++frame) {
-        DrawKnightPerson(sheet, pose % 2 * 128 + frame * kKnightFigureCell, pose / 2 * 128 + facing * kKnightFigureCell,
+        DrawSampleFigure(sheet, pose % 2 * 128 + frame * kKnightFigureCell, pose / 2 * 128 + facing * kKnightFigureCell,
                          pose, facing, frame, colours, tint);
       }
     }

@@ -31,6 +31,12 @@ inline constexpr int kSamplePrincessUpgradeLevels = 6;
 // The balance values a first start takes.
 inline constexpr float kSamplePrincessStartGold = 300.0f;
 inline constexpr float kSamplePrincessKnightSupply = 100.0f;
+// The figure sheet of the princess (two dresses), her knights, the litter
+// they carry her on and the arrows; the slot the battle's code names.
+inline constexpr int kSamplePrincessFigureSlot = 18;
+// The enemies' and the stage monsters' sheet, with the coins and chests: the
+// slot the unit rows name.
+inline constexpr int kSamplePrincessUnitSlot = 21;
 // Texture slot of the mode's HUD sheet in its texture list.
 inline constexpr int kSamplePrincessHudSlot = 19;
 // The system sheet at the small layout's size: the windows' frames.

@@ -2,8 +2,10 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "tools/sample/SampleClassicPacks.h"
+#include "tools/sample/SampleFigures.h"
 #include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
@@ -93,7 +95,114 @@ ImageWriter PrincessOpeningPicture(uint32_t tint) {
   return picture;
 }
 
+constexpr int kPrincessFigureCell = 32;
+constexpr SampleFigureColours kPrincessKnightColours{0xFF8090B0u, 0xFFC0C8D8u, 0xFFC03030u};
+
+// A walking person's 2 x 4 block at (x, y): the columns the two walking
+// frames, the rows the facings up, right, down and left.
+void DrawPrincessWalker(ImageWriter& sheet, int x, int y, int pose, const SampleFigureColours& colours, uint32_t tint) {
+  for (int facing = 0; facing < 4; ++facing) {
+    for (int column = 0; column < 2; ++column) {
+      // Frames 0 and 3 of a figure differ in both the bob and the feet.
+      DrawSampleFigure(sheet, x + column * kPrincessFigureCell, y + facing * kPrincessFigureCell, pose, facing,
+                       3 * column, colours, tint);
+    }
+  }
+}
+
+// A 48-pixel cell of the litter two knights carry her on, lengthwise across
+// or along the cell; the second frame lifts the bearers' feet.
+void DrawPrincessLitter(ImageWriter& sheet, int x, int y, bool across, int frame, uint32_t tint) {
+  auto box = [&](int bx, int by, int w, int h, uint32_t argb) {
+    if (!across) std::swap(bx, by), std::swap(w, h);
+    sheet.Fill(x + bx - 1, y + by - 1, w + 2, h + 2, kSampleFigureOutline ^ tint);
+    sheet.Fill(x + bx, y + by, w, h, argb ^ tint);
+  };
+  box(2, 30, 44, 3, 0xFF805030u);   // the poles
+  box(2, 38, 44, 3, 0xFF805030u);
+  box(12, 26, 24, 18, 0xFFC09050u);  // the seat
+  box(14, 28, 20, 3, 0xFFE0C060u);
+  for (int end : {0, 38}) {          // a bearer at each end, a step apart
+    box(end + 1, 26 + frame, 8, 10, kPrincessKnightColours.body);
+    box(end + 2, 20 + frame, 6, 6, kPrincessKnightColours.head);
+    box(end + 2 + (frame == 0 ? 0 : 3), 38, 3, 3, kPrincessKnightColours.trim);
+  }
+}
+
+// An arrow in flight toward the right, or up a cell of 16 x 32 for the
+// upgrade levels' arrows.
+void DrawPrincessArrow(ImageWriter& sheet, int x, int y, bool upright, uint32_t tint) {
+  if (upright) {
+    sheet.Fill(x + 7, y + 8, 2, 20, 0xFF906030u ^ tint).Fill(x + 5, y + 4, 6, 5, 0xFFD0D0E0u ^ tint);
+    sheet.Fill(x + 5, y + 26, 6, 3, 0xFFF0F0F0u ^ tint);
+    return;
+  }
+  sheet.Fill(x + 4, y + 15, 20, 2, 0xFF906030u ^ tint).Fill(x + 23, y + 13, 5, 6, 0xFFD0D0E0u ^ tint);
+  sheet.Fill(x + 3, y + 13, 3, 6, 0xFFF0F0F0u ^ tint);
+}
+
+// Slot 18: the princess in her two dresses (a crown over her head) at
+// (32, 0) and (96, 0), the knights at (192, 0), a fallen knight at
+// (224, 128), the litter's four ways at (0..191, 128..223), two cells
+// each, and the arrows along the bottom: four spinning at (0, 224), the
+// levels' at (128 + 16 level, 224).
+ImageWriter PrincessFigureSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  DrawPrincessWalker(sheet, 32, 0, 1, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
+  DrawPrincessWalker(sheet, 96, 0, 1, {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
+  DrawPrincessWalker(sheet, 192, 0, 0, kPrincessKnightColours, tint);
+  DrawSampleFigure(sheet, 224, 128, 3, 1, 0, kPrincessKnightColours, tint);
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int v : {128, 176}) {
+      DrawPrincessLitter(sheet, 96 + 48 * frame, v, true, frame, tint);
+      DrawPrincessLitter(sheet, 48 * frame, v, false, frame, tint);
+    }
+  }
+  for (int spin = 0; spin < 4; ++spin) DrawPrincessArrow(sheet, spin * kPrincessFigureCell, 224, false, tint);
+  for (int level = 0; level < 6; ++level) DrawPrincessArrow(sheet, 128 + 16 * level, 224, true, tint);
+  return sheet;
+}
+
+// A round thing filling most of a cell: a coin, a rock, a puff.
+void DrawPrincessDisc(ImageWriter& sheet, int x, int y, int radius, uint32_t argb, uint32_t tint) {
+  for (int dy = -radius; dy <= radius; ++dy) {
+    int half = 0;
+    while ((half + 1) * (half + 1) + dy * dy <= radius * radius) ++half;
+    sheet.Fill(x + 16 - half, y + 16 + dy, 2 * half + 1, 1, argb ^ tint);
+  }
+}
+
+// Slot 21, 512 x 256 in 32-pixel cells: the enemies by behaviour kind along
+// (0, 224), the stage monsters along (0, 160) and their breath from
+// (160, 128), the goblin at (256, 0), and the coin at (64, 192) and the
+// chests at (192, 192) and (224, 192). Each column of monsters wears a
+// colour of its own, so neighbours tell apart.
+ImageWriter PrincessUnitSheet(uint32_t tint) {
+  ImageWriter sheet(512, 256, 0x00000000u);
+  constexpr uint32_t kBodies[8] = {0xFF806040u, 0xFF707880u, 0xFF909090u, 0xFF8A6A4Au,
+                                   0xFF503060u, 0xFF306040u, 0xFF80C0E0u, 0xFF705030u};
+  for (int column = 0; column < 8; ++column) {
+    const SampleFigureColours enemy{kBodies[column], 0xFF60A040u, 0xFFE03030u};
+    DrawSampleFigure(sheet, column * kPrincessFigureCell, 224, 2, 2, 0, enemy, tint);
+    const SampleFigureColours monster{kBodies[7 - column], 0xFFC04040u, 0xFFF0E040u};
+    DrawSampleFigure(sheet, column * kPrincessFigureCell, 160, 0, 2, 0, monster, tint);
+  }
+  for (int x = 160; x < 256; x += kPrincessFigureCell) DrawPrincessDisc(sheet, x, 128, 8, 0xFFF08030u, tint);
+  DrawSampleFigure(sheet, 256, 0, 2, 2, 0, {0xFF406030u, 0xFF80B050u, 0xFFE03030u}, tint);
+  DrawPrincessDisc(sheet, 64, 192, 7, 0xFF806010u, tint);
+  DrawPrincessDisc(sheet, 64, 192, 5, 0xFFF0D040u, tint);
+  for (int chest = 0; chest < 2; ++chest) {
+    const int x = 192 + 32 * chest;
+    sheet.Fill(x + 5, 192 + 11, 22, 16, kSampleFigureOutline ^ tint).Fill(x + 6, 192 + 12, 20, 14, 0xFF905028u ^ tint);
+    sheet.Fill(x + 6, 192 + 17, 20, 2, 0xFFE0C040u ^ tint);
+    if (chest == 1) sheet.Fill(x + 8, 192 + 13, 16, 4, 0xFFF0E060u ^ tint);  // the gold inside
+  }
+  return sheet;
+}
+
 ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
+  if (slot == kSamplePrincessFigureSlot) return PrincessFigureSheet(tint);
+  if (slot == kSamplePrincessUnitSlot) return PrincessUnitSheet(tint);
   if (slot == kSamplePrincessOpeningSlot) return PrincessOpeningPicture(tint);
   if (slot == kSamplePrincessSystemSlot) return SampleSmallSystemSheet(tint);
   ImageWriter sheet(256, 256, 0x00000000u);
@@ -104,7 +213,9 @@ ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
 
 constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "oujo_hud.png"},
                                                    {kSamplePrincessOpeningSlot, kSamplePrincessOpeningPicture},
-                                                   {kSamplePrincessSystemSlot, "SystemUI_small.bmp"}};
+                                                   {kSamplePrincessSystemSlot, "SystemUI_small.bmp"},
+                                                   {kSamplePrincessFigureSlot, "oujo_figures.png"},
+                                                   {kSamplePrincessUnitSlot, "oujo_unit.png"}};
 constexpr SampleModePack kPrincessPack{"oujoTex", "oujo_", kPrincessPictures, &PrincessPictureFor,
                                        0xFF602040u, 0xFFF0E0E8u};
 

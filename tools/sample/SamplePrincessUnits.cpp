@@ -11,7 +11,9 @@
 namespace hgtools {
 namespace {
 
-// The common effect sheet (slot 70): 32-pixel cells.
+// The common effect sheet (slot 70) glows for the smoke, sparks and the
+// other passing pieces; the enemies, monsters, coins and chests have figures
+// of the mode's own. 32-pixel cells on both.
 constexpr int32_t kPrincessUnitSheet = 70;
 constexpr int32_t kPrincessUnitCell = 32;
 // Units put into play by the map's hooks: category 1 effects, 6 enemies.
@@ -41,6 +43,8 @@ void AddPrincessUnit(UnitTableWriter& table, int32_t id, const char* name, int32
   if (more != nullptr) more(unit);
   table.Add(unit);
 }
+
+void PrincessOnUnitSheet(UnitSpec& unit) { unit.texture = kSamplePrincessUnitSlot; }
 
 // An enemy: its behaviour kind, hit points, speed, notice range and gold;
 // every one plays the defeat sound when beaten.
@@ -109,7 +113,7 @@ UnitSpec PrincessMonsterSpec(int32_t id, const char* name, const PrincessUnitLoo
                 .hitNames = kSamplePrincessDefeatSound,
                 .terrainNames = "",
                 .maxHp = hitPoints,
-                .texture = kPrincessUnitSheet,
+                .texture = kSamplePrincessUnitSlot,
                 .sheetU = look.u,
                 .sheetV = look.v,
                 .cellSize = kPrincessUnitCell,
@@ -203,6 +207,7 @@ std::vector<uint8_t> SamplePrincessUnits() {
   });
   AddPrincessUnit(table, 1, "Arrow", 1, {384, 128, {4, 4, 8}}, [](UnitSpec& u) { u.animMode = 1; });
   AddPrincessUnit(table, 10, "Goblin", 2, {256, 0, {8, 6, 24}}, [](UnitSpec& u) {
+    u.texture = kSamplePrincessUnitSlot;
     u.terrainNames = "WALL|WATER";
     u.maxHp = 20;
     u.shadow = 1;
@@ -216,17 +221,20 @@ std::vector<uint8_t> SamplePrincessUnits() {
   // The battle's own pieces: markers, falling things, coins, smoke, remains and pick-ups.
   AddPrincessUnit(table, 263, "MeteorMark", 4, {0, 192, {16, 16, 4}}, nullptr);
   AddPrincessUnit(table, 264, "Meteor", 4, {32, 192, {12, 12, 24}}, nullptr);
-  AddPrincessUnit(table, 265, "Coin", 5, {64, 192, {6, 6, 12}}, nullptr);
+  AddPrincessUnit(table, 265, "Coin", 5, {64, 192, {6, 6, 12}}, &PrincessOnUnitSheet);
   AddPrincessUnit(table, 266, "Spark", 5, {96, 192, {4, 4, 8}}, nullptr);
   AddPrincessUnit(table, 267, "Smoke", 5, {128, 192, {8, 8, 16}}, nullptr);
   AddPrincessUnit(table, 276, "Remains", 5, {160, 192, {8, 8, 8}}, nullptr);
-  AddPrincessUnit(table, 284, "Chest", 6, {192, 192, {10, 8, 16}}, nullptr);
-  AddPrincessUnit(table, 285, "ChestOpen", 6, {224, 192, {10, 8, 16}}, nullptr);
+  AddPrincessUnit(table, 284, "Chest", 6, {192, 192, {10, 8, 16}}, &PrincessOnUnitSheet);
+  AddPrincessUnit(table, 285, "ChestOpen", 6, {224, 192, {10, 8, 16}}, &PrincessOnUnitSheet);
   for (const PrincessFeatureRow& monster : kPrincessFeatureUnits) AddPrincessFeatureUnit(table, monster);
   // The brittle enemy's shard, numbered by its sheet cell the way its shattering finds it.
   AddPrincessUnit(table, SamplePrincessShardUnit(), "GolemShard", 5,
                   {kSamplePrincessBrittleCell[0] + kPrincessUnitCell, kSamplePrincessBrittleCell[1], {8, 8, 8}},
-                  [](UnitSpec& u) { u.category = kPrincessEffectCategory; });
+                  [](UnitSpec& u) {
+                    u.category = kPrincessEffectCategory;
+                    u.texture = kSamplePrincessUnitSlot;
+                  });
   return table.Bytes();
 }
 
