@@ -10,6 +10,13 @@
 namespace {
 
 constexpr float kStrikeTouchHeight = 0.1f;
+
+// Hit points after a strike: the damage comes from a balance row and may be
+// anything in int range, so the result is kept in that range, never wrapped.
+int32_t KnightStrikeHitPoints(int32_t hitPoints, int32_t damage) {
+  const int64_t left = static_cast<int64_t>(hitPoints) - damage;
+  return static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+}
 constexpr float kStrikeDepthToText = 26843.544921875f;
 
 inline float StrikeUnitRandom() { return static_cast<float>(compat::rand() % 16384) / 16383.0f; }
@@ -115,13 +122,13 @@ bool CPrincessKnightSet::HitByEnemy(PrincessKnightFoe& foe) {
     if (k == nullptr || k->state != kKnightInFormation || !StrikeBoxesOverlap(KnightBox(*k), foeBox)) continue;
     touched = true;
     foe.strikeCount -= 1;
-    foe.hitPoints -= damage;
+    foe.hitPoints = KnightStrikeHitPoints(foe.hitPoints, damage);
     if (!immortal && slot >= 2) Fall(k, foe.position, foe.effectUnit);
   }
   CloseRanks(n);
   if (!touched) {
     if (!StrikeBoxesOverlap(foeBox, links_->PrincessHitBox())) return false;
-    foe.hitPoints -= damage;
+    foe.hitPoints = KnightStrikeHitPoints(foe.hitPoints, damage);
   }
   if (foe.strikeCount != 0) StrikeNearest(foe, foe.strikeCount, foe.effectUnit);
   links_->PushPrincessAway(foe);

@@ -458,6 +458,14 @@ TEST_F(KnightSetTest, RowValuesBeyondIntRangeAreCutToIt) {
     for (int r = first; r < first + 2 && text != nullptr; ++r) hurry |= text == links.YellText(r);
   }
   EXPECT_TRUE(hurry);
+  // A foe near the top of the range struck for that damage keeps the top
+  // instead of wrapping round.
+  set.immortal = true;
+  const PrincessKnight* lead = set.SlotKnight(0);
+  PrincessKnightFoe strong = Foe({lead->sprite.x, lead->sprite.y}, 2.0f, 3, kTop);
+  EXPECT_TRUE(set.HitByEnemy(strong));
+  EXPECT_EQ(strong.hitPoints, INT32_MAX);
+  set.immortal = false;
 }
 
 TEST_F(KnightSetTest, TerrainYellsFadeWithBetterShoes) {
