@@ -66,13 +66,11 @@ CPrincessArrowSet::CPrincessArrowSet(PrincessArrowLinks* links)
     arrow = PrincessArrow{};
     lists_[kFreeList].Append(&arrow);
   }
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.arrows = this;
+  EnterPrincessRegistry(&PrincessRegistry::arrows, this);
 }
 
 CPrincessArrowSet::~CPrincessArrowSet() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.arrows == this) {
-    root->registry.arrows = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::arrows, this);
 }
 
 void CPrincessArrowSet::SetLinks(PrincessArrowLinks* links) {

@@ -116,15 +116,14 @@ bool CPrincessCtrlUTT::Run(CPrincessCtrlSet& set) {
 
 CPrincessCtrlSet::CPrincessCtrlSet()
     : listCommands_(&PrincessListCommands()), scriptCommands_(&PrincessScriptCommands()) {
-  if (PrincessRegistry* registry = Registry()) registry->controlSet = this;
+  EnterPrincessRegistry(&PrincessRegistry::controlSet, this);
   PrincessControlChecks checks = GetPrincessControlChecks();
   checks.controlSetIdle = &ControlSetIdle;
   SetPrincessControlChecks(checks);
 }
 
 CPrincessCtrlSet::~CPrincessCtrlSet() {
-  PrincessRegistry* registry = Registry();
-  if (registry != nullptr && registry->controlSet == this) registry->controlSet = nullptr;
+  LeavePrincessRegistry(&PrincessRegistry::controlSet, this);
   // The root closes the windows still open when the mode ends.
   named_.clear();
 }

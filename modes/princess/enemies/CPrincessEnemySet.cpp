@@ -94,15 +94,13 @@ CPrincessEnemySet::CPrincessEnemySet(PrincessEnemyLinks* links)
   }
   moves_.reserve(kUnits);
   UseBuiltInBehaviours();
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.enemies = this;
+  EnterPrincessRegistry(&PrincessRegistry::enemies, this);
   SetPrincessEnemySpawnPort(this);
 }
 
 CPrincessEnemySet::~CPrincessEnemySet() {
   ClearPrincessEnemySpawnPort(this);
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.enemies == this) {
-    root->registry.enemies = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::enemies, this);
 }
 
 void CPrincessEnemySet::SetLinks(PrincessEnemyLinks* links) {

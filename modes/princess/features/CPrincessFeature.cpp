@@ -4,12 +4,11 @@
 #include "modes/princess/root/CPrincessZemra.h"
 
 CPrincessFeature::CPrincessFeature() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.feature = this;
+  EnterPrincessRegistry(&PrincessRegistry::feature, this);
 }
 
 CPrincessFeature::~CPrincessFeature() {
-  CPrincessZemra* root = CPrincessZemra::GetCurrent();
-  if (root != nullptr && root->registry.feature == this) root->registry.feature = nullptr;
+  LeavePrincessRegistry(&PrincessRegistry::feature, this);
 }
 
 void CPrincessFeature::Setup(const Vec2& position, int32_t mode, float a, float b, float c) {

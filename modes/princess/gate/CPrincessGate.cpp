@@ -134,13 +134,11 @@ void PrincessGateLinks::PlaySound(const char* name) { PlaySEByName(name); }
 // ---- the gate ----
 
 CPrincessGate::CPrincessGate(PrincessGateLinks* links) : links_(links != nullptr ? links : &DefaultGateLinks()) {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.gate = this;
+  EnterPrincessRegistry(&PrincessRegistry::gate, this);
 }
 
 CPrincessGate::~CPrincessGate() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.gate == this) {
-    root->registry.gate = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::gate, this);
 }
 
 void CPrincessGate::SetLinks(PrincessGateLinks* links) {

@@ -57,13 +57,11 @@ CPrincessGoddess::CPrincessGoddess(PrincessGoddessLinks* links)
     SetupPrincessSprite(&offering, nullptr, true);
     lists_[0].Append(&offering);
   }
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.goddess = this;
+  EnterPrincessRegistry(&PrincessRegistry::goddess, this);
 }
 
 CPrincessGoddess::~CPrincessGoddess() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.goddess == this) {
-    root->registry.goddess = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::goddess, this);
 }
 
 void CPrincessGoddess::SetLinks(PrincessGoddessLinks* links) {

@@ -89,13 +89,11 @@ CPrincessHUD::CPrincessHUD(PrincessHudLinks* links) : links_(links != nullptr ? 
   float row1[4] = {barX, barY, gaugeX, gaugeY};
   princessbalance::Read("InGameUI1", row1, 4);
   barX = row1[0], barY = row1[1], gaugeX = row1[2], gaugeY = row1[3];
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.hud = this;
+  EnterPrincessRegistry(&PrincessRegistry::hud, this);
 }
 
 CPrincessHUD::~CPrincessHUD() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.hud == this) {
-    root->registry.hud = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::hud, this);
   if (messageWindow) links_->CloseMessageWindow();
 }
 

@@ -113,13 +113,11 @@ CPrincessKnightSet::CPrincessKnightSet(PrincessKnightLinks* links)
     lists_[kKnightFree].Append(&knight);
   }
   std::fill(std::begin(yellRows_), std::end(yellRows_), -1);
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.knights = this;
+  EnterPrincessRegistry(&PrincessRegistry::knights, this);
 }
 
 CPrincessKnightSet::~CPrincessKnightSet() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.knights == this) {
-    root->registry.knights = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::knights, this);
 }
 
 void CPrincessKnightSet::SetLinks(PrincessKnightLinks* links) {

@@ -117,14 +117,12 @@ CPrincessMapCtr::CPrincessMapCtr() {
   const uint8_t* row = global != nullptr ? global->FindPrincessBallance(kEaseRow) : nullptr;
   easeFactor_ = PrincessMapBalance(row, 1, kDefaultEaseFactor);
   easeStep_ = PrincessMapBalance(row, 2, kDefaultEaseStep);
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.map = this;
+  EnterPrincessRegistry(&PrincessRegistry::map, this);
   SetPrincessMapView(this);
 }
 
 CPrincessMapCtr::~CPrincessMapCtr() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.map == this) {
-    root->registry.map = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::map, this);
   ClearPrincessMapView(this);
   map_.Release();
 }

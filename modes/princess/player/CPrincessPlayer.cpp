@@ -106,15 +106,14 @@ float PlayerDepth(float x, float y, float height) { return height + y * 0.1f + x
 }  // namespace
 
 CPrincessPlayer::CPrincessPlayer(PrincessPlayerLinks* links) : links_(links != nullptr ? links : &PlayerNoLinks()) {
-  if (PrincessRegistry* registry = PlayerRegistry()) registry->player = this;
+  EnterPrincessRegistry(&PrincessRegistry::player, this);
   PrincessControlChecks checks = GetPrincessControlChecks();
   checks.playerFree = &PlayerFreeCheck;
   SetPrincessControlChecks(checks);
 }
 
 CPrincessPlayer::~CPrincessPlayer() {
-  PrincessRegistry* registry = PlayerRegistry();
-  if (registry != nullptr && registry->player == this) registry->player = nullptr;
+  LeavePrincessRegistry(&PrincessRegistry::player, this);
 }
 
 void CPrincessPlayer::SetLinks(PrincessPlayerLinks* links) { links_ = links != nullptr ? links : &PlayerNoLinks(); }

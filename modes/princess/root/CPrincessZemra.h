@@ -57,6 +57,16 @@ struct PrincessBattleResult {
   int32_t knightsLost = 0;
 };
 
+class CPrincessZemra;
+
+// A battle object enters its registry member of the running root as it is
+// made (no root: nothing), and leaves it as it goes, only while the member
+// still names it (a newer object may have taken the place).
+template <class T>
+void EnterPrincessRegistry(T* PrincessRegistry::*member, T* object);
+template <class T>
+void LeavePrincessRegistry(T* PrincessRegistry::*member, const T* object);
+
 class CPrincessZemra : public CSeqSkeleton {
  public:
   static constexpr int kSceneId = 17;
@@ -109,3 +119,14 @@ class CPrincessZemra : public CSeqSkeleton {
   std::unique_ptr<CUnrealTimeTable> commonScript;
   uint32_t startUpStep = 0;  // 0 to 3
 };
+
+template <class T>
+void EnterPrincessRegistry(T* PrincessRegistry::*member, T* object) {
+  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.*member = object;
+}
+
+template <class T>
+void LeavePrincessRegistry(T* PrincessRegistry::*member, const T* object) {
+  CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  if (root != nullptr && root->registry.*member == object) root->registry.*member = nullptr;
+}

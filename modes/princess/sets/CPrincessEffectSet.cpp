@@ -253,12 +253,11 @@ CPrincessEffectSet::CPrincessEffectSet() {
   for (PrincessEffect& effect : records_) lists_[kFreeList].Append(&effect);
   // One frame's removals fit without growing; more grow the list by a pool's worth.
   removals_.reserve(kRecords);
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.effects = this;
+  EnterPrincessRegistry(&PrincessRegistry::effects, this);
 }
 
 CPrincessEffectSet::~CPrincessEffectSet() {
-  CPrincessZemra* root = CPrincessZemra::GetCurrent();
-  if (root != nullptr && root->registry.effects == this) root->registry.effects = nullptr;
+  LeavePrincessRegistry(&PrincessRegistry::effects, this);
 }
 
 PrincessEffect* CPrincessEffectSet::TakeFree() { return lists_[kFreeList].oldest; }

@@ -38,13 +38,11 @@ inline Vec2 GroupClampBoxToView(const Vec2& delta, const Vec2& point, const Rect
 CPrincessGroupSet::CPrincessGroupSet(PrincessGroupLinks* links)
     : links_(links != nullptr ? links : &DefaultGroupLinks()) {
   pool_.Reset();
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.groups = this;
+  EnterPrincessRegistry(&PrincessRegistry::groups, this);
 }
 
 CPrincessGroupSet::~CPrincessGroupSet() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.groups == this) {
-    root->registry.groups = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::groups, this);
   // Enemies outliving the set must not point into it.
   for (PrincessGroup& group : pool_.records) {
     if (group.leader != nullptr) group.leader->group = nullptr;

@@ -64,13 +64,11 @@ CPrincessTreasureSet::CPrincessTreasureSet(PrincessTreasureLinks* links)
   float sparkle[1] = {cycleSparkleInterval_};
   princessbalance::Read("EfxCycle", sparkle, 1);
   cycleSparkleInterval_ = sparkle[0];
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent()) root->registry.treasures = this;
+  EnterPrincessRegistry(&PrincessRegistry::treasures, this);
 }
 
 CPrincessTreasureSet::~CPrincessTreasureSet() {
-  if (CPrincessZemra* root = CPrincessZemra::GetCurrent(); root != nullptr && root->registry.treasures == this) {
-    root->registry.treasures = nullptr;
-  }
+  LeavePrincessRegistry(&PrincessRegistry::treasures, this);
 }
 
 void CPrincessTreasureSet::SetLinks(PrincessTreasureLinks* links) {
