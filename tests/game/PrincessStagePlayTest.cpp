@@ -1,7 +1,9 @@
-// The princess's stages played without input on the sample data: on the first the gate lets her out, the outward trip's last row reaches the goal, the trip turns and she comes home to the result; on the second the script stops her until the time is up.
+// The princess's stages played on the sample data: without input on the first the gate lets her out, the outward trip's last row reaches the goal, the trip turns and she comes home to the result, and with fire held she brings down the chaser past the turn and takes its coin; on the second the script stops her until the time is up.
 #include <gtest/gtest.h>
 
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/control/CPrincessCtrlSet.h"
+#include "modes/princess/enemies/CPrincessEnemySet.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "tests/game/PrincessPlayer.h"
@@ -25,6 +27,20 @@ class PrincessStagePlay : public princessplay::PrincessPlayer {
     Tap(kDecide);
     ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300));
   }
+  CPrincessBattle* Battle() const { return SubScene<CPrincessBattle>(); }
+  // The active chaser the map places past the turn; null before it comes in
+  // and once it is down.
+  const PrincessEnemyUnit* ActiveChaser() const {
+    constexpr int kChaserKind = 1;
+    CPrincessBattle* battle = Battle();
+    if (battle == nullptr) return nullptr;
+    for (const PrincessEnemyUnit* unit = battle->Enemies().ListOf(CPrincessEnemySet::kActive).oldest; unit != nullptr;
+         unit = unit->next) {
+      if (unit->aiKind == kChaserKind) return unit;
+    }
+    return nullptr;
+  }
+  static constexpr int kFireRight = 'X';
 };
 
 TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsksForTheResult) {
@@ -41,6 +57,34 @@ TEST_F(PrincessStagePlay, WithoutInputTheFirstStageReachesItsGoalComesHomeAndAsk
   EXPECT_EQ(root->result.goalReached, 1);
   EXPECT_EQ(root->result.knightsLost, 0);
   EXPECT_GT(root->result.playFrames, 0);
+}
+
+// Shooting right all the way: the chaser that waits past the turn is hit, falls
+// and flings out its coin, which comes to her and raises the gold; hiring the
+// knights only ever lowers it, so a rise is the coin.
+TEST_F(PrincessStagePlay, WithFireHeldRightTheChaserPastTheTurnFallsAndItsCoinRaisesTheGold) {
+  IntoTheStage(0);
+  if (HasFatalFailure()) return;
+  Game().Input().SetKey(kFireRight, true);
+  int16_t chaserStart = 0;
+  ASSERT_TRUE(Wait([&] {
+    const PrincessEnemyUnit* chaser = ActiveChaser();
+    if (chaser != nullptr && chaserStart == 0) chaserStart = chaser->hitPoints;
+    return chaser != nullptr && chaser->hitPoints < chaserStart;
+  }, 3000)) << "an arrow reaches the chaser";
+  Picture("tests/data/princess_stage_shooting.png");
+  const int32_t goldBefore = Battle()->gold;
+  bool rose = false;
+  int32_t last = goldBefore;
+  ASSERT_TRUE(Wait([&] {
+    CPrincessBattle* battle = Battle();
+    if (battle == nullptr) return true;
+    rose = rose || battle->gold > last;
+    last = battle->gold;
+    return rose;
+  }, 600)) << "the gold went from " << goldBefore << " to " << last;
+  EXPECT_EQ(ActiveChaser(), nullptr) << "the chaser is down";
+  Game().Input().SetKey(kFireRight, false);
 }
 
 // Stage 1's script stops her: the trip never ends and the time runs out.

@@ -22,6 +22,8 @@ inline constexpr const char* kSamplePrincessStartLabel = "Start";
 // Enemies of the behaviour kinds 0 to 7, unit ids kSamplePrincessFirstEnemy + kind.
 inline constexpr int32_t kSamplePrincessFirstEnemy = 30;
 inline constexpr int kSamplePrincessEnemyKinds = 8;
+// The chaser (behaviour kind 1) the first stage's map places.
+inline constexpr int32_t kSamplePrincessChaser = kSamplePrincessFirstEnemy + 1;
 // The brittle enemy's sheet cell; its shard's unit id follows from it.
 inline constexpr int32_t kSamplePrincessBrittleCell[2] = {96, 224};
 // The sound every enemy's row names for its defeat.

@@ -47,6 +47,8 @@ TileMapWriter SamplePrincessMapTiles() {
     }
   }
   for (const PrincessPlacement& unit : kPrincessStartPlacements) map.Set(CMapChip::kPlacement, unit.x, unit.y, unit.unit);
+  map.Set(CMapChip::kPlacement, kSamplePrincessChaserColumn, kSamplePrincessChaserRow,
+          static_cast<uint8_t>(kSamplePrincessChaser));
   for (const PrincessPlacement& unit : kPrincessReturnPlacements) map.Set(CMapChip::kModeLayer1, unit.x, unit.y, unit.unit);
   return map;
 }

@@ -24,6 +24,12 @@ inline constexpr uint8_t kSamplePrincessStartUnit = 20;
 inline constexpr uint8_t kSamplePrincessReturnUnit = 21;
 inline constexpr int kSamplePrincessStartUnits = 3;
 inline constexpr int kSamplePrincessReturnUnits = 2;
+// A chaser waits on her row just past where the outward trip turns: out of
+// its notice range, so a princess who does not shoot keeps every knight, and
+// near enough that one shooting right from the turn brings it down and its
+// coins come to her.
+inline constexpr int kSamplePrincessChaserColumn = 36;
+inline constexpr int kSamplePrincessChaserRow = 6;
 // A tile layer's "nothing here".
 inline constexpr uint8_t kSamplePrincessNoUnit = 0;
 

@@ -6,6 +6,7 @@
 #include "tools/sample/SamplePrincess.h"
 #include "tools/writers/TableWriter.h"
 #include "tools/writers/UnitTableWriter.h"
+#include "modes/princess/features/PrincessFeatureLinks.h"
 #include "world/unit/UnitFields.h"
 
 namespace hgtools {
@@ -63,7 +64,7 @@ struct PrincessEnemyRow {
 // One of each behaviour kind 0 to 7, in kind order.
 constexpr PrincessEnemyRow kPrincessEnemies[] = {
     {kSamplePrincessFirstEnemy + 0, "Turret", 0, {0, 224, {10, 8, 24}}, 6, 0.0f, 0, 5, ""},
-    {kSamplePrincessFirstEnemy + 1, "Wolf", 1, {32, 224, {8, 6, 20}}, 4, 1.5f, 160, 3, ""},
+    {kSamplePrincessFirstEnemy + 1, "Wolf", 1, {32, 224, {8, 6, 20}}, 2, 1.5f, 100, 3, ""},
     {kSamplePrincessFirstEnemy + 2, "Stone", 2, {64, 224, {4, 4, 8}}, 1, 3.0f, 0, 0, ""},
     {kSamplePrincessFirstEnemy + 3, "Golem", 3, {kSamplePrincessBrittleCell[0], kSamplePrincessBrittleCell[1], {12, 10, 32}},
      12, 0.8f, 140, 8, ""},
@@ -86,6 +87,7 @@ struct PrincessFeatureRow {
 };
 constexpr PrincessFeatureRow kPrincessFeatureUnits[] = {
     {300, "GiantSlime", {0, 160, {20, 16, 32}}, 60, kPrincessInertKind, 1.0f},
+    {301, "Slimelet", {0, 160, {10, 8, 16}}, 8, kPrincessInertKind, 1.0f},
     {310, "GiantSlimeII", {0, 160, {24, 20, 40}}, 90, kPrincessInertKind, 1.2f},
     {320, "GiantFrog", {32, 160, {20, 16, 32}}, 70, kPrincessInertKind, 1.0f},
     {321, "GiantFrogII", {32, 160, {24, 20, 40}}, 100, kPrincessInertKind, 1.2f},
@@ -154,8 +156,34 @@ void AddPrincessEnemy(UnitTableWriter& table, const PrincessEnemyRow& e) {
   table.Add(unit);
 }
 
+// What the features read of their monsters: the slimes' splits (the second
+// slime into two of the first, the first into three small ones), the frogs'
+// waits and leaps, the jointed monster's link lengths and the final dragon's
+// timing.
+struct PrincessFeatureValue {
+  int32_t id;
+  UnitField field;
+  double value;
+};
+const PrincessFeatureValue kPrincessFeatureValues[] = {
+    {300, princessfeatureunit::kSplitUnitId, 301},   {300, princessfeatureunit::kSplitCount, 3},
+    {310, princessfeatureunit::kSplitUnitId, 300},   {310, princessfeatureunit::kSplitCount, 2},
+    {320, princessfeatureunit::kMinimumWait, 40},    {320, princessfeatureunit::kMaximumWait, 120},
+    {320, princessfeatureunit::kLeapLength, 30},     {320, princessfeatureunit::kLeapStrength, 12},
+    {321, princessfeatureunit::kMinimumWait, 30},    {321, princessfeatureunit::kMaximumWait, 90},
+    {321, princessfeatureunit::kLeapLength, 24},     {321, princessfeatureunit::kLeapStrength, 14},
+    {331, princessfeatureunit::kLinkLength, 28},     {332, princessfeatureunit::kLinkLength, 18},
+    {334, princessfeatureunit::kLinkLength, 14},     {342, princessfeatureunit::kParameters[0], 60},
+    {342, princessfeatureunit::kParameters[1], 45},  {342, princessfeatureunit::kParameters[2], 9000},
+    {342, princessfeatureunit::kParameters[3], 90},  {342, princessfeatureunit::kParameters[4], 18000},
+};
+
 void AddPrincessFeatureUnit(UnitTableWriter& table, const PrincessFeatureRow& m) {
-  table.Add(PrincessMonsterSpec(m.id, m.name, m.look, m.hitPoints, m.aiKind, m.speed));
+  UnitSpec unit = PrincessMonsterSpec(m.id, m.name, m.look, m.hitPoints, m.aiKind, m.speed);
+  for (const PrincessFeatureValue& v : kPrincessFeatureValues) {
+    if (v.id == m.id) unit.named.push_back({v.field, v.value});
+  }
+  table.Add(unit);
 }
 
 // Balance rows as the objects' own defaults have them, so the sample plays
@@ -187,7 +215,7 @@ constexpr PrincessBalanceValues kPrincessBalanceRows[] = {
     {"InGameUI1", {300.0f, 20.0f, 20.0f, 260.0f}},
     {"InGameUI2", {0.0f, 0.0f, 0.0f, 0.0f, 100.0f}},
     {"Gate", {0.05f, 0.05f}},
-    {"Absorber", {50.0f, 150.0f, 3.5f}},
+    {"Absorber", {100.0f, 200.0f, 3.5f}},
     {"EventScroll", {0.0f, 0.2f, 1.0f}},
 };
 
@@ -200,7 +228,8 @@ void AddPrincessBalanceRow(TableWriter& table, const char* name, const std::arra
 std::vector<uint8_t> SamplePrincessUnits() {
   UnitTableWriter table;
   // The princess table has no flag table: kinds are the rows' own numbers.
-  AddPrincessUnit(table, 0, "Princess", 0, {0, 0, {10, 8, 40}}, [](UnitSpec& u) {
+  // Her box is lifted as high as a coin's, so the coins pulled to her are taken.
+  AddPrincessUnit(table, 0, "Princess", 0, {0, 0, {10, 8, 12}}, [](UnitSpec& u) {
     u.terrainNames = "WALL|WATER|SWAMP";
     u.maxHp = 50;
     u.shadow = 1;

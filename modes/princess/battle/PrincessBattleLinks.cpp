@@ -203,6 +203,8 @@ RectF PrincessBattleKnightLinks::PrincessHitBox() const { return BattleWorldBox(
 bool PrincessBattleKnightLinks::PrincessFree() const { return battle_.Player().IsFree(); }
 bool PrincessBattleKnightLinks::PrincessControllable() const { return battle_.Player().IsControllable(); }
 bool PrincessBattleKnightLinks::PrincessInCharismaMode() const { return battle_.Player().yelling; }
+// Her yell cycle starts over, as it does when the knights stop yelling.
+void PrincessBattleKnightLinks::ResetPrincessCounter() { battle_.Player().yellPhase = 0.0f; }
 bool PrincessBattleKnightLinks::ScriptsDone() const {
   const CPrincessCtrlSet& control = battle_.Scripts().Control();
   return control.stage.done && control.common.done;
@@ -321,13 +323,14 @@ PrincessEnemyUnit* PrincessBattleFeatureLinks::UnitOf(const PrincessFeatureEnemy
   return battle_.Enemies().UnitOfFeature(&enemy);
 }
 
-PrincessFeatureEnemy* PrincessBattleFeatureLinks::Adopt(PrincessEnemyUnit* unit, int32_t unitId) {
+PrincessFeatureEnemy* PrincessBattleFeatureLinks::Adopt(PrincessEnemyUnit* unit, int32_t unitId) const {
   if (unit == nullptr) return nullptr;
   PrincessFeatureEnemy& record = unit->feature;
   record = PrincessFeatureEnemy{};
   record.sprite = &unit->sprite;
   record.unitId = unitId;
   record.baseSpeed = unit->speed;
+  if (const UnitRecord* row = FindUnit(unitId)) princessfeature::FillFromUnit(record, *row);
   return &record;
 }
 

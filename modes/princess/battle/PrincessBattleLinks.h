@@ -116,6 +116,7 @@ class PrincessBattleKnightLinks : public PrincessKnightLinks, PrincessBattlePart
   bool PrincessFree() const override;
   bool PrincessControllable() const override;
   bool PrincessInCharismaMode() const override;
+  void ResetPrincessCounter() override;
   bool ScriptsDone() const override;
   bool FeatureMoving() const override;
   Vec2 ScrollStep() const override;
@@ -226,7 +227,7 @@ class PrincessBattleFeatureLinks : public PrincessFeatureLinks, PrincessBattlePa
  private:
   // A freshly made unit handed to the feature: its record cleared over the
   // unit's own sprite, with the unit's id and speed.
-  static PrincessFeatureEnemy* Adopt(PrincessEnemyUnit* unit, int32_t unitId);
+  PrincessFeatureEnemy* Adopt(PrincessEnemyUnit* unit, int32_t unitId) const;
 };
 
 // What the effects read of the battle and do to it: the freeze, the princess,

@@ -117,6 +117,23 @@ Vec2 UnitToward(const Vec2& from, const Vec2& to) {
 
 Vec2 PositionOf(const PrincessFeatureEnemy& enemy) { return {enemy.sprite->x, enemy.sprite->y}; }
 
+void FillFromUnit(PrincessFeatureEnemy& enemy, const UnitRecord& unit) {
+  namespace f = princessfeatureunit;
+  // Every one is a 16-bit field, so a word of any size lands in range.
+  const auto low16 = [&](const UnitField& field) { return static_cast<int16_t>(UnitInt(unit, field)); };
+  enemy.splitUnit = low16(f::kSplitUnitId);
+  enemy.splitCount = low16(f::kSplitCount);
+  enemy.minWait = static_cast<uint16_t>(low16(f::kMinimumWait));
+  enemy.maxWait = static_cast<uint16_t>(low16(f::kMaximumWait));
+  enemy.leapLength = static_cast<uint16_t>(low16(f::kLeapLength));
+  enemy.leapStrength = low16(f::kLeapStrength);
+  enemy.linkLength = low16(f::kLinkLength);
+  for (size_t i = 0; i < enemy.params.size(); ++i) enemy.params[i] = low16(f::kParameters[i]);
+  // A monster jumps and runs at its unit's speed.
+  enemy.jumpSpeed = UnitFloat(unit, princessunit::kSpeed);
+  enemy.baseSpeed = enemy.jumpSpeed;
+}
+
 void SetPosition(PrincessFeatureEnemy& enemy, const Vec2& at) {
   enemy.sprite->x = at.x;
   enemy.sprite->y = at.y;

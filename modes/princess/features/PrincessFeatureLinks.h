@@ -7,6 +7,7 @@
 #include "modes/princess/sprites/CPrincessAutoControl.h"
 #include "modes/princess/sprites/PrincessSprite.h"
 #include "runtime/util/Geometry.h"
+#include "world/unit/UnitFields.h"
 
 struct PrincessFeatureEnemy;
 struct UnitRecord;
@@ -38,6 +39,26 @@ inline constexpr float kHalfHeight = 135.0f;
 inline constexpr int32_t kGoalFlag = 199;
 inline constexpr int32_t kTintUnitId = 267;
 }  // namespace princessfeature
+
+// The words of a stage monster's unit row its feature reads. They are the
+// hide and move cycles' words, which a monster its feature drives never runs,
+// and each feature gives them its own meaning.
+namespace princessfeatureunit {
+inline constexpr UnitField kSplitUnitId{"split unit id", 43, UnitFieldType::kLow16};
+inline constexpr UnitField kSplitCount{"split count", 44, UnitFieldType::kLow16};
+inline constexpr UnitField kMinimumWait{"minimum wait", 43, UnitFieldType::kLow16};
+inline constexpr UnitField kMaximumWait{"maximum wait", 44, UnitFieldType::kLow16};
+inline constexpr UnitField kLeapLength{"leap length", 45, UnitFieldType::kLow16};
+inline constexpr UnitField kLeapStrength{"leap strength", 46, UnitFieldType::kLow16};
+inline constexpr UnitField kLinkLength{"link length", 43, UnitFieldType::kLow16};
+// The final dragon's wait frames, turn frames, turn angle, sweep frames and
+// sweep angle (hundredths of a degree).
+inline constexpr UnitField kParameters[5] = {{"parameter 1", 43, UnitFieldType::kLow16},
+                                             {"parameter 2", 44, UnitFieldType::kLow16},
+                                             {"parameter 3", 45, UnitFieldType::kLow16},
+                                             {"parameter 4", 46, UnitFieldType::kLow16},
+                                             {"parameter 5", 47, UnitFieldType::kLow16}};
+}  // namespace princessfeatureunit
 
 // The part of an enemy record of the enemy set that a stage feature drives.
 // The enemy set fills `sprite` and the unit's values when it makes the enemy
@@ -212,6 +233,9 @@ bool OwnerIsLive(const PrincessFeatureEnemy* enemy);
 // The unit vector from a to b; zero when they meet.
 Vec2 UnitToward(const Vec2& from, const Vec2& to);
 Vec2 PositionOf(const PrincessFeatureEnemy& enemy);
+// The values an enemy's feature reads from its unit: the split, the leaps,
+// the link length, the speeds and the five parameters.
+void FillFromUnit(PrincessFeatureEnemy& enemy, const UnitRecord& unit);
 void SetPosition(PrincessFeatureEnemy& enemy, const Vec2& at);
 // The sprite mirrored while it stands right of the princess.
 void FacePrincess(PrincessFeatureEnemy& enemy, const PrincessFeatureLinks& links);

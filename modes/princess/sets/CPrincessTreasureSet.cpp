@@ -94,7 +94,11 @@ void CPrincessTreasureSet::InitFromUnit(const UnitRecord& unit, PrincessTreasure
   InitRecord(treasure);
   links_->SetupSprite(unit, treasure->sprite);
   treasure->sprite.height = 0.0f;
+  // The same lift as the princess's own box, so that a coin pulled onto her
+  // position meets her box.
   treasure->box = unit.box;
+  treasure->box.top -= unit.box.high;
+  treasure->box.bottom -= unit.box.high;
   switch (unit.category) {
     case princesstreasureunit::kCycleCategory:
       treasure->onUpdate = CycleSparkle;

@@ -18,7 +18,7 @@ using PrincessTreasureCallback = bool (*)(CPrincessTreasureSet* set, PrincessTre
 
 struct PrincessTreasure {
   SpriteObject sprite;  // its height is the height above the ground
-  UnitBox box;          // the touch box about the position
+  UnitBox box;          // the touch box about the position, lifted as every princess sprite's is
   PrincessTreasure* prev = nullptr;
   PrincessTreasure* next = nullptr;
   uint8_t list = 0;

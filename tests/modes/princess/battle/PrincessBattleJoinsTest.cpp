@@ -1,6 +1,7 @@
 // Tests of the battle's joins with real objects: arrows and knights on the enemy set's units, their drops reaching the princess's purse, a feature's enemies as the set's own units, and treasures reaching the effects and the enemies.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "modes/princess/arrows/CPrincessArrowSet.h"
@@ -35,7 +36,9 @@ class PrincessBattleJoinsTest : public princesstest::PrincessRootFixture {
     enemy.category = 6;
     enemy.box = {24, 24, 0};
     enemy.named = {{f::kHitPoints, 30}, {f::kGoldDropped, 7}, {f::kReward, 5}, {f::kKnightAllowance, 3},
-                   {f::kAiKind, 0}};
+                   {f::kAiKind, 0}, {f::kSpeed, 1.5}, {princessfeatureunit::kParameters[0], 301},
+                   {princessfeatureunit::kParameters[1], 3}, {princessfeatureunit::kParameters[2], 9000},
+                   {princessfeatureunit::kParameters[3], -2}, {princessfeatureunit::kParameters[4], 70000}};
     hgtools::UnitSpec princess;
     princess.id = CPrincessPlayer::kUnitId;
     princess.name = "Princess";
@@ -169,6 +172,18 @@ TEST_F(PrincessBattleJoinsTest, AFeaturesEnemyIsTheEnemySetsOwnUnit) {
   EXPECT_EQ(record->sprite, &unit->sprite);
   EXPECT_EQ(record->unitId, kJoinsEnemyId);
   EXPECT_EQ(links.HitPoints(*record), 30);
+  // What its feature reads of the unit: the words as each feature names them,
+  // each kept to 16 bits.
+  EXPECT_EQ(record->splitUnit, 301);
+  EXPECT_EQ(record->splitCount, 3);
+  EXPECT_EQ(record->minWait, 301);
+  EXPECT_EQ(record->maxWait, 3);
+  EXPECT_EQ(record->leapLength, 9000);
+  EXPECT_EQ(record->leapStrength, -2);
+  EXPECT_EQ(record->linkLength, 301);
+  EXPECT_EQ(record->params, (std::array<int16_t, 5>{301, 3, 9000, -2, static_cast<int16_t>(70000)}));
+  EXPECT_FLOAT_EQ(record->jumpSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(record->baseSpeed, 1.5f);
 
   // An event holds every unit but those a feature keeps going.
   PrincessEnemyUnit& plain = EnemyAt(*battle, {120.0f, 60.0f});
@@ -202,6 +217,17 @@ TEST_F(PrincessBattleJoinsTest, AFeaturesEnemyIsTheEnemySetsOwnUnit) {
   links.SetHitPoints(*record, 0);
   EXPECT_FALSE(links.CheckDefeat(*record, true)) << "an immortal unit is never defeated";
   EXPECT_GT(links.HitPoints(*record), 0);
+}
+
+// With two knights or fewer left a blow empties the charisma gauge and starts
+// her yell cycle over.
+TEST_F(PrincessBattleJoinsTest, ABlowToAThinEscortStartsHerYellCycleOver) {
+  auto battle = Playing(2);
+  battle->Knights().charismaGauge = 40.0f;
+  battle->Player().yellPhase = 3.0f;
+  battle->Knights().ResetCharisma();
+  EXPECT_EQ(battle->Knights().charismaGauge, 0.0f);
+  EXPECT_EQ(battle->Player().yellPhase, 0.0f);
 }
 
 // Taken treasures: a power-up raises the battle's cool-down through the effect

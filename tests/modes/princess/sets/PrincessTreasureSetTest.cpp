@@ -20,14 +20,14 @@ constexpr int32_t kPlainUnit = 42;
 constexpr int32_t kPowerUpGives = 500;
 
 // The battle as the treasure set sees it: a princess that can be steered
-// (unless told otherwise) with a 16 x 16 box about her position, far from the
-// treasures until a test moves her; gold, tokens, sounds and calls recorded.
+// (unless told otherwise) with a 16 x 16 box lifted 16 above her position as
+// her sprite's is, like the treasures' boxes, far from them until a test moves her; gold, tokens, sounds and calls recorded.
 class RecordingTreasureLinks : public PrincessTreasureLinks {
  public:
   bool PrincessControllable() const override { return controllable; }
   Vec2 PrincessPosition() const override { return princess; }
   RectF PrincessHitBox() const override {
-    return {princess.x - 8.0f, princess.y - 8.0f, princess.x + 8.0f, princess.y + 8.0f};
+    return {princess.x - 8.0f, princess.y - 24.0f, princess.x + 8.0f, princess.y - 8.0f};
   }
   Vec2 ScrollMovement() const override { return scroll; }
   int32_t FormationCount() const override { return formation; }
