@@ -18,14 +18,18 @@ struct PrincessSaveRecord {
     if (InRange(n)) eventFlags[n / 8] &= static_cast<uint8_t>(~(1u << (n % 8)));
   }
 
+  static constexpr int kStages = 40;
+  static constexpr uint8_t kNoFewestLost = 0xFF;
+  static constexpr uint32_t kNoBestTime = 0xFFFFFFFFu;
+
   uint8_t stateBits = 0;
-  uint8_t progress = 0;
+  uint8_t progress = 0;  // the picture variant, 0 to 2; also her look on the battle's sheet
   int16_t knightSupply = 0;
   int32_t gold = 0;
-  uint8_t reserved8[40] = {};
-  int32_t stageRecords[10] = {};  // -1 until the result scene writes them
-  uint8_t reserved88[160] = {};
-  uint8_t recordTable[160] = {};  // 0xFF until the mode's scenes write it
+  uint8_t bestClass[kStages] = {};
+  uint8_t fewestLost[kStages] = {};  // kNoFewestLost until a stage is won
+  int32_t bestScore[kStages] = {};
+  uint32_t bestTime[kStages] = {};  // frames; kNoBestTime until a stage is won
   uint8_t eventFlags[kFlags / 8] = {};
 
  private:
@@ -35,6 +39,9 @@ struct PrincessSaveRecord {
 static_assert(sizeof(PrincessSaveRecord) == 440);
 static_assert(offsetof(PrincessSaveRecord, knightSupply) == 2);
 static_assert(offsetof(PrincessSaveRecord, gold) == 4);
-static_assert(offsetof(PrincessSaveRecord, stageRecords) == 48);
-static_assert(offsetof(PrincessSaveRecord, recordTable) == 248);
+static_assert(offsetof(PrincessSaveRecord, bestClass) == 8);
+static_assert(offsetof(PrincessSaveRecord, fewestLost) == 48);
+static_assert(offsetof(PrincessSaveRecord, bestScore) == 88);
+static_assert(offsetof(PrincessSaveRecord, bestTime) == 248);
+static_assert(offsetof(PrincessSaveRecord, eventFlags) == 408);
 static_assert(offsetof(PrincessSaveRecord, eventFlags) == 408);

@@ -30,7 +30,7 @@ TEST_F(PrincessServicesTest, FlagsOutsideTheRangeReadClearAndAreNeverWritten) {
   const std::array<uint8_t, 32> none{};
   EXPECT_EQ(std::memcmp(Flags(), none.data(), none.size()), 0) << "no flag byte changed";
   // The fields before the flags are left alone too.
-  EXPECT_EQ(GetPrincessSave()->recordTable[159], 0);
+  EXPECT_EQ(GetPrincessSave()->bestTime[39], 0);
 }
 
 TEST_F(PrincessServicesTest, FlagNLivesInBitNMod8OfByteNDiv8) {
