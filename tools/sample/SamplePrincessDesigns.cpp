@@ -112,6 +112,10 @@ std::vector<uint8_t> SamplePrincessDesigns() {
                                   {"Yes", "No"}, 1});
   // The windows that only read keys open this design: nothing to draw.
   table.AddRoot("PrincessNull");
+  AddSamplePrincessEntryDesigns(table);
+  AddSamplePrincessSelectDesigns(table);
+  AddSamplePrincessResultDesigns(table);
+  AddSamplePrincessGameOverDesigns(table);
   return table.Bytes();
 }
 

@@ -16,6 +16,14 @@ inline constexpr int kSamplePrincessChoiceAnswers = 2;
 inline constexpr const char* kSamplePrincessPauseDesigns[3] = {"PrincessPauseOnGame", "PrincessPauseRetry",
                                                                 "PrincessPauseRetire"};
 
+class UIDesignTableWriter;
+
+// The designs of the mode's scenes, each scene's own file adding them to the table.
+void AddSamplePrincessEntryDesigns(UIDesignTableWriter& table);
+void AddSamplePrincessSelectDesigns(UIDesignTableWriter& table);
+void AddSamplePrincessResultDesigns(UIDesignTableWriter& table);
+void AddSamplePrincessGameOverDesigns(UIDesignTableWriter& table);
+
 std::vector<uint8_t> SamplePrincessDesigns();
 void BuildSamplePrincessDesigns(SampleTree& tree);
 
