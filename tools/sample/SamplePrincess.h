@@ -9,6 +9,7 @@ namespace hgtools {
 
 class SampleTree;
 class TableWriter;
+class UnrealTimeTableWriter;
 
 // Stage rows 0 to 9: 0 and 1 on maps of their own and without a feature;
 // 2 to 9 on stage 0's map, each with feature kind stage - 1 (1 to 8), set up
@@ -67,6 +68,16 @@ std::vector<uint8_t> SamplePrincessBalance();
 std::vector<uint8_t> SamplePrincessCommonScript();
 // A stage's dictionary: its outward and return event lists and its script.
 std::vector<uint8_t> SamplePrincessStageDictionary(int stage);
+
+// The story events: a stage's row names its pre-stage and post-stage labels
+// when the stage has them, and its script holds them; the common script holds
+// the ending.
+inline constexpr const char* kSamplePrincessPreLabel = "Pre";
+inline constexpr const char* kSamplePrincessPostLabel = "Post";
+bool SamplePrincessStageHasPreEvent(int stage);
+bool SamplePrincessStageHasPostEvent(int stage);
+void AddSamplePrincessStageEvents(int stage, UnrealTimeTableWriter& script);
+void AddSamplePrincessCommonEvents(UnrealTimeTableWriter& script);
 // The knights' yells for the string list's row-read sub-table: each
 // "PrincessYell_*" row followed by the variants picked after it, the martyr
 // row by the 97 lines dealt after it.

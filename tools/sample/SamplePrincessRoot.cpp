@@ -271,6 +271,7 @@ std::vector<uint8_t> SamplePrincessCommonScript() {
       .Row(ScriptCommand(15, 1))
       .Row(ScriptCommand(2, 0, {flag}));
   script.Label("Ending").Row(ScriptCommand(32, 0, {"The End", "120", "True"}));
+  AddSamplePrincessCommonEvents(script);
   // Every command once, in order, each with texts its handler reads safely.
   script.Label("AllCommands")
       .Row(ScriptCommand(0, 0))
@@ -323,6 +324,7 @@ std::vector<uint8_t> SamplePrincessStageDictionary(int stage) {
     const PrincessFeatureSetup& f = kPrincessFeatureSetups[stage - kSamplePrincessFirstFeatureStage];
     script.Row(ScriptCommand(30, f.mode, {f.at, f.values[0], f.values[1], f.values[2]}));
   }
+  AddSamplePrincessStageEvents(stage, script);
   ContainerWriter dictionary;
   // Reaching the far end of the outward trip is the goal: the trip turns for
   // home. The row asks for no flag (a flag of 0 would be flag 0).
