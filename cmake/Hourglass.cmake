@@ -122,10 +122,15 @@ function(hg_add_subsystem folder target)
   endif()
 endfunction()
 
-# hg_add_test_folder(<folder-under-tests>): every .cpp in the folder makes one
-# GoogleTest executable, registered with CTest test by test. The entry comes
-# from tests/support (it sets the environment the tests expect).
+# hg_add_test_folder(<folder-under-tests> [PER_TEST]): every .cpp in the folder
+# makes one GoogleTest executable. The entry comes from tests/support (it sets
+# the environment the tests expect). CTest runs the executable as one test:
+# most tests take milliseconds, and a process of its own for each cost more
+# than the tests themselves, above all under the sanitizers. PER_TEST
+# registers it test by test instead, for folders of long tests that CTest then
+# spreads over the cores.
 function(hg_add_test_folder folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PER_TEST" "" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -154,7 +159,12 @@ function(hg_add_test_folder folder)
       set_property(GLOBAL PROPERTY HG_TEST_PCH_DONOR test_${name})
     endif()
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")
+  if(arg_PER_TEST)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")
+  else()
+    add_test(NAME test_${name} COMMAND test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "HOURGLASS_HEADLESS=1")
+  endif()
 endfunction()
