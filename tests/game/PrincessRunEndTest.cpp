@@ -1,4 +1,4 @@
-// The princess run's two ends played on the sample data: a stage lost to the time opens the game over, whose choice leads by keys to the stage select; and a save with every stage cleared shows the top class in the total result, stores its bit and returns to the mode select.
+// The princess run's two ends played on the sample data: a stage lost to the time opens the game over, whose choice leads by keys to the stage select or into the same stage again; and a save with every stage cleared shows the top class in the total result, stores its bit and returns to the mode select.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,27 +45,49 @@ class PrincessRunEnd : public princessplay::PrincessPlayer {
       }
     });
   }
+
+  // Into stage 1, whose script holds her until the time is up, and on to the
+  // game over's choice, which comes without input.
+  void IntoTheGameOver() {
+    hgtest::PrincessPlaceholderMenu::stageToStart = kHaltingStage;
+    ComeToTheMenu();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
+                                  Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessGameOver::kSceneId; }, 4500))
+        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+    CPrincessGameOver* over = SubScene<CPrincessGameOver>();
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(Wait([&] { return over->DialogOpened() && Idle(); }, 260));
+    Game().Frames(4);
+  }
+  static constexpr uint32_t kHaltingStage = 1;
 };
 
-// Stage 1's script holds her until the time is up.
 TEST_F(PrincessRunEnd, ALostStageOpensTheGameOverWhoseSecondAnswerLeadsToTheStageSelect) {
-  hgtest::PrincessPlaceholderMenu::stageToStart = 1;
-  ComeToTheMenu();
+  IntoTheGameOver();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
-                                Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
-  Tap(kDecide);
-  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessGameOver::kSceneId; }, 4500))
-      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
-  CPrincessGameOver* over = SubScene<CPrincessGameOver>();
-  ASSERT_NE(over, nullptr);
-  ASSERT_TRUE(Wait([&] { return over->DialogOpened() && Idle(); }, 260)) << "the choice comes without input";
-  Game().Frames(4);
   Picture("tests/data/princess_game_over.png");
   Tap(compat::input::kVkDown);
   Tap(kDecide);
   ASSERT_FALSE(Asked(2).empty());
   EXPECT_EQ(Asked(2).back(), CPrincessGameOver::kStageSelectSceneId);
+}
+
+TEST_F(PrincessRunEnd, TheGameOversFirstAnswerPlaysTheSameStageAgain) {
+  IntoTheGameOver();
+  if (HasFatalFailure()) return;
+  Tap(compat::input::kVkUp);
+  Tap(kDecide);
+  ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId && Idle(); }, 120))
+      << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  const CPrincessZemra* root = CPrincessZemra::GetCurrent();
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->currentStage, nullptr);
+  EXPECT_EQ(root->currentStageNumber, kHaltingStage);
+  Game().Frames(60);
+  EXPECT_EQ(SceneOn(2), CPrincessBattle::kSceneId) << "the stage runs again";
 }
 
 TEST_F(PrincessRunEnd, EveryStageClearedAtTheTopShowsTheTopClassStoresItsBitAndReturnsToTheModeSelect) {

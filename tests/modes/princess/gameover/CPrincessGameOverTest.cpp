@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "modes/princess/ui/CPrincessUI.h"
@@ -13,9 +15,8 @@
 namespace princess_game_over_test {
 namespace {
 
-class PrincessGameOverTest : public princessendtest::PrincessEndScenesFixture {
+class PrincessGameOverScene : public princessendtest::PrincessEndScenesFixture {
  protected:
-  PrincessGameOverTest() { LoadTables(); }
 
   // A scene started as its layer starts it, with every key up and the
   // requests of its start cleared.
@@ -35,6 +36,29 @@ class PrincessGameOverTest : public princessendtest::PrincessEndScenesFixture {
   }
   static bool ChoiceUp() { return !IsUIWindowClosed(CPrincessGameOver::kDialogDesign); }
 };
+
+class PrincessGameOverTest : public PrincessGameOverScene {
+ protected:
+  PrincessGameOverTest() { LoadTables(); }
+};
+
+// Data without the mode's designs: each missing design is named in the log,
+// the scene still waits and opens its (empty) choice, and nothing breaks.
+TEST_F(PrincessGameOverScene, WithoutItsDesignsTheSceneSaysSoAndKeepsGoing) {
+  LoadTables(true, true, false);
+  CPrincessGameOver scene;
+  Start(scene);
+  EXPECT_EQ(UpdatesUntilTheChoice(scene, 250), 200);
+  const std::vector<std::string> lines = log_.Lines();
+  for (const char* design : {CPrincessGameOver::kBackdropDesign, CPrincessGameOver::kDialogDesign}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(design) != std::string::npos; }))
+        << design;
+  }
+  for (int i = 0; i < 10; ++i) SceneFrame(scene, {kDecideVk});
+  EXPECT_EQ(Requests(), (std::vector<int>{0, 0, 0, 0}));
+  scene.Exit();
+}
 
 TEST_F(PrincessGameOverTest, TheBackdropIsUpAtOnceAndWithoutInputTheChoiceComesOnThe200thUpdate) {
   CPrincessGameOver scene;

@@ -52,9 +52,11 @@ class PrincessEndScenesFixture : public designtest::DesignTest {
   // The sample's princess designs and a string list of four sub-tables: the
   // system one with the sample's rank marks, the row-read one with the
   // sample's class names (each left out when the test says so).
-  void LoadTables(bool withClassRows = true, bool withRankMarks = true) {
-    AddRawTable(hgtools::kSamplePrincessDesignFile, hgtools::SamplePrincessDesigns());
-    list_.Add(hgtools::kSamplePrincessDesignFile);
+  void LoadTables(bool withClassRows = true, bool withRankMarks = true, bool withDesigns = true) {
+    if (withDesigns) {
+      AddRawTable(hgtools::kSamplePrincessDesignFile, hgtools::SamplePrincessDesigns());
+      list_.Add(hgtools::kSamplePrincessDesignFile);
+    }
     std::vector<NamedRow> system = {{"Yes", "Yes"}};
     if (withRankMarks) {
       for (const NamedRow& row : Named(hgtools::SamplePrincessRankMarks())) system.push_back(row);
