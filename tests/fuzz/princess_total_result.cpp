@@ -47,6 +47,17 @@ fuzzseeds::Seeds MakeSeeds() {
           {"all-low", Input(0, clearedAt(SaveData::kPrincessStages, 2))}};
 }
 
+// The game's save block with the hero's final-stage bits set, the input's
+// difficulty and its princess record.
+SaveData& SaveOf(const uint8_t* data) {
+  SaveData& save = Global::GetInstance()->Progress();
+  save.Zero();
+  save.hard_mode = data[0];
+  save.finalStagesReached = kHeroBits;
+  std::memcpy(static_cast<void*>(&save.princess), data + 1, sizeof save.princess);
+  return save;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -57,11 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kInputBytes) return 0;
-  SaveData& save = Global::GetInstance()->Progress();
-  save.Zero();
-  save.hard_mode = data[0];
-  save.finalStagesReached = kHeroBits;
-  std::memcpy(static_cast<void*>(&save.princess), data + 1, sizeof save.princess);
+  SaveData& save = SaveOf(data);
   const PrincessRunTotals totals = SumPrincessRun(save.princess);
   if (totals.classTotal < 0 || totals.classTotal > 150) std::abort();
   if (totals.cleared < 0 || totals.cleared > PrincessRunTotals::kStages) std::abort();
