@@ -2,7 +2,9 @@
 #include "modes/princess/PrincessSceneClasses.h"
 
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/gameover/CPrincessGameOver.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/total/CPrincessTotalResult.h"
 #include "runtime/scene/SceneFactory.h"
 
 // The mode is entered through its menu: until the menu is bound nothing of it is.
@@ -10,4 +12,6 @@ void RegisterPrincessSceneClasses() {
   if (!IsSceneBound(CPrincessZemra::kMenuSceneId)) return;
   RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
   RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
+  RegisterSceneClass<CPrincessGameOver>(CPrincessGameOver::kSceneId);
+  RegisterSceneClass<CPrincessTotalResult>(CPrincessTotalResult::kSceneId);
 }

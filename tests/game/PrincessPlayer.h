@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "compat/input/VirtualKeys.h"
 #include "compat/win32/Random.h"
@@ -23,10 +24,11 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
 
   bool Idle() const { return !CPostSeq::FadeRunning(); }
 
-  // Ends when layer 2 runs the menu; the texts are scanned every fourth frame.
-  void ComeToTheMenu() {
+  // Ends when layer 2 runs the menu; the texts are scanned every fourth
+  // frame. The save is the returning player's unless a test brings its own.
+  void ComeToTheMenu(std::vector<uint8_t> save = hgtest::SampleSave(hgtest::SampleSaveKind::Returning)) {
     hgtest::HeadlessOptions options;
-    options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+    options.cloudSave = std::move(save);
     options.stats["GameTaste"] = 1;
     BeginRun(std::move(options), 4);
     if (HasFatalFailure()) return;

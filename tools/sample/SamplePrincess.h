@@ -86,6 +86,11 @@ struct SamplePrincessText {
   std::string text;
 };
 const std::vector<SamplePrincessText>& SamplePrincessYellTexts();
+// The class names for the row-read sub-table: "PrincessClass" then class 1
+// to 9 in row order; and the total result's rank marks for the system
+// sub-table: "RankMark" (class 1) then classes 2 to 5 in row order.
+const std::vector<SamplePrincessText>& SamplePrincessClassTexts();
+const std::vector<SamplePrincessText>& SamplePrincessRankMarks();
 
 // The mode's own sound effects ("PrincessSE.dat"): numbered from 20, those
 // played by name numbered past the ones played by number.

@@ -57,21 +57,9 @@ void AddPrincessMessageWindow(UIDesignTableWriter& table, int index, const Princ
   }
 }
 
-// A choice: the frame, the prompt line "NULL", the answers "Column00",
-// "Column01"... (each answer's work is the value it answers: the first
-// answer's value, then one more per column), then the cursor offset and the
-// picture it carries to the left of the chosen line.
-struct PrincessChoice {
-  const char* design;
-  const char* at;
-  int columns;
-  int rows;
-  const char* prompt;
-  std::vector<const char*> answers;
-  int firstValue;
-};
+}  // namespace
 
-void AddPrincessChoiceWindow(UIDesignTableWriter& table, const PrincessChoice& choice) {
+void AddPrincessChoiceWindow(UIDesignTableWriter& table, const SamplePrincessChoice& choice) {
   table.AddRoot(choice.design, kUIKindWindow,
                 {"3", choice.at, std::to_string(choice.columns), std::to_string(choice.rows), kWhiteField});
   table.AddChild(choice.design, "NULL", kUIKindFont,
@@ -88,8 +76,6 @@ void AddPrincessChoiceWindow(UIDesignTableWriter& table, const PrincessChoice& c
   table.AddChild(choice.design, "CursorImage", kUIKindTex,
                  {kPrincessWindowSheet, "-20|0|2", kPrincessMarkSize, kPrincessCursorSource, kWhiteField});
 }
-
-}  // namespace
 
 std::vector<uint8_t> SamplePrincessDesigns() {
   UIDesignTableWriter table;

@@ -18,6 +18,21 @@ inline constexpr const char* kSamplePrincessPauseDesigns[3] = {"PrincessPauseOnG
 
 class UIDesignTableWriter;
 
+// A choice: the frame at `at` of columns x rows cells, the prompt line
+// "NULL", the answers "Column00", "Column01"... (each answer's work is the
+// value it answers: the first answer's value, then one more per column), then
+// the cursor offset and the picture it carries to the left of the chosen line.
+struct SamplePrincessChoice {
+  const char* design;
+  const char* at;
+  int columns;
+  int rows;
+  const char* prompt;
+  std::vector<const char*> answers;
+  int firstValue;
+};
+void AddPrincessChoiceWindow(UIDesignTableWriter& table, const SamplePrincessChoice& choice);
+
 // The designs of the mode's scenes, each scene's own file adding them to the table.
 void AddSamplePrincessEntryDesigns(UIDesignTableWriter& table);
 void AddSamplePrincessSelectDesigns(UIDesignTableWriter& table);

@@ -1,4 +1,4 @@
-// The princess sample's knight yells for the string list and the mode's sound-effect list.
+// The princess sample's knight yells and class names for the string list, the total result's rank marks, and the mode's sound-effect list.
 #include <array>
 #include <string>
 #include <vector>
@@ -67,6 +67,35 @@ std::vector<SamplePrincessText> BuildPrincessYellTexts() {
 
 const std::vector<SamplePrincessText>& SamplePrincessYellTexts() {
   static const std::vector<SamplePrincessText> texts = BuildPrincessYellTexts();
+  return texts;
+}
+
+// ---- The classes and their rank marks (the stage result and the total result) ----
+
+const std::vector<SamplePrincessText>& SamplePrincessClassTexts() {
+  // Class 0 heads the run and is never earned; the total result's classes
+  // stop at 5, a stage's go on to 9.
+  static const std::vector<SamplePrincessText> texts = {
+      {"PrincessClass", "Page"},     {"PrincessClass1", "Lady"},    {"PrincessClass2", "Princess"},
+      {"PrincessClass3", "Queen"},   {"PrincessClass4", "Empress"}, {"PrincessClass5", "Saint"},
+      {"PrincessClass6", "Heroine"}, {"PrincessClass7", "Legend"},  {"PrincessClass8", "Myth"},
+      {"PrincessClass9", "Goddess"},
+  };
+  return texts;
+}
+
+const std::vector<SamplePrincessText>& SamplePrincessRankMarks() {
+  // One Shift-JIS star per class, the rest hollow.
+  static const std::vector<SamplePrincessText> texts = [] {
+    std::vector<SamplePrincessText> marks;
+    constexpr int kClasses = 5;
+    for (int cls = 1; cls <= kClasses; ++cls) {
+      std::string mark;
+      for (int star = 1; star <= kClasses; ++star) mark += star <= cls ? "\x81\x9A" : "\x81\x99";
+      marks.push_back({cls == 1 ? std::string("RankMark") : "RankMark" + std::to_string(cls - 1), mark});
+    }
+    return marks;
+  }();
   return texts;
 }
 
