@@ -2,6 +2,7 @@
 #include "modes/princess/PrincessSceneClasses.h"
 
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/result/CPrincessResult.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -10,4 +11,5 @@ void RegisterPrincessSceneClasses() {
   if (!IsSceneBound(CPrincessZemra::kMenuSceneId)) return;
   RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
   RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
+  RegisterSceneClass<CPrincessResult>(CPrincessResult::kSceneId);
 }

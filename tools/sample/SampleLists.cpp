@@ -127,12 +127,6 @@ constexpr NamedText kModeTexts[] = {
     {"RSLT_Lv_Guts", "Guts +%d"},
 };
 
-// Sub-table 3: texts read by row, each name heading its run; the princess
-// knights' yells follow.
-constexpr NamedText kRowTexts[] = {
-    {"PrincessClass", "Page"},         {"PrincessClass1", "Lady"},       {"PrincessClass2", "Princess"},
-    {"PrincessClass3", "Queen"},       {"PrincessResult_ClearRank", "Rank"},
-};
 
 // Sub-table 4: the default names each mode's hero starts with.
 constexpr NamedText kDefaultNames[] = {
@@ -166,9 +160,23 @@ std::vector<NamedText> SatanTexts() {
   return texts;
 }
 
+void AddPrincessTexts(std::vector<NamedText>& texts, const std::vector<SamplePrincessText>& more) {
+  for (const SamplePrincessText& text : more) texts.push_back({text.name.c_str(), text.text.c_str()});
+}
+
+// Sub-table 3: texts read by row, each name heading its run: the princess
+// result's classes and captions, then the knights' yells.
 std::vector<NamedText> RowTexts() {
-  std::vector<NamedText> texts(std::begin(kRowTexts), std::end(kRowTexts));
-  for (const SamplePrincessText& yell : SamplePrincessYellTexts()) texts.push_back({yell.name.c_str(), yell.text.c_str()});
+  std::vector<NamedText> texts;
+  AddPrincessTexts(texts, SamplePrincessResultTexts());
+  AddPrincessTexts(texts, SamplePrincessYellTexts());
+  return texts;
+}
+
+// Sub-table 0: the system texts, then the princess classes' rank marks.
+std::vector<NamedText> SystemTexts() {
+  std::vector<NamedText> texts(std::begin(kSystemTexts), std::end(kSystemTexts));
+  AddPrincessTexts(texts, SamplePrincessRankMarks());
   return texts;
 }
 
@@ -178,7 +186,7 @@ std::vector<uint8_t> SampleModeTexts() { return StringTable({std::begin(kModeTex
 
 void BuildSampleLists(SampleTree& tree) {
   const SubTable strings[] = {
-      {"StringList_System.dat", {std::begin(kSystemTexts), std::end(kSystemTexts)}},
+      {"StringList_System.dat", SystemTexts()},
       {"StringList_Dori.dat", {std::begin(kHeroTexts), std::end(kHeroTexts)}},
       {"StringList_Mode.dat", {std::begin(kModeTexts), std::end(kModeTexts)}},
       {"StringList_Rows.dat", RowTexts()},

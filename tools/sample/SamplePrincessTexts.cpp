@@ -1,4 +1,4 @@
-// The princess sample's knight yells for the string list and the mode's sound-effect list.
+// The princess sample's string-list texts (the knights' yells, the result's class names, captions and rank marks) and the mode's sound-effect list.
 #include <array>
 #include <string>
 #include <vector>
@@ -63,7 +63,50 @@ std::vector<SamplePrincessText> BuildPrincessYellTexts() {
   return texts;
 }
 
+// Class 1 to 9, the lowest first; the row before them names the run.
+constexpr std::array<const char*, kSamplePrincessClasses> kPrincessClassNames = {
+    "Lady", "Princess", "Queen", "Great Queen", "Empress", "Golden Empress", "Radiant Empress", "Beloved Empress",
+    "Swift Empress"};
+constexpr std::array<const char*, kSamplePrincessClasses> kPrincessRankMarks = {"E",  "D",  "C",  "B", "A",
+                                                                               "Sg", "Sp", "Sk", "SS"};
+
+std::vector<SamplePrincessText> BuildPrincessResultTexts() {
+  std::vector<SamplePrincessText> texts = {{"PrincessClass", "Page"}};
+  for (int c = 1; c <= kSamplePrincessClasses; ++c) {
+    texts.push_back({"PrincessClass" + std::to_string(c), kPrincessClassNames[static_cast<size_t>(c - 1)]});
+  }
+  const SamplePrincessText captions[] = {
+      {"PrincessResult_BestTime", "Best time"},      {"PrincessResult_ClearTime", "This time"},
+      {"PrincessResult_NewTime", "New record!"},     {"PrincessResult_BestScore", "Best score"},
+      {"PrincessResult_ClearScore", "This score"},   {"PrincessResult_NewScore", "New record!"},
+      {"PrincessResult_ClearRank", "Rank"},          {"PrincessResult_SpendGold", "Hired"},
+      {"PrincessResult_LeftGold", "Gold left"},      {"PrincessResult_Gold", "G"},
+      {"PrincessResult_Times", " x"},                {"PrincessResult_Knights", " knights"},
+  };
+  texts.insert(texts.end(), std::begin(captions), std::end(captions));
+  return texts;
+}
+
+std::vector<SamplePrincessText> BuildPrincessRankMarks() {
+  std::vector<SamplePrincessText> marks;
+  for (int c = 1; c <= kSamplePrincessClasses; ++c) {
+    marks.push_back({c == 1 ? std::string("RankMark") : "RankMark" + std::to_string(c - 1),
+                     kPrincessRankMarks[static_cast<size_t>(c - 1)]});
+  }
+  return marks;
+}
+
 }  // namespace
+
+const std::vector<SamplePrincessText>& SamplePrincessResultTexts() {
+  static const std::vector<SamplePrincessText> texts = BuildPrincessResultTexts();
+  return texts;
+}
+
+const std::vector<SamplePrincessText>& SamplePrincessRankMarks() {
+  static const std::vector<SamplePrincessText> marks = BuildPrincessRankMarks();
+  return marks;
+}
 
 const std::vector<SamplePrincessText>& SamplePrincessYellTexts() {
   static const std::vector<SamplePrincessText> texts = BuildPrincessYellTexts();
