@@ -37,7 +37,7 @@ constexpr int kPrincessResultMarkX = 272;
 void AddSamplePrincessResultDesigns(UIDesignTableWriter& table) {
   // The window, left of the hopping princess (she stands at 400, 240).
   constexpr const char* kWindow = "PrincessResultWin";
-  table.AddRoot(kWindow, kUIKindWindow, {"3", PrincessResultAt(16, 40, 60), "21", "10", kWhiteField});
+  table.AddRoot(kWindow, kUIKindWindow, {"3", PrincessResultAt(16, 72, 60), "21", "10", kWhiteField});
   int y = kPrincessResultTop;
   for (const PrincessResultLine& line : kPrincessResultLines) {
     table.AddChild(kWindow, line.caption, kUIKindFont,
@@ -50,12 +50,13 @@ void AddSamplePrincessResultDesigns(UIDesignTableWriter& table) {
     }
     y += kPrincessResultLineStep;
   }
-  // The backdrop: a frame over the whole view, the gold carried at its top.
+  // The backdrop: a band along the top with the gold carried, leaving the
+  // view below free for the window and the princess.
   constexpr const char* kBackdrop = "PrincessResultBG";
-  table.AddRoot(kBackdrop, kUIKindWindow, {"3", PrincessResultAt(0, 0, 40), "30", "17", "96|72|144|255"});
-  table.AddChild(kBackdrop, "GoldCap", kUIKindFont,
-                 {PrincessResultAt(300, 12, 1), "100", kWhiteField, "Gold carried", "-"});
-  table.AddChild(kBackdrop, "Gold", kUIKindFont, {PrincessResultAt(408, 12, 1), "100", kWhiteField, "", "-"});
+  table.AddRoot(kBackdrop, kUIKindWindow, {"3", PrincessResultAt(0, 0, 40), "30", "2", "96|72|144|255"});
+  table.AddChild(kBackdrop, "Title", kUIKindFont, {PrincessResultAt(16, 8, 1), "100", kWhiteField, "Stage result", "-"});
+  table.AddChild(kBackdrop, "GoldCap", kUIKindFont, {PrincessResultAt(272, 8, 1), "100", kWhiteField, "Gold", "-"});
+  table.AddChild(kBackdrop, "Gold", kUIKindFont, {PrincessResultAt(336, 8, 1), "100", kWhiteField, "", "-"});
 }
 
 }  // namespace hgtools

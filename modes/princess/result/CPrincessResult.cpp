@@ -301,6 +301,7 @@ void CPrincessResult::Show(uint8_t shown) {
 int CPrincessResult::Draw() {
   CDrawMgr* manager = Global::Existing() != nullptr ? Global::Existing()->drawMgr : nullptr;
   if (manager != nullptr) effects_->Draw(manager, &packet_, nullptr);
+  if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->FlushQuads();
   if (CBaseUI* backdrop = BackdropRoot()) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", shownGold_);
