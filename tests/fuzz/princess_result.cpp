@@ -9,6 +9,7 @@
 #include "modes/princess/root/PrincessRecords.h"
 #include "runtime/save/PrincessSaveRecord.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/modes/princess/result/PrincessResultCases.h"
 #include "tools/writers/PrincessMapSettingWriter.h"
 
 namespace {
@@ -35,16 +36,10 @@ std::vector<uint8_t> ResultInput(const int32_t (&head)[7], const PRINCESS_MAPSET
 fuzzseeds::Seeds MakeSeeds() {
   hgtools::PrincessMapSettingWriter stages;
   PRINCESS_MAPSETTING& row = stages.Add(4, "Seed", "oujo00.map", PRINCESS_MAPSETTING::kRight);
-  hgtools::PrincessMapSettingWriter::SetThresholds(row, {180, 120, 90, 60}, {20, 10, 5, 2}, {1000, 2000, 3000, 5000});
-  row.knightsLostLimit = 0;
-  row.scoreLimit = 9000;
-  row.goldLimit = 500;
-  PrincessSaveRecord fresh;
-  fresh.stateBits = PrincessSaveRecord::kStarted;
-  fresh.knightSupply = 100;
-  fresh.gold = 300;
-  std::memset(fresh.fewestLost, PrincessSaveRecord::kNoFewestLost, sizeof fresh.fewestLost);
-  for (uint32_t& t : fresh.bestTime) t = PrincessSaveRecord::kNoBestTime;
+  const PRINCESS_MAPSETTING graded = princessresulttest::GradedStage();
+  std::memcpy(reinterpret_cast<uint8_t*>(&row) + kGradingOffset, reinterpret_cast<const uint8_t*>(&graded) + kGradingOffset,
+              kGradingSize);
+  const PrincessSaveRecord fresh = princessresulttest::StartedSave(100, 300);
   PrincessSaveRecord broken;
   std::memset(static_cast<void*>(&broken), 0xFF, sizeof broken);
   const PrincessBattleResult won{.goalReached = 1, .gold = 420, .score = 2500, .playFrames = 6000, .knightsLost = 6};

@@ -13,6 +13,7 @@
 #include "runtime/save/PrincessSaveRecord.h"
 #include "runtime/save/SaveData.h"
 #include "tests/game/PrincessPlayer.h"
+#include "tests/modes/princess/result/PrincessResultCases.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ TEST_F(PrincessStagePlay, TheFirstStageWonLeadsToTheResultWhoseTwoDecidesAskForT
   IntoTheStage(0);
   if (HasFatalFailure()) return;
   // No records yet, as the mode's first start leaves them.
-  PrincessSaveRecord& save = *GetPrincessSave();
-  std::memset(save.fewestLost, PrincessSaveRecord::kNoFewestLost, sizeof save.fewestLost);
-  for (uint32_t& time : save.bestTime) time = PrincessSaveRecord::kNoBestTime;
+  princessresulttest::ClearStageRecords(*GetPrincessSave());
   ASSERT_TRUE(Wait([&] { return SubScene<CPrincessResult>() != nullptr; }, 12000))
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   CPrincessResult* result = SubScene<CPrincessResult>();

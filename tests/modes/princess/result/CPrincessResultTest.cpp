@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/UIByName.h"
+#include "tests/modes/princess/result/PrincessResultCases.h"
 #include "tests/support/InGameFixture.h"
 #include "tests/support/PrincessPlaceholderMenu.h"
 
@@ -44,22 +44,12 @@ class PrincessResultTest : public hgtest::InGameFixture {
     hgtest::RegisterPrincessPlaceholderScenes();
     for (int layer = 1; layer <= 4; ++layer) Layer(layer).SetNextSeq(0, 1, "");
     game_->Frames(2);
-    // Times 180, 120, 90, 60 s; knights 20, 10, 5, 2; scores 1000 to 5000.
-    const int32_t times[4] = {180, 120, 90, 60};
-    const int32_t knights[4] = {20, 10, 5, 2};
-    const int32_t scores[4] = {1000, 2000, 3000, 5000};
-    std::memcpy(stage_.timeThresholds, times, sizeof times);
-    std::memcpy(stage_.knightsLostThresholds, knights, sizeof knights);
-    std::memcpy(stage_.scoreThresholds, scores, sizeof scores);
+    // Graded only by the thresholds: no class limit is ever reached.
+    stage_ = princessresulttest::GradedStage();
     stage_.knightsLostLimit = -1;
     stage_.scoreLimit = 1000000;
     stage_.goldLimit = 1000000;
-    PrincessSaveRecord& save = *GetPrincessSave();
-    save.stateBits = PrincessSaveRecord::kStarted;
-    save.knightSupply = 100;
-    save.gold = 300;
-    std::memset(save.fewestLost, PrincessSaveRecord::kNoFewestLost, sizeof save.fewestLost);
-    for (uint32_t& t : save.bestTime) t = PrincessSaveRecord::kNoBestTime;
+    *GetPrincessSave() = princessresulttest::StartedSave(100, 300);
   }
   void TearDown() override {
     SetAchievementUnlocker(nullptr);

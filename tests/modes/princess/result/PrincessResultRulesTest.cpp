@@ -10,37 +10,15 @@
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessRecords.h"
 #include "runtime/save/PrincessSaveRecord.h"
+#include "tests/modes/princess/result/PrincessResultCases.h"
 
 namespace {
 
 using namespace princessresult;
 
-// From the loosest threshold to the tightest: times 180, 120, 90, 60 s;
-// knights lost 20, 10, 5, 2; scores 1000, 2000, 3000, 5000; class limits: 0
-// knights lost, 9000 points, 500 gold.
-PRINCESS_MAPSETTING GradedStage() {
-  PRINCESS_MAPSETTING stage{};
-  const int32_t times[4] = {180, 120, 90, 60};
-  const int32_t knights[4] = {20, 10, 5, 2};
-  const int32_t scores[4] = {1000, 2000, 3000, 5000};
-  std::memcpy(stage.timeThresholds, times, sizeof times);
-  std::memcpy(stage.knightsLostThresholds, knights, sizeof knights);
-  std::memcpy(stage.scoreThresholds, scores, sizeof scores);
-  stage.knightsLostLimit = 0;
-  stage.scoreLimit = 9000;
-  stage.goldLimit = 500;
-  return stage;
-}
+using princessresulttest::GradedStage;
 
-PrincessSaveRecord FreshSave() {
-  PrincessSaveRecord save;
-  save.stateBits = PrincessSaveRecord::kStarted;
-  save.knightSupply = 10;
-  save.gold = 100;
-  std::memset(save.fewestLost, PrincessSaveRecord::kNoFewestLost, sizeof save.fewestLost);
-  for (uint32_t& t : save.bestTime) t = PrincessSaveRecord::kNoBestTime;
-  return save;
-}
+PrincessSaveRecord FreshSave() { return princessresulttest::StartedSave(10, 100); }
 
 KnightHiring Rules(int32_t price, int32_t most, int32_t fewest, int32_t atOnce) {
   return {.present = true, .price = price, .most = most, .fewest = fewest, .atOnce = atOnce};
