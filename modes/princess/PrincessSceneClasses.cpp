@@ -3,6 +3,7 @@
 
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/gameover/CPrincessGameOver.h"
+#include "modes/princess/result/CPrincessResult.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/total/CPrincessTotalResult.h"
 #include "runtime/scene/SceneFactory.h"
@@ -14,4 +15,5 @@ void RegisterPrincessSceneClasses() {
   RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
   RegisterSceneClass<CPrincessGameOver>(CPrincessGameOver::kSceneId);
   RegisterSceneClass<CPrincessTotalResult>(CPrincessTotalResult::kSceneId);
+  RegisterSceneClass<CPrincessResult>(CPrincessResult::kSceneId);
 }

@@ -127,11 +127,6 @@ constexpr NamedText kModeTexts[] = {
     {"RSLT_Lv_Guts", "Guts +%d"},
 };
 
-// Sub-table 3: texts read by row, each name heading its run: the princess
-// classes, these, then the princess knights' yells.
-constexpr NamedText kRowTexts[] = {
-    {"PrincessResult_ClearRank", "Rank"},
-};
 
 // Sub-table 4: the default names each mode's hero starts with.
 constexpr NamedText kDefaultNames[] = {
@@ -169,18 +164,19 @@ void AddPrincessTexts(std::vector<NamedText>& texts, const std::vector<SamplePri
   for (const SamplePrincessText& text : more) texts.push_back({text.name.c_str(), text.text.c_str()});
 }
 
-// The system texts, then the princess total result's rank marks.
-std::vector<NamedText> SystemTexts() {
-  std::vector<NamedText> texts(std::begin(kSystemTexts), std::end(kSystemTexts));
-  AddPrincessTexts(texts, SamplePrincessRankMarks());
+// Sub-table 3: texts read by row, each name heading its run: the princess
+// result's classes and captions, then the knights' yells.
+std::vector<NamedText> RowTexts() {
+  std::vector<NamedText> texts;
+  AddPrincessTexts(texts, SamplePrincessResultTexts());
+  AddPrincessTexts(texts, SamplePrincessYellTexts());
   return texts;
 }
 
-std::vector<NamedText> RowTexts() {
-  std::vector<NamedText> texts;
-  AddPrincessTexts(texts, SamplePrincessClassTexts());
-  texts.insert(texts.end(), std::begin(kRowTexts), std::end(kRowTexts));
-  AddPrincessTexts(texts, SamplePrincessYellTexts());
+// Sub-table 0: the system texts, then the princess classes' rank marks.
+std::vector<NamedText> SystemTexts() {
+  std::vector<NamedText> texts(std::begin(kSystemTexts), std::end(kSystemTexts));
+  AddPrincessTexts(texts, SamplePrincessRankMarks());
   return texts;
 }
 

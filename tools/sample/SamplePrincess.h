@@ -34,6 +34,7 @@ inline constexpr int kSamplePrincessUpgradeLevels = 6;
 // The balance values a first start takes.
 inline constexpr float kSamplePrincessStartGold = 300.0f;
 inline constexpr float kSamplePrincessKnightSupply = 100.0f;
+inline constexpr float kSamplePrincessKnightPrice = 50.0f;
 // The figure sheet of the princess (two dresses), her knights, the litter
 // they carry her on and the arrows; the slot the battle's code names.
 inline constexpr int kSamplePrincessFigureSlot = 18;
@@ -86,11 +87,12 @@ struct SamplePrincessText {
   std::string text;
 };
 const std::vector<SamplePrincessText>& SamplePrincessYellTexts();
-// The class names for the row-read sub-table: "PrincessClass" then class 1
-// to 9 in row order; and the total result's rank marks for the system
-// sub-table: "RankMark" (class 1) then classes 2 to 5 in row order.
-const std::vector<SamplePrincessText>& SamplePrincessClassTexts();
+// The stage result's texts, heading sub-table 3: the run of class names
+// ("PrincessClass" and classes 1 to 9 after it) and the window's captions.
+const std::vector<SamplePrincessText>& SamplePrincessResultTexts();
+// The marks of classes 1 to 9 for sub-table 0, "RankMark" first.
 const std::vector<SamplePrincessText>& SamplePrincessRankMarks();
+inline constexpr int kSamplePrincessClasses = 9;
 
 // The mode's own sound effects ("PrincessSE.dat"): numbered from 20, those
 // played by name numbered past the ones played by number.

@@ -1,4 +1,4 @@
-// The princess sample's knight yells and class names for the string list, the total result's rank marks, and the mode's sound-effect list.
+// The princess sample's string-list texts (the knights' yells, the result's class names, captions and rank marks) and the mode's sound-effect list.
 #include <array>
 #include <string>
 #include <vector>
@@ -63,39 +63,59 @@ std::vector<SamplePrincessText> BuildPrincessYellTexts() {
   return texts;
 }
 
-}  // namespace
+// Class 1 to 9, the lowest first; the row before them names the run.
+// The total result's classes stop at 5, a stage's go on to 9.
+constexpr std::array<const char*, kSamplePrincessClasses> kPrincessClassNames = {
+    "Lady", "Princess", "Queen", "Empress", "Saint", "Heroine", "Legend", "Myth", "Goddess"};
+// One Shift-JIS star per class up to five, the rest hollow; past five a plus
+// for each class more.
+std::string PrincessRankMark(int cls) {
+  constexpr int kStars = 5;
+  std::string mark;
+  for (int star = 1; star <= kStars; ++star) mark += star <= cls ? "\x81\x9A" : "\x81\x99";
+  for (int more = kStars; more < cls; ++more) mark += '+';
+  return mark;
+}
 
-const std::vector<SamplePrincessText>& SamplePrincessYellTexts() {
-  static const std::vector<SamplePrincessText> texts = BuildPrincessYellTexts();
+std::vector<SamplePrincessText> BuildPrincessResultTexts() {
+  std::vector<SamplePrincessText> texts = {{"PrincessClass", "Page"}};
+  for (int c = 1; c <= kSamplePrincessClasses; ++c) {
+    texts.push_back({"PrincessClass" + std::to_string(c), kPrincessClassNames[static_cast<size_t>(c - 1)]});
+  }
+  const SamplePrincessText captions[] = {
+      {"PrincessResult_BestTime", "Best time"},      {"PrincessResult_ClearTime", "This time"},
+      {"PrincessResult_NewTime", "New record!"},     {"PrincessResult_BestScore", "Best score"},
+      {"PrincessResult_ClearScore", "This score"},   {"PrincessResult_NewScore", "New record!"},
+      {"PrincessResult_ClearRank", "Rank"},          {"PrincessResult_SpendGold", "Hired"},
+      {"PrincessResult_LeftGold", "Gold left"},      {"PrincessResult_Gold", "G"},
+      {"PrincessResult_Times", " x"},                {"PrincessResult_Knights", " knights"},
+  };
+  texts.insert(texts.end(), std::begin(captions), std::end(captions));
   return texts;
 }
 
-// ---- The classes and their rank marks (the stage result and the total result) ----
+std::vector<SamplePrincessText> BuildPrincessRankMarks() {
+  std::vector<SamplePrincessText> marks;
+  for (int c = 1; c <= kSamplePrincessClasses; ++c) {
+    marks.push_back({c == 1 ? std::string("RankMark") : "RankMark" + std::to_string(c - 1), PrincessRankMark(c)});
+  }
+  return marks;
+}
 
-const std::vector<SamplePrincessText>& SamplePrincessClassTexts() {
-  // Class 0 heads the run and is never earned; the total result's classes
-  // stop at 5, a stage's go on to 9.
-  static const std::vector<SamplePrincessText> texts = {
-      {"PrincessClass", "Page"},     {"PrincessClass1", "Lady"},    {"PrincessClass2", "Princess"},
-      {"PrincessClass3", "Queen"},   {"PrincessClass4", "Empress"}, {"PrincessClass5", "Saint"},
-      {"PrincessClass6", "Heroine"}, {"PrincessClass7", "Legend"},  {"PrincessClass8", "Myth"},
-      {"PrincessClass9", "Goddess"},
-  };
+}  // namespace
+
+const std::vector<SamplePrincessText>& SamplePrincessResultTexts() {
+  static const std::vector<SamplePrincessText> texts = BuildPrincessResultTexts();
   return texts;
 }
 
 const std::vector<SamplePrincessText>& SamplePrincessRankMarks() {
-  // One Shift-JIS star per class, the rest hollow.
-  static const std::vector<SamplePrincessText> texts = [] {
-    std::vector<SamplePrincessText> marks;
-    constexpr int kClasses = 5;
-    for (int cls = 1; cls <= kClasses; ++cls) {
-      std::string mark;
-      for (int star = 1; star <= kClasses; ++star) mark += star <= cls ? "\x81\x9A" : "\x81\x99";
-      marks.push_back({cls == 1 ? std::string("RankMark") : "RankMark" + std::to_string(cls - 1), mark});
-    }
-    return marks;
-  }();
+  static const std::vector<SamplePrincessText> marks = BuildPrincessRankMarks();
+  return marks;
+}
+
+const std::vector<SamplePrincessText>& SamplePrincessYellTexts() {
+  static const std::vector<SamplePrincessText> texts = BuildPrincessYellTexts();
   return texts;
 }
 

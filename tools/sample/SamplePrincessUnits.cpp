@@ -194,8 +194,10 @@ struct PrincessBalanceValues {
 };
 constexpr PrincessBalanceValues kPrincessBalanceRows[] = {
     {"Init", {kSamplePrincessStartGold}},
-    // The start's supply, the knights hired at once and each relief's batch.
-    {"KnightSupply", {kSamplePrincessKnightSupply, 50.0f, 30.0f}},
+    // The start's supply, the knights hired at once and each relief's batch;
+    // then the result's price of a knight, the most and fewest in supply and
+    // the most bought after one stage.
+    {"KnightSupply", {kSamplePrincessKnightSupply, 50.0f, 30.0f, 0.0f, kSamplePrincessKnightPrice, 120.0f, 40.0f, 4.0f}},
     {"Knight", {2.5f, 0.0f, 0.0f, 2.7f, 10.0f, 15.0f, 5.5f, 1.3f}},
     {"KnightInert", {0.0f, 0.3f, 0.55f, 0.75f, 0.85f, 0.9f}},
     {"KnightSlow", {0.8f, 0.85f, 0.9f, 0.95f}},

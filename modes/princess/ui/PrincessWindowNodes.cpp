@@ -1,8 +1,9 @@
-// The princess windows' node helpers: columns, cursor, tint, message frames, lines and lamps.
+// The princess windows' node helpers: columns, cursor, tint, message frames, lines, lamps, numbers and the hop.
 #include "modes/princess/ui/PrincessWindowNodes.h"
 
 #include <cstdio>
 
+#include "modes/princess/sets/CPrincessEffectSet.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/CUITex.h"
@@ -14,6 +15,11 @@ namespace {
 constexpr uint32_t kPrincessLampLit = 0xFFFFFFFFu;
 constexpr uint32_t kPrincessLampDark = 0x00FFFFFFu;
 constexpr uint32_t kPrincessLampBit = 8;
+constexpr float kPrincessHopGravity = 0.5f;
+constexpr float kPrincessHopLeap = -8.0f;
+constexpr int32_t kPrincessHopRest = 60;
+constexpr float kPrincessHopAirCell = 0.0f;
+constexpr float kPrincessHopGroundCell = 64.0f;
 
 }  // namespace
 
@@ -88,4 +94,29 @@ void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
   const PrincessLampTints tints = PrincessMessageLampTints(waiting, counter);
   TintPrincessNodeTexture(root, kPrincessLampNodes[0], tints.first);
   TintPrincessNodeTexture(root, kPrincessLampNodes[1], tints.second);
+}
+
+void SetWindowNumber(CBaseUI* root, const char* node, uint32_t number) {
+  if (root == nullptr || node == nullptr) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%8u", number);
+  SetUIFontText(root, text, node);
+}
+
+bool BounceCallback(CPrincessEffectSet*, PrincessEffect* effect) {
+  if (effect == nullptr) return false;
+  if (effect->life == 0) {
+    effect->height += effect->fallSpeed;
+    effect->fallSpeed += kPrincessHopGravity;
+    if (effect->height >= 0.0f) {
+      effect->height = 0.0f;
+      effect->life = kPrincessHopRest;
+      effect->fallSpeed = kPrincessHopLeap;
+    }
+  } else {
+    --effect->life;
+  }
+  effect->src.x = effect->height < 0.0f ? kPrincessHopAirCell : kPrincessHopGroundCell;
+  effect->y = kPrincessHopGround + effect->height;
+  return false;
 }

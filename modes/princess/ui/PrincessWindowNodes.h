@@ -1,9 +1,11 @@
-// The princess windows' node helpers: the numbered choice columns, the cursor and its tint, the message windows and their lamps.
+// The princess windows' node helpers: the numbered choice columns, the cursor and its tint, the message windows and their lamps, numbers in a window and the hopping picture beside one.
 #pragma once
 
 #include <cstdint>
 
 class CBaseUI;
+class CPrincessEffectSet;
+struct PrincessEffect;
 
 // Choice designs: "Column00", "Column01"... one node per answer (its work
 // number is the answer's value), "NULL" for the prompt line that stands for no
@@ -66,3 +68,15 @@ inline constexpr const char* kPrincessLampNodes[2] = {"Push1", "Push2"};
 // The two lamps: while waiting they take turns (Push1 while the counter's
 // bit of value 8 is set, Push2 while it is clear); otherwise both are clear.
 void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter);
+
+// Writes "%8u" of the number into the window's font node of that name;
+// nothing without the window or the node.
+void SetWindowNumber(CBaseUI* root, const char* node, uint32_t number);
+
+// An effect record's update that makes its picture hop: while it rests (its
+// life counts the rest down) nothing moves; airborne, its height climbs by its
+// fall speed, which gains 0.5 a frame, until it lands (height 0, 60 frames of
+// rest, the next hop at -8). The source cell is x 0 in the air and 64 on the
+// ground; the picture stands at y 240 + height. Never finishes.
+inline constexpr float kPrincessHopGround = 240.0f;
+bool BounceCallback(CPrincessEffectSet* set, PrincessEffect* effect);

@@ -62,7 +62,7 @@ class PrincessEndScenesFixture : public designtest::DesignTest {
       for (const NamedRow& row : Named(hgtools::SamplePrincessRankMarks())) system.push_back(row);
     }
     std::vector<NamedRow> rows = {{"Filler", "filler"}};
-    if (withClassRows) rows = Named(hgtools::SamplePrincessClassTexts());
+    if (withClassRows) rows = Named(hgtools::SamplePrincessResultTexts());
     const char* files[] = {"StrSys.dat", "StrOne.dat", "StrTwo.dat", "StrRows.dat"};
     AddRawTable("List_StringList.dat", hgtools::SettingListIndex({files, files + 4}));
     AddRawTable(files[0], StringRows(system));

@@ -98,9 +98,10 @@ TEST_F(PrincessTotalResultTest, MissingClassAndRankRowsLeaveTheirTextsEmpty) {
 TEST_F(PrincessTotalResultTest, ClassesPastTheStringListsRowsShowNothing) {
   LoadTables();
   EXPECT_STREQ(CPrincessTotalResult::ClassName(9), "Goddess");
-  EXPECT_STREQ(CPrincessTotalResult::ClassName(10), "");
+  // The stage result's captions follow the classes; the list ends after them.
+  EXPECT_STREQ(CPrincessTotalResult::ClassName(10000), "");
   EXPECT_STREQ(CPrincessTotalResult::RankMark(1), "\x81\x9A\x81\x99\x81\x99\x81\x99\x81\x99");
-  EXPECT_STREQ(CPrincessTotalResult::RankMark(6), "");
+  EXPECT_STREQ(CPrincessTotalResult::RankMark(10), "") << "the marks end the system texts";
 }
 
 TEST_F(PrincessTotalResultTest, DecideEndsTheModeForTheModeSelect) {
