@@ -3,11 +3,13 @@
 
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/select/CPrincessStageSelect.h"
 #include "runtime/scene/SceneFactory.h"
 
 // The mode is entered through its menu: until the menu is bound nothing of it is.
 void RegisterPrincessSceneClasses() {
   if (!IsSceneBound(CPrincessZemra::kMenuSceneId)) return;
   RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
+  RegisterSceneClass<CPrincessStageSelect>(CPrincessStageSelect::kSceneId);
   RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
 }

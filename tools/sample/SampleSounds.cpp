@@ -109,7 +109,9 @@ constexpr Music kMusic[] = {{"BGM_TITLE", 262.0, "Hourglass Theme"},  {"BGM_FIEL
                             {"KISI_RESULT", 311.0, "Dawn Watch"},
                             {"KISI_GAMEOVER", 185.0, "Broken Vow"},
                             {"KISI_MAIN_THEME", 277.0, "The Sage's Knight"},
-                            {"KISI_YONABE", 233.0, "Night Vigil"}};
+                            {"KISI_YONABE", 233.0, "Night Vigil"},
+                            // The princess's mode: her stage map.
+                            {"BGM_OUJO_STAGESELECT", 349.0, "The Road Home"}};
 
 // The music player's tracks, "BGM_PLAY_01" on, one second each a semitone apart.
 constexpr int kPlayerTracks = 25;

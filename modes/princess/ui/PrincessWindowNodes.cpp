@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "modes/princess/sets/CPrincessEffectSet.h"
 #include "runtime/draw/CDrawTex.h"
 #include "runtime/ui/design/CBaseUI.h"
 #include "runtime/ui/design/CUITex.h"
@@ -88,4 +89,31 @@ void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter) {
   const PrincessLampTints tints = PrincessMessageLampTints(waiting, counter);
   TintPrincessNodeTexture(root, kPrincessLampNodes[0], tints.first);
   TintPrincessNodeTexture(root, kPrincessLampNodes[1], tints.second);
+}
+
+void SetWindowNumber(CBaseUI* window, const char* child, uint32_t number) {
+  if (window == nullptr || child == nullptr) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%8u", static_cast<unsigned>(number));
+  SetUIFontText(window, text, child);
+}
+
+bool BounceCallback(CPrincessEffectSet*, PrincessEffect* effect) {
+  if (effect == nullptr) return false;
+  float& height = effect->start.y;
+  float& speed = effect->fallSpeed;
+  if (effect->life <= 0) {
+    height += speed;
+    speed += kBounceGravity;
+    if (height >= 0.0f) {
+      height = 0.0f;
+      effect->life = kBounceRestFrames;
+      speed = kBounceLeap;
+    }
+  } else {
+    --effect->life;
+  }
+  effect->src.x = height < 0.0f ? 0.0f : 64.0f;
+  effect->y = kBounceGroundY + height;
+  return false;
 }

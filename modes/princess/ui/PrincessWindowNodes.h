@@ -1,4 +1,4 @@
-// The princess windows' node helpers: the numbered choice columns, the cursor and its tint, the message windows and their lamps.
+// The princess windows' node helpers: the numbered choice columns, the cursor and its tint, the message windows and their lamps, a number into a window, and the hop of a bouncing effect.
 #pragma once
 
 #include <cstdint>
@@ -66,3 +66,21 @@ inline constexpr const char* kPrincessLampNodes[2] = {"Push1", "Push2"};
 // The two lamps: while waiting they take turns (Push1 while the counter's
 // bit of value 8 is set, Push2 while it is clear); otherwise both are clear.
 void TintPrincessMessageLamps(CBaseUI* root, bool waiting, uint32_t counter);
+
+// Writes "%8u" of the number into the named font child of the window;
+// nothing without a window or such a child.
+void SetWindowNumber(CBaseUI* window, const char* child, uint32_t number);
+
+class CPrincessEffectSet;
+struct PrincessEffect;
+// An effect record's update step that makes it hop in place: while its rest
+// timer (life) is 0 the height (start.y, negative above the ground) grows by
+// the speed (fallSpeed) and the speed by 0.5; on reaching the ground it lands
+// at 0, rests 60 frames and leaves again at -8; otherwise the rest counts
+// down. The picture's source x is 0 in the air and 64 on the ground; the
+// record stands at y = 240 + height. It never ends the record (false).
+bool BounceCallback(CPrincessEffectSet* set, PrincessEffect* effect);
+inline constexpr int32_t kBounceRestFrames = 60;
+inline constexpr float kBounceLeap = -8.0f;
+inline constexpr float kBounceGravity = 0.5f;
+inline constexpr float kBounceGroundY = 240.0f;
