@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "compat/input/VirtualKeys.h"
@@ -25,12 +26,18 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
 
   // Ends when layer 2 runs the menu; the texts are scanned every fourth frame.
   void ComeToTheMenu() {
+    ComeToTheMode(hgtest::SampleSaveKind::Returning, &hgtest::RegisterPrincessPlaceholderScenes,
+                  [&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; });
+  }
+  // From the start on that save, with the mode's scenes bound by bindScenes,
+  // to the mode's row of the mode select and on until arrived holds.
+  void ComeToTheMode(hgtest::SampleSaveKind save, void (*bindScenes)(), const std::function<bool()>& arrived) {
     hgtest::HeadlessOptions options;
-    options.cloudSave = hgtest::SampleSave(hgtest::SampleSaveKind::Returning);
+    options.cloudSave = hgtest::SampleSave(save);
     options.stats["GameTaste"] = 1;
     BeginRun(std::move(options), 4);
     if (HasFatalFailure()) return;
-    hgtest::RegisterPrincessPlaceholderScenes();
+    bindScenes();
     ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
     // The battle's knights, yells and enemies draw on the game's random numbers.
     compat::srand(1);
@@ -39,8 +46,7 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
     Game().Frames(20);
     for (int row = 0; row < kPrincessRow; ++row) Tap(compat::input::kVkDown);
     Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; }, 1500))
-        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+    ASSERT_TRUE(Wait(arrived, 1500)) << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   }
   hgtest::PrincessPlaceholderMenu* Menu() const { return SubScene<hgtest::PrincessPlaceholderMenu>(); }
 };

@@ -177,7 +177,7 @@ void PrincessStageDetails(const PrincessStage& s, PRINCESS_MAPSETTING& row) {
   PrincessMapSettingWriter::SetDetail(row, 3, line);
   std::snprintf(line, sizeof line, "Best score: %d", s.score[0]);
   PrincessMapSettingWriter::SetDetail(row, 4, line);
-  PrincessMapSettingWriter::SetDetail(row, 7, "Decide: set out  Cancel: back");
+  PrincessMapSettingWriter::SetDetail(row, 7, "Decide to set out.");
 }
 
 // The castle at dawn: a sky in bands, the hills, the castle with its towers
@@ -301,7 +301,7 @@ ImageWriter PrincessUnitSheet(uint32_t tint) {
 }
 
 // The stage select's backdrop on the HUD sheet, 240 x 136 from (0, 112):
-// meadows, a river winding down, the hills and the sea in the far corner.
+// meadows, a river winding down and the sea in the far corner.
 void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
   constexpr int kTop = 112;
   sheet.Fill(0, kTop, 240, 136, 0xFF58A048u ^ tint);
@@ -311,7 +311,6 @@ void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
     const int x = 20 + step * 12 + (step % 3) * 4;
     sheet.Fill(x, kTop + step * 8, 8, 10, 0xFF4070C0u ^ tint);
   }
-  for (int hill = 0; hill < 6; ++hill) sheet.Fill(8 + hill * 38, kTop + 2, 24, 6, 0xFF707860u ^ tint);
 }
 
 ImageWriter PrincessPictureFor(int slot, uint32_t tint) {

@@ -9,6 +9,7 @@ namespace hgtools {
 namespace {
 
 constexpr const char* kSelectLineScale = "100";
+constexpr const char* kSelectHintScale = "80";
 constexpr int kSelectLineStep = 18;
 constexpr int kSelectLineX = 12;
 constexpr int kSelectLineY = 8;
@@ -31,10 +32,18 @@ void AddSamplePrincessSelectDesigns(UIDesignTableWriter& table) {
 
   // The keys along the top; "CosChg" leaves the view while no dress is unlocked.
   table.AddRoot("PrincessStageSelectCtr", kUIKindOffset);
-  AddSelectLine(table, "PrincessStageSelectCtr", "Move", 8, 4, "Arrows: stage");
-  AddSelectLine(table, "PrincessStageSelectCtr", "Decide", 140, 4, "Circle: details");
-  AddSelectLine(table, "PrincessStageSelectCtr", "Menu", 270, 4, "Square: menu");
-  AddSelectLine(table, "PrincessStageSelectCtr", "CosChg", 380, 4, "Triangle: dress");
+  struct Hint {
+    const char* node;
+    int x;
+    const char* text;
+  };
+  constexpr Hint kHints[] = {
+      {"Move", 8, "Arrows: move"}, {"Decide", 114, "Circle: look"}, {"Menu", 220, "Square: menu"},
+      {"CosChg", 330, "Triangle: dress"}};
+  for (const Hint& hint : kHints) {
+    table.AddChild("PrincessStageSelectCtr", hint.node, kUIKindFont,
+                   {SelectAt(hint.x, 4, 1), kSelectHintScale, kWhiteField, hint.text, "-"});
+  }
 
   // Beside the system menu: the gold and the knights to hire.
   table.AddRoot("PrincessContinuous", kUIKindWindow, {"3", SelectAt(312, 16, 60), "8", "2", kWhiteField});

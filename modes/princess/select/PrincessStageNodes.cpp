@@ -90,20 +90,19 @@ void LinkNeighbours(StageNode* nodes, int count) {
           from.neighbour[direction] = static_cast<int8_t>(b);
         }
       };
-      if (nx < -kAxisCone) {
-        score /= -nx;
-        offer(kLeft);
-      } else if (nx > kAxisCone) {
-        score /= nx;
-        offer(kRight);
-      }
-      if (ny < -kAxisCone) {
-        score /= -ny;
-        offer(kUp);
-      } else if (ny > kAxisCone) {
-        score /= ny;
-        offer(kDown);
-      }
+      // Along an axis the score grows as the way turns off it; a node
+      // ahead on both axes takes both divisions for the second.
+      const auto along = [&](float n, int negative, int positive) {
+        if (n < -kAxisCone) {
+          score /= -n;
+          offer(negative);
+        } else if (n > kAxisCone) {
+          score /= n;
+          offer(positive);
+        }
+      };
+      along(nx, kLeft, kRight);
+      along(ny, kUp, kDown);
     }
   }
 }
