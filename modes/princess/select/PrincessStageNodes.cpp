@@ -20,7 +20,7 @@ constexpr float kHorizontalWeight = 0.06f;
 
 int ClampVariant(int variant) { return variant >= 0 && variant < kVariants ? variant : 0; }
 
-TexRect RectOf(const int32_t (&r)[4]) {
+TexRect StageRectOf(const int32_t (&r)[4]) {
   return {static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]), static_cast<float>(r[3])};
 }
 
@@ -41,8 +41,8 @@ bool RequirementsMet(const PRINCESS_MAPSETTING& row, FlagTest flags) {
 
 StageNode BuildNode(const PRINCESS_MAPSETTING& row, int index, int variant, FlagTest flags) {
   StageNode node;
-  node.smallPicture = RectOf(row.smallPicture);
-  node.bigPicture = RectOf(row.bigPicture);
+  node.smallPicture = StageRectOf(row.smallPicture);
+  node.bigPicture = StageRectOf(row.bigPicture);
   if (index == kVariantStage) {
     const float shift = static_cast<float>(ClampVariant(variant)) * kVariantStep;
     node.smallPicture.y += shift;

@@ -362,5 +362,65 @@ TEST_F(PrincessStageSelectTest, TheMenuKeyOpensTheSystemMenuWithTheGoldAndKnight
   EXPECT_EQ(scene_->CurrentNode(), 0);
 }
 
+TEST_F(PrincessStageSelectTest, ClosingTheSystemMenuBringsBackTheMapAndItsWindows) {
+  Start(StageRows(Grid(3)), 2);
+  Tap(kMenuVk);
+  ASSERT_NE(scene_->SystemMenu(), nullptr);
+  for (int frame = 0; frame < 240 && scene_->SystemMenu() != nullptr; ++frame) {
+    GameFrame(frame % 8 == 0 ? std::initializer_list<int>{kCancelVk} : std::initializer_list<int>{});
+  }
+  ASSERT_EQ(scene_->SystemMenu(), nullptr) << "cancel closes the menu";
+  GameFrame();
+  EXPECT_NE(MapWindow(), nullptr);
+  EXPECT_TRUE(Open(CPrincessStageSelect::kStageDesign));
+  EXPECT_TRUE(Open(CPrincessStageSelect::kControlsDesign));
+  EXPECT_FALSE(Open(CPrincessStageSelect::kContinueDesign));
+  EXPECT_EQ(scene_->Overlays(), 0);
+  EXPECT_STREQ(FontText(CPrincessStageSelect::kStageDesign, "Caption"), "Stage 2");
+  Tap(kLeftVk);
+  EXPECT_EQ(scene_->CurrentNode(), 1) << "the map takes the keys again";
+}
+
+// Packets of one drawing: the backdrop's two halves and the cursor, then per
+// shown node its shadow, its outlined picture (eight copies and itself) and,
+// while it is still to play, its mark; the detail adds the dimming and the
+// outlined big picture.
+TEST_F(PrincessStageSelectTest, TheMapDrawsOnlyShownNodesAndTheDetailAddsTheDimmingAndTheBigPicture) {
+  const auto packets = [&] {
+    global_->drawMgr->Flush();
+    scene_->Draw();
+    const int count = global_->drawMgr->PacketCount();
+    global_->drawMgr->Flush();
+    return count;
+  };
+  constexpr int kFrame = 3;
+  constexpr int kCleared = 1 + 9;
+  constexpr int kToPlay = kCleared + 1;
+  struct Case {
+    std::vector<int32_t> secondNeeds;  // the second stage's requirement
+    std::vector<int> cleared;
+    int expected;
+  };
+  const Case cases[] = {
+      {{}, {}, kFrame + 2 * kToPlay},
+      {{0}, {}, kFrame + kToPlay},  // the locked narrow node is hidden
+      {{0}, {50}, kFrame + kCleared + kToPlay},
+      {{}, {50, 51}, kFrame + 2 * kCleared},
+  };
+  for (const Case& c : cases) {
+    scene_.reset();
+    Princess() = PrincessSaveRecord{};
+    for (int flag : c.cleared) Princess().SetFlag(flag);
+    std::vector<StageSpec> specs = Grid(2);
+    specs[1].required = c.secondNeeds;
+    Start(StageRows(specs));
+    EXPECT_EQ(packets(), c.expected) << c.cleared.size() << " cleared";
+  }
+  const int map = packets();
+  Tap(kDecideVk);
+  ASSERT_TRUE(scene_->DetailOpen());
+  EXPECT_EQ(packets(), map + 1 + 9);
+}
+
 }  // namespace
 }  // namespace princess_stage_select_test
