@@ -51,24 +51,24 @@ void RecordSound(int number) { Sounds().push_back(number); }
 void RecordWindowSound(int32_t number) { Sounds().push_back(number); }
 
 // A stage row for the map: its place, its requirements (none by default) and its texts.
-struct StageSpec {
+struct StagePlan {
   int32_t x;
   int32_t y;
   std::vector<int32_t> required;
 };
 
-std::vector<uint8_t> StageRows(const std::vector<StageSpec>& specs) {
+std::vector<uint8_t> StageRows(const std::vector<StagePlan>& plans) {
   hgtools::PrincessMapSettingWriter stages;
-  for (size_t i = 0; i < specs.size(); ++i) {
+  for (size_t i = 0; i < plans.size(); ++i) {
     const std::string caption = "Stage " + std::to_string(i);
     PRINCESS_MAPSETTING& row = stages.Add(static_cast<int32_t>(i), caption, "oujo00.map", PRINCESS_MAPSETTING::kRight);
-    row.nodeX = specs[i].x;
-    row.nodeY = specs[i].y;
+    row.nodeX = plans[i].x;
+    row.nodeY = plans[i].y;
     row.smallPicture[1] = 10;
     row.smallPicture[2] = row.smallPicture[3] = 24;
     row.bigPicture[1] = 20;
     row.bigPicture[2] = row.bigPicture[3] = 128;
-    for (size_t r = 0; r < specs[i].required.size() && r < 4; ++r) row.requiredStages[r] = specs[i].required[r];
+    for (size_t r = 0; r < plans[i].required.size() && r < 4; ++r) row.requiredStages[r] = plans[i].required[r];
     for (int line = 0; line < 8; ++line) {
       hgtools::PrincessMapSettingWriter::SetDetail(row, line, caption + " line " + std::to_string(line));
     }
@@ -77,10 +77,10 @@ std::vector<uint8_t> StageRows(const std::vector<StageSpec>& specs) {
 }
 
 // n stages along rows of six, none needing another.
-std::vector<StageSpec> Grid(int n) {
-  std::vector<StageSpec> specs;
-  for (int i = 0; i < n; ++i) specs.push_back({40 + i % 6 * 76, 40 + i / 6 * 40, {}});
-  return specs;
+std::vector<StagePlan> Grid(int n) {
+  std::vector<StagePlan> plans;
+  for (int i = 0; i < n; ++i) plans.push_back({40 + i % 6 * 76, 40 + i / 6 * 40, {}});
+  return plans;
 }
 
 std::vector<uint8_t> ClassRows() {
@@ -158,11 +158,11 @@ class PrincessStageSelectTest : public princessroottest::PrincessRootFixture {
 };
 
 TEST_F(PrincessStageSelectTest, AFreshSaveOffersOnlyTheStagesWithoutRequirementsAndTheyHop) {
-  std::vector<StageSpec> specs = Grid(6);
-  specs[1].required = {0};
-  specs[3].required = {2, 0};
-  specs[5].required = {206};
-  Start(StageRows(specs));
+  std::vector<StagePlan> plans = Grid(6);
+  plans[1].required = {0};
+  plans[3].required = {2, 0};
+  plans[5].required = {206};
+  Start(StageRows(plans));
   ASSERT_EQ(scene_->NodeCount(), 6);
   std::vector<bool> hopped(6, false);
   for (int frame = 0; frame < 30; ++frame) {
@@ -180,13 +180,13 @@ TEST_F(PrincessStageSelectTest, AFreshSaveOffersOnlyTheStagesWithoutRequirements
 }
 
 TEST_F(PrincessStageSelectTest, ClearedStagesOpenTheirFollowersAndStopHopping) {
-  std::vector<StageSpec> specs = Grid(4);
-  specs[1].required = {0};
-  specs[2].required = {1};
-  specs[3].required = {205};
+  std::vector<StagePlan> plans = Grid(4);
+  plans[1].required = {0};
+  plans[2].required = {1};
+  plans[3].required = {205};
   Princess().SetFlag(50);
   Princess().SetFlag(255);
-  Start(StageRows(specs));
+  Start(StageRows(plans));
   for (int frame = 0; frame < 20; ++frame) GameFrame();
   EXPECT_TRUE(scene_->Node(0)->cleared);
   EXPECT_FALSE(scene_->Node(0)->Airborne()) << "cleared: no hop";
@@ -296,9 +296,9 @@ TEST_F(PrincessStageSelectTest, WithoutARowForTheRootsStageThereIsNoCurrentNode)
 }
 
 TEST_F(PrincessStageSelectTest, DecideOpensTheDetailAndItsDecideStartsThePreStageEvent) {
-  std::vector<StageSpec> specs = Grid(3);
-  specs[2].required = {1};
-  Start(StageRows(specs), 1);
+  std::vector<StagePlan> plans = Grid(3);
+  plans[2].required = {1};
+  Start(StageRows(plans), 1);
   Tap(kDecideVk);
   ASSERT_TRUE(scene_->DetailOpen());
   EXPECT_EQ(scene_->Overlays(), 1);
@@ -321,10 +321,10 @@ TEST_F(PrincessStageSelectTest, DecideOpensTheDetailAndItsDecideStartsThePreStag
 }
 
 TEST_F(PrincessStageSelectTest, CancellingTheDetailGoesBackToTheMapAndDecideOnALockedStageDoesNothing) {
-  std::vector<StageSpec> specs = Grid(3);
-  specs[1].required = {2};
-  specs[2].required = {0};
-  Start(StageRows(specs), 1);
+  std::vector<StagePlan> plans = Grid(3);
+  plans[1].required = {2};
+  plans[2].required = {0};
+  Start(StageRows(plans), 1);
   Tap(kDecideVk);
   EXPECT_FALSE(scene_->DetailOpen()) << "stage 1 is locked";
   EXPECT_TRUE(Sounds().empty());
@@ -411,9 +411,9 @@ TEST_F(PrincessStageSelectTest, TheMapDrawsOnlyShownNodesAndTheDetailAddsTheDimm
     scene_.reset();
     Princess() = PrincessSaveRecord{};
     for (int flag : c.cleared) Princess().SetFlag(flag);
-    std::vector<StageSpec> specs = Grid(2);
-    specs[1].required = c.secondNeeds;
-    Start(StageRows(specs));
+    std::vector<StagePlan> plans = Grid(2);
+    plans[1].required = c.secondNeeds;
+    Start(StageRows(plans));
     EXPECT_EQ(packets(), c.expected) << c.cleared.size() << " cleared";
   }
   const int map = packets();
