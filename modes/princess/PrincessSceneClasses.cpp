@@ -5,6 +5,7 @@
 #include "modes/princess/gameover/CPrincessGameOver.h"
 #include "modes/princess/result/CPrincessResult.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/select/CPrincessStageSelect.h"
 #include "modes/princess/total/CPrincessTotalResult.h"
 #include "runtime/scene/SceneFactory.h"
 
@@ -12,6 +13,7 @@
 void RegisterPrincessSceneClasses() {
   if (!IsSceneBound(CPrincessZemra::kMenuSceneId)) return;
   RegisterSceneClass<CPrincessZemra>(CPrincessZemra::kSceneId);
+  RegisterSceneClass<CPrincessStageSelect>(CPrincessStageSelect::kSceneId);
   RegisterSceneClass<CPrincessBattle>(CPrincessBattle::kSceneId);
   RegisterSceneClass<CPrincessGameOver>(CPrincessGameOver::kSceneId);
   RegisterSceneClass<CPrincessTotalResult>(CPrincessTotalResult::kSceneId);

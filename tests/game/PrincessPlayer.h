@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,12 +28,18 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
   // Ends when layer 2 runs the menu; the texts are scanned every fourth
   // frame. The save is the returning player's unless a test brings its own.
   void ComeToTheMenu(std::vector<uint8_t> save = hgtest::SampleSave(hgtest::SampleSaveKind::Returning)) {
+    ComeToTheMode(std::move(save), &hgtest::RegisterPrincessPlaceholderScenes,
+                  [&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; });
+  }
+  // From the start on that save, with the mode's scenes bound by bindScenes,
+  // to the mode's row of the mode select and on until arrived holds.
+  void ComeToTheMode(std::vector<uint8_t> save, void (*bindScenes)(), const std::function<bool()>& arrived) {
     hgtest::HeadlessOptions options;
     options.cloudSave = std::move(save);
     options.stats["GameTaste"] = 1;
     BeginRun(std::move(options), 4);
     if (HasFatalFailure()) return;
-    hgtest::RegisterPrincessPlaceholderScenes();
+    bindScenes();
     ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
     // The battle's knights, yells and enemies draw on the game's random numbers.
     compat::srand(1);
@@ -41,8 +48,7 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
     Game().Frames(20);
     for (int row = 0; row < kPrincessRow; ++row) Tap(compat::input::kVkDown);
     Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; }, 1500))
-        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+    ASSERT_TRUE(Wait(arrived, 1500)) << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   }
   hgtest::PrincessPlaceholderMenu* Menu() const { return SubScene<hgtest::PrincessPlaceholderMenu>(); }
 };

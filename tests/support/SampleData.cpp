@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/sample/SampleKnight.h"
+#include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/StreamBytes.h"
@@ -130,6 +131,7 @@ std::vector<uint8_t> SampleSave(SampleSaveKind kind) {
                      : kind == SampleSaveKind::EvilLordPlayed ? hgtools::kSampleSatanPlayedSave
                      : kind == SampleSaveKind::KnightPlayed   ? hgtools::kSampleKnightPlayedSave
                      : kind == SampleSaveKind::KnightLastStage ? hgtools::kSampleKnightLastStageSave
+                     : kind == SampleSaveKind::PrincessLastStage ? hgtools::kSamplePrincessLastStageSave
                                                               : hgtools::kSampleClearedSave;
   const fs::path path = SampleDataFolder() / hgtools::kSampleSaveFolder / file;
   std::ifstream in(path, std::ios::binary);

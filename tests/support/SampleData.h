@@ -26,7 +26,7 @@ void LinkSampleGameFolder(const std::filesystem::path& folder);
 const hgtools::SampleTree& SampleTreeInMemory();
 
 // The sample save blocks that mkres writes beside res/.
-enum class SampleSaveKind { NewGame, Returning, Cleared, EvilLordPlayed, KnightPlayed, KnightLastStage };
+enum class SampleSaveKind { NewGame, Returning, Cleared, EvilLordPlayed, KnightPlayed, KnightLastStage, PrincessLastStage };
 // Its bytes as stored in the sample folder (a sealed block of 18,128 bytes).
 std::vector<uint8_t> SampleSave(SampleSaveKind kind);
 

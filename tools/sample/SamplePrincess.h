@@ -11,13 +11,26 @@ class SampleTree;
 class TableWriter;
 class UnrealTimeTableWriter;
 
-// Stage rows 0 to 9: 0 and 1 on maps of their own and without a feature;
+// Stage rows 0 to 29: 0 and 1 on maps of their own and without a feature;
 // 2 to 9 on stage 0's map, each with feature kind stage - 1 (1 to 8), set up
-// by its script's "Start". Stage 1's "Start" stops the princess's march.
-inline constexpr int kSamplePrincessStageCount = 10;
+// by its script's "Start"; 10 to 29 on the first two maps in turn, without a
+// feature. Stage 1's "Start" stops the princess's march.
+inline constexpr int kSamplePrincessStageCount = 30;
 inline constexpr int kSamplePrincessMapStages = 2;
 inline constexpr int kSamplePrincessFirstFeatureStage = 2;
 inline constexpr int kSamplePrincessFeatureKinds = 8;
+inline constexpr int kSamplePrincessFirstPlainStage = kSamplePrincessFirstFeatureStage + kSamplePrincessFeatureKinds;
+// The stage select: each stage opens once the one before it is cleared, the
+// last once stages 9, 19 and 28 are; the first needs none.
+inline constexpr int kSamplePrincessLastStage = kSamplePrincessStageCount - 1;
+inline constexpr int kSamplePrincessLastStageNeeds[3] = {9, 19, 28};
+// Its pictures: texture slot 20 "noline_citizen.bmp", beside the mode's pack,
+// with a 24-pixel picture per stage (the last stage's in three dresses, 24
+// pixels apart downwards, and four flash frames, 24 apart across) and the
+// stages' 128 x 128 views; the map's backdrop lies on the HUD sheet (slot 19)
+// from (0, 112), 240 x 136.
+inline constexpr const char* kSamplePrincessStagePictures = "noline_citizen.bmp";
+inline constexpr int kSamplePrincessStagePictureCell = 24;
 inline constexpr int kSamplePrincessHaltStage = 1;
 inline constexpr const char* kSamplePrincessStartLabel = "Start";
 // Enemies of the behaviour kinds 0 to 7, unit ids kSamplePrincessFirstEnemy + kind.
@@ -106,6 +119,13 @@ std::vector<SamplePrincessSound> SamplePrincessSounds();
 
 // The mode's texture list rows, whose pictures are entries of the mode's pack.
 void AddSamplePrincessTexListRows(TableWriter& list);
+
+// A started princess save with stages 0 to 28 cleared at class 5: the stage
+// select offers the last stage.
+inline constexpr const char* kSamplePrincessLastStageSave = "PrincessLastStage.sav";
+inline constexpr int kSamplePrincessLastStageSaveClass = 5;
+std::vector<uint8_t> SamplePrincessLastStageSave();
+void BuildSamplePrincessSaves(SampleTree& tree);
 
 // The root's tables, the stage dictionaries, the mode's pack and language sheets.
 void BuildSamplePrincessRoot(SampleTree& tree);

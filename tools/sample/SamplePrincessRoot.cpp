@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "tools/sample/SampleClassicPacks.h"
+#include "tools/sample/SampleColours.h"
 #include "tools/sample/SampleFigures.h"
+#include "tools/sample/SampleLooks.h"
 #include "tools/sample/SamplePrincess.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleTree.h"
@@ -58,6 +60,47 @@ constexpr PrincessStage kPrincessStages[kSamplePrincessStageCount] = {
      "Its mate guards\nthe peak's last gate."},
     {"The Endless Field", PRINCESS_MAPSETTING::kRight, 96, {120, 160, 200, 260}, {3, 6, 10, 18}, {6500, 4500, 2400, 1300},
      "They keep coming.\nKeep the princess moving."},
+    // The later roads: no stage monster, the first two maps in turn.
+    {"Willow Ford", PRINCESS_MAPSETTING::kRight, 96, {90, 120, 160, 220}, {1, 3, 6, 12}, {4000, 3000, 1500, 800},
+     "Wade the ford while\nthe water is low."},
+    {"The Old Mill", PRINCESS_MAPSETTING::kLeft, 64, {90, 120, 160, 220}, {1, 3, 6, 12}, {4200, 3000, 1500, 800},
+     "Bandits hide behind\nthe turning wheel."},
+    {"Bramble Lane", PRINCESS_MAPSETTING::kRight, 96, {95, 125, 165, 225}, {1, 3, 7, 13}, {4400, 3100, 1600, 850},
+     "Thorns on every side;\nstay on the path."},
+    {"Heron Lake", PRINCESS_MAPSETTING::kLeft, 64, {95, 125, 165, 225}, {1, 4, 7, 13}, {4600, 3200, 1600, 850},
+     "The lake road bends\nround the reeds."},
+    {"The Quiet Wood", PRINCESS_MAPSETTING::kRight, 96, {100, 130, 170, 230}, {2, 4, 7, 14}, {4800, 3300, 1700, 900},
+     "Too quiet. Keep\nthe knights close."},
+    {"Lantern Bridge", PRINCESS_MAPSETTING::kLeft, 64, {100, 130, 170, 230}, {2, 4, 8, 14}, {5000, 3400, 1700, 900},
+     "Cross before the\nlanterns go out."},
+    {"Sandstone Steps", PRINCESS_MAPSETTING::kRight, 96, {100, 135, 175, 235}, {2, 4, 8, 14}, {5200, 3500, 1800, 950},
+     "The steps climb into\nthe dry hills."},
+    {"The Dry Well", PRINCESS_MAPSETTING::kLeft, 64, {105, 140, 180, 240}, {2, 5, 8, 15}, {5400, 3600, 1800, 950},
+     "Little water and\nmany thirsty foes."},
+    {"Crow Hill", PRINCESS_MAPSETTING::kRight, 96, {105, 140, 180, 240}, {2, 5, 9, 15}, {5600, 3800, 1900, 1000},
+     "The crows call out\nwherever she goes."},
+    {"The Watchtower", PRINCESS_MAPSETTING::kLeft, 64, {110, 145, 185, 245}, {2, 5, 9, 16}, {5800, 4000, 2000, 1000},
+     "The old tower's guards\nhave turned."},
+    {"Frost Meadow", PRINCESS_MAPSETTING::kRight, 96, {110, 150, 190, 250}, {3, 5, 9, 16}, {6000, 4100, 2100, 1100},
+     "Snow on the flowers,\nice underfoot."},
+    {"The Pale Road", PRINCESS_MAPSETTING::kLeft, 64, {115, 150, 190, 250}, {3, 6, 10, 17}, {6200, 4200, 2200, 1100},
+     "A long road with\nnowhere to hide."},
+    {"Ash Valley", PRINCESS_MAPSETTING::kRight, 96, {115, 155, 195, 255}, {3, 6, 10, 17}, {6400, 4300, 2300, 1200},
+     "The valley still\nsmoulders."},
+    {"Cinder Gate", PRINCESS_MAPSETTING::kLeft, 64, {120, 160, 200, 260}, {3, 6, 10, 18}, {6600, 4400, 2400, 1200},
+     "A gate of black stone\nat the valley's end."},
+    {"The Salt Flats", PRINCESS_MAPSETTING::kRight, 96, {120, 160, 200, 260}, {3, 6, 11, 18}, {6800, 4600, 2500, 1300},
+     "White ground as far\nas the eye can see."},
+    {"Mirror Pools", PRINCESS_MAPSETTING::kLeft, 64, {125, 165, 205, 265}, {3, 7, 11, 19}, {7000, 4800, 2600, 1300},
+     "The pools show what\nwaits behind you."},
+    {"The King's Road", PRINCESS_MAPSETTING::kRight, 96, {125, 165, 205, 265}, {4, 7, 11, 19}, {7200, 5000, 2700, 1400},
+     "Home is close now.\nSo are they."},
+    {"Rose Garden", PRINCESS_MAPSETTING::kLeft, 64, {130, 170, 210, 270}, {4, 7, 12, 20}, {7400, 5200, 2800, 1400},
+     "The castle's garden,\noverrun."},
+    {"The Outer Wall", PRINCESS_MAPSETTING::kRight, 96, {130, 170, 210, 270}, {4, 8, 12, 20}, {7600, 5400, 2900, 1500},
+     "Along the walls to\nthe last gate."},
+    {"The Castle Gate", PRINCESS_MAPSETTING::kLeft, 64, {140, 180, 220, 280}, {4, 8, 13, 22}, {8000, 5600, 3000, 1600},
+     "The way home.\nEverything on this road."},
 };
 
 // The script's setup of a stage's feature (command 30): where from the view's
@@ -73,11 +116,68 @@ constexpr PrincessFeatureSetup kPrincessFeatureSetups[kSamplePrincessFeatureKind
     {"0_-96", 0, {"0", "0", "0"}}, {"0_-64", 0, {"0", "0", "0"}}, {"0_0", 0, {"0", "0", "0"}},
     {"0_0", 0, {"0", "0", "0"}},   {"0_0", 0, {"31", "6", "40"}},
 };
-static_assert(kSamplePrincessFirstFeatureStage + kSamplePrincessFeatureKinds == kSamplePrincessStageCount);
 
-// The map a stage plays on: its own for the first stages, stage 0's for the rest.
+bool PrincessFeatureStage(int stage) {
+  return stage >= kSamplePrincessFirstFeatureStage && stage < kSamplePrincessFirstPlainStage;
+}
+
+// The map a stage plays on: its own for the first stages, stage 0's for the
+// feature stages, the first two in turn for the later ones (the direction in
+// their rows follows: the second map is crossed westwards).
 std::string PrincessStageMap(int stage) {
-  return PrincessStageName("oujo%02d.map", stage < kSamplePrincessMapStages ? stage : 0);
+  const int map = stage < kSamplePrincessMapStages ? stage
+                  : PrincessFeatureStage(stage)    ? 0
+                                                   : stage % kSamplePrincessMapStages;
+  return PrincessStageName("oujo%02d.map", map);
+}
+
+// The stage select's map: five rows of six nodes winding down the view, the
+// first row left to right, the next back, and so on.
+struct PrincessStagePlace {
+  int32_t x;
+  int32_t y;
+};
+constexpr int kPrincessMapColumns = 6;
+PrincessStagePlace PrincessStagePlaceOf(int stage) {
+  const int row = stage / kPrincessMapColumns;
+  const int along = stage % kPrincessMapColumns;
+  const int column = row % 2 == 0 ? along : kPrincessMapColumns - 1 - along;
+  return {48 + column * 76, 56 + row * 48};
+}
+
+// Each road's last stage and the castle are drawn at twice the size; the
+// others appear only once they can be played.
+constexpr int kPrincessBigViews = 8;
+constexpr int kPrincessViewSize = 128;
+constexpr int kPrincessCastleY = 96;
+constexpr int kPrincessCastleViewY = 256;
+bool PrincessLargeNode(int stage) { return stage % 10 == 9; }
+
+void PrincessStagePictures(int stage, PRINCESS_MAPSETTING& row) {
+  constexpr int cell = kSamplePrincessStagePictureCell;
+  const bool castle = stage == kSamplePrincessLastStage;
+  row.smallPicture[0] = castle ? 0 : stage % 10 * cell;
+  row.smallPicture[1] = castle ? kPrincessCastleY : stage / 10 * cell;
+  row.smallPicture[2] = row.smallPicture[3] = cell;
+  row.pictureScale = PrincessLargeNode(stage) ? 2.0f : 1.0f;
+  const int view = stage % kPrincessBigViews;
+  row.bigPicture[0] = castle ? 0 : 256 + view % 2 * kPrincessViewSize;
+  row.bigPicture[1] = castle ? kPrincessCastleViewY : view / 2 * kPrincessViewSize;
+  row.bigPicture[2] = row.bigPicture[3] = kPrincessViewSize;
+}
+
+// The detail window's lines: the stage's own two, then its limits.
+void PrincessStageDetails(const PrincessStage& s, PRINCESS_MAPSETTING& row) {
+  const std::string text = s.detail;
+  const size_t split = text.find('\n');
+  PrincessMapSettingWriter::SetDetail(row, 0, text.substr(0, split));
+  if (split != std::string::npos) PrincessMapSettingWriter::SetDetail(row, 1, text.substr(split + 1));
+  char line[64];
+  std::snprintf(line, sizeof line, "Best time: %d s", s.seconds[0]);
+  PrincessMapSettingWriter::SetDetail(row, 3, line);
+  std::snprintf(line, sizeof line, "Best score: %d", s.score[0]);
+  PrincessMapSettingWriter::SetDetail(row, 4, line);
+  PrincessMapSettingWriter::SetDetail(row, 7, "Decide to set out.");
 }
 
 // The castle at dawn: a sky in bands, the hills, the castle with its towers
@@ -200,6 +300,19 @@ ImageWriter PrincessUnitSheet(uint32_t tint) {
   return sheet;
 }
 
+// The stage select's backdrop on the HUD sheet, 240 x 136 from (0, 112):
+// meadows, a river winding down and the sea in the far corner.
+void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
+  constexpr int kTop = 112;
+  sheet.Fill(0, kTop, 240, 136, 0xFF58A048u ^ tint);
+  for (int band = 0; band < 5; ++band) sheet.Fill(0, kTop + 12 + band * 24, 240, 3, 0xFF4C9040u ^ tint);
+  sheet.Fill(0, kTop, 240, 10, 0xFF487838u ^ tint).Fill(180, kTop + 100, 60, 36, 0xFF3060A0u ^ tint);
+  for (int step = 0; step < 17; ++step) {
+    const int x = 20 + step * 12 + (step % 3) * 4;
+    sheet.Fill(x, kTop + step * 8, 8, 10, 0xFF4070C0u ^ tint);
+  }
+}
+
 ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
   if (slot == kSamplePrincessFigureSlot) return PrincessFigureSheet(tint);
   if (slot == kSamplePrincessUnitSlot) return PrincessUnitSheet(tint);
@@ -208,6 +321,78 @@ ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   sheet.Fill(0, 0, 256, 32, 0xFFE080C0u ^ tint);
   sheet.Fill(4, 4, 248, 24, 0xFF402030u ^ tint);
+  if (slot == kSamplePrincessHudSlot) DrawPrincessBackdrop(sheet, tint);
+  return sheet;
+}
+
+// A stage's 24-pixel picture: a framed plate in the colour of its road with
+// a house, a tower or a tree on it.
+void DrawPrincessStageCell(ImageWriter& sheet, int x, int y, int stage, uint32_t tint) {
+  constexpr uint32_t kRoads[3] = {0xFF70B050u, 0xFFC0A060u, 0xFF90A0C0u};
+  const uint32_t road = kRoads[stage / 10 % 3];
+  sheet.Fill(x + 1, y + 1, 22, 22, kSampleFigureOutline ^ tint).Fill(x + 2, y + 2, 20, 20, road ^ tint);
+  switch (stage % 3) {
+    case 0:  // a house
+      sheet.Fill(x + 6, y + 10, 12, 9, 0xFFE0D0B0u ^ tint).Fill(x + 5, y + 6, 14, 4, 0xFFB04030u ^ tint);
+      sheet.Fill(x + 10, y + 14, 4, 5, 0xFF603020u ^ tint);
+      break;
+    case 1:  // a tower
+      sheet.Fill(x + 8, y + 5, 8, 14, 0xFF909098u ^ tint).Fill(x + 7, y + 4, 10, 3, 0xFF707078u ^ tint);
+      sheet.Fill(x + 11, y + 9, 2, 3, 0xFF302830u ^ tint);
+      break;
+    default:  // a tree
+      sheet.Fill(x + 6, y + 5, 12, 10, 0xFF306830u ^ tint).Fill(x + 11, y + 15, 3, 5, 0xFF704820u ^ tint);
+      break;
+  }
+  // The stage's number in pips along the bottom, one per stage of its ten.
+  for (int pip = 0; pip <= stage % 10; ++pip) sheet.Set(x + 3 + pip * 2, y + 21, kLightInk ^ tint);
+}
+
+// The princess at the castle in a dress of each picture variant (rows 24
+// apart), four flash frames across (the dress lit in turn).
+void DrawPrincessCastleCells(ImageWriter& sheet, int y, uint32_t tint) {
+  constexpr uint32_t kDresses[3] = {0xFFF06020u, 0xFF90C0F0u, 0xFF60D080u};
+  constexpr int cell = kSamplePrincessStagePictureCell;
+  for (int variant = 0; variant < 3; ++variant) {
+    for (int frame = 0; frame < 4; ++frame) {
+      const int x = frame * cell;
+      const int top = y + variant * cell;
+      sheet.Fill(x + 1, top + 1, 22, 22, kSampleFigureOutline ^ tint).Fill(x + 2, top + 2, 20, 20, 0xFF8080A0u ^ tint);
+      sheet.Fill(x + 3, top + 4, 4, 16, 0xFF606078u ^ tint).Fill(x + 17, top + 4, 4, 16, 0xFF606078u ^ tint);
+      const uint32_t dress = frame == 0 ? kDresses[variant] : (kDresses[variant] | 0xFF404040u);
+      sheet.Fill(x + 9, top + 6, 6, 5, 0xFFF0D0B0u ^ tint).Fill(x + 8, top + 11, 8, 9, dress ^ tint);
+      sheet.Fill(x + 9, top + 4, 6, 2, 0xFFF0D040u ^ tint);
+    }
+  }
+}
+
+// A stage's 128 x 128 view: a sky, a land of its road's colour and a path.
+void DrawPrincessStageView(ImageWriter& sheet, int x, int y, int view, uint32_t tint) {
+  constexpr uint32_t kSkies[4] = {0xFF80B0F0u, 0xFFF0B070u, 0xFFB0C0D0u, 0xFF403060u};
+  constexpr uint32_t kLands[4] = {0xFF58A048u, 0xFFC0A060u, 0xFFE0E8F0u, 0xFF705040u};
+  sheet.Fill(x, y, 128, 64, kSkies[view % 4] ^ tint).Fill(x, y + 64, 128, 64, kLands[view / 2 % 4] ^ tint);
+  for (int row = 0; row < 8; ++row) sheet.Fill(x + 56 - row * 4, y + 64 + row * 8, 16 + row * 8, 8, 0xFFD8C090u ^ tint);
+}
+
+// The castle's view, 128 x 176: each picture variant sees it from 24 pixels lower.
+void DrawPrincessCastleView(ImageWriter& sheet, int y, uint32_t tint) {
+  sheet.Fill(0, y, 128, 176, 0xFF6080C0u ^ tint).Fill(0, y + 120, 128, 56, 0xFF58A048u ^ tint);
+  sheet.Fill(24, y + 48, 80, 80, 0xFF909098u ^ tint).Fill(16, y + 24, 20, 104, 0xFF808088u ^ tint);
+  sheet.Fill(92, y + 24, 20, 104, 0xFF808088u ^ tint).Fill(56, y + 96, 16, 32, 0xFF403028u ^ tint);
+  sheet.Fill(60, y + 64, 8, 12, 0xFFFFE080u ^ tint);
+}
+
+ImageWriter PrincessStagePictureSheet(uint32_t tint) {
+  ImageWriter sheet(512, 512, 0x00000000u);
+  constexpr int cell = kSamplePrincessStagePictureCell;
+  for (int stage = 0; stage < kSamplePrincessLastStage; ++stage) {
+    DrawPrincessStageCell(sheet, stage % 10 * cell, stage / 10 * cell, stage, tint);
+  }
+  DrawPrincessCastleCells(sheet, kPrincessCastleY, tint);
+  for (int view = 0; view < kPrincessBigViews; ++view) {
+    DrawPrincessStageView(sheet, 256 + view % 2 * kPrincessViewSize, view / 2 * kPrincessViewSize, view, tint);
+  }
+  DrawPrincessCastleView(sheet, kPrincessCastleViewY, tint);
   return sheet;
 }
 
@@ -234,23 +419,28 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
     PRINCESS_MAPSETTING& row =
         stages.Add(stage, s.caption, PrincessStageMap(stage), s.direction);
     row.finishMargin = s.finishMargin;
-    // Four nodes a line on the stage select.
-    row.nodeX = 96 + stage % 4 * 128;
-    row.nodeY = 160 + stage / 4 * 48;
-    row.featureKind = stage >= kSamplePrincessFirstFeatureStage ? stage - kSamplePrincessFirstFeatureStage + 1 : 0;
-    row.smallPicture[2] = row.smallPicture[3] = 64;
-    row.bigPicture[2] = 256;
-    row.bigPicture[3] = 128;
+    const PrincessStagePlace place = PrincessStagePlaceOf(stage);
+    row.nodeX = place.x;
+    row.nodeY = place.y;
+    row.featureKind = PrincessFeatureStage(stage) ? stage - kSamplePrincessFirstFeatureStage + 1 : 0;
+    PrincessStagePictures(stage, row);
     PrincessMapSettingWriter::SetScripts(row, PrincessStageName("oujo%02d_out", stage),
                                          PrincessStageName("oujo%02d_back", stage),
                                          PrincessStageName("oujo%02d_utt", stage));
+    PrincessMapSettingWriter::SetEventLabels(row, SamplePrincessStageHasPreEvent(stage) ? kSamplePrincessPreLabel : "",
+                                             SamplePrincessStageHasPostEvent(stage) ? kSamplePrincessPostLabel : "");
     PrincessMapSettingWriter::SetThresholds(row, s.seconds, s.knightsLost, s.score);
     row.knightsLostLimit = s.knightsLost[3] * 2;
     row.scoreLimit = s.score[3] / 2;
     row.goldLimit = 100;
-    // Each stage opens once the one before is cleared.
-    if (stage > 0) row.requiredStages[0] = stage - 1;
-    PrincessMapSettingWriter::SetDetail(row, 0, s.detail);
+    // Each stage opens once the one before is cleared; the last once the
+    // three roads' last stages are.
+    if (stage == kSamplePrincessLastStage) {
+      for (int r = 0; r < 3; ++r) row.requiredStages[r] = kSamplePrincessLastStageNeeds[r];
+    } else if (stage > 0) {
+      row.requiredStages[0] = stage - 1;
+    }
+    PrincessStageDetails(s, row);
   }
   return stages.Bytes();
 }
@@ -320,7 +510,7 @@ std::vector<uint8_t> SamplePrincessStageDictionary(int stage) {
   UnrealTimeTableWriter script;
   script.Label(kSamplePrincessStartLabel);
   if (stage == kSamplePrincessHaltStage) script.Row(ScriptCommand(33, 0));
-  if (stage >= kSamplePrincessFirstFeatureStage && stage < kSamplePrincessStageCount) {
+  if (PrincessFeatureStage(stage)) {
     const PrincessFeatureSetup& f = kPrincessFeatureSetups[stage - kSamplePrincessFirstFeatureStage];
     script.Row(ScriptCommand(30, f.mode, {f.at, f.values[0], f.values[1], f.values[2]}));
   }
@@ -350,6 +540,11 @@ void BuildSamplePrincessRoot(SampleTree& tree) {
     }
   }
   BuildSampleModePack(tree, kPrincessPack);
+  // The stage select reads its pictures from a file of their own beside the pack.
+  for (const SampleLook& look : kSampleLooks) {
+    tree.AddFile(std::string("res/") + look.folder + "/" + kPrincessPack.folder + "/" + kSamplePrincessStagePictures,
+                 PrincessStagePictureSheet(look.tint).Bmp(true));
+  }
 }
 
 }  // namespace hgtools

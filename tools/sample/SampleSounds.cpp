@@ -110,7 +110,8 @@ constexpr Music kMusic[] = {{"BGM_TITLE", 262.0, "Hourglass Theme"},  {"BGM_FIEL
                             {"KISI_GAMEOVER", 185.0, "Broken Vow"},
                             {"KISI_MAIN_THEME", 277.0, "The Sage's Knight"},
                             {"KISI_YONABE", 233.0, "Night Vigil"},
-                            // The princess's mode: her stage result.
+                            // The princess's mode: her stage map and her stage result.
+                            {"BGM_OUJO_STAGESELECT", 349.0, "The Road Home"},
                             {"BGM_OUJO_RESULT", 523.0, "Crowned at Dusk"}};
 
 // The music player's tracks, "BGM_PLAY_01" on, one second each a semitone apart.

@@ -62,6 +62,7 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleKnightTextures,
     &BuildSampleKnightSaves,
     &BuildSamplePrincessRoot,
+    &BuildSamplePrincessSaves,
     &BuildSamplePrincessMap,
     &BuildSamplePrincessDesigns,
 };

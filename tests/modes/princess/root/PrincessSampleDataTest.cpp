@@ -140,8 +140,8 @@ std::vector<int32_t> StartCommands(const std::vector<uint8_t>& dictionary, const
 }
 
 // Stages 0 and 1 have maps of their own and no feature, stage 1's start
-// halts the march; the rest play feature kinds 1 to 8 on stage 0's map, each
-// set up by its start.
+// halts the march; the next eight play feature kinds 1 to 8 on stage 0's map,
+// each set up by its start; the later ones have no feature.
 TEST(PrincessSampleDataTest, TheFeatureStagesAndTheHaltingStageStartAsTheirRowsSay) {
   GlobalCscv().Assign(*SampleTreeInMemory().Find("res/cscv/cscv_eng.dct"));
   CCscvTable stages;
@@ -151,7 +151,8 @@ TEST(PrincessSampleDataTest, TheFeatureStagesAndTheHaltingStageStartAsTheirRowsS
   std::vector<bool> kinds(hgtools::kSamplePrincessFeatureKinds + 1, false);
   for (uint32_t i = 0; i < stages.GetNum(); ++i) {
     const auto* row = reinterpret_cast<const PRINCESS_MAPSETTING*>(stages.GetData(i));
-    const bool featured = row->stage >= hgtools::kSamplePrincessFirstFeatureStage;
+    const bool featured = row->stage >= hgtools::kSamplePrincessFirstFeatureStage &&
+                          row->stage < hgtools::kSamplePrincessFirstPlainStage;
     EXPECT_NE(SampleTreeInMemory().Find(std::string(hgtools::kSamplePrincessMapFolder) + row->mapFile), nullptr)
         << row->mapFile;
     std::vector<int32_t> expected;
