@@ -1,4 +1,5 @@
 // The princess sample data the mode's root loads: the stage rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets (units and balance rows are SamplePrincessUnits.cpp's).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -164,6 +165,11 @@ void PrincessStagePictures(int stage, PRINCESS_MAPSETTING& row) {
   row.bigPicture[0] = castle ? 0 : 256 + view % 2 * kPrincessViewSize;
   row.bigPicture[1] = castle ? kPrincessCastleViewY : view / 2 * kPrincessViewSize;
   row.bigPicture[2] = row.bigPicture[3] = kPrincessViewSize;
+}
+
+std::array<int32_t, 4> LoosestFirst(std::array<int32_t, 4> marks) {
+  std::reverse(marks.begin(), marks.end());
+  return marks;
 }
 
 // The detail window's lines: the stage's own two, then its limits.
@@ -429,7 +435,10 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
                                          PrincessStageName("oujo%02d_utt", stage));
     PrincessMapSettingWriter::SetEventLabels(row, SamplePrincessStageHasPreEvent(stage) ? kSamplePrincessPreLabel : "",
                                              SamplePrincessStageHasPostEvent(stage) ? kSamplePrincessPostLabel : "");
-    PrincessMapSettingWriter::SetThresholds(row, s.seconds, s.knightsLost, s.score);
+    // The table lists each grade's mark best first; the result grades by
+    // the first mark a run misses, so the row holds them loosest first.
+    PrincessMapSettingWriter::SetThresholds(row, LoosestFirst(s.seconds), LoosestFirst(s.knightsLost),
+                                            LoosestFirst(s.score));
     row.knightsLostLimit = s.knightsLost[3] * 2;
     row.scoreLimit = s.score[3] / 2;
     row.goldLimit = 100;

@@ -23,7 +23,8 @@ class PrincessMapSettingWriter : public RecordTableWriter<PRINCESS_MAPSETTING> {
                          std::string_view script);
   // The events before and after the stage (empty for none).
   static void SetEventLabels(PRINCESS_MAPSETTING& row, std::string_view before, std::string_view after);
-  // The result's thresholds, best first: seconds, knights lost, score.
+  // The result's thresholds, loosest first (the result grades by the first
+  // one a run misses): seconds, knights lost, score.
   static void SetThresholds(PRINCESS_MAPSETTING& row, const std::array<int32_t, 4>& seconds,
                             const std::array<int32_t, 4>& knightsLost, const std::array<int32_t, 4>& score);
   // One of the eight detail lines of the stage select.

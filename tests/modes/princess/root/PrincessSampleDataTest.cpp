@@ -63,7 +63,12 @@ TEST(PrincessSampleDataTest, EachStagesDictionaryHoldsTheListsAndScriptItsRowNam
     EXPECT_NE(row->mapFile[0], '\0') << i;
     EXPECT_GE(row->scrollDirection, PRINCESS_MAPSETTING::kRight);
     EXPECT_LE(row->scrollDirection, PRINCESS_MAPSETTING::kUp);
-    for (int t = 1; t < 4; ++t) EXPECT_LE(row->timeThresholds[t - 1], row->timeThresholds[t]) << "best time first";
+    // Loosest first, as the result grades by the first mark a run misses.
+    for (int t = 1; t < 4; ++t) {
+      EXPECT_GE(row->timeThresholds[t - 1], row->timeThresholds[t]) << i;
+      EXPECT_GE(row->knightsLostThresholds[t - 1], row->knightsLostThresholds[t]) << i;
+      EXPECT_LE(row->scoreThresholds[t - 1], row->scoreThresholds[t]) << i;
+    }
     for (const char* language : hgtools::SampleTree::kLanguages) {
       const std::string path = hgtools::SamplePrincessDictionaryPath(row->stage, language);
       const std::vector<uint8_t>* dictionary = SampleTreeInMemory().Find(path);
