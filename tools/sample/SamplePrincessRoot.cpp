@@ -142,7 +142,8 @@ void DrawPrincessArrow(ImageWriter& sheet, int x, int y, bool upright, uint32_t 
 }
 
 // Slot 18: the princess in her two dresses (a crown over her head) at
-// (32, 0) and (96, 0), the knights at (192, 0), a fallen knight at
+// (32, 0) and (96, 0), facing the player beside the name entry at (0, 64),
+// the knights at (192, 0), a fallen knight at
 // (224, 128), the litter's four ways at (0..191, 128..223), two cells
 // each, and the arrows along the bottom: four spinning at (0, 224), the
 // levels' at (128 + 16 level, 224).
@@ -150,6 +151,7 @@ ImageWriter PrincessFigureSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   DrawPrincessWalker(sheet, 32, 0, 1, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
   DrawPrincessWalker(sheet, 96, 0, 1, {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
+  DrawSampleFigure(sheet, 0, 64, 1, 2, 0, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
   DrawPrincessWalker(sheet, 192, 0, 0, kPrincessKnightColours, tint);
   DrawSampleFigure(sheet, 224, 128, 3, 1, 0, kPrincessKnightColours, tint);
   for (int frame = 0; frame < 2; ++frame) {
@@ -244,6 +246,8 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
     PrincessMapSettingWriter::SetScripts(row, PrincessStageName("oujo%02d_out", stage),
                                          PrincessStageName("oujo%02d_back", stage),
                                          PrincessStageName("oujo%02d_utt", stage));
+    PrincessMapSettingWriter::SetEventLabels(row, SamplePrincessStageHasPreEvent(stage) ? kSamplePrincessPreLabel : "",
+                                             SamplePrincessStageHasPostEvent(stage) ? kSamplePrincessPostLabel : "");
     PrincessMapSettingWriter::SetThresholds(row, s.seconds, s.knightsLost, s.score);
     row.knightsLostLimit = s.knightsLost[3] * 2;
     row.scoreLimit = s.score[3] / 2;
