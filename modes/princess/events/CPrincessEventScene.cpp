@@ -4,12 +4,22 @@
 #include "modes/princess/control/CPrincessCtrlSet.h"
 #include "modes/princess/root/PrincessSceneFlow.h"
 #include "runtime/Global.h"
+#include "runtime/events/CUnrealTimeTable.h"
 
 CPrincessEventScene::CPrincessEventScene() { princessflow::FadeIn(); }
 
 CPrincessEventScene::~CPrincessEventScene() = default;
 
-void CPrincessEventScene::AttachScripts() { scripts_.Control().SetTable(); }
+void CPrincessEventScene::AttachScripts() {
+  CPrincessCtrlSet& control = scripts_.Control();
+  control.SetTable();
+  // The scripts are the root's: a battle that ended, or a scene left mid-way,
+  // may have left a label running in them, and with one label at a time the
+  // story's own label would then never start.
+  for (CPrincessCtrlUTT* runner : {&control.stage, &control.common}) {
+    if (runner->script != nullptr) runner->script->StopAll();
+  }
+}
 
 void CPrincessEventScene::StartLabel(const char* label) { scripts_.Control().StartScriptLabel(label); }
 

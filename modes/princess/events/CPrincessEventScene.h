@@ -28,7 +28,8 @@ class CPrincessEventScene : public CPrincessUICtr {
   int32_t Requests() const { return requests_; }
 
  protected:
-  // The current stage's lists and scripts attached (the common script always).
+  // The current stage's lists and scripts attached (the common script always),
+  // with nothing left running in them by the scenes before.
   void AttachScripts();
   // The label started in the stage script when it has it, else in the common one.
   void StartLabel(const char* label);

@@ -145,6 +145,23 @@ TEST_F(PrincessStoryScenesTest, TheEndingLeadsToTheTotalResultOnceAndCountsAClea
   }
 }
 
+// The root's scripts outlive the scenes: one that left with a label still
+// running (a battle at its time-up, a scene replaced) must not keep the
+// story's label from starting.
+TEST_F(PrincessStoryScenesTest, ALabelLeftRunningByTheSceneBeforeDoesNotHoldTheStorysLabelBack) {
+  hgtools::UnrealTimeTableWriter script = StoryScript();
+  FlagLabel(script, "Left", 24, 1000);
+  CPrincessZemra* root = Seat(Stages({{}}), script, CPrincessEnding::kSceneId);
+  ClearRequests();
+  ASSERT_TRUE(root->commonScript->StartLabel("Left"));
+  CPrincessEnding scene;
+  scene.Init(0, "");
+  EXPECT_LT(RunUntilAsked(scene, 60), 60);
+  EXPECT_TRUE(TestPrincessFlag(kEndingFlag)) << "the ending's own label ran";
+  EXPECT_FALSE(TestPrincessFlag(24)) << "not the one left behind";
+  ExpectLeftFor(CPrincessEnding::kTotalResultSceneId);
+}
+
 TEST_F(PrincessStoryScenesTest, ALabelFieldWithoutAnEndNamesNoScript) {
   PRINCESS_MAPSETTING row{};
   EXPECT_EQ(PreEventLabel(nullptr), nullptr);
