@@ -99,6 +99,10 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
         << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   }
 
+  // The whole way in of a first start: mode select, menu, name entry,
+  // autosave and opening, ending when the first stage's battle runs.
+  void ComeToTheMenu() { IntoTheStage(0); }
+
   CPrincessNaming* Naming() const {
     const CPrincessEntry* entry = SubScene<CPrincessEntry>();
     return entry != nullptr ? entry->Naming() : nullptr;

@@ -1,10 +1,12 @@
 // Tests of the princess story scenes: the pre-stage event marks the stage visited and plays its label (or none) before the battle, the post-stage event plays its label only after a won stage and routes the autosave to the ending or the stage select, and the ending leads to the total result and counts a clear as it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/control/CPrincessCtrlSet.h"
@@ -15,6 +17,7 @@
 #include "modes/princess/root/PrincessServices.h"
 #include "runtime/save/PrincessSaveRecord.h"
 #include "tests/modes/princess/events/PrincessStoryFixture.h"
+#include "tools/writers/LogCapture.h"
 
 namespace {
 
@@ -170,6 +173,48 @@ TEST_F(PrincessStoryScenesTest, ALabelFieldWithoutAnEndNamesNoScript) {
   EXPECT_EQ(PreEventLabel(&row), nullptr) << "no end within the field";
   std::snprintf(row.postEventLabel, sizeof row.postEventLabel, "Post");
   EXPECT_STREQ(PostEventLabel(&row), "Post");
+}
+
+// What the pre-event asks of the files: the stage's dictionary by its number
+// + 1, and the picture of the save's variant (none for a variant beyond 2).
+// The test has neither file, so each read shows in the log.
+TEST_F(PrincessStoryScenesTest, ThePreEventLoadsTheStagesDictionaryAndThePictureOfTheVariant) {
+  struct Case {
+    int stage;
+    uint8_t variant;
+    bool setting;
+    const char* dictionary;  // null: none read
+    const char* picture;
+  };
+  const Case cases[] = {
+      {1, 0, true, "cscv_eng_s002.dct", "oujoTex/noline_oujo.bmp"},
+      {0, 1, true, "cscv_eng_s001.dct", "oujoTex/noline_oujo2.bmp"},
+      {1, 2, true, "cscv_eng_s002.dct", "oujoTex/noline_oujo3.bmp"},
+      {0, 3, true, "cscv_eng_s001.dct", nullptr},
+      {0, 0, false, nullptr, "oujoTex/noline_oujo.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " variant " << int{c.variant});
+    CPrincessZemra* root = SeatOnStage({{"", ""}, {"", ""}}, c.stage, CPrincessPreEvent::kSceneId);
+    if (!c.setting) root->currentStage = nullptr;
+    GetPrincessSave()->progress = c.variant;
+    hgtools::LogCapture log;
+    CPrincessPreEvent scene;
+    scene.Init(0, "");
+    const std::vector<std::string> lines = log.Lines();
+    const auto names = [&](const char* text) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(names(".dct"), c.dictionary != nullptr ? 1 : 0);
+    if (c.dictionary != nullptr) {
+      EXPECT_EQ(names(c.dictionary), 1);
+    }
+    EXPECT_EQ(names("noline_oujo") > 0, c.picture != nullptr);
+    if (c.picture != nullptr) {
+      EXPECT_GT(names(c.picture), 0);
+    }
+  }
 }
 
 }  // namespace
