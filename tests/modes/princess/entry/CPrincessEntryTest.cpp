@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "modes/princess/entry/CPrincessNaming.h"
 #include "platform/input/LogicalKeys.h"
 #include "runtime/draw/CDrawTex.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/ui/system/CNameEntry.h"
+#include "runtime/ui/system/NameEntryPicture.h"
 #include "tests/modes/princess/events/PrincessStoryFixture.h"
 
 namespace {
@@ -95,6 +99,26 @@ TEST_F(CPrincessEntryTest, TheConfirmedNameIsStoredAndTheSaveDialogHoldsTheFadeO
     EXPECT_EQ(Save().princessPlayed, played == 0 ? 1 : played);
     entry.Exit();
   }
+}
+
+// The keyboard holds at most 16 bytes, but the stored field is written only
+// with a name that fits it with its end; a longer one leaves the field as it was.
+TEST_F(CPrincessEntryTest, TheNameFieldTakesOnlyANameThatFitsWithItsEnd) {
+  struct Case {
+    size_t length;
+    bool stored;
+  };
+  for (const Case& c : {Case{0, true}, Case{16, true}, Case{31, true}, Case{32, false}, Case{40, false}}) {
+    SCOPED_TRACE(c.length);
+    char field[SaveData::kNameSize];
+    std::snprintf(field, sizeof field, "Lia");
+    const std::string name(c.length, 'b');
+    nameentrypicture::StoreName(field, name.c_str());
+    EXPECT_EQ(std::string(field), c.stored ? name : std::string("Lia"));
+  }
+  char full[SaveData::kNameSize];
+  std::memset(full, 'c', sizeof full);
+  EXPECT_EQ(nameentrypicture::StoredName(full), std::string(sizeof full, 'c')) << "read no further than the field";
 }
 
 }  // namespace
