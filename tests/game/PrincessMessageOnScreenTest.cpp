@@ -44,7 +44,7 @@ class MessageHost final : public CPrincessUICtr {
   int decided = 0;
 };
 
-// In the mode, on the small view its root sets, in place of its menu.
+// In the mode, on the small view its root sets, in place of its name entry.
 class PrincessMessageOnScreen : public princessplay::PrincessPlayer {
  protected:
   PrincessMessageOnScreen() { RegisterSceneClass<MessageHost>(kHostSceneId); }
@@ -52,7 +52,7 @@ class PrincessMessageOnScreen : public princessplay::PrincessPlayer {
 };
 
 TEST_F(PrincessMessageOnScreen, TheFirstMessageWindowShowsItsThreeLinesWhileItWaits) {
-  ComeToTheMenu();
+  ComeToTheNaming();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Wait([&] { return Idle(); }, 600));
   Global* global = Game().State();

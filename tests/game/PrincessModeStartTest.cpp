@@ -1,4 +1,4 @@
-// The princess mode started from the mode select in the classic look on the sample data: its root, its loading scene, the menu on layer 2 (a stand-in menu here) playing the opening, and the battle it asks for, with no file missing.
+// The princess mode started from the mode select in the classic look on the sample data: its root, its loading scene, the menu, the name entry with the autosave, the opening and the battle it asks for, with no file missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessEffectSet.h"
+#include "modes/princess/entry/CPrincessEntry.h"
+#include "modes/princess/entry/CPrincessMenu.h"
 #include "modes/princess/ui/PrincessWindowNodes.h"
 #include "platform/file/DataPackSlots.h"
 #include "runtime/scene/SceneFactory.h"
@@ -28,15 +30,15 @@ constexpr const char* kHostedBattlePicture = "tests/data/princess_battle_hosted.
 
 using PrincessModeStart = princessplay::PrincessPlayer;
 
-TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoadingSceneToTheMenu) {
-  ComeToTheMenu();
+TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoadingSceneAndMenuToTheNaming) {
+  ComeToTheNaming();
   if (HasFatalFailure()) return;
   EXPECT_EQ(SceneOn(1), CPrincessZemra::kSceneId);
   const std::vector<int> asked = Asked(2);
   const auto loading = std::find(asked.begin(), asked.end(), CPrincessZemra::kLoadingSceneId);
   ASSERT_NE(loading, asked.end()) << "the loading scene ran";
   EXPECT_EQ(std::vector<int>(loading, asked.end()),
-            (std::vector<int>{CPrincessZemra::kLoadingSceneId, CPrincessZemra::kMenuSceneId}));
+            (std::vector<int>{CPrincessZemra::kLoadingSceneId, CPrincessMenu::kSceneId, CPrincessEntry::kSceneId}));
 
   const CPrincessZemra* root = CPrincessZemra::GetCurrent();
   ASSERT_NE(root, nullptr);
@@ -52,21 +54,19 @@ TEST_F(PrincessModeStart, TheModeSelectsSecondOtherRowStartsTheRootThroughItsLoa
   // The root's packs: the mode's own in slot 0 and the language sheet in slot 1.
   EXPECT_NE(FindPackEntry("oujo_hud.png"), nullptr) << "the mode's pack";
   EXPECT_NE(FindPackEntry("oujo_eng.png"), nullptr) << "the language sheet";
+  EXPECT_EQ(root->registry.naming, Naming()) << "the naming is the root's name entry";
   Game().Frames(30);
-  EXPECT_EQ(SceneOn(2), CPrincessZemra::kMenuSceneId) << "the menu stays while its opening waits";
+  EXPECT_EQ(SceneOn(2), CPrincessEntry::kSceneId) << "the naming waits for its name";
   // TearDown: no file missing in the log and no placeholder text on screen.
 }
 
 // The opening writes three lines into message window 1, shows picture 1 and
-// waits; decide lets it go on, and the flag it sets sends the menu to the battle.
+// waits; decide lets it go on, and once its script is over it starts the
+// first stage's battle.
 TEST_F(PrincessModeStart, TheOpeningWaitsWithItsMessageAndPictureAndDecideLeadsToTheBattle) {
-  ComeToTheMenu();
+  ComeToTheOpening();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
-                                Menu()->Scripts()->Control().keyWait && Idle(); }, 600))
-      << "the opening comes to its wait";
-  ASSERT_TRUE(Menu()->openingStarted);
-  CPrincessCtrlSet& control = Menu()->Scripts()->Control();
+  CPrincessCtrlSet& control = Opening()->Scripts().Control();
   ASSERT_NE(control.MessageWindow(1), nullptr) << "message window 1 is open";
   CBaseUI* window = FindUIWindow("PrincessMsgWin01");
   ASSERT_EQ(static_cast<void*>(window), control.MessageWindow(1));
@@ -79,7 +79,7 @@ TEST_F(PrincessModeStart, TheOpeningWaitsWithItsMessageAndPictureAndDecideLeadsT
   ASSERT_NE(picture, nullptr) << "picture 1 is shown";
   EXPECT_EQ(picture->textureId, GetTextureIdByFile(hgtools::kSamplePrincessOpeningPicture));
   EXPECT_GE(picture->textureId, 0) << "its texture was found";
-  EXPECT_FALSE(TestPrincessFlag(hgtest::PrincessPlaceholderMenu::kOpenedFlag));
+  EXPECT_FALSE(TestPrincessFlag(hgtools::kSamplePrincessOpeningFlag));
   Game().Frames(12);
   EXPECT_TRUE(control.keyWait) << "it waits for decide";
   Picture(kOpeningPicture);
@@ -87,7 +87,7 @@ TEST_F(PrincessModeStart, TheOpeningWaitsWithItsMessageAndPictureAndDecideLeadsT
   Tap(kDecide);
   ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300))
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
-  EXPECT_TRUE(TestPrincessFlag(hgtest::PrincessPlaceholderMenu::kOpenedFlag));
+  EXPECT_TRUE(TestPrincessFlag(hgtools::kSamplePrincessOpeningFlag)) << "the opening's script ran to its end";
   EXPECT_EQ(Asked(2).back(), CPrincessBattle::kSceneId);
   EXPECT_TRUE(IsUIWindowClosed("PrincessMsgWin01")) << "the opening closed its window";
   const CPrincessZemra* root = CPrincessZemra::GetCurrent();

@@ -1,4 +1,4 @@
-// The princess mode's key-driven test fixture: a returning player in the classic look picks the mode's row and comes to its menu (the stand-in that plays the opening).
+// The princess mode's key-driven test fixture: a returning player in the classic look picks the mode's row, names the princess on a new start, answers the autosave and comes through the opening to the first battle.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,17 @@
 
 #include "compat/input/VirtualKeys.h"
 #include "compat/win32/Random.h"
+#include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/control/CPrincessCtrlSet.h"
+#include "modes/princess/entry/CPrincessEntry.h"
+#include "modes/princess/entry/CPrincessMenu.h"
+#include "modes/princess/entry/CPrincessNaming.h"
+#include "modes/princess/entry/CPrincessOpening.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
+#include "runtime/ui/system/CNameEntry.h"
 #include "tests/game/PlayThroughRun.h"
-#include "tests/support/PrincessPlaceholderMenu.h"
 #include "tests/support/SampleData.h"
 
 namespace princessplay {
@@ -22,25 +28,22 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
  protected:
   static constexpr int kSceneModeSelect = 8;
   static constexpr int kPrincessRow = 2;
+  static constexpr int kAutoSaveSceneId = CPrincessNaming::kAutoSaveSceneId;
+  static constexpr int kAutoSaveLayer = CPrincessNaming::kAutoSaveLayer;
+  // Enter on the keyboard jumps to its end key.
+  static constexpr int kToTheEnd = compat::input::kVkReturn;
 
   bool Idle() const { return !CPostSeq::FadeRunning(); }
 
-  // Ends when layer 2 runs the menu; the texts are scanned every fourth
-  // frame. The save is the returning player's unless a test brings its own.
-  void ComeToTheMenu(std::vector<uint8_t> save = hgtest::SampleSave(hgtest::SampleSaveKind::Returning)) {
-    ComeToTheMode(std::move(save), &hgtest::RegisterPrincessPlaceholderScenes,
-                  [&] { return SceneOn(2) == CPrincessZemra::kMenuSceneId; });
-  }
-  // From the start on that save, with the mode's scenes bound by bindScenes,
-  // to the mode's row of the mode select and on until arrived holds.
-  void ComeToTheMode(std::vector<uint8_t> save, void (*bindScenes)(), const std::function<bool()>& arrived) {
+  // From the start on that save to the mode's row of the mode select, and
+  // on until arrived holds; the texts are scanned every fourth frame.
+  void ComeToTheMode(std::vector<uint8_t> save, const std::function<bool()>& arrived) {
     hgtest::HeadlessOptions options;
     options.cloudSave = std::move(save);
     options.stats["GameTaste"] = 1;
     BeginRun(std::move(options), 4);
     if (HasFatalFailure()) return;
-    bindScenes();
-    ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
+    ASSERT_TRUE(IsSceneBound(CPrincessZemra::kSceneId)) << "the mode's menu is bound, and with it the mode";
     // The battle's knights, yells and enemies draw on the game's random numbers.
     compat::srand(1);
 
@@ -50,7 +53,70 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
     Tap(kDecide);
     ASSERT_TRUE(Wait(arrived, 1500)) << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   }
-  hgtest::PrincessPlaceholderMenu* Menu() const { return SubScene<hgtest::PrincessPlaceholderMenu>(); }
+  // A returning player who has never started the princess mode, to its name entry.
+  void ComeToTheNaming() {
+    ComeToTheMode(hgtest::SampleSave(hgtest::SampleSaveKind::Returning), [&] { return Naming() != nullptr && Idle(); });
+  }
+  // One character (the key under the cursor), the end key and yes: the name
+  // is confirmed and the autosave dialog comes up on layer 3.
+  void TypeAndConfirmTheName() {
+    ASSERT_NE(Naming(), nullptr);
+    Tap(kDecide);
+    Tap(kToTheEnd);
+    Tap(compat::input::kVkRight);
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return SceneOn(kAutoSaveLayer) == kAutoSaveSceneId; }, 300))
+        << "layer 3 was asked for " << testing::PrintToString(Asked(kAutoSaveLayer));
+  }
+  // Decide now and then until the autosave dialog has gone and the opening
+  // waits for decide with its message.
+  void AnswerTheSaveToTheOpening() {
+    ASSERT_TRUE(Press([&] { return SceneOn(kAutoSaveLayer) != kAutoSaveSceneId; }, 1500, 30))
+        << "the autosave dialog closes";
+    ASSERT_TRUE(Wait([&] { return OpeningWaits(); }, 900))
+        << "the opening comes to its wait; layer 2 was asked for " << testing::PrintToString(Asked(2));
+  }
+  // From the mode select through the naming and the autosave to the opening's wait.
+  void ComeToTheOpening() {
+    ComeToTheNaming();
+    if (HasFatalFailure()) return;
+    TypeAndConfirmTheName();
+    if (HasFatalFailure()) return;
+    AnswerTheSaveToTheOpening();
+  }
+  // Decide ends the opening; the battle of the stage starts. The opening
+  // always picks the first stage: another one is put in its place on the
+  // frame between the opening's request and the battle's start, as the stage
+  // select would have chosen it.
+  void IntoTheStage(int stage) {
+    ComeToTheOpening();
+    if (HasFatalFailure()) return;
+    Tap(kDecide);
+    ASSERT_TRUE(Wait([&] { return Opening() != nullptr && Opening()->Requests() != 0; }, 300));
+    if (stage != 0) {
+      CPrincessZemra* root = CPrincessZemra::GetCurrent();
+      ASSERT_NE(root, nullptr);
+      ASSERT_NE(root->StageRow(stage), nullptr);
+      root->currentStage = root->StageRow(stage);
+      root->currentStageNumber = static_cast<uint32_t>(stage);
+    }
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300))
+        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
+  }
+
+  // The whole way in of a first start: mode select, menu, name entry,
+  // autosave and opening, ending when the first stage's battle runs.
+  void ComeToTheMenu() { IntoTheStage(0); }
+
+  CPrincessNaming* Naming() const {
+    const CPrincessEntry* entry = SubScene<CPrincessEntry>();
+    return entry != nullptr ? entry->Naming() : nullptr;
+  }
+  CPrincessOpening* Opening() const { return SubScene<CPrincessOpening>(); }
+  bool OpeningWaits() const {
+    CPrincessOpening* opening = Opening();
+    return opening != nullptr && opening->Scripts().Control().keyWait && Idle();
+  }
 };
 
 }  // namespace princessplay

@@ -7,6 +7,7 @@
 #include "compat/input/VirtualKeys.h"
 #include "modes/princess/battle/CPrincessBattle.h"
 #include "modes/princess/gameover/CPrincessGameOver.h"
+#include "modes/princess/select/CPrincessStageSelect.h"
 #include "modes/princess/total/CPrincessTotalResult.h"
 #include "runtime/Global.h"
 #include "runtime/save/SaveData.h"
@@ -20,8 +21,6 @@ namespace {
 
 class PrincessRunEnd : public princessplay::PrincessPlayer {
  protected:
-  ~PrincessRunEnd() override { hgtest::PrincessPlaceholderMenu::stageToStart = 0; }
-
   // A returning player's save whose princess run has cleared all 30 stages,
   // every one at a class of 5 or better.
   static std::vector<uint8_t> EveryStageClearedSave() {
@@ -49,12 +48,8 @@ class PrincessRunEnd : public princessplay::PrincessPlayer {
   // Into stage 1, whose script holds her until the time is up, and on to the
   // game over's choice, which comes without input.
   void IntoTheGameOver() {
-    hgtest::PrincessPlaceholderMenu::stageToStart = kHaltingStage;
-    ComeToTheMenu();
+    IntoTheStage(kHaltingStage);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
-                                  Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
-    Tap(kDecide);
     ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessGameOver::kSceneId; }, 4500))
         << "layer 2 was asked for " << testing::PrintToString(Asked(2));
     CPrincessGameOver* over = SubScene<CPrincessGameOver>();
@@ -91,7 +86,8 @@ TEST_F(PrincessRunEnd, TheGameOversFirstAnswerPlaysTheSameStageAgain) {
 }
 
 TEST_F(PrincessRunEnd, EveryStageClearedAtTheTopShowsTheTopClassStoresItsBitAndReturnsToTheModeSelect) {
-  ComeToTheMenu(EveryStageClearedSave());
+  // A started run goes straight to the stage map.
+  ComeToTheMode(EveryStageClearedSave(), [&] { return SubScene<CPrincessStageSelect>() != nullptr && Idle(); });
   if (HasFatalFailure()) return;
   scenes::RequestSubScene(CPrincessTotalResult::kSceneId);
   ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessTotalResult::kSceneId && Idle(); }, 120));

@@ -22,18 +22,6 @@ class PrincessStagePlay : public princessplay::PrincessPlayer {
   // Far enough for her to be out of the gate with the knights around her,
   // well before the goal.
   static constexpr int kUnderWayFrames = 300;
-  ~PrincessStagePlay() override { hgtest::PrincessPlaceholderMenu::stageToStart = 0; }
-
-  // Through the opening into the battle of that stage.
-  void IntoTheStage(int stage) {
-    hgtest::PrincessPlaceholderMenu::stageToStart = stage;
-    ComeToTheMenu();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Wait([&] { return Menu() != nullptr && Menu()->Scripts() != nullptr &&
-                                  Menu()->Scripts()->Control().keyWait && Idle(); }, 600));
-    Tap(kDecide);
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessBattle::kSceneId; }, 300));
-  }
   CPrincessBattle* Battle() const { return SubScene<CPrincessBattle>(); }
   // The active chaser the map places past the turn; null before it comes in
   // and once it is down.

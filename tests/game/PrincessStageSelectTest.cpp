@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "compat/input/VirtualKeys.h"
-#include "modes/princess/PrincessSceneClasses.h"
 #include "modes/princess/root/CPrincessZemra.h"
-#include "modes/princess/root/PrincessSceneFlow.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/select/CPrincessStageSelect.h"
 #include "modes/princess/ui/CPrincessUIWindow.h"
 #include "runtime/save/PrincessSaveRecord.h"
 #include "runtime/scene/CPostSeq.h"
-#include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/design/CUIFont.h"
 #include "runtime/ui/design/UIByName.h"
 #include "tests/game/PrincessPlayer.h"
@@ -26,33 +23,13 @@ namespace {
 constexpr const char* kStageMapPicture = "tests/data/princess_stage_map.png";
 constexpr const char* kStageDetailPicture = "tests/data/princess_stage_detail.png";
 
-// Until the mode's own menu is bound: a returning princess goes straight on
-// to the stage map, as the menu sends her.
-class ReturningPrincessRoute final : public CSeqSkeleton {
- public:
-  int Init(int, const char*) override {
-    const PrincessSaveRecord* save = GetPrincessSave();
-    if (save != nullptr && (save->stateBits & PrincessSaveRecord::kStarted) != 0) {
-      princessflow::LeaveFor(CPrincessStageSelect::kSceneId);
-    }
-    return 0;
-  }
-};
-
-// Until the mode's own menu is bound, the route above stands in its place.
-void BindReturningPrincessRoute() {
-  RegisterSceneClass<ReturningPrincessRoute>(CPrincessZemra::kMenuSceneId);
-  RegisterPrincessSceneClasses();
-}
-
 class PrincessStageSelectRun : public princessplay::PrincessPlayer {
  protected:
-  ~PrincessStageSelectRun() override { UnregisterSceneClass(CPrincessZemra::kMenuSceneId); }
-
   CPrincessStageSelect* Map() const { return SubScene<CPrincessStageSelect>(); }
 
   void ComeToTheMap() {
-    ComeToTheMode(hgtest::SampleSave(hgtest::SampleSaveKind::PrincessLastStage), &BindReturningPrincessRoute,
+    // A started run goes from the mode's menu straight to the map.
+    ComeToTheMode(hgtest::SampleSave(hgtest::SampleSaveKind::PrincessLastStage),
                   [&] { return Map() != nullptr && Idle(); });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(IsSceneBound(CPrincessStageSelect::kSceneId));

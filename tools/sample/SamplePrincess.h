@@ -53,7 +53,11 @@ inline constexpr float kSamplePrincessKnightPrice = 50.0f;
 inline constexpr int kSamplePrincessFigureSlot = 18;
 // The enemies' and the stage monsters' sheet, with the coins and chests: the
 // slot the unit rows name.
-inline constexpr int kSamplePrincessUnitSlot = 21;
+inline constexpr int kSamplePrincessUnitSlot = 22;
+// The story scene before a stage loads her picture in the save's dress into
+// slot 21: "noline_oujo.bmp", "noline_oujo2.bmp", "noline_oujo3.bmp" beside
+// the pack, her figure in the air at (0, 0) and on the ground at (64, 0).
+inline constexpr const char* kSamplePrincessPortraits[3] = {"noline_oujo.bmp", "noline_oujo2.bmp", "noline_oujo3.bmp"};
 // Texture slot of the mode's HUD sheet in its texture list.
 inline constexpr int kSamplePrincessHudSlot = 19;
 // The system sheet at the small layout's size: the windows' frames.

@@ -248,7 +248,8 @@ void DrawPrincessArrow(ImageWriter& sheet, int x, int y, bool upright, uint32_t 
 }
 
 // Slot 18: the princess in her two dresses (a crown over her head) at
-// (32, 0) and (96, 0), the knights at (192, 0), a fallen knight at
+// (32, 0) and (96, 0), facing the player beside the name entry at (0, 64),
+// the knights at (192, 0), a fallen knight at
 // (224, 128), the litter's four ways at (0..191, 128..223), two cells
 // each, and the arrows along the bottom: four spinning at (0, 224), the
 // levels' at (128 + 16 level, 224).
@@ -256,6 +257,7 @@ ImageWriter PrincessFigureSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
   DrawPrincessWalker(sheet, 32, 0, 1, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
   DrawPrincessWalker(sheet, 96, 0, 1, {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
+  DrawSampleFigure(sheet, 0, 64, 1, 2, 0, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
   DrawPrincessWalker(sheet, 192, 0, 0, kPrincessKnightColours, tint);
   DrawSampleFigure(sheet, 224, 128, 3, 1, 0, kPrincessKnightColours, tint);
   for (int frame = 0; frame < 2; ++frame) {
@@ -386,6 +388,19 @@ void DrawPrincessCastleView(ImageWriter& sheet, int y, uint32_t tint) {
   sheet.Fill(24, y + 48, 80, 80, 0xFF909098u ^ tint).Fill(16, y + 24, 20, 104, 0xFF808088u ^ tint);
   sheet.Fill(92, y + 24, 20, 104, 0xFF808088u ^ tint).Fill(56, y + 96, 16, 32, 0xFF403028u ^ tint);
   sheet.Fill(60, y + 64, 8, 12, 0xFFFFE080u ^ tint);
+}
+
+// Her picture for the result's hop in one of her three dresses: arms up in
+// the air at (0, 0), standing at (64, 0), both facing the player.
+ImageWriter PrincessPortraitSheet(int dress, uint32_t tint) {
+  constexpr SampleFigureColours kDresses[3] = {{0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u},
+                                               {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u},
+                                               {0xFFF0F0F0u, 0xFFF0D0B0u, 0xFFF0D040u}};
+  ImageWriter sheet(128, 32, 0x00000000u);
+  constexpr int kFacingPlayer = 2;
+  DrawSampleFigure(sheet, 0, 0, 2, kFacingPlayer, 3, kDresses[dress], tint);
+  DrawSampleFigure(sheet, 64, 0, 0, kFacingPlayer, 0, kDresses[dress], tint);
+  return sheet;
 }
 
 ImageWriter PrincessStagePictureSheet(uint32_t tint) {
@@ -549,10 +564,14 @@ void BuildSamplePrincessRoot(SampleTree& tree) {
     }
   }
   BuildSampleModePack(tree, kPrincessPack);
-  // The stage select reads its pictures from a file of their own beside the pack.
+  // The stage select and the story scenes read their pictures from files of
+  // their own beside the pack.
   for (const SampleLook& look : kSampleLooks) {
-    tree.AddFile(std::string("res/") + look.folder + "/" + kPrincessPack.folder + "/" + kSamplePrincessStagePictures,
-                 PrincessStagePictureSheet(look.tint).Bmp(true));
+    const std::string folder = std::string("res/") + look.folder + "/" + kPrincessPack.folder + "/";
+    tree.AddFile(folder + kSamplePrincessStagePictures, PrincessStagePictureSheet(look.tint).Bmp(true));
+    for (int dress = 0; dress < 3; ++dress) {
+      tree.AddFile(folder + kSamplePrincessPortraits[dress], PrincessPortraitSheet(dress, look.tint).Bmp(true));
+    }
   }
 }
 

@@ -1,8 +1,6 @@
 // The evil-lord naming scene: the keyboard with the evil lord's picture, the save after the name is entered, and the way into the first battle.
 #include "modes/evillord/naming/CSatanNaming.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "modes/evillord/root/CSatanZemra.h"
@@ -14,6 +12,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/ui/system/CNameEntry.h"
+#include "runtime/ui/system/NameEntryPicture.h"
 
 CSatanNaming::CSatanNaming() : CSatanNaming(CSatanZemra::kOwnerId, kPictureTexture, true) {
   root_ = CSatanZemra::Running();
@@ -30,19 +29,9 @@ CSatanNaming::~CSatanNaming() {
 }
 
 int CSatanNaming::Init(int, const char*) {
-  picture_ = CreateDrawTexEx(kPictureGroup, pictureOwner_, pictureTexture_);
-  if (picture_ != nullptr) {
-    picture_->SetSrcRect(kPictureU, kPictureV, kPictureSize, kPictureSize);
-    picture_->SetDestRect(0.0f, 0.0f, kPictureSize, kPictureSize);
-    picture_->packet.scaleX = kPictureScale;
-    picture_->packet.scaleY = kPictureScale;
-  }
-  // The stored name may fill its field without an end.
-  std::string name;
-  if (Global* global = Global::Existing()) {
-    const char* stored = NameField(global->Progress());
-    name.assign(stored, strnlen(stored, SaveData::kNameSize));
-  }
+  picture_ = nameentrypicture::Create(pictureOwner_, pictureTexture_);
+  Global* global = Global::Existing();
+  const std::string name = global != nullptr ? nameentrypicture::StoredName(NameField(global->Progress())) : "";
   keyboard_->Init(picture_, name.c_str());
   state_ = kEntering;
   scenes::FadeFromBlack(kFadeFrames);
@@ -77,11 +66,7 @@ void CSatanNaming::NameEntered() {
   if (Global* global = Global::Existing()) {
     SaveData& save = global->Progress();
     FirstStart(save);
-    // A name too long for the field leaves the stored one as it was.
-    const char* name = keyboard_->Name();
-    if (strnlen(name, SaveData::kNameSize) < SaveData::kNameSize) {
-      std::snprintf(NameField(save), SaveData::kNameSize, "%s", name);
-    }
+    nameentrypicture::StoreName(NameField(save), keyboard_->Name());
   }
   ResetRoot();
   scenes::EmptyLayer(satanflow::kMessageLayer);

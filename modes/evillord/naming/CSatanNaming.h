@@ -16,12 +16,7 @@ class CSatanNaming : public CSeqSkeleton {
   static constexpr int kSceneId = 47;
   static constexpr int kFadeFrames = 15;
   // The evil lord's face beside the keyboard: a cell of the mode's sheet.
-  static constexpr int kPictureGroup = 4;
   static constexpr int32_t kPictureTexture = 16;
-  static constexpr float kPictureU = 0.0f;
-  static constexpr float kPictureV = 64.0f;
-  static constexpr float kPictureSize = 32.0f;
-  static constexpr float kPictureScale = 2.0f;
   enum State : int32_t { kEntering = 0, kSaving = 1, kLeaving = 2 };
 
   CSatanNaming();

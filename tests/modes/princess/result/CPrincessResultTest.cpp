@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modes/princess/PrincessSceneClasses.h"
+#include "runtime/scene/SceneFactory.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessServices.h"
 #include "modes/princess/sets/CPrincessEffectSet.h"
@@ -21,7 +22,6 @@
 #include "runtime/ui/design/UIByName.h"
 #include "tests/modes/princess/result/PrincessResultCases.h"
 #include "tests/support/InGameFixture.h"
-#include "tests/support/PrincessPlaceholderMenu.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ class PrincessResultTest : public hgtest::InGameFixture {
     InGameFixture::SetUp();
     if (HasFatalFailure()) return;
     SetAchievementUnlocker(&RecordUnlock);
-    hgtest::RegisterPrincessPlaceholderScenes();
+    // The scene it leads on to stays unbound, so that its request stays in view.
+    RegisterSceneClass<CPrincessResult>(CPrincessResult::kSceneId);
+    UnregisterSceneClass(CPrincessResult::kPostEventSceneId);
     for (int layer = 1; layer <= 4; ++layer) Layer(layer).SetNextSeq(0, 1, "");
     game_->Frames(2);
     // Graded only by the thresholds: no class limit is ever reached.
@@ -53,6 +55,7 @@ class PrincessResultTest : public hgtest::InGameFixture {
   }
   void TearDown() override {
     SetAchievementUnlocker(nullptr);
+    RegisterPrincessSceneClasses();
     InGameFixture::TearDown();
   }
 

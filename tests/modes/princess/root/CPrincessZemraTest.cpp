@@ -9,6 +9,12 @@
 
 #include "modes/princess/PrincessSceneClasses.h"
 #include "modes/princess/battle/CPrincessBattle.h"
+#include "modes/princess/entry/CPrincessEntry.h"
+#include "modes/princess/entry/CPrincessMenu.h"
+#include "modes/princess/entry/CPrincessOpening.h"
+#include "modes/princess/events/CPrincessEnding.h"
+#include "modes/princess/events/CPrincessPostEvent.h"
+#include "modes/princess/events/CPrincessPreEvent.h"
 #include "runtime/data/CCscvTable.h"
 #include "runtime/events/CRealTimeTable.h"
 #include "runtime/events/CUnrealTimeTable.h"
@@ -236,18 +242,34 @@ TEST_F(CPrincessZemraTest, TheLookupsFindTheirScenesOnlyOnTheirOwnLayers) {
   Layer(1).scene = seated;
 }
 
-TEST_F(CPrincessZemraTest, TheRootIsBoundOnlyOnceTheMenuItStartsIs) {
+// The mode's own scenes come with its menu, and the root and the battle only
+// once the menu is bound: the mode select opens the princess row then.
+TEST_F(CPrincessZemraTest, TheModeBindsItsMenuAndScenesAndWithTheMenuTheRootAndBattle) {
   struct Forget {
     ~Forget() { hgtest::ForgetSceneBindings(); }
   } forget;
+  EXPECT_FALSE(IsSceneBound(CPrincessZemra::kSceneId)) << "nothing before the mode binds its scenes";
   RegisterPrincessSceneClasses();
-  EXPECT_FALSE(IsSceneBound(CPrincessZemra::kSceneId)) << "the mode select keeps the row shut";
-  ASSERT_TRUE(RegisterSceneClass<CPrincessBattle>(CPrincessZemra::kMenuSceneId));
-  RegisterPrincessSceneClasses();
-  EXPECT_TRUE(IsSceneBound(CPrincessZemra::kSceneId));
-  CSeqSkeleton* made = CreateSeqObject(CPrincessZemra::kSceneId, 1);
-  EXPECT_NE(dynamic_cast<CPrincessZemra*>(made), nullptr);
-  delete made;
+  ASSERT_TRUE(IsSceneBound(CPrincessZemra::kMenuSceneId));
+  struct Case {
+    int sceneId;
+    bool (*isClass)(CSeqSkeleton*);
+  };
+  const Case cases[] = {
+      {CPrincessZemra::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessZemra*>(s) != nullptr; }},
+      {CPrincessBattle::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessBattle*>(s) != nullptr; }},
+      {CPrincessMenu::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessMenu*>(s) != nullptr; }},
+      {CPrincessEntry::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessEntry*>(s) != nullptr; }},
+      {CPrincessOpening::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessOpening*>(s) != nullptr; }},
+      {CPrincessPreEvent::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessPreEvent*>(s) != nullptr; }},
+      {CPrincessPostEvent::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessPostEvent*>(s) != nullptr; }},
+      {CPrincessEnding::kSceneId, [](CSeqSkeleton* s) { return dynamic_cast<CPrincessEnding*>(s) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    CSeqSkeleton* made = CreateSeqObject(c.sceneId, 2);
+    EXPECT_TRUE(made != nullptr && c.isClass(made)) << "scene " << c.sceneId;
+    delete made;
+  }
 }
 
 }  // namespace
