@@ -5,7 +5,8 @@ namespace gametest {
 
 // A developer sandbox's id, which the game has no scene for.
 inline constexpr int kSandboxSceneId = 22;
-// An id of the scene table whose class is not built.
-inline constexpr int kUnbuiltSceneId = 66;
+// An id of the scene table whose class is not built yet: the online versus
+// result.
+inline constexpr int kUnbuiltSceneId = 44;
 
 }  // namespace gametest
