@@ -75,6 +75,9 @@ TEST_F(PrincessStagePlay, TheFirstStageWonLeadsToTheResultWhoseTwoDecidesAskForT
 
   Tap(kDecide);
   EXPECT_EQ(result->DisplayState(), CPrincessResult::kAllShown);
+  // The scene is gone once the post-stage event replaces it.
+  const auto outcome = result->Outcome();
+  result = nullptr;
   Tap(kDecide);
   ASSERT_TRUE(Wait([&] { return !Asked(2).empty() && Asked(2).back() == CPrincessResult::kPostEventSceneId; }, 60))
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
@@ -88,13 +91,13 @@ TEST_F(PrincessStagePlay, TheFirstStageWonLeadsToTheResultWhoseTwoDecidesAskForT
   std::memcpy(&storedTime, record + offsetof(PrincessSaveRecord, bestTime), sizeof storedTime);
   std::memcpy(&storedScore, record + offsetof(PrincessSaveRecord, bestScore), sizeof storedScore);
   EXPECT_EQ(storedTime, stageTime);
-  EXPECT_EQ(storedScore, result->Outcome().stageScore);
-  EXPECT_EQ(record[offsetof(PrincessSaveRecord, bestClass)], result->Outcome().rank);
+  EXPECT_EQ(storedScore, outcome.stageScore);
+  EXPECT_EQ(record[offsetof(PrincessSaveRecord, bestClass)], outcome.rank);
   EXPECT_EQ(record[offsetof(PrincessSaveRecord, fewestLost)], 0) << "no knight lost";
   EXPECT_NE(record[offsetof(PrincessSaveRecord, eventFlags) + 50 / 8] & (1u << (50 % 8)), 0) << "stage 0 cleared";
   int32_t gold = 0;
   std::memcpy(&gold, record + offsetof(PrincessSaveRecord, gold), sizeof gold);
-  EXPECT_EQ(gold, result->Outcome().hiring.goldLeft);
+  EXPECT_EQ(gold, outcome.hiring.goldLeft);
 }
 
 // Shooting right all the way: the chaser that waits past the turn is hit, falls
