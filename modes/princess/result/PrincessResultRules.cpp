@@ -108,6 +108,9 @@ HiringOutcome Hire(int32_t supply, int32_t knightsLost, int32_t gold, const Knig
   if (hired - lost + have > rules.most) hired = lost - have + rules.most;
   // The supply is a 16-bit count: no more than it holds.
   hired = std::clamp<int64_t>(hired, 0, std::max<int64_t>(0, INT16_MAX - have + lost));
+  // A damaged supply or loss count can leave that bound past 32 bits; the
+  // counts are told in 32, and the paid ones must stay hired less free.
+  hired = std::min<int64_t>(hired, INT32_MAX);
   free = std::min(free, hired);
   const int64_t paid = hired - free;
   out.hired = ClampToInt32(hired);

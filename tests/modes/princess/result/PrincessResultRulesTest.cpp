@@ -114,6 +114,8 @@ TEST(PrincessResultRulesTest, HiringBuysWhatTheGoldAllowsTopsUpAndKeepsTheMost) 
       {"negative gold buys nobody", 10, 0, -500, Rules(50, 12, 0, 5), {0, 0, 0, 10, -500}},
       {"a fewest above the most gives the most", 2, 0, 0, Rules(50, 6, 10, 5), {4, 4, 0, 6, 0}},
       {"the supply stays in 16 bits", 32000, 0, 0, Rules(1, INT32_MAX, INT32_MAX, 0), {767, 767, 0, 32767, 0}},
+      {"a damaged supply and loss keep the counts in 32 bits", -32768, INT32_MAX, 0,
+       Rules(50, INT32_MAX, INT32_MAX, 0), {INT32_MAX, INT32_MAX, 0, -32768, 0}},
   };
   for (const Case& c : cases) {
     const HiringOutcome out = Hire(c.supply, c.lost, c.gold, c.rules);
