@@ -20,19 +20,7 @@ namespace {
 constexpr const char* kNamingPicture = "tests/data/princess_naming.png";
 constexpr int kSceneEmpty = 1;
 
-class PrincessEntryFlow : public princessplay::PrincessPlayer {
- protected:
-  // Every scene made on the layer, the empty one included, from the first of that id on.
-  std::vector<int> MadeOn(int layer, int from) const {
-    std::vector<int> ids;
-    for (const hgtest::SceneCreation& creation : recorder_->Creations()) {
-      if (creation.layer != layer) continue;
-      if (ids.empty() && creation.sceneId != from) continue;
-      ids.push_back(creation.sceneId);
-    }
-    return ids;
-  }
-};
+class PrincessEntryFlow : public princessplay::PrincessPlayer {};
 
 TEST_F(PrincessEntryFlow, ANewStartNamesThePrincessSavesPlaysTheOpeningAndStartsTheFirstBattle) {
   ComeToTheNaming();

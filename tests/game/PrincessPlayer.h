@@ -15,6 +15,7 @@
 #include "modes/princess/entry/CPrincessMenu.h"
 #include "modes/princess/entry/CPrincessNaming.h"
 #include "modes/princess/entry/CPrincessOpening.h"
+#include "modes/princess/gameover/CPrincessGameOver.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
@@ -107,6 +108,28 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
   // The whole way in of a first start: mode select, menu, name entry,
   // autosave and opening, ending when the first stage's battle runs.
   void ComeToTheMenu() { IntoTheStage(0); }
+
+  // A stage lost to the time: the game over comes without input and waits
+  // with its choice open.
+  void ToTheGameOversChoice() {
+    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessGameOver::kSceneId; }, 4500))
+        << "the time runs out; layer 2 was asked for " << testing::PrintToString(Asked(2));
+    CPrincessGameOver* over = SubScene<CPrincessGameOver>();
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(Wait([&] { return over->DialogOpened() && Idle(); }, 260));
+    Game().Frames(4);
+  }
+
+  // Every scene made on the layer, the empty one included, from the first of that id on.
+  std::vector<int> MadeOn(int layer, int from) const {
+    std::vector<int> ids;
+    for (const hgtest::SceneCreation& creation : recorder_->Creations()) {
+      if (creation.layer != layer) continue;
+      if (ids.empty() && creation.sceneId != from) continue;
+      ids.push_back(creation.sceneId);
+    }
+    return ids;
+  }
 
   CPrincessNaming* Naming() const {
     const CPrincessEntry* entry = SubScene<CPrincessEntry>();

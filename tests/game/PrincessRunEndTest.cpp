@@ -50,12 +50,7 @@ class PrincessRunEnd : public princessplay::PrincessPlayer {
   void IntoTheGameOver() {
     IntoTheStage(kHaltingStage);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Wait([&] { return SceneOn(2) == CPrincessGameOver::kSceneId; }, 4500))
-        << "layer 2 was asked for " << testing::PrintToString(Asked(2));
-    CPrincessGameOver* over = SubScene<CPrincessGameOver>();
-    ASSERT_NE(over, nullptr);
-    ASSERT_TRUE(Wait([&] { return over->DialogOpened() && Idle(); }, 260));
-    Game().Frames(4);
+    ToTheGameOversChoice();
   }
   static constexpr uint32_t kHaltingStage = 1;
 };
