@@ -1,4 +1,4 @@
-// Fuzzes the princess record of the save block through the total result: the class total, final class, sums and shown numbers, and the top class's bit in the save block.
+// Fuzzes the princess record of the save block through the total result (the class total, final class, sums and shown numbers, and the top class's bit in the save block) and through the menu's first start.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -6,9 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "modes/princess/entry/CPrincessMenu.h"
 #include "modes/princess/total/CPrincessTotalResult.h"
 #include "modes/princess/total/PrincessRunTotals.h"
 #include "runtime/Global.h"
+#include "runtime/save/PrincessSaveRecord.h"
 #include "runtime/save/SaveData.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tools/writers/SaveBlockWriter.h"
@@ -86,5 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        ? (data[0] != 0 ? kPrincessTopClassHardBit : kPrincessTopClassBit)
                        : 0);
   if (save.finalStagesReached != expected) std::abort();
+
+  // The same record through the menu's first start: the best classes and
+  // scores stay, the rest is the mode's start.
+  PrincessSaveRecord started = save.princess;
+  CPrincessMenu::FirstStart(started);
+  if ((started.stateBits & PrincessSaveRecord::kStarted) == 0 || started.progress != 0) std::abort();
+  if (std::memcmp(started.bestClass, save.princess.bestClass, sizeof started.bestClass) != 0 ||
+      std::memcmp(started.bestScore, save.princess.bestScore, sizeof started.bestScore) != 0) {
+    std::abort();
+  }
+  for (int s = 0; s < PrincessSaveRecord::kStages; ++s) {
+    if (started.fewestLost[s] != PrincessSaveRecord::kNoFewestLost || started.bestTime[s] != PrincessSaveRecord::kNoBestTime) {
+      std::abort();
+    }
+  }
+  for (int n = 0; n < PrincessSaveRecord::kFlags; ++n) {
+    if (started.TestFlag(n)) std::abort();
+  }
   return 0;
 }
