@@ -52,8 +52,9 @@ inline constexpr float kSamplePrincessKnightPrice = 50.0f;
 // they carry her on and the arrows; the slot the battle's code names.
 inline constexpr int kSamplePrincessFigureSlot = 18;
 // The enemies' and the stage monsters' sheet, with the coins and chests: the
-// slot the unit rows name.
-inline constexpr int kSamplePrincessUnitSlot = 22;
+// slot the unit rows name. The battle's map loads its ground and object
+// sheets into slots 22 and 23, so the units keep clear of them.
+inline constexpr int kSamplePrincessUnitSlot = 25;
 // The story scene before a stage loads her picture in the save's dress into
 // slot 21: "noline_oujo.bmp", "noline_oujo2.bmp", "noline_oujo3.bmp" beside
 // the pack, her figure in the air at (0, 0) and on the ground at (64, 0).

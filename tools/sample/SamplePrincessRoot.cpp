@@ -280,7 +280,7 @@ void DrawPrincessDisc(ImageWriter& sheet, int x, int y, int radius, uint32_t arg
   }
 }
 
-// Slot 21, 512 x 256 in 32-pixel cells: the enemies by behaviour kind along
+// The unit sheet, 512 x 256 in 32-pixel cells: the enemies by behaviour kind along
 // (0, 224), the stage monsters along (0, 160) and their breath from
 // (160, 128), the goblin at (256, 0), and the coin at (64, 192) and the
 // chests at (192, 192) and (224, 192). Each column of monsters wears a
