@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "modes/princess/entry/CPrincessNaming.h"
 #include "modes/princess/entry/CPrincessOpening.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/system/CNameEntry.h"
@@ -107,6 +109,15 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
   // The whole way in of a first start: mode select, menu, name entry,
   // autosave and opening, ending when the first stage's battle runs.
   void ComeToTheMenu() { IntoTheStage(0); }
+
+  // The save block the cloud holds now; empty (and a failure) when its size is wrong.
+  SaveData StoredSave() const {
+    const std::vector<uint8_t> cloud = CloudSave();
+    SaveData saved;
+    EXPECT_EQ(cloud.size(), sizeof saved) << "the cloud holds one save block";
+    if (cloud.size() == sizeof saved) std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
+    return saved;
+  }
 
   CPrincessNaming* Naming() const {
     const CPrincessEntry* entry = SubScene<CPrincessEntry>();

@@ -20,10 +20,12 @@ inline constexpr int kSamplePrincessMapStages = 2;
 inline constexpr int kSamplePrincessFirstFeatureStage = 2;
 inline constexpr int kSamplePrincessFeatureKinds = 8;
 inline constexpr int kSamplePrincessFirstPlainStage = kSamplePrincessFirstFeatureStage + kSamplePrincessFeatureKinds;
-// The stage select: each stage opens once the one before it is cleared, the
-// last once stages 9, 19 and 28 are; the first needs none.
+// The stage select: each stage opens once the one before it is cleared; the
+// last, whose goal ends the story, once the first is, so a short campaign
+// plays the first stage and then the last (stage 1, which the time always
+// beats, lies on the way to the rest); the first needs none.
 inline constexpr int kSamplePrincessLastStage = kSamplePrincessStageCount - 1;
-inline constexpr int kSamplePrincessLastStageNeeds[3] = {9, 19, 28};
+inline constexpr int kSamplePrincessLastStageNeeds[1] = {0};
 // Its pictures: texture slot 20 "noline_citizen.bmp", beside the mode's pack,
 // with a 24-pixel picture per stage (the last stage's in three dresses, 24
 // pixels apart downwards, and four flash frames, 24 apart across) and the

@@ -1,7 +1,9 @@
 // The princess sample data the mode's root loads: the stage rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets (units and balance rows are SamplePrincessUnits.cpp's).
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -458,9 +460,12 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
     row.scoreLimit = s.score[3] / 2;
     row.goldLimit = 100;
     // Each stage opens once the one before is cleared; the last once the
-    // three roads' last stages are.
+    // stages it names are.
     if (stage == kSamplePrincessLastStage) {
-      for (int r = 0; r < 3; ++r) row.requiredStages[r] = kSamplePrincessLastStageNeeds[r];
+      static_assert(std::size(kSamplePrincessLastStageNeeds) <= std::size(PRINCESS_MAPSETTING{}.requiredStages));
+      for (size_t r = 0; r < std::size(kSamplePrincessLastStageNeeds); ++r) {
+        row.requiredStages[r] = kSamplePrincessLastStageNeeds[r];
+      }
     } else if (stage > 0) {
       row.requiredStages[0] = stage - 1;
     }
