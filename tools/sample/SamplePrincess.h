@@ -57,6 +57,10 @@ inline constexpr int kSamplePrincessFigureSlot = 18;
 // slot the unit rows name. The battle's map loads its ground and object
 // sheets into slots 22 and 23, so the units keep clear of them.
 inline constexpr int kSamplePrincessUnitSlot = 25;
+// The sheet the battle draws its edge markers from (an enemy just out of
+// view): 256 x 256, the arrows pointing left, right, up and down in the
+// 32-pixel cells at (128, 224), (160, 192), (128, 192) and (160, 224).
+inline constexpr int kSamplePrincessMarkerSlot = 24;
 // The story scene before a stage loads her picture in the save's dress into
 // slot 21: "noline_oujo.bmp", "noline_oujo2.bmp", "noline_oujo3.bmp" beside
 // the pack, her figure in the air at (0, 0) and on the ground at (64, 0).

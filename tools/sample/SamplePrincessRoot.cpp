@@ -310,6 +310,32 @@ ImageWriter PrincessUnitSheet(uint32_t tint) {
   return sheet;
 }
 
+// An edge marker: a red arrow in the 32-pixel cell at (x, y) pointing along
+// (dx, dy), drawn as rows (or columns) narrowing to its tip.
+void DrawPrincessMarker(ImageWriter& sheet, int x, int y, int dx, int dy, uint32_t tint) {
+  constexpr int kCell = 32;
+  for (int step = 0; step < 14; ++step) {
+    const int along = dx + dy > 0 ? 9 + step : kCell - 10 - step;  // from the arrow's base to its tip
+    const int half = 13 - step;
+    if (dx != 0) {
+      sheet.Fill(x + along, y + kCell / 2 - half, 1, 2 * half, kSampleFigureOutline ^ tint);
+      if (half > 1) sheet.Fill(x + along, y + kCell / 2 - half + 1, 1, 2 * half - 2, 0xFFE04030u ^ tint);
+    } else {
+      sheet.Fill(x + kCell / 2 - half, y + along, 2 * half, 1, kSampleFigureOutline ^ tint);
+      if (half > 1) sheet.Fill(x + kCell / 2 - half + 1, y + along, 2 * half - 2, 1, 0xFFE04030u ^ tint);
+    }
+  }
+}
+
+ImageWriter PrincessMarkerSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  DrawPrincessMarker(sheet, 128, 224, -1, 0, tint);
+  DrawPrincessMarker(sheet, 160, 192, 1, 0, tint);
+  DrawPrincessMarker(sheet, 128, 192, 0, -1, tint);
+  DrawPrincessMarker(sheet, 160, 224, 0, 1, tint);
+  return sheet;
+}
+
 // The stage select's backdrop on the HUD sheet, 240 x 136 from (0, 112):
 // meadows, a river winding down and the sea in the far corner.
 void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
@@ -326,6 +352,7 @@ void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
 ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
   if (slot == kSamplePrincessFigureSlot) return PrincessFigureSheet(tint);
   if (slot == kSamplePrincessUnitSlot) return PrincessUnitSheet(tint);
+  if (slot == kSamplePrincessMarkerSlot) return PrincessMarkerSheet(tint);
   if (slot == kSamplePrincessOpeningSlot) return PrincessOpeningPicture(tint);
   if (slot == kSamplePrincessSystemSlot) return SampleSmallSystemSheet(tint);
   ImageWriter sheet(256, 256, 0x00000000u);
@@ -423,7 +450,8 @@ constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "ouj
                                                    {kSamplePrincessOpeningSlot, kSamplePrincessOpeningPicture},
                                                    {kSamplePrincessSystemSlot, "SystemUI_small.bmp"},
                                                    {kSamplePrincessFigureSlot, "oujo_figures.png"},
-                                                   {kSamplePrincessUnitSlot, "oujo_unit.png"}};
+                                                   {kSamplePrincessUnitSlot, "oujo_unit.png"},
+                                                   {kSamplePrincessMarkerSlot, "oujo_marker.png"}};
 constexpr SampleModePack kPrincessPack{"oujoTex", "oujo_", kPrincessPictures, &PrincessPictureFor,
                                        0xFF602040u, 0xFFF0E0E8u};
 

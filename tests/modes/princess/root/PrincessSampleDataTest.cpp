@@ -242,9 +242,10 @@ class PrincessSampleLookups : public ::testing::Test {
   CUnitTblReader units_;
 };
 
-// Every unit's sheet is a picture the common or the mode's texture list
-// loads, in a slot no scene around the battle loads a file of its own into:
-// the map's sheets there would draw the enemies from the ground's tiles.
+// Every unit's sheet and the edge markers' are pictures the common or the
+// mode's texture list loads, in slots no scene around the battle loads a file
+// of its own into: the map's sheets there would draw the enemies from the
+// ground's tiles.
 TEST_F(PrincessSampleLookups, EveryUnitsSheetIsInATextureListInASlotNoBattleSceneLoadsOver) {
   std::vector<int32_t> listed;
   for (const char* file : {"CommonTexList.dat", "PrincessTexList.dat"}) {
@@ -257,6 +258,9 @@ TEST_F(PrincessSampleLookups, EveryUnitsSheetIsInATextureListInASlotNoBattleScen
   }
   const int32_t sceneSlots[] = {CPrincessMapCtr::kGroundSheet, CPrincessMapCtr::kObjectSheet,
                                 CPrincessPreEvent::kPictureSlot};
+  EXPECT_NE(std::find(listed.begin(), listed.end(), CPrincessEnemySet::kMarkerTexture), listed.end())
+      << "the edge markers' sheet";
+  for (int32_t slot : sceneSlots) EXPECT_NE(CPrincessEnemySet::kMarkerTexture, slot);
   int sheeted = 0;
   for (int i = 0; i < units_.GetCount(); ++i) {
     const UnitRecord* unit = units_.GetRecord(i);
