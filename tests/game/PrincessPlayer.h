@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "modes/princess/entry/CPrincessOpening.h"
 #include "modes/princess/gameover/CPrincessGameOver.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "runtime/save/SaveData.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/system/CNameEntry.h"
@@ -129,6 +131,15 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
       ids.push_back(creation.sceneId);
     }
     return ids;
+  }
+
+  // The save block the cloud holds now; empty (and a failure) when its size is wrong.
+  SaveData StoredSave() const {
+    const std::vector<uint8_t> cloud = CloudSave();
+    SaveData saved;
+    EXPECT_EQ(cloud.size(), sizeof saved) << "the cloud holds one save block";
+    if (cloud.size() == sizeof saved) std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
+    return saved;
   }
 
   CPrincessNaming* Naming() const {

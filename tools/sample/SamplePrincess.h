@@ -20,10 +20,12 @@ inline constexpr int kSamplePrincessMapStages = 2;
 inline constexpr int kSamplePrincessFirstFeatureStage = 2;
 inline constexpr int kSamplePrincessFeatureKinds = 8;
 inline constexpr int kSamplePrincessFirstPlainStage = kSamplePrincessFirstFeatureStage + kSamplePrincessFeatureKinds;
-// The stage select: each stage opens once the one before it is cleared, the
-// last once stages 9, 19 and 28 are; the first needs none.
+// The stage select: each stage opens once the one before it is cleared; the
+// last, whose goal ends the story, once the first is, so a short campaign
+// plays the first stage and then the last (stage 1, which the time always
+// beats, lies on the way to the rest); the first needs none.
 inline constexpr int kSamplePrincessLastStage = kSamplePrincessStageCount - 1;
-inline constexpr int kSamplePrincessLastStageNeeds[3] = {9, 19, 28};
+inline constexpr int kSamplePrincessLastStageNeeds[1] = {0};
 // Its pictures: texture slot 20 "noline_citizen.bmp", beside the mode's pack,
 // with a 24-pixel picture per stage (the last stage's in three dresses, 24
 // pixels apart downwards, and four flash frames, 24 apart across) and the
@@ -52,8 +54,13 @@ inline constexpr float kSamplePrincessKnightPrice = 50.0f;
 // they carry her on and the arrows; the slot the battle's code names.
 inline constexpr int kSamplePrincessFigureSlot = 18;
 // The enemies' and the stage monsters' sheet, with the coins and chests: the
-// slot the unit rows name.
-inline constexpr int kSamplePrincessUnitSlot = 22;
+// slot the unit rows name. The battle's map loads its ground and object
+// sheets into slots 22 and 23, so the units keep clear of them.
+inline constexpr int kSamplePrincessUnitSlot = 25;
+// The sheet the battle draws its edge markers from (an enemy just out of
+// view): 256 x 256, the arrows pointing left, right, up and down in the
+// 32-pixel cells at (128, 224), (160, 192), (128, 192) and (160, 224).
+inline constexpr int kSamplePrincessMarkerSlot = 24;
 // The story scene before a stage loads her picture in the save's dress into
 // slot 21: "noline_oujo.bmp", "noline_oujo2.bmp", "noline_oujo3.bmp" beside
 // the pack, her figure in the air at (0, 0) and on the ground at (64, 0).

@@ -1,7 +1,9 @@
 // The princess sample data the mode's root loads: the stage rows, the common script, the stages' dictionaries, and the mode's pack with its language sheets (units and balance rows are SamplePrincessUnits.cpp's).
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -280,7 +282,7 @@ void DrawPrincessDisc(ImageWriter& sheet, int x, int y, int radius, uint32_t arg
   }
 }
 
-// Slot 21, 512 x 256 in 32-pixel cells: the enemies by behaviour kind along
+// The unit sheet, 512 x 256 in 32-pixel cells: the enemies by behaviour kind along
 // (0, 224), the stage monsters along (0, 160) and their breath from
 // (160, 128), the goblin at (256, 0), and the coin at (64, 192) and the
 // chests at (192, 192) and (224, 192). Each column of monsters wears a
@@ -308,6 +310,32 @@ ImageWriter PrincessUnitSheet(uint32_t tint) {
   return sheet;
 }
 
+// An edge marker: a red arrow in the 32-pixel cell at (x, y) pointing along
+// (dx, dy), drawn as rows (or columns) narrowing to its tip.
+void DrawPrincessMarker(ImageWriter& sheet, int x, int y, int dx, int dy, uint32_t tint) {
+  constexpr int kCell = 32;
+  for (int step = 0; step < 14; ++step) {
+    const int along = dx + dy > 0 ? 9 + step : kCell - 10 - step;  // from the arrow's base to its tip
+    const int half = 13 - step;
+    if (dx != 0) {
+      sheet.Fill(x + along, y + kCell / 2 - half, 1, 2 * half, kSampleFigureOutline ^ tint);
+      if (half > 1) sheet.Fill(x + along, y + kCell / 2 - half + 1, 1, 2 * half - 2, 0xFFE04030u ^ tint);
+    } else {
+      sheet.Fill(x + kCell / 2 - half, y + along, 2 * half, 1, kSampleFigureOutline ^ tint);
+      if (half > 1) sheet.Fill(x + kCell / 2 - half + 1, y + along, 2 * half - 2, 1, 0xFFE04030u ^ tint);
+    }
+  }
+}
+
+ImageWriter PrincessMarkerSheet(uint32_t tint) {
+  ImageWriter sheet(256, 256, 0x00000000u);
+  DrawPrincessMarker(sheet, 128, 224, -1, 0, tint);
+  DrawPrincessMarker(sheet, 160, 192, 1, 0, tint);
+  DrawPrincessMarker(sheet, 128, 192, 0, -1, tint);
+  DrawPrincessMarker(sheet, 160, 224, 0, 1, tint);
+  return sheet;
+}
+
 // The stage select's backdrop on the HUD sheet, 240 x 136 from (0, 112):
 // meadows, a river winding down and the sea in the far corner.
 void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
@@ -324,6 +352,7 @@ void DrawPrincessBackdrop(ImageWriter& sheet, uint32_t tint) {
 ImageWriter PrincessPictureFor(int slot, uint32_t tint) {
   if (slot == kSamplePrincessFigureSlot) return PrincessFigureSheet(tint);
   if (slot == kSamplePrincessUnitSlot) return PrincessUnitSheet(tint);
+  if (slot == kSamplePrincessMarkerSlot) return PrincessMarkerSheet(tint);
   if (slot == kSamplePrincessOpeningSlot) return PrincessOpeningPicture(tint);
   if (slot == kSamplePrincessSystemSlot) return SampleSmallSystemSheet(tint);
   ImageWriter sheet(256, 256, 0x00000000u);
@@ -421,7 +450,8 @@ constexpr SampleModePicture kPrincessPictures[] = {{kSamplePrincessHudSlot, "ouj
                                                    {kSamplePrincessOpeningSlot, kSamplePrincessOpeningPicture},
                                                    {kSamplePrincessSystemSlot, "SystemUI_small.bmp"},
                                                    {kSamplePrincessFigureSlot, "oujo_figures.png"},
-                                                   {kSamplePrincessUnitSlot, "oujo_unit.png"}};
+                                                   {kSamplePrincessUnitSlot, "oujo_unit.png"},
+                                                   {kSamplePrincessMarkerSlot, "oujo_marker.png"}};
 constexpr SampleModePack kPrincessPack{"oujoTex", "oujo_", kPrincessPictures, &PrincessPictureFor,
                                        0xFF602040u, 0xFFF0E0E8u};
 
@@ -458,9 +488,12 @@ std::vector<uint8_t> SamplePrincessStageSettings() {
     row.scoreLimit = s.score[3] / 2;
     row.goldLimit = 100;
     // Each stage opens once the one before is cleared; the last once the
-    // three roads' last stages are.
+    // stages it names are.
     if (stage == kSamplePrincessLastStage) {
-      for (int r = 0; r < 3; ++r) row.requiredStages[r] = kSamplePrincessLastStageNeeds[r];
+      static_assert(std::size(kSamplePrincessLastStageNeeds) <= std::size(PRINCESS_MAPSETTING{}.requiredStages));
+      for (size_t r = 0; r < std::size(kSamplePrincessLastStageNeeds); ++r) {
+        row.requiredStages[r] = kSamplePrincessLastStageNeeds[r];
+      }
     } else if (stage > 0) {
       row.requiredStages[0] = stage - 1;
     }

@@ -1,6 +1,7 @@
 // Tests of the princess sample data: every stage row's lists and script are in that stage's dictionary in every language, the feature and halting stages' scripts, the first-start balance rows, and every balance row, unit, yell, sound and design the battle's objects look up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "modes/princess/arrows/CPrincessArrowSet.h"
 #include "modes/princess/control/CPrincessCtrlSet.h"
 #include "modes/princess/enemies/CPrincessEnemySet.h"
+#include "modes/princess/events/CPrincessPreEvent.h"
 #include "modes/princess/features/CPrincessFeature_Blaze.h"
 #include "modes/princess/features/CPrincessFeature_Dragon.h"
 #include "modes/princess/features/CPrincessFeature_Frog.h"
@@ -239,6 +241,37 @@ class PrincessSampleLookups : public ::testing::Test {
   CCscvTable balance_, yells_, modeSounds_, commonSounds_, designs_;
   CUnitTblReader units_;
 };
+
+// Every unit's sheet and the edge markers' are pictures the common or the
+// mode's texture list loads, in slots no scene around the battle loads a file
+// of its own into: the map's sheets there would draw the enemies from the
+// ground's tiles.
+TEST_F(PrincessSampleLookups, EveryUnitsSheetIsInATextureListInASlotNoBattleSceneLoadsOver) {
+  std::vector<int32_t> listed;
+  for (const char* file : {"CommonTexList.dat", "PrincessTexList.dat"}) {
+    CCscvTable list;
+    ASSERT_TRUE(list.LoadChecked(file, sizeof(TEX_LIST), "sample")) << file;
+    for (uint32_t i = 0; i < list.GetNum(); ++i) {
+      const auto* row = reinterpret_cast<const TEX_LIST*>(list.GetData(i));
+      if (row->slotAndFlags >= 0) listed.push_back(static_cast<int32_t>(row->slotAndFlags & TEX_LIST::kSlotMask));
+    }
+  }
+  const int32_t sceneSlots[] = {CPrincessMapCtr::kGroundSheet, CPrincessMapCtr::kObjectSheet,
+                                CPrincessPreEvent::kPictureSlot};
+  EXPECT_NE(std::find(listed.begin(), listed.end(), CPrincessEnemySet::kMarkerTexture), listed.end())
+      << "the edge markers' sheet";
+  for (int32_t slot : sceneSlots) EXPECT_NE(CPrincessEnemySet::kMarkerTexture, slot);
+  int sheeted = 0;
+  for (int i = 0; i < units_.GetCount(); ++i) {
+    const UnitRecord* unit = units_.GetRecord(i);
+    if (unit == nullptr || unit->texture == UnitRecord::kNoTexture) continue;
+    ++sheeted;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), unit->texture), listed.end())
+        << unit->name << " draws from slot " << unit->texture;
+    for (int32_t slot : sceneSlots) EXPECT_NE(unit->texture, slot) << unit->name;
+  }
+  EXPECT_GT(sheeted, 0);
+}
 
 TEST_F(PrincessSampleLookups, EveryRowUnitYellSoundAndDesignTheBattleObjectsNameIsThere) {
   // Balance rows, by the names the objects read.

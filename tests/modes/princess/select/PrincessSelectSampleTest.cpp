@@ -62,15 +62,17 @@ class PrincessSelectSample : public ::testing::Test {
   CCscvTable stages_;
 };
 
-TEST_F(PrincessSelectSample, TheStagesOpenOneByOneAndTheLastWaitsForTheThreeRoadsEnds) {
+// The last stage opens with the first cleared, so a short campaign plays the
+// first and then the last.
+TEST_F(PrincessSelectSample, TheStagesOpenOneByOneAndTheLastWaitsForTheStagesItNames) {
   for (int cleared = 0; cleared <= hgtools::kSamplePrincessLastStage; ++cleared) {
     const std::vector<princessselect::StageNode> nodes = Nodes(cleared);
     for (int i = 0; i < hgtools::kSamplePrincessLastStage; ++i) {
       EXPECT_EQ(nodes[static_cast<size_t>(i)].selectable, i <= cleared) << i << " with " << cleared << " cleared";
     }
-    EXPECT_EQ(nodes.back().selectable, cleared == hgtools::kSamplePrincessLastStage) << cleared << " cleared";
+    EXPECT_EQ(nodes.back().selectable, cleared >= 1) << cleared << " cleared";
   }
-  // Each of the three needed by itself is not enough.
+  // Each needed stage by itself holds it shut.
   for (int missing : hgtools::kSamplePrincessLastStageNeeds) {
     Nodes(hgtools::kSamplePrincessLastStage);
     Cleared()[static_cast<size_t>(missing)] = false;
