@@ -44,7 +44,6 @@ class PrincessPlayThrough : public princessplay::PrincessPlayer {
   static constexpr int kLastStage = hgtools::kSamplePrincessLastStage;
 
   CPrincessBattle* Battle() const { return SubScene<CPrincessBattle>(); }
-  CPrincessStageSelect* Map() const { return SubScene<CPrincessStageSelect>(); }
   // The battle steerable, with no dialog open and no fade.
   bool Steering() const {
     const CPrincessBattle* battle = Battle();
@@ -54,10 +53,6 @@ class PrincessPlayThrough : public princessplay::PrincessPlayer {
   bool PauseOpen() const {
     const CPrincessBattle* battle = Battle();
     return battle != nullptr && battle->Window() != nullptr && battle->Window()->IsOpen();
-  }
-  bool MapWaits() const {
-    const CPrincessStageSelect* map = Map();
-    return map != nullptr && Idle() && !map->DetailOpen() && map->CurrentNode() >= 0;
   }
   // An active enemy inside the view and well clear of the princess and the
   // knights around her, so a picture shows it.
@@ -86,17 +81,8 @@ class PrincessPlayThrough : public princessplay::PrincessPlayer {
   // (the shortest way), then decide on it and on its detail window; decide
   // now and then through the pre-stage words until the battle runs.
   void PlayFromTheMap(int stage) {
-    ASSERT_TRUE(Wait([&] { return MapWaits(); }, 900)) << "the stage map takes keys";
-    static constexpr std::array<int, princessselect::kDirections> kKeys = {
-        compat::input::kVkLeft, compat::input::kVkRight, compat::input::kVkUp, compat::input::kVkDown};
-    const std::vector<int> moves = WayTo(stage);
-    ASSERT_FALSE(moves.empty() && Map()->CurrentNode() != stage) << "no way on the map to stage " << stage;
-    for (int direction : moves) {
-      const int from = Map()->CurrentNode();
-      Tap(kKeys[static_cast<size_t>(direction)]);
-      ASSERT_TRUE(Wait([&] { return Map()->CurrentNode() != from; }, 60)) << "a move from " << from;
-    }
-    ASSERT_EQ(Map()->CurrentNode(), stage);
+    WalkTo(stage);
+    if (HasFatalFailure()) return;
     Game().Frames(30);
     if (stage == kLosingStage) Picture(kMapPicture);
     Tap(kDecide);
@@ -107,32 +93,6 @@ class PrincessPlayThrough : public princessplay::PrincessPlayer {
     const CPrincessZemra* root = CPrincessZemra::GetCurrent();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->currentStageNumber, static_cast<uint32_t>(stage));
-  }
-  // The directions from the map's current node to the stage, over the links
-  // the map itself moves along.
-  std::vector<int> WayTo(int stage) const {
-    const CPrincessStageSelect* map = Map();
-    const int count = map->NodeCount();
-    std::vector<int> cameFrom(static_cast<size_t>(count), -1), direction(static_cast<size_t>(count), -1);
-    std::deque<int> next = {map->CurrentNode()};
-    cameFrom[static_cast<size_t>(map->CurrentNode())] = map->CurrentNode();
-    while (!next.empty()) {
-      const int at = next.front();
-      next.pop_front();
-      for (int d = 0; d < princessselect::kDirections; ++d) {
-        const int n = map->Node(at)->neighbour[static_cast<size_t>(d)];
-        if (n < 0 || n >= count || cameFrom[static_cast<size_t>(n)] >= 0) continue;
-        cameFrom[static_cast<size_t>(n)] = at;
-        direction[static_cast<size_t>(n)] = d;
-        next.push_back(n);
-      }
-    }
-    std::vector<int> way;
-    if (stage < 0 || stage >= count || cameFrom[static_cast<size_t>(stage)] < 0) return way;
-    for (int at = stage; at != map->CurrentNode(); at = cameFrom[static_cast<size_t>(at)]) {
-      way.insert(way.begin(), direction[static_cast<size_t>(at)]);
-    }
-    return way;
   }
   // Without input the princess marches to the goal and home; decide now and
   // then through the result and the post-stage words until the scene that
@@ -183,7 +143,9 @@ TEST_F(PrincessPlayThrough, ANewPrincessPlaysTheSampleCampaignToItsEndByKeysAlon
   // ---- Won: the result, the first gate's words and the autosave lead to the stage map ----
   WinTheStageOnTo(CPrincessStageSelect::kSceneId, [&] { return MapWaits(); });
   if (HasFatalFailure()) return;
-  const SaveData afterFirst = StoredSave();
+  const std::optional<SaveData> stored0 = StoredSave();
+  ASSERT_TRUE(stored0.has_value()) << "a whole, sealed block in the cloud file";
+  const SaveData& afterFirst = *stored0;
   EXPECT_EQ(afterFirst.princessPlayed, 1);
   EXPECT_NE(afterFirst.princess.stateBits & PrincessSaveRecord::kStarted, 0u);
   EXPECT_TRUE(afterFirst.IsPrincessStageCleared(kFirstStage));
@@ -245,8 +207,9 @@ TEST_F(PrincessPlayThrough, ANewPrincessPlaysTheSampleCampaignToItsEndByKeysAlon
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   EXPECT_EQ(AskedFor(2, CPrincessGameOver::kSceneId), 1) << "one loss";
   EXPECT_EQ(AskedFor(2, CPrincessPreEvent::kSceneId), 2) << "stage 1 and the last, each from the map";
-  const SaveData stored = StoredSave();
-  EXPECT_TRUE(stored.IsPrincessStageCleared(kLastStage)) << "the last stage's clear is saved";
+  const std::optional<SaveData> stored = StoredSave();
+  ASSERT_TRUE(stored.has_value()) << "a whole, sealed block in the cloud file";
+  EXPECT_TRUE(stored->IsPrincessStageCleared(kLastStage)) << "the last stage's clear is saved";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <array>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,10 @@
 #include "modes/princess/entry/CPrincessOpening.h"
 #include "modes/princess/gameover/CPrincessGameOver.h"
 #include "modes/princess/root/CPrincessZemra.h"
+#include "modes/princess/select/CPrincessStageSelect.h"
+#include "modes/princess/select/PrincessStageNodes.h"
 #include "runtime/save/SaveData.h"
+#include "runtime/save/SaveHeader.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/ui/system/CNameEntry.h"
@@ -133,13 +139,62 @@ class PrincessPlayer : public heroquestrun::PlayThroughRun {
     return ids;
   }
 
-  // The save block the cloud holds now; empty (and a failure) when its size is wrong.
-  SaveData StoredSave() const {
+  // The cloud file read back as the game's load takes it: the whole block,
+  // its seal checked; none otherwise.
+  std::optional<SaveData> StoredSave() const {
     const std::vector<uint8_t> cloud = CloudSave();
-    SaveData saved;
-    EXPECT_EQ(cloud.size(), sizeof saved) << "the cloud holds one save block";
-    if (cloud.size() == sizeof saved) std::memcpy(static_cast<void*>(&saved), cloud.data(), sizeof saved);
-    return saved;
+    if (cloud.size() != SaveData::kSize) return std::nullopt;
+    if (SaveHeader::Check(cloud.data(), SaveData::kSize, SaveData::kSize) != kSaveValid) return std::nullopt;
+    SaveData block;
+    std::memcpy(block.Bytes(), cloud.data(), SaveData::kSize);
+    return block;
+  }
+
+  // ---- the stage map ----
+  CPrincessStageSelect* Map() const { return SubScene<CPrincessStageSelect>(); }
+  bool MapWaits() const {
+    const CPrincessStageSelect* map = Map();
+    return map != nullptr && Idle() && !map->DetailOpen() && map->CurrentNode() >= 0;
+  }
+  // The directions from the map's current node to the stage, over the links
+  // the map itself moves along (the shortest way); empty when there is none.
+  std::vector<int> WayTo(int stage) const {
+    const CPrincessStageSelect* map = Map();
+    const int count = map->NodeCount();
+    std::vector<int> cameFrom(static_cast<size_t>(count), -1), direction(static_cast<size_t>(count), -1);
+    std::deque<int> next = {map->CurrentNode()};
+    cameFrom[static_cast<size_t>(map->CurrentNode())] = map->CurrentNode();
+    while (!next.empty()) {
+      const int at = next.front();
+      next.pop_front();
+      for (int d = 0; d < princessselect::kDirections; ++d) {
+        const int n = map->Node(at)->neighbour[static_cast<size_t>(d)];
+        if (n < 0 || n >= count || cameFrom[static_cast<size_t>(n)] >= 0) continue;
+        cameFrom[static_cast<size_t>(n)] = at;
+        direction[static_cast<size_t>(n)] = d;
+        next.push_back(n);
+      }
+    }
+    std::vector<int> way;
+    if (stage < 0 || stage >= count || cameFrom[static_cast<size_t>(stage)] < 0) return way;
+    for (int at = stage; at != map->CurrentNode(); at = cameFrom[static_cast<size_t>(at)]) {
+      way.insert(way.begin(), direction[static_cast<size_t>(at)]);
+    }
+    return way;
+  }
+  // The arrow keys along that way, each move waited for.
+  void WalkTo(int stage) {
+    ASSERT_TRUE(Wait([&] { return MapWaits(); }, 900)) << "the stage map takes keys";
+    static constexpr std::array<int, princessselect::kDirections> kKeys = {
+        compat::input::kVkLeft, compat::input::kVkRight, compat::input::kVkUp, compat::input::kVkDown};
+    const std::vector<int> moves = WayTo(stage);
+    ASSERT_FALSE(moves.empty() && Map()->CurrentNode() != stage) << "no way on the map to stage " << stage;
+    for (int direction : moves) {
+      const int from = Map()->CurrentNode();
+      Tap(kKeys[static_cast<size_t>(direction)]);
+      ASSERT_TRUE(Wait([&] { return Map()->CurrentNode() != from; }, 60)) << "a move from " << from;
+    }
+    ASSERT_EQ(Map()->CurrentNode(), stage) << "the keys reach the stage";
   }
 
   CPrincessNaming* Naming() const {

@@ -46,41 +46,6 @@ struct StageOutcome {
 
 class PrincessWholeMode : public princessplay::PrincessPlayer {
  protected:
-  CPrincessStageSelect* Map() const { return SubScene<CPrincessStageSelect>(); }
-
-  // The cloud file read back as the game's load takes it: the whole block,
-  // its seal checked; none otherwise.
-  std::optional<SaveData> StoredSave() const {
-    const std::vector<uint8_t> cloud = CloudSave();
-    if (cloud.size() != SaveData::kSize) return std::nullopt;
-    if (SaveHeader::Check(cloud.data(), SaveData::kSize, SaveData::kSize) != kSaveValid) return std::nullopt;
-    SaveData block;
-    std::memcpy(block.Bytes(), cloud.data(), SaveData::kSize);
-    return block;
-  }
-
-  // The cursor walked by the arrow keys to the stage's node: up or down
-  // while the rows differ, then along the row.
-  void WalkTo(int target) {
-    CPrincessStageSelect* map = Map();
-    ASSERT_NE(map, nullptr);
-    ASSERT_NE(map->Node(target), nullptr);
-    for (int step = 0; step < 2 * hgtools::kSamplePrincessStageCount && map->CurrentNode() != target; ++step) {
-      const princessselect::StageNode* at = map->Node(map->CurrentNode());
-      ASSERT_NE(at, nullptr) << "the map has a current node";
-      const Vec2& from = at->position;
-      const Vec2& to = map->Node(target)->position;
-      int key = 0;
-      if (std::fabs(to.y - from.y) > 1.0f) {
-        key = to.y > from.y ? compat::input::kVkDown : compat::input::kVkUp;
-      } else {
-        key = to.x > from.x ? compat::input::kVkRight : compat::input::kVkLeft;
-      }
-      Tap(key);
-      Game().Frames(2);
-    }
-    ASSERT_EQ(map->CurrentNode(), target) << "the keys reach the stage";
-  }
   // On the map: the cursor to the stage, decide opens its detail window, decide
   // again starts it; the pre-stage event's words are answered until the battle runs.
   void PlayStageFromTheMap(int stage) {
@@ -224,7 +189,10 @@ TEST_F(PrincessWholeMode, TheLastStageWonLeadsThroughTheEndingAndTheTotalResultO
       << "layer 2 was asked for " << testing::PrintToString(Asked(2));
   const CPrincessTotalResult* total = SubScene<CPrincessTotalResult>();
   ASSERT_NE(total, nullptr);
-  EXPECT_EQ(total->Totals().cleared, SaveData::kPrincessStages);
+  // Kept: the scene goes once decide leaves the mode.
+  const PrincessRunTotals totals = total->Totals();
+  total = nullptr;
+  EXPECT_EQ(totals.cleared, SaveData::kPrincessStages);
   Game().Frames(10);
   Tap(kDecide);
   ASSERT_TRUE(Wait([&] { return SceneOn(1) == CPrincessTotalResult::kTitleSceneId; }, 120))
@@ -242,10 +210,10 @@ TEST_F(PrincessWholeMode, TheLastStageWonLeadsThroughTheEndingAndTheTotalResultO
   EXPECT_EQ(live.princessClearCnt, clears + 1);
   EXPECT_EQ(clears, 0);
   // Every earlier stage at the sample's class and the last one's own make the top class.
-  EXPECT_EQ(total->Totals().classTotal,
+  EXPECT_EQ(totals.classTotal,
             hgtools::kSamplePrincessLastStage * hgtools::kSamplePrincessLastStageSaveClass +
                 std::min<int32_t>(last.rank, PrincessRunTotals::kTopClass));
-  EXPECT_EQ(total->Totals().finalClass, PrincessRunTotals::kTopClass);
+  EXPECT_EQ(totals.finalClass, PrincessRunTotals::kTopClass);
   EXPECT_EQ(live.finalStagesReached & kPrincessTopClassBit, kPrincessTopClassBit);
   EXPECT_EQ(live.finalStagesReached & kPrincessTopClassHardBit, 0) << "not played hard";
   const std::optional<SaveData> stored = StoredSave();
