@@ -64,7 +64,8 @@ fuzzseeds::Seeds MakeSeeds() {
 }
 
 bool PlainName(const char* name) {
-  if (name[0] == '\0' || std::strstr(name, "..") != nullptr) return false;
+  // "." names the folder itself, which cannot be written as a file.
+  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strstr(name, "..") != nullptr) return false;
   for (const char* c = name; *c != '\0'; ++c) {
     if (!(std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_' || *c == '-')) return false;
   }
