@@ -204,6 +204,10 @@ ImageWriter PrincessOpeningPicture(uint32_t tint) {
 }
 
 constexpr int kPrincessFigureCell = 32;
+// Her three dresses, the picture variants 0 to 2: dress, skin and crown.
+constexpr SampleFigureColours kPrincessDresses[3] = {{0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u},
+                                                     {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u},
+                                                     {0xFF60D080u, 0xFFF0D0B0u, 0xFFF0D040u}};
 constexpr SampleFigureColours kPrincessKnightColours{0xFF8090B0u, 0xFFC0C8D8u, 0xFFC03030u};
 
 // A walking person's 2 x 4 block at (x, y): the columns the two walking
@@ -257,9 +261,9 @@ void DrawPrincessArrow(ImageWriter& sheet, int x, int y, bool upright, uint32_t 
 // levels' at (128 + 16 level, 224).
 ImageWriter PrincessFigureSheet(uint32_t tint) {
   ImageWriter sheet(256, 256, 0x00000000u);
-  DrawPrincessWalker(sheet, 32, 0, 1, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
-  DrawPrincessWalker(sheet, 96, 0, 1, {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
-  DrawSampleFigure(sheet, 0, 64, 1, 2, 0, {0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u}, tint);
+  DrawPrincessWalker(sheet, 32, 0, 1, kPrincessDresses[0], tint);
+  DrawPrincessWalker(sheet, 96, 0, 1, kPrincessDresses[1], tint);
+  DrawSampleFigure(sheet, 0, 64, 1, 2, 0, kPrincessDresses[0], tint);
   DrawPrincessWalker(sheet, 192, 0, 0, kPrincessKnightColours, tint);
   DrawSampleFigure(sheet, 224, 128, 3, 1, 0, kPrincessKnightColours, tint);
   for (int frame = 0; frame < 2; ++frame) {
@@ -388,7 +392,6 @@ void DrawPrincessStageCell(ImageWriter& sheet, int x, int y, int stage, uint32_t
 // The princess at the castle in a dress of each picture variant (rows 24
 // apart), four flash frames across (the dress lit in turn).
 void DrawPrincessCastleCells(ImageWriter& sheet, int y, uint32_t tint) {
-  constexpr uint32_t kDresses[3] = {0xFFF06020u, 0xFF90C0F0u, 0xFF60D080u};
   constexpr int cell = kSamplePrincessStagePictureCell;
   for (int variant = 0; variant < 3; ++variant) {
     for (int frame = 0; frame < 4; ++frame) {
@@ -396,9 +399,10 @@ void DrawPrincessCastleCells(ImageWriter& sheet, int y, uint32_t tint) {
       const int top = y + variant * cell;
       sheet.Fill(x + 1, top + 1, 22, 22, kSampleFigureOutline ^ tint).Fill(x + 2, top + 2, 20, 20, 0xFF8080A0u ^ tint);
       sheet.Fill(x + 3, top + 4, 4, 16, 0xFF606078u ^ tint).Fill(x + 17, top + 4, 4, 16, 0xFF606078u ^ tint);
-      const uint32_t dress = frame == 0 ? kDresses[variant] : (kDresses[variant] | 0xFF404040u);
-      sheet.Fill(x + 9, top + 6, 6, 5, 0xFFF0D0B0u ^ tint).Fill(x + 8, top + 11, 8, 9, dress ^ tint);
-      sheet.Fill(x + 9, top + 4, 6, 2, 0xFFF0D040u ^ tint);
+      const SampleFigureColours& c = kPrincessDresses[variant];
+      const uint32_t dress = frame == 0 ? c.body : (c.body | 0xFF404040u);
+      sheet.Fill(x + 9, top + 6, 6, 5, c.head ^ tint).Fill(x + 8, top + 11, 8, 9, dress ^ tint);
+      sheet.Fill(x + 9, top + 4, 6, 2, c.trim ^ tint);
     }
   }
 }
@@ -422,13 +426,10 @@ void DrawPrincessCastleView(ImageWriter& sheet, int y, uint32_t tint) {
 // Her picture for the result's hop in one of her three dresses: arms up in
 // the air at (0, 0), standing at (64, 0), both facing the player.
 ImageWriter PrincessPortraitSheet(int dress, uint32_t tint) {
-  constexpr SampleFigureColours kDresses[3] = {{0xFFF06020u, 0xFFF0D0B0u, 0xFFF0D040u},
-                                               {0xFF90C0F0u, 0xFFF0D0B0u, 0xFFF0D040u},
-                                               {0xFFF0F0F0u, 0xFFF0D0B0u, 0xFFF0D040u}};
   ImageWriter sheet(128, 32, 0x00000000u);
   constexpr int kFacingPlayer = 2;
-  DrawSampleFigure(sheet, 0, 0, 2, kFacingPlayer, 3, kDresses[dress], tint);
-  DrawSampleFigure(sheet, 64, 0, 0, kFacingPlayer, 0, kDresses[dress], tint);
+  DrawSampleFigure(sheet, 0, 0, 2, kFacingPlayer, 3, kPrincessDresses[dress], tint);
+  DrawSampleFigure(sheet, 64, 0, 0, kFacingPlayer, 0, kPrincessDresses[dress], tint);
   return sheet;
 }
 
