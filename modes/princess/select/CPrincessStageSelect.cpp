@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "modes/princess/control/CPrincessCtrlSet.h"
+#include "modes/princess/result/PrincessResultRules.h"
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessRecords.h"
 #include "modes/princess/root/PrincessSceneFlow.h"
@@ -222,10 +223,12 @@ void CPrincessStageSelect::RefreshStageWindow() {
   const PRINCESS_MAPSETTING* row = Row(current_);
   StageSelectWindowX(stageWindow_, node != nullptr && node->cursorPoint.x < kHalfView ? kRightWindowX : 0.0f);
   SetUIFontText(stageWindow_, row != nullptr ? row->caption : "", "Caption");
-  // The best class comes from the save: a class past the string list's rows shows nothing.
+  // The best class comes from the save: a class past the classes' rows (a
+  // damaged byte) shows nothing rather than whatever row follows them.
   const PrincessSaveRecord* save = GetPrincessSave();
   const char* best = nullptr;
-  if (row != nullptr && save != nullptr && classBaseRow_ >= 0 && current_ < PrincessSaveRecord::kStages) {
+  if (row != nullptr && save != nullptr && classBaseRow_ >= 0 && current_ < PrincessSaveRecord::kStages &&
+      save->bestClass[current_] <= princessresult::kTopClass) {
     best = GetStringListText(classBaseRow_ + save->bestClass[current_]);
   }
   SetUIFontText(stageWindow_, best, "Class");

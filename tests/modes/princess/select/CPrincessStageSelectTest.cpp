@@ -219,6 +219,7 @@ TEST_F(PrincessStageSelectTest, AHeldDirectionMovesAtOnceThenAfterThirtyFramesTh
 TEST_F(PrincessStageSelectTest, TheStageWindowSitsInTheHalfAwayFromTheCursorAndShowsTheBestClass) {
   Princess().bestClass[5] = 4;
   Princess().bestClass[4] = 200;  // past the string list's rows
+  Princess().bestClass[3] = 10;   // one past the top class, where other rows may follow
   Start(StageRows(Grid(6)), 5);
   ASSERT_EQ(scene_->CurrentNode(), 5);
   ASSERT_NE(scene_->StageWindow(), nullptr);
@@ -227,7 +228,10 @@ TEST_F(PrincessStageSelectTest, TheStageWindowSitsInTheHalfAwayFromTheCursorAndS
   Tap(kLeftVk);
   EXPECT_EQ(scene_->CurrentNode(), 4);
   EXPECT_STREQ(FontText(CPrincessStageSelect::kStageDesign, "Class"), "");
-  for (int i = 0; i < 3; ++i) Tap(kLeftVk);
+  Tap(kLeftVk);
+  EXPECT_EQ(scene_->CurrentNode(), 3);
+  EXPECT_STREQ(FontText(CPrincessStageSelect::kStageDesign, "Class"), "");
+  for (int i = 0; i < 2; ++i) Tap(kLeftVk);
   EXPECT_EQ(scene_->CurrentNode(), 1);
   EXPECT_EQ(scene_->StageWindow()->Position().x, CPrincessStageSelect::kRightWindowX);
 }
