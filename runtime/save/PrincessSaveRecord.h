@@ -44,4 +44,3 @@ static_assert(offsetof(PrincessSaveRecord, fewestLost) == 48);
 static_assert(offsetof(PrincessSaveRecord, bestScore) == 88);
 static_assert(offsetof(PrincessSaveRecord, bestTime) == 248);
 static_assert(offsetof(PrincessSaveRecord, eventFlags) == 408);
-static_assert(offsetof(PrincessSaveRecord, eventFlags) == 408);

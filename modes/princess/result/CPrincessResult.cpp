@@ -101,6 +101,7 @@ int CPrincessResult::Init(int, const char*) {
   }
   MakePicture();
   backdrop_ = std::make_unique<CPrincessUIWindow>(this, kBackdropDesign);
+  ShowBackdropGold();
   if (Global* global = Global::Existing()) global->PlayBgm(kMusic);
   const uint32_t stage = root_ != nullptr ? root_->currentStageNumber : PrincessSaveRecord::kStages;
   if (const int32_t achievement = princessresult::AchievementOf(stage); achievement != 0) {
@@ -246,6 +247,17 @@ void CPrincessResult::ShowGold() {
   SetText("SpentGold", text);
   std::snprintf(text, sizeof text, "%u%s", Unsigned(shownGold_), gold);
   SetText("LeftGold", text);
+  ShowBackdropGold();
+}
+
+// The band's purse follows the gold counted down in the window; it is written
+// only when that changes, not every frame.
+void CPrincessResult::ShowBackdropGold() {
+  CBaseUI* backdrop = BackdropRoot();
+  if (backdrop == nullptr) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", shownGold_);
+  SetUIFontText(backdrop, text, "Gold");
 }
 
 void CPrincessResult::Show(uint8_t shown) {
@@ -302,10 +314,5 @@ int CPrincessResult::Draw() {
   CDrawMgr* manager = Global::Existing() != nullptr ? Global::Existing()->drawMgr : nullptr;
   if (manager != nullptr) effects_->Draw(manager, &packet_, nullptr);
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->FlushQuads();
-  if (CBaseUI* backdrop = BackdropRoot()) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", shownGold_);
-    SetUIFontText(backdrop, text, "Gold");
-  }
   return 0;
 }

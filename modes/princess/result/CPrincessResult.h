@@ -70,6 +70,7 @@ class CPrincessResult : public CPrincessUICtr {
   void Count(bool decide);
   void Show(uint8_t shown);
   void ShowGold();
+  void ShowBackdropGold();
   void SetText(const char* node, const char* text);
   void SetCaption(const char* node, const char* textName);
   void MakePicture();

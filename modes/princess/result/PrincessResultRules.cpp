@@ -9,6 +9,7 @@
 #include "modes/princess/root/CPrincessZemra.h"
 #include "modes/princess/root/PrincessRecords.h"
 #include "runtime/save/PrincessSaveRecord.h"
+#include "runtime/util/WholeNumber.h"
 
 namespace princessresult {
 namespace {
@@ -30,17 +31,6 @@ constexpr int32_t kClassGold = 6;
 // Shift-JIS: the time's separators and the dashes of a missed goal.
 constexpr const char* kTimeFormat = "%02u\x81\x66%02u\x81\x66%02u";
 constexpr const char* kNoTimeText = "\x81\x7C\x81\x7C\x81\x66\x81\x7C\x81\x7C\x81\x66\x81\x7C\x81\x7C";
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-// A balance value as a whole number, kept inside 32 bits (NaN counts as 0).
-int32_t WholeValue(float v) {
-  if (!(v == v)) return 0;
-  return ClampToInt32(static_cast<int64_t>(std::clamp(v, -2147483648.0f, 2147483520.0f)));
-}
 
 }  // namespace
 
@@ -82,10 +72,10 @@ KnightHiring LoadKnightHiring() {
   KnightHiring rules;
   rules.present = princessbalance::Read(kKnightSupplyRow, values, princessbalance::kValues);
   if (!rules.present) return rules;
-  rules.price = WholeValue(values[kPriceValue]);
-  rules.most = WholeValue(values[kMostValue]);
-  rules.fewest = WholeValue(values[kFewestValue]);
-  rules.atOnce = WholeValue(values[kAtOnceValue]);
+  rules.price = Whole(values[kPriceValue]);
+  rules.most = Whole(values[kMostValue]);
+  rules.fewest = Whole(values[kFewestValue]);
+  rules.atOnce = Whole(values[kAtOnceValue]);
   return rules;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/save/SaveData.h"
+
 struct PRINCESS_MAPSETTING;
 struct PrincessBattleResult;
 struct PrincessSaveRecord;
@@ -16,7 +18,8 @@ inline constexpr int32_t kLowestClass = 1;
 inline constexpr uint32_t kSwiftFrames = 1800;  // 30 seconds: the top class whatever else happened
 inline constexpr uint32_t kNoTime = 0x7FFFFFFFu;  // a stage without its goal
 inline constexpr int32_t kDefaultKnightPrice = 50;
-inline constexpr int32_t kClearedFlagBase = 50;  // event flag 50 + s: stage s cleared
+// Event flag 50 + s: stage s cleared, the bits the save block reads as the stage clears.
+inline constexpr int32_t kClearedFlagBase = SaveData::kPrincessFirstBit;
 
 // Times are counted in 60ths of a second whatever the frame rate: at 50 Hz a
 // frame is 6/5 of a 60th. Frames below 0 count as 0; the result saturates
