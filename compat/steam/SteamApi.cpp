@@ -23,6 +23,8 @@ struct Running {
   ISteamFriends friends{session};
   ISteamApps apps{session};
   ISteamUtils utils{session};
+  ISteamMatchmaking matchmaking{session};
+  ISteamNetworking networking{session};
   // Made once the session knows its folder.
   std::unique_ptr<ISteamUserStats> userStats;
   std::unique_ptr<ISteamRemoteStorage> remoteStorage;
@@ -139,6 +141,8 @@ ISteamApps* SteamApps() { return g_running ? &g_running->apps : nullptr; }
 ISteamUtils* SteamUtils() { return g_running ? &g_running->utils : nullptr; }
 ISteamUserStats* SteamUserStats() { return g_running ? g_running->userStats.get() : nullptr; }
 ISteamRemoteStorage* SteamRemoteStorage() { return g_running ? g_running->remoteStorage.get() : nullptr; }
+ISteamMatchmaking* SteamMatchmaking() { return g_running ? &g_running->matchmaking : nullptr; }
+ISteamNetworking* SteamNetworking() { return g_running ? &g_running->networking : nullptr; }
 
 namespace standin {
 

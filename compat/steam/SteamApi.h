@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "compat/steam/ISteamMatchmaking.h"
+#include "compat/steam/ISteamNetworking.h"
 #include "compat/steam/ISteamRemoteStorage.h"
 #include "compat/steam/ISteamUser.h"
 #include "compat/steam/ISteamUserStats.h"
@@ -29,6 +31,8 @@ ISteamApps* SteamApps();
 ISteamUtils* SteamUtils();
 ISteamUserStats* SteamUserStats();
 ISteamRemoteStorage* SteamRemoteStorage();
+ISteamMatchmaking* SteamMatchmaking();
+ISteamNetworking* SteamNetworking();
 
 // Controls of the stand-in itself, for tests and developer tools.
 namespace standin {
