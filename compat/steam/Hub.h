@@ -75,7 +75,7 @@ class Hub {
   void Leave(uint32_t account, Lobby& lobby, uint32_t why);
   Lobby* OwnedBy(const Connection& from, const HubMessage& message, const char* what);
   Lobby* MemberOf(const Connection& from, const HubMessage& message, const char* what);
-  bool Listed(const Lobby& lobby, const HubMessage& query) const;
+  bool Listed(const Lobby& lobby) const;
   bool Shares(uint32_t a, uint32_t b) const;
   void SendTo(uint32_t account, const HubMessage& message, bool reliable = true, bool unsequenced = false);
   void SendToPeer(_ENetPeer* peer, const HubMessage& message, bool reliable = true, bool unsequenced = false);

@@ -109,9 +109,10 @@ class HubClient {
   const std::string& PersonaName() const { return options_.personaName; }
 
   // Sends what is due and takes in what arrived, waiting at most `waitMs`
-  // (0: not at all). True when anything moved. One call is one frame for the
-  // send faults' late:N.
+  // (0: not at all). True when anything moved.
   bool Service(uint32_t waitMs = 0);
+  // One game frame: packets held back by late:N come one frame nearer to going.
+  void AdvanceFrame();
 
   // Requests: a number the answer event carries; 0 (with a log line the first
   // time) without a hub, or when the request is bad.
@@ -137,8 +138,8 @@ class HubClient {
   const std::vector<uint32_t>& LastList() const { return lastList_; }
   // A chat message of a lobby it is in; nullptr when unknown or dropped.
   const HubChatEntry* ChatEntry(uint32_t lobby, uint32_t chatId) const;
-  // The name the hub gave for a user; "" when it gave none.
-  std::string_view NameOf(uint32_t account) const;
+  // The name the hub gave for a user (its own for this client's account); "" when it gave none.
+  const char* NameOf(uint32_t account) const;
 
   // A packet to a member of a lobby this client is in, or to itself (kept
   // here, no hub). False without a hub, for a channel outside 0-3, an empty
@@ -176,7 +177,6 @@ class HubClient {
   void Receive(std::span<const unsigned char> bytes);
   void Apply(HubMessage& message);
   void TakePacket(uint32_t from, int channel, std::vector<unsigned char> bytes);
-  void Push(std::deque<std::pair<int, HubPacket>>& queue, int channel, HubPacket packet);
   void PushChannel(int channel, HubPacket packet);
   void Lose(const std::string& why);
   void ForgetLobby(uint32_t lobby);

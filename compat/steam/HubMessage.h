@@ -33,7 +33,7 @@ enum class HubMessageType : uint8_t {
   LobbyCreated = 66,   // request, lobby (0 when refused), value = EResult
   LobbyList = 67,      // request, ids = the lobbies, best first
   LobbyEntered = 68,   // request (0 when not asked for), lobby, value = EChatRoomEnterResponse
-  LobbyInfo = 69,      // lobby, other = owner, value = member limit, kind = ELobbyType, flag = joinable, ids = members, longest-staying first
+  LobbyInfo = 69,      // lobby, other = owner, value = member limit, kind = ELobbyType, flag = kHubInfo... bits, ids = members, longest-staying first
   LobbyData = 70,      // lobby, account = member (0: the lobby's own data), key, text = value, flag = 1 when deleted
   DataUpdated = 71,    // lobby, account = member (0: the lobby's own data)
   MemberChanged = 72,  // lobby, account = the user changed, other = the user making the change, value = EChatMemberStateChange bits
@@ -41,6 +41,10 @@ enum class HubMessageType : uint8_t {
   Persona = 74,        // account, text = persona name
   PeerLost = 75,       // account = a user sharing a lobby whose connection died
 };
+
+// The bits of a LobbyInfo's flag.
+inline constexpr uint8_t kHubInfoJoinable = 0x01;
+inline constexpr uint8_t kHubInfoFresh = 0x02;  // forget the data held of the lobby: all of it follows
 
 // Bounds of every field; a message beyond any of them is refused whole.
 inline constexpr size_t kHubMaxNameBytes = 128;
