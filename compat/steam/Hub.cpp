@@ -10,7 +10,7 @@
 namespace compat::steam {
 namespace {
 
-using T = HubMessageType;
+using Kind = HubMessageType;
 
 // Enough for a LAN party and many test clients; ENet allows at most 4,095.
 constexpr size_t kMaxConnections = 1024;
@@ -141,12 +141,12 @@ void Hub::OnReceive(ENetPeer* peer, std::span<const unsigned char> bytes) {
     LogLine("hub: a message of %zu bytes from account %u dropped: %s", bytes.size(), from.account, problem.c_str());
     return;
   }
-  if (from.account == 0 && message.type != T::Hello) {
+  if (from.account == 0 && message.type != Kind::Hello) {
     LogLine("hub: message kind %u from a connection that has not announced its account dropped",
             static_cast<unsigned>(message.type));
     return;
   }
-  if (from.account != 0 && message.type == T::Hello) {
+  if (from.account != 0 && message.type == Kind::Hello) {
     LogLine("hub: account %u announced itself again; dropped", from.account);
     return;
   }
@@ -188,7 +188,7 @@ void Hub::Drop(uint32_t account, bool died) {
     for (uint32_t member : lobby.members) {
       if (member != account && told.insert(member).second && died) {
         HubMessage lost;
-        lost.type = T::PeerLost;
+        lost.type = Kind::PeerLost;
         lost.account = account;
         SendTo(member, lost);
       }
@@ -207,40 +207,40 @@ void Hub::Drop(uint32_t account, bool died) {
 
 void Hub::Handle(Connection& from, HubMessage& message) {
   switch (message.type) {
-    case T::Hello:
+    case Kind::Hello:
       return Hello(from, message);
-    case T::CreateLobby:
+    case Kind::CreateLobby:
       return Create(from, message);
-    case T::ListLobbies:
+    case Kind::ListLobbies:
       return List(from, message);
-    case T::JoinLobby:
+    case Kind::JoinLobby:
       return Join(from, message);
-    case T::LeaveLobby:
+    case Kind::LeaveLobby:
       if (Lobby* lobby = MemberOf(from, message, "LeaveLobby")) {
         Leave(from.account, *lobby, k_EChatMemberStateChangeLeft);
       }
       return;
-    case T::SetLobbyData:
-    case T::SetMemberData:
+    case Kind::SetLobbyData:
+    case Kind::SetMemberData:
       return StoreData(from, message);
-    case T::SetMemberLimit:
-    case T::SetJoinable:
-    case T::SetLobbyType:
-    case T::SetOwner: {
+    case Kind::SetMemberLimit:
+    case Kind::SetJoinable:
+    case Kind::SetLobbyType:
+    case Kind::SetOwner: {
       Lobby* lobby = OwnedBy(from, message, "a lobby setting");
       if (lobby == nullptr) {
         return;
       }
-      if (message.type == T::SetMemberLimit) {
+      if (message.type == Kind::SetMemberLimit) {
         if (message.value < 1 || message.value > kHubMaxMembers) {
           LogLine("hub: member limit %u from account %u dropped (1 to %u)", message.value, from.account,
                   kHubMaxMembers);
           return;
         }
         lobby->memberLimit = message.value;
-      } else if (message.type == T::SetJoinable) {
+      } else if (message.type == Kind::SetJoinable) {
         lobby->joinable = message.flag != 0;
-      } else if (message.type == T::SetLobbyType) {
+      } else if (message.type == Kind::SetLobbyType) {
         if (!ValidType(message.kind)) {
           LogLine("hub: lobby type %u from account %u dropped", message.kind, from.account);
           return;
@@ -258,14 +258,14 @@ void Hub::Handle(Connection& from, HubMessage& message) {
       SendDataUpdated(*lobby, 0);
       return;
     }
-    case T::Chat:
+    case Kind::Chat:
       if (Lobby* lobby = MemberOf(from, message, "SendLobbyChatMsg")) {
         if (message.bytes.empty()) {
           LogLine("hub: an empty chat message from account %u dropped", from.account);
           return;
         }
         HubMessage chat;
-        chat.type = T::ChatMessage;
+        chat.type = Kind::ChatMessage;
         chat.lobby = lobby->id;
         chat.account = from.account;
         chat.value = nextChat_++;
@@ -273,7 +273,7 @@ void Hub::Handle(Connection& from, HubMessage& message) {
         SendToMembers(*lobby, chat);
       }
       return;
-    case T::Packet:
+    case Kind::Packet:
       return Relay(from, message);
     default:
       return;  // the reader lets only a client's kinds through
@@ -281,7 +281,7 @@ void Hub::Handle(Connection& from, HubMessage& message) {
 }
 
 void Hub::StoreData(Connection& from, const HubMessage& message) {
-  const bool own = message.type == T::SetMemberData;
+  const bool own = message.type == Kind::SetMemberData;
   Lobby* lobby = own ? MemberOf(from, message, "SetLobbyMemberData") : OwnedBy(from, message, "SetLobbyData");
   if (lobby == nullptr) {
     return;
@@ -300,7 +300,7 @@ void Hub::StoreData(Connection& from, const HubMessage& message) {
     values[message.key] = message.text;
   }
   HubMessage data;
-  data.type = T::LobbyData;
+  data.type = Kind::LobbyData;
   data.lobby = lobby->id;
   data.account = own ? from.account : 0;
   data.key = message.key;
@@ -312,7 +312,7 @@ void Hub::StoreData(Connection& from, const HubMessage& message) {
 
 void Hub::SendDataUpdated(const Lobby& lobby, uint32_t member) {
   HubMessage updated;
-  updated.type = T::DataUpdated;
+  updated.type = Kind::DataUpdated;
   updated.lobby = lobby.id;
   updated.account = member;
   SendToMembers(lobby, updated);
@@ -321,13 +321,13 @@ void Hub::SendDataUpdated(const Lobby& lobby, uint32_t member) {
 void Hub::Hello(Connection& from, const HubMessage& message) {
   HubMessage answer;
   if (message.account == 0) {
-    answer.type = T::Refused;
+    answer.type = Kind::Refused;
     answer.text = "account 0 is no account";
   } else if (byAccount_.count(message.account) != 0) {
-    answer.type = T::Refused;
+    answer.type = Kind::Refused;
     answer.text = "account " + std::to_string(message.account) + " is connected already";
   }
-  if (answer.type == T::Refused) {
+  if (answer.type == Kind::Refused) {
     LogLine("hub: a connection refused: %s", answer.text.c_str());
     SendToPeer(from.peer, answer);
     enet_peer_disconnect_later(from.peer, 0);
@@ -336,14 +336,14 @@ void Hub::Hello(Connection& from, const HubMessage& message) {
   from.account = message.account;
   from.name = message.text;
   byAccount_[from.account] = from.peer;
-  answer.type = T::Welcome;
+  answer.type = Kind::Welcome;
   answer.account = from.account;
   SendToPeer(from.peer, answer);
 }
 
 void Hub::Create(Connection& from, const HubMessage& message) {
   HubMessage answer;
-  answer.type = T::LobbyCreated;
+  answer.type = Kind::LobbyCreated;
   answer.request = message.request;
   if (!ValidType(message.kind) || message.value < 1 || message.value > kHubMaxMembers) {
     LogLine("hub: CreateLobby from account %u refused: type %u, member limit %u", from.account, message.kind,
@@ -364,7 +364,7 @@ void Hub::Create(Connection& from, const HubMessage& message) {
   SendToPeer(from.peer, answer);
   SendLobbyState(from.account, made, true);
   HubMessage entered;
-  entered.type = T::LobbyEntered;
+  entered.type = Kind::LobbyEntered;
   entered.lobby = made.id;
   entered.value = k_EChatRoomEnterResponseSuccess;
   SendToPeer(from.peer, entered);
@@ -376,7 +376,7 @@ bool Hub::Listed(const Lobby& lobby) const {
 
 void Hub::List(Connection& from, const HubMessage& message) {
   HubMessage answer;
-  answer.type = T::LobbyList;
+  answer.type = Kind::LobbyList;
   answer.request = message.request;
   const size_t most = message.number < 0 ? kHubMaxIds : std::min<size_t>(static_cast<size_t>(message.number), kHubMaxIds);
   for (const auto& [id, lobby] : lobbies_) {
@@ -403,7 +403,7 @@ void Hub::List(Connection& from, const HubMessage& message) {
 
 void Hub::Join(Connection& from, const HubMessage& message) {
   HubMessage answer;
-  answer.type = T::LobbyEntered;
+  answer.type = Kind::LobbyEntered;
   answer.request = message.request;
   answer.lobby = message.lobby;
   const auto found = lobbies_.find(message.lobby);
@@ -423,7 +423,7 @@ void Hub::Join(Connection& from, const HubMessage& message) {
       lobby.members.push_back(from.account);
       // Names both ways between the newcomer and those already there.
       HubMessage persona;
-      persona.type = T::Persona;
+      persona.type = Kind::Persona;
       for (uint32_t member : lobby.members) {
         if (member == from.account) {
           continue;
@@ -436,7 +436,7 @@ void Hub::Join(Connection& from, const HubMessage& message) {
       persona.account = from.account;
       persona.text = from.name;
       HubMessage entered;
-      entered.type = T::MemberChanged;
+      entered.type = Kind::MemberChanged;
       entered.lobby = lobby.id;
       entered.account = from.account;
       entered.other = from.account;
@@ -473,7 +473,7 @@ void Hub::Leave(uint32_t account, Lobby& lobby, uint32_t why) {
   }
   SendInfo(lobby);
   HubMessage left;
-  left.type = T::MemberChanged;
+  left.type = Kind::MemberChanged;
   left.lobby = lobby.id;
   left.account = account;
   left.other = account;
@@ -561,7 +561,7 @@ namespace {
 // A lobby's settings and members; `fresh` tells the receiver to forget the data it holds of the lobby.
 HubMessage InfoOf(const auto& lobby, bool fresh) {
   HubMessage info;
-  info.type = T::LobbyInfo;
+  info.type = Kind::LobbyInfo;
   info.lobby = lobby.id;
   info.other = lobby.owner;
   info.value = lobby.memberLimit;
@@ -578,7 +578,7 @@ void Hub::SendInfo(const Lobby& lobby) { SendToMembers(lobby, InfoOf(lobby, fals
 void Hub::SendLobbyState(uint32_t account, const Lobby& lobby, bool withMemberData) {
   SendTo(account, InfoOf(lobby, true));
   HubMessage data;
-  data.type = T::LobbyData;
+  data.type = Kind::LobbyData;
   data.lobby = lobby.id;
   for (const auto& [key, value] : lobby.data) {
     data.key = key;

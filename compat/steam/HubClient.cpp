@@ -13,7 +13,7 @@
 namespace compat::steam {
 namespace {
 
-using T = HubMessageType;
+using Message = HubMessageType;
 
 bool ValidLobbyType(int type) { return type >= k_ELobbyTypePrivate && type <= k_ELobbyTypeInvisible; }
 bool ValidSendType(int type) { return type >= k_EP2PSendUnreliable && type <= k_EP2PSendReliableWithBuffering; }
@@ -69,7 +69,7 @@ bool HubClient::Connect(const HubAddress& address, uint32_t waitMs, Hub* alongsi
     }
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
       HubMessage hello;
-      hello.type = T::Hello;
+      hello.type = Message::Hello;
       hello.account = options_.accountId;
       hello.text = options_.personaName;
       Send(hello);
@@ -78,9 +78,9 @@ bool HubClient::Connect(const HubAddress& address, uint32_t waitMs, Hub* alongsi
       HubMessage message;
       std::string problem;
       if (DecodeHubMessage(std::span(event.packet->data, event.packet->dataLength), HubSide::Hub, message, problem)) {
-        if (message.type == T::Welcome && message.account == options_.accountId) {
+        if (message.type == Message::Welcome && message.account == options_.accountId) {
           connected_ = true;
-        } else if (message.type == T::Refused) {
+        } else if (message.type == Message::Refused) {
           refusal = message.text;
         }
       } else {
@@ -110,7 +110,7 @@ void HubClient::Disconnect() {
       // Leaving on purpose: the others hear "left", not "dropped".
       for (uint32_t lobby : joined_) {
         HubMessage leave;
-        leave.type = T::LeaveLobby;
+        leave.type = Message::LeaveLobby;
         leave.lobby = lobby;
         Send(leave);
       }
@@ -246,7 +246,7 @@ uint32_t HubClient::CreateLobby(ELobbyType type, int maxMembers) {
     return 0;
   }
   HubMessage message;
-  message.type = T::CreateLobby;
+  message.type = Message::CreateLobby;
   message.request = NextRequest();
   message.kind = static_cast<uint8_t>(type);
   message.value = static_cast<uint32_t>(maxMembers);
@@ -267,7 +267,7 @@ uint32_t HubClient::RequestLobbyList(const HubLobbyQuery& query) {
     return 0;
   }
   HubMessage message;
-  message.type = T::ListLobbies;
+  message.type = Message::ListLobbies;
   message.request = NextRequest();
   message.filters = query.filters;
   message.number = query.maxResults;
@@ -279,7 +279,7 @@ uint32_t HubClient::JoinLobby(uint32_t lobby) {
     return 0;
   }
   HubMessage message;
-  message.type = T::JoinLobby;
+  message.type = Message::JoinLobby;
   message.request = NextRequest();
   message.lobby = lobby;
   return Send(message) ? message.request : 0;
@@ -290,7 +290,7 @@ bool HubClient::LeaveLobby(uint32_t lobby) {
     return false;
   }
   HubMessage message;
-  message.type = T::LeaveLobby;
+  message.type = Message::LeaveLobby;
   message.lobby = lobby;
   Send(message);
   ForgetLobby(lobby);
@@ -313,7 +313,7 @@ bool HubClient::SetLobbyData(uint32_t lobby, std::string_view key, std::string_v
     return false;
   }
   HubMessage message;
-  message.type = T::SetLobbyData;
+  message.type = Message::SetLobbyData;
   message.lobby = lobby;
   message.key = std::string(key);
   message.text = std::string(value);
@@ -327,7 +327,7 @@ bool HubClient::DeleteLobbyData(uint32_t lobby, std::string_view key) {
     return false;
   }
   HubMessage message;
-  message.type = T::SetLobbyData;
+  message.type = Message::SetLobbyData;
   message.lobby = lobby;
   message.key = std::string(key);
   message.flag = 1;
@@ -340,7 +340,7 @@ bool HubClient::SetMemberData(uint32_t lobby, std::string_view key, std::string_
     return false;
   }
   HubMessage message;
-  message.type = T::SetMemberData;
+  message.type = Message::SetMemberData;
   message.lobby = lobby;
   message.key = std::string(key);
   message.text = std::string(value);
@@ -354,7 +354,7 @@ bool HubClient::SetMemberLimit(uint32_t lobby, int maxMembers) {
     return false;
   }
   HubMessage message;
-  message.type = T::SetMemberLimit;
+  message.type = Message::SetMemberLimit;
   message.lobby = lobby;
   message.value = static_cast<uint32_t>(maxMembers);
   return Send(message);
@@ -365,7 +365,7 @@ bool HubClient::SetJoinable(uint32_t lobby, bool joinable) {
     return false;
   }
   HubMessage message;
-  message.type = T::SetJoinable;
+  message.type = Message::SetJoinable;
   message.lobby = lobby;
   message.flag = joinable ? 1 : 0;
   return Send(message);
@@ -376,7 +376,7 @@ bool HubClient::SetLobbyType(uint32_t lobby, ELobbyType type) {
     return false;
   }
   HubMessage message;
-  message.type = T::SetLobbyType;
+  message.type = Message::SetLobbyType;
   message.lobby = lobby;
   message.kind = static_cast<uint8_t>(type);
   return Send(message);
@@ -391,7 +391,7 @@ bool HubClient::SetLobbyOwner(uint32_t lobby, uint32_t newOwner) {
     return false;
   }
   HubMessage message;
-  message.type = T::SetOwner;
+  message.type = Message::SetOwner;
   message.lobby = lobby;
   message.account = newOwner;
   return Send(message);
@@ -402,7 +402,7 @@ bool HubClient::SendChat(uint32_t lobby, std::span<const unsigned char> bytes) {
     return false;
   }
   HubMessage message;
-  message.type = T::Chat;
+  message.type = Message::Chat;
   message.lobby = lobby;
   message.bytes.assign(bytes.begin(), bytes.end());
   return Send(message);
@@ -475,7 +475,7 @@ bool HubClient::SendPacket(uint32_t to, std::span<const unsigned char> bytes, EP
 
 void HubClient::SendPacketNow(uint32_t to, std::span<const unsigned char> bytes, EP2PSend sendType, int channel) {
   HubMessage message;
-  message.type = T::Packet;
+  message.type = Message::Packet;
   message.account = to;
   message.other = options_.accountId;
   message.kind = static_cast<uint8_t>(channel);
@@ -571,11 +571,11 @@ void HubClient::Apply(HubMessage& m) {
   event.request = m.request;
   event.lobby = m.lobby;
   switch (m.type) {
-    case T::Welcome:
+    case Message::Welcome:
       return;
-    case T::Refused:
+    case Message::Refused:
       return Lose("the hub refused: " + m.text);
-    case T::LobbyCreated:
+    case Message::LobbyCreated:
       if (m.value == k_EResultOK && m.lobby != 0) {
         joined_.insert(m.lobby);
         lobbies_[m.lobby].id = m.lobby;
@@ -585,12 +585,12 @@ void HubClient::Apply(HubMessage& m) {
       event.kind = HubEvent::Kind::LobbyCreated;
       event.value = m.value;
       break;
-    case T::LobbyList:
+    case Message::LobbyList:
       lastList_ = m.ids;
       event.kind = HubEvent::Kind::LobbyList;
       event.lobbies = std::move(m.ids);
       break;
-    case T::LobbyEntered:
+    case Message::LobbyEntered:
       if (m.value == k_EChatRoomEnterResponseSuccess) {
         joined_.insert(m.lobby);
         lobbies_[m.lobby].id = m.lobby;
@@ -598,7 +598,7 @@ void HubClient::Apply(HubMessage& m) {
       event.kind = HubEvent::Kind::LobbyEntered;
       event.value = m.value;
       break;
-    case T::LobbyInfo: {
+    case Message::LobbyInfo: {
       if (m.ids.size() > kHubMaxMembers) {
         LogLine("account %u dropped lobby %u's news of %zu members", options_.accountId, m.lobby, m.ids.size());
         return;
@@ -619,7 +619,7 @@ void HubClient::Apply(HubMessage& m) {
       });
       return;
     }
-    case T::LobbyData: {
+    case Message::LobbyData: {
       const auto found = lobbies_.find(m.lobby);
       if (found == lobbies_.end()) {
         return;  // a lobby already left
@@ -632,14 +632,14 @@ void HubClient::Apply(HubMessage& m) {
       }
       return;
     }
-    case T::DataUpdated:
+    case Message::DataUpdated:
       if (!IsMember(m.lobby)) {
         return;
       }
       event.kind = HubEvent::Kind::DataUpdated;
       event.user = m.account;
       break;
-    case T::MemberChanged:
+    case Message::MemberChanged:
       if (!IsMember(m.lobby)) {
         return;
       }
@@ -648,7 +648,7 @@ void HubClient::Apply(HubMessage& m) {
       event.other = m.other;
       event.value = m.value;
       break;
-    case T::ChatMessage: {
+    case Message::ChatMessage: {
       if (!IsMember(m.lobby)) {
         return;
       }
@@ -662,7 +662,7 @@ void HubClient::Apply(HubMessage& m) {
       event.value = m.value;
       break;
     }
-    case T::Persona: {
+    case Message::Persona: {
       std::string& name = names_[m.account];
       if (name == m.text) {
         return;
@@ -673,11 +673,11 @@ void HubClient::Apply(HubMessage& m) {
       event.text = m.text;
       break;
     }
-    case T::PeerLost:
+    case Message::PeerLost:
       event.kind = HubEvent::Kind::PeerLost;
       event.user = m.account;
       break;
-    case T::Packet:
+    case Message::Packet:
       if (m.kind >= kHubChannels || m.other == 0 || m.bytes.empty()) {
         LogLine("account %u dropped a packet from account %u on channel %u", options_.accountId, m.other, m.kind);
         return;

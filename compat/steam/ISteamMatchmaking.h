@@ -22,8 +22,10 @@ class ISteamMatchmaking {
  public:
   explicit ISteamMatchmaking(SteamSession& session) : session_(session) {}
 
-  // Filters added before RequestLobbyList apply to that one request. Lobbies
-  // that are full or that the user is in are never listed.
+  // Filters added before RequestLobbyList apply to that one request. Only
+  // public, joinable lobbies with room are listed, never one the user is in.
+  // A string filter compares texts (a missing key reads as ""); a numerical
+  // one needs the value to be a whole number.
   void AddRequestLobbyListStringFilter(const char* key, const char* value, ELobbyComparison comparison);
   void AddRequestLobbyListNumericalFilter(const char* key, int value, ELobbyComparison comparison);
   void AddRequestLobbyListResultCountFilter(int maxResults);

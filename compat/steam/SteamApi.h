@@ -20,12 +20,16 @@ class Hub;
 class HubClient;
 
 // Starts the stand-in with CurrentSteamOptions(): the user, the account's
-// folder, the stats. False (with a log line) when made to fail; the services
-// are then absent. The calling thread becomes the one callbacks run on.
+// folder, the stats, and the hub connection (the process's own hub first when
+// the options ask for one; at most hubConnectWaitMs spent waiting, then it
+// runs without). False (with a log line) when made to fail; the services are
+// then absent. The calling thread becomes the one callbacks run on.
 bool SteamAPI_Init();
-// Drops every answer not yet delivered and the services; stats not stored are lost.
+// Drops every answer not yet delivered and the services; stats not stored are
+// lost. Leaves the hub (and stops the process's own if start-up started it).
 void SteamAPI_Shutdown();
-// One frame: delivers the callbacks and call results due. Main thread only.
+// One frame: services the hub connection (and the process's own hub) without
+// waiting, then delivers the callbacks and call results due. Main thread only.
 void SteamAPI_RunCallbacks();
 
 // The services while the stand-in runs; nullptr otherwise.
