@@ -378,7 +378,8 @@ void Hub::List(Connection& from, const HubMessage& message) {
   HubMessage answer;
   answer.type = Kind::LobbyList;
   answer.request = message.request;
-  const size_t most = message.number < 0 ? kHubMaxIds : std::min<size_t>(static_cast<size_t>(message.number), kHubMaxIds);
+  const size_t most =
+      message.number < 0 ? kHubMaxIds : std::min<size_t>(static_cast<size_t>(message.number), kHubMaxIds);
   for (const auto& [id, lobby] : lobbies_) {
     if (answer.ids.size() >= most) {
       break;

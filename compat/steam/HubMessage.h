@@ -33,10 +33,14 @@ enum class HubMessageType : uint8_t {
   LobbyCreated = 66,   // request, lobby (0 when refused), value = EResult
   LobbyList = 67,      // request, ids = the lobbies, best first
   LobbyEntered = 68,   // request (0 when not asked for), lobby, value = EChatRoomEnterResponse
-  LobbyInfo = 69,      // lobby, other = owner, value = member limit, kind = ELobbyType, flag = kHubInfo... bits, ids = members, longest-staying first
+  // lobby, other = owner, value = member limit, kind = ELobbyType, flag =
+  // kHubInfo... bits, ids = members, longest-staying first
+  LobbyInfo = 69,
   LobbyData = 70,      // lobby, account = member (0: the lobby's own data), key, text = value, flag = 1 when deleted
   DataUpdated = 71,    // lobby, account = member (0: the lobby's own data)
-  MemberChanged = 72,  // lobby, account = the user changed, other = the user making the change, value = EChatMemberStateChange bits
+  // lobby, account = the user changed, other = the user making the change,
+  // value = EChatMemberStateChange bits
+  MemberChanged = 72,
   ChatMessage = 73,    // lobby, account = sender, value = chat id, bytes
   Persona = 74,        // account, text = persona name
   PeerLost = 75,       // account = a user sharing a lobby whose connection died

@@ -206,7 +206,8 @@ bool ISteamMatchmaking::SendLobbyChatMsg(CSteamID lobby, const void* data, int s
   if (hub == nullptr || Failing("SendLobbyChatMsg") || data == nullptr || size <= 0) {
     return false;
   }
-  return hub->SendChat(LobbyNumber(lobby), std::span(static_cast<const unsigned char*>(data), static_cast<size_t>(size)));
+  return hub->SendChat(LobbyNumber(lobby),
+                       std::span(static_cast<const unsigned char*>(data), static_cast<size_t>(size)));
 }
 
 int ISteamMatchmaking::GetLobbyChatEntry(CSteamID lobby, int chatId, CSteamID* sender, void* data, int size,

@@ -39,7 +39,8 @@ HubMessageWriter& HubMessageWriter::Run(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> HubMessageWriter::Cut(size_t size) const {
-  return std::vector<uint8_t>(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes_.size())));
+  const auto end = bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes_.size()));
+  return std::vector<uint8_t>(bytes_.begin(), end);
 }
 
 std::vector<uint8_t> HubMessageWriter::Hello(uint32_t account, std::string_view name) {

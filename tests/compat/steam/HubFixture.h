@@ -31,7 +31,8 @@ class HubFixture : public testing::Test {
 
   // A connected client for `account`, kept by the fixture.
   compat::steam::HubClient& Client(uint32_t account, std::string name = {}) {
-    auto client = std::make_unique<compat::steam::HubClient>(account, name.empty() ? "P" + std::to_string(account) : name);
+    if (name.empty()) name = "P" + std::to_string(account);
+    auto client = std::make_unique<compat::steam::HubClient>(account, name);
     EXPECT_TRUE(client->Connect(Address(), 2000, &hub_)) << "account " << account;
     clients_.push_back(std::move(client));
     return *clients_.back();

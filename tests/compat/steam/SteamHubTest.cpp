@@ -1,7 +1,9 @@
 // The process's own matchmaking and networking on a hub it starts itself, with a standalone client as the other player.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "SteamFixture.h"
 #include "compat/steam/Hub.h"
@@ -15,7 +17,6 @@ namespace steam_hub_test {
 namespace {
 
 using namespace compat::steam;
-using steamtest::Await;
 using steamtest::SteamFixture;
 
 // Every lobby and peer callback, in arrival order.
@@ -27,12 +28,30 @@ struct Listener {
         persona(this, &Listener::OnPersona),
         request(this, &Listener::OnRequest),
         fail(this, &Listener::OnFail) {}
-  void OnData(LobbyDataUpdate_t* r) { order.push_back(LobbyDataUpdate_t::k_iCallback), data.push_back(*r); }
-  void OnChat(LobbyChatUpdate_t* r) { order.push_back(LobbyChatUpdate_t::k_iCallback), chats.push_back(*r); }
-  void OnChatMsg(LobbyChatMsg_t* r) { order.push_back(LobbyChatMsg_t::k_iCallback), messages.push_back(*r); }
-  void OnPersona(PersonaStateChange_t* r) { order.push_back(PersonaStateChange_t::k_iCallback), names.push_back(*r); }
-  void OnRequest(P2PSessionRequest_t* r) { order.push_back(P2PSessionRequest_t::k_iCallback), requests.push_back(*r); }
-  void OnFail(P2PSessionConnectFail_t* r) { order.push_back(P2PSessionConnectFail_t::k_iCallback), fails.push_back(*r); }
+  void OnData(LobbyDataUpdate_t* r) {
+    order.push_back(LobbyDataUpdate_t::k_iCallback);
+    data.push_back(*r);
+  }
+  void OnChat(LobbyChatUpdate_t* r) {
+    order.push_back(LobbyChatUpdate_t::k_iCallback);
+    chats.push_back(*r);
+  }
+  void OnChatMsg(LobbyChatMsg_t* r) {
+    order.push_back(LobbyChatMsg_t::k_iCallback);
+    messages.push_back(*r);
+  }
+  void OnPersona(PersonaStateChange_t* r) {
+    order.push_back(PersonaStateChange_t::k_iCallback);
+    names.push_back(*r);
+  }
+  void OnRequest(P2PSessionRequest_t* r) {
+    order.push_back(P2PSessionRequest_t::k_iCallback);
+    requests.push_back(*r);
+  }
+  void OnFail(P2PSessionConnectFail_t* r) {
+    order.push_back(P2PSessionConnectFail_t::k_iCallback);
+    fails.push_back(*r);
+  }
 
   CCallback<Listener, LobbyDataUpdate_t> dataUpdate;
   CCallback<Listener, LobbyChatUpdate_t> chatUpdate;
@@ -284,6 +303,56 @@ TEST_F(SteamHub_, CallFaultsShapeTheLobbyAnswers) {
   ASSERT_NE(holder.arrivedAt, 0u);
   ASSERT_NE(answeredAt, 0u);
   EXPECT_GE(holder.arrivedAt - answeredAt, 5u);
+}
+
+TEST_F(SteamHub_, ALatePacketWaitsItsFramesAndALostHubAnswersWhatWasPending) {
+  StartWithHub();
+  Listener listener;
+  const auto created = Answered<LobbyCreated_t>(SteamMatchmaking()->CreateLobby(k_ELobbyTypePublic, 4));
+  ASSERT_TRUE(created.arrived);
+  HubClient& guest = Peer(8, "Guest");
+  guest.JoinLobby(CSteamID(created.result.m_ulSteamIDLobby).GetAccountID());
+  Settle(3);
+  guest.AcceptSession(7);
+
+  // late:2 holds the packet for two frames of the game loop, however much the traffic is pumped.
+  SetFault("SendP2PPacket", Fault{FaultKind::Late, 2});
+  const unsigned char byte = 9;
+  ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID::ForUser(8), &byte, 1, k_EP2PSendReliable, 0));
+  ClearFaults();
+  HubPacket packet;
+  Settle(1);
+  EXPECT_FALSE(guest.ReadPacket(0, packet));
+  Settle(2);
+  EXPECT_TRUE(guest.ReadPacket(0, packet));
+
+  // The hub goes while a join is pending: the call answers with an I/O
+  // failure, the guest is reported lost, and later calls fail.
+  struct Holder {
+    void On(LobbyEnter_t* entered, bool ioFailure) {
+      arrived = true;
+      failed = ioFailure;
+      response = entered->m_EChatRoomEnterResponse;
+    }
+    CCallResult<Holder, LobbyEnter_t> result;
+    bool arrived = false;
+    bool failed = false;
+    uint32_t response = 0;
+  } holder;
+  holder.result.Set(SteamMatchmaking()->JoinLobby(LobbySteamID(99)), &holder, &Holder::On);
+  ASSERT_TRUE(holder.result.IsActive());
+  standin::StopHub();
+  for (int frame = 0; frame < 3000 && !holder.arrived; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SteamAPI_RunCallbacks();
+  }
+  ASSERT_TRUE(holder.arrived);
+  EXPECT_TRUE(holder.failed);
+  EXPECT_EQ(holder.response, k_EChatRoomEnterResponseError);
+  ASSERT_EQ(listener.fails.size(), 1u);
+  EXPECT_EQ(listener.fails[0].m_steamIDRemote, CSteamID::ForUser(8));
+  EXPECT_EQ(SteamMatchmaking()->CreateLobby(k_ELobbyTypePublic, 4), k_uAPICallInvalid);
+  EXPECT_FALSE(SteamNetworking()->SendP2PPacket(CSteamID::ForUser(8), &byte, 1, k_EP2PSendReliable, 0));
 }
 
 TEST_F(SteamHub_, WithoutAHubEveryCallFailsAndSaysSoOnce) {
