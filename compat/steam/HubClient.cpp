@@ -151,8 +151,10 @@ bool HubClient::Service(uint32_t waitMs) {
 
 void HubClient::AdvanceFrame() {
   std::vector<DelayedSend> due;
+  // A packet without delay leaves in the frame after its send; one held for N
+  // frames leaves N frames after that.
   for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->framesLeft <= 1) {
+    if (it->framesLeft == 0) {
       due.push_back(std::move(*it));
       it = delayed_.erase(it);
     } else {

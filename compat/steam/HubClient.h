@@ -111,7 +111,8 @@ class HubClient {
   // Sends what is due and takes in what arrived, waiting at most `waitMs`
   // (0: not at all). True when anything moved.
   bool Service(uint32_t waitMs = 0);
-  // One game frame: packets held back by late:N come one frame nearer to going.
+  // One game frame, before its Service: packets held back by late:N come one
+  // frame nearer to going.
   void AdvanceFrame();
 
   // Requests: a number the answer event carries; 0 (with a log line the first

@@ -330,11 +330,13 @@ TEST_F(HubRelay_, LateFaultHoldsAPacketForItsFrames) {
   SetFault("SendP2PPacket", Fault{FaultKind::Late, 3});
   ASSERT_TRUE(a_->SendPacket(2, Numbered(1), k_EP2PSendReliable, 0));
   ClearFaults();
+  // Unheld, it would go in the first frame; held, in the fourth.
   for (int frame = 1; frame <= 3; ++frame) {
+    a_->AdvanceFrame();
     Pump();
     EXPECT_TRUE(ReadAll(*b_, 0).empty()) << frame;
-    a_->AdvanceFrame();
   }
+  a_->AdvanceFrame();
   Pump();
   EXPECT_EQ(ReadAll(*b_, 0).size(), 1u);
 }

@@ -321,9 +321,11 @@ TEST_F(SteamHub_, ALatePacketWaitsItsFramesAndALostHubAnswersWhatWasPending) {
   ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID::ForUser(8), &byte, 1, k_EP2PSendReliable, 0));
   ClearFaults();
   HubPacket packet;
-  Settle(1);
-  EXPECT_FALSE(guest.ReadPacket(0, packet));
-  Settle(2);
+  for (int frame = 1; frame <= 2; ++frame) {
+    Settle(1);
+    EXPECT_FALSE(guest.ReadPacket(0, packet)) << frame;
+  }
+  Settle(2);  // the third frame sends it; the pump of the fourth brings it
   EXPECT_TRUE(guest.ReadPacket(0, packet));
 
   // The hub goes while a join is pending: the call answers with an I/O
