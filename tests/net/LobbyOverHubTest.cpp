@@ -278,6 +278,34 @@ TEST_F(GuestOverHub, TheOwnersStableSamplesLetTheGuestIn) {
   EXPECT_EQ(bed.Log().Count("OnEnter()"), 1u);
 }
 
+TEST_F(GuestOverHub, AGuestReportsASilentMemberToTheOwner) {
+  HubClient* quiet = bed.AddPeer(3);
+  ASSERT_NE(quiet, nullptr);
+  ASSERT_TRUE(bed.PeerJoins(*quiet, id));
+  bed.Pump();
+  ASSERT_TRUE(lobby.IsMember(NetTestBed::UserId(3)));
+  ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 40)));
+  ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 40)));
+  bed.Pump();
+  ASSERT_TRUE(lobby.IsRunning());
+  bed.PeerPackets(*owner);
+  // The owner keeps talking; member 3 says nothing for 10,000 ms and then one more.
+  for (int i = 0; i < 5; ++i) {
+    bed.Clock().Advance(2000);
+    ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 0)));
+    bed.Pump();
+  }
+  EXPECT_TRUE(lobby.IsMember(NetTestBed::UserId(3)));
+  EXPECT_TRUE(OfKind(bed.PeerPackets(*owner), STEAMNET_COMMON_EXPEL).empty());
+  bed.Advance(1);
+  const std::vector<HubPacket> reports = OfKind(bed.PeerPackets(*owner), STEAMNET_COMMON_EXPEL);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Field64(reports[0], 9), NetTestBed::UserId(3).ConvertToUint64());
+  EXPECT_EQ(bed.Log().Count("01100001-00000003 may not be alive"), 1u);
+  EXPECT_FALSE(lobby.IsMember(NetTestBed::UserId(3)));
+  EXPECT_TRUE(lobby.IsRunning());
+}
+
 TEST_F(GuestOverHub, TheOwnerChangeIsReportedOnce) {
   ASSERT_TRUE(owner->SetLobbyOwner(id.GetAccountID(), bed.Me().GetAccountID()));
   bed.Pump();
