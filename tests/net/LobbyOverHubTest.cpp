@@ -7,6 +7,7 @@
 
 #include "compat/steam/SteamApi.h"
 #include "net/SteamNetCommonPackets.h"
+#include "net/SteamNetExtra.h"
 #include "net/SteamNetLobby.h"
 #include "net/SteamNetMatchingHost.h"
 #include "net/SteamNetP2P.h"
@@ -187,6 +188,34 @@ TEST_F(OwnerLobby, ShutdownWaitsUntilTheLobbyHasLeft) {
   ASSERT_TRUE(bed.StopNet());
   EXPECT_TRUE(lobby.IsStopped());
   EXPECT_FALSE(bed.Net().HasRunningLobby());
+}
+
+// Keeps the chat messages the module hands over, with the four bytes after each.
+class ChatExtra : public SteamNetExtra {
+ public:
+  void OnLobbyChatMsg(const CSteamID* sender, int, const char* text, int length) override {
+    from = *sender;
+    lengths.push_back(length);
+    tails.emplace_back(text + length, text + length + 4);
+  }
+  CSteamID from;
+  std::vector<int> lengths;
+  std::vector<std::vector<char>> tails;
+};
+
+TEST_F(OwnerLobby, AChatMessageOfAnyLengthUpToTheBufferEndsInZeros) {
+  HubClient& peer = Joined(2);
+  ChatExtra extra;
+  bed.Net().SetExtra(&extra);
+  for (const size_t length : {size_t{5}, size_t{4096}}) {
+    const std::vector<uint8_t> text(length, 'x');
+    ASSERT_TRUE(peer.SendChat(id.GetAccountID(), text));
+    bed.Pump();
+  }
+  EXPECT_EQ(extra.from, NetTestBed::UserId(2));
+  EXPECT_EQ(extra.lengths, (std::vector<int>{5, 4096}));
+  for (const std::vector<char>& tail : extra.tails) EXPECT_EQ(tail, std::vector<char>(4, 0));
+  bed.Net().SetExtra(nullptr);
 }
 
 // Records what its channel hands over.
