@@ -86,6 +86,12 @@ void ISteamNetworking::OnHubEvent(const HubEvent& event) {
   } else if (event.kind == HubEvent::Kind::PeerLost) {
     dispatcher.Post(P2PSessionConnectFail_t{CSteamID::ForUser(event.user), k_EP2PSessionErrorTimeout},
                     "P2PSessionConnectFail");
+  } else if (event.kind == HubEvent::Kind::HubLost) {
+    // Without the hub nothing the user sends can go anywhere: the session
+    // with everyone, the user's own included, has failed, so a game that
+    // drops a member whose session fails gives its lobbies up.
+    dispatcher.Post(P2PSessionConnectFail_t{session_.user, k_EP2PSessionErrorDestinationNotLoggedIn},
+                    "P2PSessionConnectFail");
   }
 }
 

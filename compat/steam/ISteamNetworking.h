@@ -13,7 +13,8 @@ namespace compat::steam {
 // packet to the user's own id comes back like any other. The first packet
 // from a user posts P2PSessionRequest_t and is held (not readable) until
 // AcceptP2PSessionWithUser; a user the hub reports gone posts
-// P2PSessionConnectFail_t. Reliable packets arrive in order per channel;
+// P2PSessionConnectFail_t, and losing the hub posts it for every user shared
+// a lobby with and then for the user itself. Reliable packets arrive in order per channel;
 // unreliable ones may be lost. Without a hub every call fails. Main thread only.
 class ISteamNetworking {
  public:

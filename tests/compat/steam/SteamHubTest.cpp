@@ -329,7 +329,8 @@ TEST_F(SteamHub_, ALatePacketWaitsItsFramesAndALostHubAnswersWhatWasPending) {
   EXPECT_TRUE(guest.ReadPacket(0, packet));
 
   // The hub goes while a join is pending: the call answers with an I/O
-  // failure, the guest is reported lost, and later calls fail.
+  // failure, the guest and then the user itself are reported lost, and later
+  // calls fail.
   struct Holder {
     void On(LobbyEnter_t* entered, bool ioFailure) {
       arrived = true;
@@ -351,8 +352,9 @@ TEST_F(SteamHub_, ALatePacketWaitsItsFramesAndALostHubAnswersWhatWasPending) {
   ASSERT_TRUE(holder.arrived);
   EXPECT_TRUE(holder.failed);
   EXPECT_EQ(holder.response, k_EChatRoomEnterResponseError);
-  ASSERT_EQ(listener.fails.size(), 1u);
+  ASSERT_EQ(listener.fails.size(), 2u);
   EXPECT_EQ(listener.fails[0].m_steamIDRemote, CSteamID::ForUser(8));
+  EXPECT_EQ(listener.fails[1].m_steamIDRemote, SteamUser()->GetSteamID());
   EXPECT_EQ(SteamMatchmaking()->CreateLobby(k_ELobbyTypePublic, 4), k_uAPICallInvalid);
   EXPECT_FALSE(SteamNetworking()->SendP2PPacket(CSteamID::ForUser(8), &byte, 1, k_EP2PSendReliable, 0));
 }
