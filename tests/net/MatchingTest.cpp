@@ -21,7 +21,7 @@ class RefusedMatching : public ::testing::Test {
     EXPECT_TRUE(lobby.IsStopped());
   }
 
-  hgtest::NetTestBed bed;
+  hgtest::NetTestBed bed{nettest::WithoutHub()};
   SteamNetLobby lobby;
 };
 
