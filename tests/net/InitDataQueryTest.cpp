@@ -104,5 +104,39 @@ TEST_F(InitDataTest, NoAnswerInTimeGivesTheLobbyUp) {
   EXPECT_TRUE(Session().Lobby().IsAlert());
 }
 
+TEST_F(InitDataTest, TheOwnersTableIsTakenAndPassedOnWhenTheOwnSlotChanged) {
+  const PacketBytes request = EnterAsGuest();
+  ASSERT_EQ(request.size(), 13u);
+  compat::steam::HubClient* other = bed_.AddPeer(3);
+  ASSERT_TRUE(bed_.PeerJoins(*other, lobby_));
+  bed_.Pump(4);
+  bed_.PeerPackets(*owner_, 3);
+  bed_.PeerPackets(*other, 3);
+  const uint64_t lobby = lobby_.ConvertToUint64();
+  const PacketBytes table = hgtools::WriteAuidPacket(
+      lobby, {CSteamID::ForUser(2).ConvertToUint64(), 0, Me().ConvertToUint64(), CSteamID::ForUser(3).ConvertToUint64()});
+  Answer(*owner_, table);
+  EXPECT_EQ(Session().LocalSlot(), 2);
+  EXPECT_EQ(Session().SlotOf(CSteamID::ForUser(2)), 0);
+  EXPECT_EQ(Session().SlotOf(CSteamID::ForUser(3)), 3);
+  // The others hear this machine's table, and it does not come back to itself.
+  EXPECT_EQ(bed_.PeerPackets(*owner_, 3).size(), 1u);
+  const auto passedOn = bed_.PeerPackets(*other, 3);
+  ASSERT_EQ(passedOn.size(), 1u);
+  EXPECT_EQ(passedOn[0].bytes, table);
+
+  // The same table again changes nothing here, so nothing is passed on.
+  Answer(*owner_, table);
+  EXPECT_TRUE(bed_.PeerPackets(*other, 3).empty());
+
+  // The owner frees a slot and names someone twice: the second mention is no slot.
+  const uint64_t three = CSteamID::ForUser(3).ConvertToUint64();
+  Answer(*owner_, hgtools::WriteAuidPacket(lobby, {three, three, Me().ConvertToUint64(), 0}));
+  EXPECT_EQ(Session().SlotOf(CSteamID::ForUser(3)), 0);
+  EXPECT_FALSE(Session().IsSlotAssigned(1));
+  EXPECT_FALSE(Session().IsSlotAssigned(3));
+  EXPECT_EQ(Session().LocalSlot(), 2);
+}
+
 }  // namespace
 }  // namespace sessiontest
