@@ -30,8 +30,6 @@ bool CGameNetMatching::Retry() {
   return true;
 }
 
-bool CGameNetMatching::PickLobby(int count) { return PickRandomLobby(count); }
-
 void CGameNetMatching::SetLobbyMeta() {
   WriteCommonMeta();
   WriteLobbyData(kPlayersKey, "1");

@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
-#include "net/SteamNetMatching.h"
+#include "net/SteamNetMatchingAuto.h"
 
 inline constexpr const char* kPlayersKey = "Players";
 
-class CGameNetMatching : public SteamNetMatching {
+// Picks among found lobbies as the automatic matching does.
+class CGameNetMatching : public SteamNetMatchingAuto {
  public:
   // Searches before the matching creates a lobby, the first included.
   static constexpr int kSearches = 5;
@@ -20,9 +21,6 @@ class CGameNetMatching : public SteamNetMatching {
  protected:
   bool SetSearchFilter() override;
   bool Retry() override;
-  bool PickLobby(int count) override;
-  bool CanRetryEmpty() override { return true; }
-  bool CanRetryFailure() override { return true; }
   void SetLobbyMeta() override;
   // Asks the owner for this machine's slot.
   void OnEntered() override;

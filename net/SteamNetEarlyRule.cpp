@@ -7,11 +7,7 @@
 SteamNetEarlyRule::SteamNetEarlyRule() { SetName("SteamNetEarlyRule"); }
 
 bool SteamNetEarlyRule::OnEncode() {
-  if (BeginEncode(kProtocolEarlyRule) == nullptr) return false;
-  const SteamNetGameRuleNotice& rule = SteamNetGameRule::Current();
-  PutU8(static_cast<uint8_t>(rule.time));
-  PutU8(static_cast<uint8_t>(rule.map));
-  PutU8(SteamNetGameRule::FlagsOf(rule));
+  if (!BeginRuleEncode(kProtocolEarlyRule)) return false;
   return true;
 }
 

@@ -7,11 +7,7 @@
 SteamNetFixedRule::SteamNetFixedRule() { SetName("SteamNetFixedRule"); }
 
 bool SteamNetFixedRule::OnEncode() {
-  if (BeginEncode(kProtocolFixedRule) == nullptr) return false;
-  const SteamNetGameRuleNotice& rule = SteamNetGameRule::Current();
-  PutU8(static_cast<uint8_t>(rule.time));
-  PutU8(static_cast<uint8_t>(rule.map));
-  PutU8(SteamNetGameRule::FlagsOf(rule));
+  if (!BeginRuleEncode(kProtocolFixedRule)) return false;
   // The clock in units of 32 ms: a different order each time the rule is fixed.
   PutU8(static_cast<uint8_t>(SteamNetNow() >> 5));
   return true;

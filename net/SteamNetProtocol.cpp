@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/CGameNetWork.h"
+#include "net/SteamNetGameRule.h"
 
 SteamNetProtocol::SteamNetProtocol() {
   SetName("SteamNetProtocol");
@@ -37,6 +38,15 @@ CGameNetWork* SteamNetProtocol::BeginEncode(uint8_t id, uint64_t lobby) {
   PutU8(id);
   PutU64(lobby);
   return session;
+}
+
+bool SteamNetProtocol::BeginRuleEncode(uint8_t id) {
+  if (BeginEncode(id) == nullptr) return false;
+  const SteamNetGameRuleNotice& rule = SteamNetGameRule::Current();
+  PutU8(static_cast<uint8_t>(rule.time));
+  PutU8(static_cast<uint8_t>(rule.map));
+  PutU8(SteamNetGameRule::FlagsOf(rule));
+  return true;
 }
 
 void SteamNetProtocol::PutU8(uint8_t value) {

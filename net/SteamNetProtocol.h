@@ -74,6 +74,8 @@ class SteamNetProtocol : public ruk::Core {
   CGameNetWork* BeginEncode(uint8_t id);
   // The same with the lobby ID given instead of the current one.
   CGameNetWork* BeginEncode(uint8_t id, uint64_t lobby);
+  // The rule packets' start: id, lobby, then the current rule's time, map and flags.
+  bool BeginRuleEncode(uint8_t id);
   void PutU8(uint8_t value);
   void PutU64(uint64_t value);
   // The decode checks in order: session, size, id, lobby, owner. The session on
