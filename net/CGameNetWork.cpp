@@ -333,7 +333,9 @@ int CGameNetWork::SendAUID(SteamNetPlayer* member) {
   if (member == nullptr) return 2;
   if (auto* record = dynamic_cast<CGameNetPlayer*>(member->GetExtra())) return record->Auid() != kNoSlot ? 3 : 2;
   if (!IsHost()) return 0;
-  AllocateAUID(member->MemberID());
+  // A member without a slot to play in fails its start, instead of asking
+  // again (and sending the table again) at every poll.
+  if (AllocateAUID(member->MemberID()) == kNoSlot) return 2;
   return SteamNetAUID::Multicast(true) ? 3 : 2;
 }
 

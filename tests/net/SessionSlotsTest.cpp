@@ -70,6 +70,9 @@ TEST_F(SessionTest, HandOutGivesTheLowestFreeSlotWhileJoiningIsOn) {
   EXPECT_EQ(Session().AllocateAUID(kTwo), 1);  // already held
   EXPECT_EQ(Session().AllocateAUID(kFour), 3);
   EXPECT_EQ(Session().AllocateAUID(CSteamID::ForUser(5)), kNoSlot);
+  // A member starting without a slot to get fails its start.
+  SteamNetPlayer late(Session().CurrentLobbyID(), CSteamID::ForUser(5));
+  EXPECT_EQ(Session().SendAUID(&late), 2);
   Session().FreeAUID(3);
   Session().Matching().DisableJoin();
   EXPECT_EQ(Session().AllocateAUID(CSteamID::ForUser(5)), kNoSlot);
