@@ -30,14 +30,15 @@ inline int RecordGamePacket(int slot, const uint8_t* packet) {
   return 0;
 }
 
-class SessionTest : public testing::Test {
+// The bed and the steps of session tests, for fixtures of either kind.
+class SessionKit {
  protected:
-  void SetUp() override {
+  void BeginSession() {
     SteamNetGameRule::Reset();
     SeenGamePackets().clear();
     CGameSocketProtocolTable::SetPacketProcessor(&RecordGamePacket);
   }
-  void TearDown() override {
+  void EndSession() {
     CGameNetWork::Finalize();
     CGameSocketProtocolTable::SetPacketProcessor(nullptr);
   }
@@ -92,6 +93,12 @@ class SessionTest : public testing::Test {
   size_t Logged(const char* fragment) { return bed_.Log().Count(fragment); }
 
   hgtest::NetTestBed bed_;
+};
+
+class SessionTest : public testing::Test, public SessionKit {
+ protected:
+  void SetUp() override { BeginSession(); }
+  void TearDown() override { EndSession(); }
 };
 
 }  // namespace sessiontest
