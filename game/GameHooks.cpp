@@ -8,6 +8,7 @@
 #include "modes/evillord/EvilLordSceneClasses.h"
 #include "modes/knight/KnightSceneClasses.h"
 #include "modes/princess/PrincessSceneClasses.h"
+#include "net/CGameNetWork.h"
 #include "net/SteamNet.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
@@ -15,9 +16,11 @@
 #include "runtime/services/Achievements.h"
 #include "runtime/services/EmbeddedAutoSave.h"
 #include "runtime/services/EmbeddedScenes.h"
+#include "runtime/services/LocalVersusSlot.h"
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
+#include "runtime/services/VersusWinnerName.h"
 #include "runtime/text/TextTable.h"
 #include "steam/AutoSaveFile.h"
 #include "steam/CLeaderboards.h"
@@ -82,6 +85,8 @@ void GameHooks::InstallSteamServiceHooks() {
   quest.makeStatsSession = []() -> std::unique_ptr<QuestStatsSession> { return std::make_unique<CStatsSessionCtrl>(); };
   SetQuestServiceHooks(quest);
   InstallGhostRaceHooks();
+  SetLocalVersusSlotSource(&CGameNetWork::FillLocalVersusSlot);
+  SetVersusWinnerNameSource(&CGameNetWork::WinnerGamerTagUtf8);
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);
@@ -119,6 +124,8 @@ void GameHooks::DisplayChanged() {
 }
 
 void GameHooks::DeleteRemoteStorage() { DeleteLiveStrageData(); }
+
+void GameHooks::FinalizeGameNetwork() { CGameNetWork::Finalize(); }
 
 void GameHooks::FinalizeNetwork() { SteamNet::Instance().Finalize(); }
 

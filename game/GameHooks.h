@@ -35,6 +35,7 @@ class GameHooks final : public ShellHooks {
   void DisplayChanged() override;
 
   void DeleteRemoteStorage() override;
+  void FinalizeGameNetwork() override;
   void FinalizeNetwork() override;
   bool IsNetworkStopped() override;
   void DeleteAchievementWriter() override;

@@ -2,6 +2,7 @@
 #include "runtime/text/FontDeviceLinks.h"
 
 #include "runtime/Global.h"
+#include "runtime/services/VersusWinnerName.h"
 #include "runtime/util/GhostRecord.h"
 
 FontDeviceLinks GameFontDeviceLinks(Global& global) {
@@ -11,5 +12,6 @@ FontDeviceLinks GameFontDeviceLinks(Global& global) {
   links.texCoords = [&global] { return global.texUV; };
   links.settingText = [&global](const char* name) { return global.FindSettingRow(name); };
   links.ghostOwnerName = [] { return GhostOwnerName(); };
+  links.versusWinnerName = [] { return VersusWinnerName(); };
   return links;
 }

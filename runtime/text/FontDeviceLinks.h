@@ -26,5 +26,5 @@ struct FontDeviceLinks {
 };
 
 // The game's links: the game state's draw manager, save block, string list,
-// texture coordinate table and the ghost store's owner name.
+// texture coordinate table, the ghost store's owner name and the versus winner's name.
 FontDeviceLinks GameFontDeviceLinks(Global& global);

@@ -196,6 +196,9 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // first free player slot. The root owns it; the member's record may point
   // to it. Null when every slot is taken.
   CCharDori* addNewDori(const char* memberName, int playerNumber);
+  // The hero of a member who went: its player slot is freed and the hero
+  // deleted. A hero the root does not hold is left alone.
+  void removeDori(CCharDori* hero);
   // This machine's player number in the online session; 0 offline.
   int32_t GetMyPlayerNumber() const;
   void SetQuestFlags(int32_t mask, bool on);

@@ -62,6 +62,18 @@ CCharDori* CDoriZemra::addNewDori(const char* memberName, int playerNumber) {
   return hero;
 }
 
+void CDoriZemra::removeDori(CCharDori* hero) {
+  LogLine(ruk::kTrace, "removeDori(%p)", static_cast<void*>(hero));
+  // The own hero and the kept one are this machine's, never a member's.
+  if (hero == nullptr || hero == state_.ownHero || hero == savedHero) return;
+  for (CCharDori*& held : playerHeroes) {
+    if (held != hero) continue;
+    held = nullptr;
+    delete hero;
+    return;
+  }
+}
+
 // Offline, and in a session that gave this machine no slot, the own player is number 0.
 int32_t CDoriZemra::GetMyPlayerNumber() const { return 0; }
 

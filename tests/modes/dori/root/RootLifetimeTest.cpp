@@ -216,6 +216,18 @@ TEST_F(RootLifetimeTest, HeroesTakeFreePlayerSlotsOnly) {
   EXPECT_EQ(root.playerHeroes[3], second);
   EXPECT_EQ(root.addNewDori("one too many", 0), nullptr);
   EXPECT_EQ(root.GetMyPlayerNumber(), 0);
+
+  // A member who goes frees its slot for the next; the own hero is never a member's.
+  ruk::Heap& heap = ruk::GetHeap();
+  const uint32_t held = heap.Count();
+  root.removeDori(first);
+  EXPECT_EQ(root.playerHeroes[1], nullptr);
+  EXPECT_LT(heap.Count(), held);
+  root.removeDori(own);
+  root.removeDori(nullptr);
+  EXPECT_EQ(root.playerHeroes[0], own);
+  CCharDori* third = root.addNewDori("next", 2);
+  EXPECT_EQ(root.playerHeroes[1], third);
 }
 
 TEST_F(RootLifetimeTest, TheRootLeavesNoHeapBlocksBehindWhateverHeroesItHolds) {

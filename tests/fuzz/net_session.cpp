@@ -1,0 +1,196 @@
+// Fuzzes the versus session as lobby owner: channel-3 packets (replies to its own slot request among them), heartbeat user data and game packets from two to four members and from strangers.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "compat/Clock.h"
+#include "compat/steam/HubClient.h"
+#include "compat/steam/HubPump.h"
+#include "compat/steam/SteamApi.h"
+#include "foundation/QueryData.h"
+#include "net/CGameNetWork.h"
+#include "net/SteamNet.h"
+#include "net/SteamNetP2PCommon.h"
+#include "net/SteamNetQuery_InitData.h"
+#include "tests/fuzz/FuzzSeeds.h"
+#include "tools/writers/SessionPacketWriter.h"
+
+namespace {
+
+// Input: a byte giving the member count (2 + byte % 3), then records of
+// [control] [length] [bytes]. control bits 0-2 pick users 1 to 8, of whom the
+// first `members` are in the lobby (user 1 is this machine, the owner); bits
+// 4-5 the kind: 0 a channel-3 packet (bit 3: its bytes 1-8 become the
+// session's lobby ID), 1 heartbeat user data (not from user 1), 2 a game packet (bit 3: on
+// channel 2), 3 time passes (16 ms per length unit), the network is polled
+// and, with bit 3 set, this machine asks itself for a slot.
+constexpr int kPeers = 3;
+
+compat::VirtualClock g_clock;
+uint32_t FuzzTick() { return g_clock.Now(); }
+
+std::vector<std::unique_ptr<compat::steam::HubClient>> g_peers;
+bool g_ready = false;
+
+CSteamID User(unsigned n) { return CSteamID::ForUser(1 + n % 8); }
+
+void Frame() {
+  std::vector<compat::steam::HubClient*> clients;
+  for (auto& peer : g_peers) clients.push_back(peer.get());
+  if (compat::steam::HubClient* own = compat::steam::standin::OwnHubClient()) clients.push_back(own);
+  compat::steam::Hub* hubs[] = {compat::steam::standin::EmbeddedHub()};
+  compat::steam::PumpUntilIdle(hubs, clients);
+  compat::steam::SteamAPI_RunCallbacks();
+  SteamNet::Instance().Poll();
+}
+
+CSteamID Lobby() { return CGameNetWork::Instance()->CurrentLobbyID(); }
+
+// Peers 2.. join or leave until the lobby has `members` members; true when they did.
+bool SetMembers(unsigned members) {
+  const uint32_t lobby = Lobby().GetAccountID();
+  bool changed = false;
+  for (unsigned i = 0; i < g_peers.size(); ++i) {
+    compat::steam::HubClient& peer = *g_peers[i];
+    const bool in = i + 1 < members;
+    if (in && !peer.IsMember(lobby)) changed = peer.JoinLobby(lobby) != 0 || changed;
+    if (!in && peer.IsMember(lobby)) changed = peer.LeaveLobby(lobby) || changed;
+  }
+  for (int round = 0; changed && round < 4; ++round) Frame();
+  for (auto& peer : g_peers) peer->TakeEvents();
+  for (unsigned i = 0; i < g_peers.size(); ++i) {
+    if (g_peers[i]->IsMember(lobby) != (i + 1 < members)) return false;
+  }
+  return true;
+}
+
+// A session whose lobby runs with this machine as its owner; an input may
+// legitimately end one (a member lost mid-match, silence), so a new one is made.
+bool EnsureSession() {
+  CGameNetWork* session = CGameNetWork::Instance();
+  if (session != nullptr && session->Lobby().IsRunning() && session->IsHost()) return true;
+  if (session != nullptr) {
+    const uint32_t old = session->CurrentLobbyID().GetAccountID();
+    for (auto& peer : g_peers) {
+      if (peer->IsMember(old)) peer->LeaveLobby(old);
+    }
+  }
+  CGameNetWork::Finalize();
+  CGameNetWork::Initialize();
+  session = CGameNetWork::Instance();
+  if (session == nullptr || !session->Lobby().Join(&session->Matching())) return false;
+  for (int i = 0; i < 200 && !session->Lobby().IsRunning(); ++i) Frame();
+  return session->Lobby().IsRunning() && session->IsHost();
+}
+
+void AddRecord(std::vector<uint8_t>& input, uint8_t control, const std::vector<uint8_t>& bytes) {
+  input.push_back(control);
+  input.push_back(static_cast<uint8_t>(bytes.size()));
+  input.insert(input.end(), bytes.begin(), bytes.end());
+}
+
+fuzzseeds::Seeds MakeSeeds() {
+  // The records stamp the session's lobby in; this one is a stranger's.
+  const uint64_t lobby = compat::steam::LobbySteamID(1).ConvertToUint64();
+  const uint64_t one = User(0).ConvertToUint64();
+  const uint64_t two = User(1).ConvertToUint64();
+  fuzzseeds::Seeds seeds;
+  std::vector<uint8_t> rules{2};
+  AddRecord(rules, 0x08, hgtools::WriteEarlyRulePacket(lobby, 7, 12, 0x07));
+  AddRecord(rules, 0x09, hgtools::WriteFixedRulePacket(lobby, 1, 3, 0x02, 200));
+  AddRecord(rules, 0x08, hgtools::WriteFixedRulePacket(lobby, 1, 3, 0x02, 23));
+  AddRecord(rules, 0x08, hgtools::WriteStartSyncPacket(lobby, 1200));
+  AddRecord(rules, 0x30, {40});
+  seeds.emplace_back("rules", rules);
+  std::vector<uint8_t> slots{5};
+  AddRecord(slots, 0x09, hgtools::WriteInitDataPacket(lobby, 3));
+  AddRecord(slots, 0x0A, hgtools::WriteAuidPacket(lobby, {one, two, User(2).ConvertToUint64(), 0}));
+  AddRecord(slots, 0x08, hgtools::WriteAuidPacket(lobby, {0, one, two, one}));
+  AddRecord(slots, 0x11, {6, 15});
+  AddRecord(slots, 0x12, {9, 0});
+  AddRecord(slots, 0x38, {1});
+  AddRecord(slots, 0x08, hgtools::WriteInitDataReplyPacket(lobby, 1, 2));
+  AddRecord(slots, 0x09, hgtools::WriteInitDataReplyPacket(lobby, 2, 4));
+  AddRecord(slots, 0x21, std::vector<uint8_t>(30, 0x31));
+  seeds.emplace_back("slots", slots);
+  return seeds;
+}
+
+bool SetUp() {
+  compat::steam::SteamOptions steam;
+  steam.accountId = 1;
+  steam.storageRoot = (std::filesystem::temp_directory_path() / "hourglass-fuzz-net-session").string();
+  steam.hubListen = compat::steam::HubAddress{"127.0.0.1", 0};
+  compat::steam::UseSteamOptions(steam);
+  if (!compat::steam::SteamAPI_Init()) return false;
+  SteamNet::Instance().Initialize();
+  for (int i = 0; i < 8 && !SteamNet::Instance().IsRunning(); ++i) Frame();
+  if (!EnsureSession()) return false;
+  const compat::steam::HubAddress hub{"127.0.0.1", compat::steam::standin::StartHub()};
+  for (int i = 0; i < kPeers; ++i) {
+    auto peer = std::make_unique<compat::steam::HubClient>(2 + i, "Fuzz");
+    if (!peer->Connect(hub, 2000, compat::steam::standin::EmbeddedHub())) return false;
+    g_peers.push_back(std::move(peer));
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzseeds::Initialize(MakeSeeds);
+  SetSteamNetLogLevel(ruk::kCritical + 1);
+  ruk::SetQueryLogLevel(ruk::kCritical + 1);
+  compat::UseClock(&g_clock);
+  ruk::SetTickSource(&FuzzTick);
+  g_ready = SetUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!g_ready || size < 1 || !EnsureSession()) return 0;
+  CGameNetWork* session = CGameNetWork::Instance();
+  if (!SetMembers(2 + data[0] % 3)) __builtin_trap();
+  size_t at = 1;
+  while (at + 2 <= size) {
+    const uint8_t control = data[at];
+    const size_t length = data[at + 1];
+    at += 2;
+    const size_t take = length < size - at ? length : size - at;
+    const uint8_t* bytes = data + at;
+    at += take;
+    const CSteamID from = User(control & 7);
+    switch ((control >> 4) & 3) {
+      case 0: {
+        std::vector<uint8_t> packet(bytes, bytes + take);
+        if ((control & 8) != 0 && packet.size() >= 9) {
+          const uint64_t lobby = Lobby().ConvertToUint64();
+          for (int i = 0; i < 8; ++i) packet[1 + i] = static_cast<uint8_t>(lobby >> (8 * i));
+        }
+        session->Socket().SysChannel().OnRecv(&from, packet.data(), static_cast<uint32_t>(packet.size()));
+        break;
+      }
+      case 1: {
+        // Heartbeats come from the others: this machine's own member answers
+        // none of its own, and the hub never lets anyone speak as it.
+        if (from == User(0)) break;
+        const auto packet = hgtools::WriteHeartBeatPacket(Lobby().ConvertToUint64(), 0, 0, 0,
+                                                          std::span<const uint8_t>(bytes, take));
+        SteamNetP2PCommon::Instance().OnRecv(&from, packet.data(), static_cast<uint32_t>(packet.size()));
+        break;
+      }
+      case 2:
+        session->Socket().GameChannel(control >> 3 & 1).OnRecv(&from, bytes, static_cast<uint32_t>(take));
+        break;
+      default:
+        if (control & 8) SteamNet::Instance().Queries().Request(new SteamNetQuery_InitData());
+        g_clock.Advance(16u * static_cast<uint32_t>(length));
+        Frame();
+        break;
+    }
+  }
+  Frame();
+  return 0;
+}
