@@ -1,9 +1,12 @@
 // Lobbies through the hub: search with filters, create, join, leave, lobby data, members, owner, chat.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "compat/steam/HubClient.h"
 #include "compat/steam/SteamNetworkTypes.h"
 #include "compat/steam/SteamSession.h"
 
@@ -60,8 +63,23 @@ class ISteamMatchmaking {
   // 0 when unknown.
   int GetLobbyChatEntry(CSteamID lobby, int chatId, CSteamID* sender, void* data, int size, EChatEntryType* type);
 
+  // The stand-in's pump: one event of the hub client as the call results and
+  // callbacks it makes. The fault names of the callbacks are their records'
+  // names without the "_t" ("LobbyEnter", "LobbyDataUpdate", ...).
+  void OnHubEvent(const HubEvent& event);
+
  private:
+  // The hub's lobby number of a lobby id; 0 for any other id.
+  static uint32_t LobbyNumber(CSteamID lobby);
+  const HubLobby* Known(CSteamID lobby);
+  void FailPending();
+
   SteamSession& session_;
+  HubLobbyQuery query_;
+  // Hub requests waiting for their answers, and the calls they answer.
+  std::map<uint32_t, SteamAPICall_t> creates_;
+  std::map<uint32_t, SteamAPICall_t> lists_;
+  std::map<uint32_t, SteamAPICall_t> joins_;
 };
 
 }  // namespace compat::steam

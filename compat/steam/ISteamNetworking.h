@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "compat/steam/HubClient.h"
 #include "compat/steam/SteamNetworkTypes.h"
 #include "compat/steam/SteamSession.h"
 
@@ -26,6 +27,10 @@ class ISteamNetworking {
   bool ReadP2PPacket(void* data, uint32_t capacity, uint32_t* size, CSteamID* remote, int channel = 0);
   bool AcceptP2PSessionWithUser(CSteamID remote);
   bool CloseP2PSessionWithUser(CSteamID remote);
+
+  // The stand-in's pump: a session request or a lost user as its callback
+  // (fault names "P2PSessionRequest", "P2PSessionConnectFail").
+  void OnHubEvent(const HubEvent& event);
 
  private:
   SteamSession& session_;

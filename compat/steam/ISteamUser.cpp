@@ -4,13 +4,10 @@
 #include <cstring>
 
 #include "compat/Log.h"
+#include "compat/steam/HubClient.h"
 #include "compat/steam/SteamFaults.h"
 
 namespace compat::steam {
-namespace {
-
-
-}  // namespace
 
 const char* ISteamFriends::GetFriendPersonaName(CSteamID id) const {
   if (Failing("GetFriendPersonaName")) {
@@ -21,6 +18,10 @@ const char* ISteamFriends::GetFriendPersonaName(CSteamID id) const {
   }
   if (id != CSteamID::ForUser(id.GetAccountID())) {
     return "";  // not a user of this universe
+  }
+  // A name the hub gave is the user's own word; the accounts file's may be old.
+  if (session_.hub != nullptr && session_.hub->NameOf(id.GetAccountID())[0] != '\0') {
+    return session_.hub->NameOf(id.GetAccountID());
   }
   const LocalAccount* account = session_.accounts.Find(id.GetAccountID());
   return account == nullptr ? "" : account->personaName.c_str();

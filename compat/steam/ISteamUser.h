@@ -21,8 +21,8 @@ class ISteamFriends {
   explicit ISteamFriends(SteamSession& session) : session_(session) {}
   // UTF-8: the options' name, else the accounts file's name for the user, else "Player".
   const char* GetPersonaName() const { return session_.options.personaName.c_str(); }
-  // UTF-8 name of the local user or of another local account the stand-in
-  // knows; "" for anyone else.
+  // UTF-8 name of the local user, of a user the hub named (sharing a lobby),
+  // or of another local account the stand-in knows; "" for anyone else.
   const char* GetFriendPersonaName(CSteamID id) const;
   // The user's friends: the accounts the accounts file makes their friends
   // (either side listing the other), in ascending account order; only with

@@ -6,6 +6,9 @@
 
 #include "compat/Log.h"
 #include "compat/steam/FileLock.h"
+#include "compat/steam/Hub.h"
+#include "compat/steam/HubClient.h"
+#include "compat/steam/HubPump.h"
 #include "compat/steam/LeaderboardFile.h"
 #include "compat/steam/SealedFile.h"
 #include "compat/steam/SharedFile.h"
@@ -28,9 +31,57 @@ struct Running {
   // Made once the session knows its folder.
   std::unique_ptr<ISteamUserStats> userStats;
   std::unique_ptr<ISteamRemoteStorage> remoteStorage;
+  std::unique_ptr<HubClient> hubClient;
+  // Whether start-up started the process's hub (shutdown then stops it).
+  bool startedHub = false;
 };
 
 std::unique_ptr<Running> g_running;
+// The process's own hub: it outlives the stand-in's runs unless start-up made it.
+std::unique_ptr<Hub> g_hub;
+
+// Connects the stand-in to the hub the options name, starting the process's
+// own first when they ask for one.
+void ConnectHub(Running& running) {
+  SteamSession& session = running.session;
+  std::optional<HubAddress> target = session.options.hub;
+  if (session.options.hubListen) {
+    const bool had = g_hub != nullptr;
+    const uint16_t port = standin::StartHub(*session.options.hubListen);
+    if (port == 0) {
+      return;
+    }
+    running.startedHub = !had;
+    const std::string& host = session.options.hubListen->host;
+    target = HubAddress{host.empty() || host == "0.0.0.0" ? "127.0.0.1" : host, port};
+  }
+  if (!target) {
+    return;
+  }
+  HubClient::Options options;
+  options.accountId = session.options.accountId;
+  options.personaName = session.options.personaName;
+  options.applySendFaults = true;
+  running.hubClient = std::make_unique<HubClient>(std::move(options));
+  if (running.hubClient->Connect(*target, session.options.hubConnectWaitMs, g_hub.get())) {
+    session.hub = running.hubClient.get();
+  } else {
+    running.hubClient.reset();
+  }
+}
+
+// The hub client's news as call results and callbacks, in the order it came.
+void DeliverHubEvents(Running& running) {
+  for (const HubEvent& event : running.hubClient->TakeEvents()) {
+    running.matchmaking.OnHubEvent(event);
+    running.networking.OnHubEvent(event);
+    if (event.kind == HubEvent::Kind::PersonaName) {
+      SteamDispatcher::Instance().Post(
+          PersonaStateChange_t{CSteamID::ForUser(event.user).ConvertToUint64(), k_EPersonaChangeName},
+          "PersonaStateChange");
+    }
+  }
+}
 
 std::filesystem::path StorageRootOf(const SteamOptions& options) {
   const std::string root = options.storageRoot.empty() ? DefaultStorageRoot() : options.storageRoot;
@@ -105,6 +156,7 @@ bool SteamAPI_Init() {
   SetFaults(session.options.faults);
   running->userStats = std::make_unique<ISteamUserStats>(session);
   running->remoteStorage = std::make_unique<ISteamRemoteStorage>(session);
+  ConnectHub(*running);
 
   auto& dispatcher = SteamDispatcher::Instance();
   dispatcher.DropPending();
@@ -123,11 +175,26 @@ void SteamAPI_Shutdown() {
   dispatcher.DropPending();
   dispatcher.SetMainThread(std::thread::id());
   ClearFaults();
+  if (g_running->hubClient) {
+    g_running->hubClient->Disconnect();
+  }
+  const bool stopHub = g_running->startedHub;
   g_running.reset();
+  if (stopHub) {
+    standin::StopHub();
+  }
 }
 
 void SteamAPI_RunCallbacks() {
+  if (g_hub) {
+    g_hub->Service(0);
+  }
   if (g_running) {
+    if (HubClient* client = g_running->hubClient.get()) {
+      client->AdvanceFrame();
+      client->Service(0);
+      DeliverHubEvents(*g_running);
+    }
     g_running->userStats->RetryWaiting();
     g_running->remoteStorage->RetryWaiting();
     SteamDispatcher::Instance().RunFrame();
@@ -166,6 +233,44 @@ std::filesystem::path StorageRoot() { return g_running ? g_running->session.stor
 
 std::vector<OverlayRequest> OverlayRequests() {
   return g_running ? g_running->session.overlayRequests : std::vector<OverlayRequest>();
+}
+
+uint16_t StartHub(const HubAddress& address) {
+  if (!g_hub) {
+    auto hub = std::make_unique<Hub>();
+    if (!hub->Listen(address)) {
+      return 0;
+    }
+    g_hub = std::move(hub);
+  }
+  return g_hub->Port();
+}
+
+void StopHub() {
+  if (g_hub) {
+    g_hub->Stop();
+    g_hub.reset();
+  }
+  if (g_running) {
+    g_running->startedHub = false;
+  }
+}
+
+Hub* EmbeddedHub() { return g_hub.get(); }
+
+void CutMember(uint32_t account) {
+  if (g_hub) {
+    g_hub->Cut(account);
+  }
+}
+
+HubClient* OwnHubClient() { return g_running ? g_running->hubClient.get() : nullptr; }
+
+bool PumpUntilIdle(std::initializer_list<HubClient*> clients) {
+  std::vector<HubClient*> all(clients);
+  all.push_back(OwnHubClient());
+  Hub* hubs[] = {g_hub.get()};
+  return compat::steam::PumpUntilIdle(hubs, all);
 }
 
 }  // namespace standin

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
+#include "compat/steam/HubAddress.h"
 #include "compat/steam/ISteamMatchmaking.h"
 #include "compat/steam/ISteamNetworking.h"
 #include "compat/steam/ISteamRemoteStorage.h"
@@ -13,6 +15,9 @@
 #include "compat/steam/SteamOptions.h"
 
 namespace compat::steam {
+
+class Hub;
+class HubClient;
 
 // Starts the stand-in with CurrentSteamOptions(): the user, the account's
 // folder, the stats. False (with a log line) when made to fail; the services
@@ -52,6 +57,23 @@ std::filesystem::path StorageRoot();
 using compat::steam::OverlayRequest;
 // The overlay requests since start-up (the last 64), oldest first.
 std::vector<OverlayRequest> OverlayRequests();
+
+// The process's own hub, serviced by SteamAPI_RunCallbacks and PumpUntilIdle.
+// Listens on the address (port 0: the system picks one); the port bound, 0
+// when it cannot listen. A hub already started is kept and its port returned.
+uint16_t StartHub(const HubAddress& address = HubAddress{"127.0.0.1", 0});
+// Stops the process's hub: every client of it loses it.
+void StopHub();
+// nullptr when none runs.
+Hub* EmbeddedHub();
+// The process's hub treats the account's connection as dead at once.
+void CutMember(uint32_t account);
+// The stand-in's own client; nullptr when not running or without a hub.
+HubClient* OwnHubClient();
+// Services the process's hub, the stand-in's client and `clients` until
+// nothing moved for a few rounds (bounded: about three seconds at most).
+// Callbacks are still delivered only by SteamAPI_RunCallbacks.
+bool PumpUntilIdle(std::initializer_list<HubClient*> clients = {});
 
 }  // namespace standin
 

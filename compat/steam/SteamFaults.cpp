@@ -12,6 +12,11 @@ namespace {
 std::mutex g_faultsLock;
 FaultMap g_faults;
 
+bool ParseCount(std::string_view number, uint32_t& out) {
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), out);
+  return error == std::errc() && end == number.data() + number.size() && !number.empty();
+}
+
 bool ParseKind(std::string_view text, Fault& out) {
   if (text == "fail") {
     out = {FaultKind::Fail, 0};
@@ -22,13 +27,17 @@ bool ParseKind(std::string_view text, Fault& out) {
   } else if (text == "torn") {
     out = {FaultKind::Torn, 0};
   } else if (text.starts_with("late:")) {
-    const std::string_view number = text.substr(5);
     uint32_t frames = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), frames);
-    if (error != std::errc() || end != number.data() + number.size() || number.empty()) {
+    if (!ParseCount(text.substr(5), frames)) {
       return false;
     }
     out = {FaultKind::Late, frames};
+  } else if (text.starts_with("drop:")) {
+    uint32_t percent = 0;
+    if (!ParseCount(text.substr(5), percent) || percent > 100) {
+      return false;
+    }
+    out = {FaultKind::Drop, 0, percent};
   } else {
     return false;
   }
@@ -49,7 +58,7 @@ bool ParseFaults(std::string_view text, FaultMap& out) {
     const size_t equals = item.find('=');
     Fault fault;
     if (equals == std::string_view::npos || equals == 0 || !ParseKind(item.substr(equals + 1), fault)) {
-      LogLine("Steam fault \"%.*s\" not understood (want Call=fail|late:N|never|iofail|torn)",
+      LogLine("Steam fault \"%.*s\" not understood (want Call=fail|late:N|never|iofail|torn|drop:N)",
               static_cast<int>(item.size()), item.data());
       allGood = false;
       continue;

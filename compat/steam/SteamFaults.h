@@ -15,18 +15,20 @@ enum class FaultKind {
   Never,      // its answer never comes (the call stays pending)
   IoFailure,  // its answer comes with the I/O-failure flag or a failed result
   Torn,       // a file write stops halfway, as if the process died there
+  Drop,       // `percent` of the call's unreliable packets are lost (reliable ones never)
 };
 
 struct Fault {
   FaultKind kind = FaultKind::None;
   uint32_t frames = 0;
+  uint32_t percent = 0;
   friend bool operator==(const Fault&, const Fault&) = default;
 };
 
 using FaultMap = std::map<std::string, Fault, std::less<>>;
 
 // Reads "FileWrite=fail,RequestCurrentStats=late:3,StoreStats=never" (kinds
-// fail, late:N, never, iofail, torn) into `out`. Bad items are skipped with one
+// fail, late:N, never, iofail, torn, drop:N with N a percentage up to 100) into `out`. Bad items are skipped with one
 // log line each; false when any was bad.
 bool ParseFaults(std::string_view text, FaultMap& out);
 

@@ -41,6 +41,32 @@ std::string Numbered(const char* format, int number) {
   return name;
 }
 
+// HOURGLASS_STEAM_HUB=host:port (unset: the loopback default; "off": none),
+// HOURGLASS_STEAM_HUB_LISTEN=host:port, HOURGLASS_STEAM_HUB_WAIT=milliseconds.
+void ReadHubOptions(SteamOptions& options) {
+  options.hub = HubAddress();
+  if (const char* hub = Env("HOURGLASS_STEAM_HUB")) {
+    const std::string_view text(hub);
+    HubAddress address;
+    if (text == "off" || text == "none") {
+      options.hub.reset();
+    } else if (ParseHubAddress(text, address)) {
+      options.hub = address;
+    } else {
+      LogLine("HOURGLASS_STEAM_HUB=%s is not host:port; trying %s", hub, options.hub->Text().c_str());
+    }
+  }
+  if (const char* listen = Env("HOURGLASS_STEAM_HUB_LISTEN")) {
+    HubAddress address;
+    if (ParseHubAddress(listen, address)) {
+      options.hubListen = address;
+    } else {
+      LogLine("HOURGLASS_STEAM_HUB_LISTEN=%s is not host:port; no hub started", listen);
+    }
+  }
+  ReadNumber<uint32_t>("HOURGLASS_STEAM_HUB_WAIT", 0, options.hubConnectWaitMs);
+}
+
 }  // namespace
 
 StatsSchema StatsSchema::Game() {
@@ -106,6 +132,7 @@ SteamOptions SteamOptionsFromEnvironment() {
   if (const char* faults = Env("HOURGLASS_STEAM_FAULTS")) {
     ParseFaults(faults, options.faults);
   }
+  ReadHubOptions(options);
   return options;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/steam/HubAddress.h"
 #include "compat/steam/SteamFaults.h"
 
 namespace compat::steam {
@@ -44,6 +45,14 @@ struct SteamOptions {
   int64_t quotaBytes = 100 * 1024 * 1024;
   FaultMap faults;
   StatsSchema schema = StatsSchema::Game();
+  // The hub SteamAPI_Init connects to; none: lobbies and packets fail. The
+  // environment's default is the loopback one on kDefaultHubPort.
+  std::optional<HubAddress> hub;
+  // A hub the process starts itself (LAN play) and connects to instead; port 0
+  // lets the system pick one.
+  std::optional<HubAddress> hubListen;
+  // How long start-up waits for the hub's welcome before it runs without one.
+  uint32_t hubConnectWaitMs = 1000;
 };
 
 // $XDG_DATA_HOME/hourglass, else ~/.local/share/hourglass; empty when neither

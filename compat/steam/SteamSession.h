@@ -12,6 +12,8 @@
 
 namespace compat::steam {
 
+class HubClient;
+
 // One ActivateGameOverlayToUser the stand-in was asked for.
 struct OverlayRequest {
   std::string dialog;  // e.g. "steamid"
@@ -34,6 +36,12 @@ struct SteamSession {
   ENotificationPosition overlayPosition = k_EPositionBottomRight;
   SteamAPIWarningMessageHook_t warningHook = nullptr;
   std::map<std::string, std::string, std::less<>> richPresence;
+  // The hub connection, owned by the running stand-in; nullptr without a hub.
+  HubClient* hub = nullptr;
+  bool hubWarned = false;
+
+  // The hub client when connected; nullptr (with a log line the first time) otherwise.
+  HubClient* Hub(const char* call);
 };
 
 }  // namespace compat::steam

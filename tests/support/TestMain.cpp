@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
   // Existing values win, so a test run can still force a window or another tree.
   setenv("HOURGLASS_HEADLESS", "1", 0);
   setenv("HOURGLASS_SOURCE_DIR", HG_SOURCE_DIR, 0);
+  // No test waits at start-up for a hub on the default port; tests that want
+  // one start their own.
+  setenv("HOURGLASS_STEAM_HUB", "off", 0);
 #if HG_ADDRESS_SANITIZER
   // The leak check at exit stops every thread to scan it, and now and then
   // crashed on the OpenGL driver's rendering threads: the driver draws on

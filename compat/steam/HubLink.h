@@ -1,0 +1,34 @@
+// What the hub and its clients share of ENet: start-up, the two channels, the timeouts and sending one message.
+#pragma once
+
+#include <cstdint>
+#include <enet/enet.h>
+
+#include "compat/steam/HubAddress.h"
+#include "compat/steam/HubMessage.h"
+
+namespace compat::steam::hublink {
+
+// Channel 0 carries every reliable message in one order (so a lobby change
+// and the packets after it stay in order); channel 1 the unreliable packets.
+inline constexpr uint8_t kReliableChannel = 0;
+inline constexpr uint8_t kUnreliableChannel = 1;
+inline constexpr size_t kChannelCount = 2;
+// What a client sends when it leaves on purpose.
+inline constexpr uint32_t kGoodbye = 1;
+// Events taken in per service, so one busy peer cannot keep the caller there.
+inline constexpr int kEventsPerService = 4096;
+
+// Once per process; false (with a log line) when ENet cannot start.
+bool Start();
+// The host's name resolved into `out`; false with a log line when it does not resolve.
+bool Resolve(const HubAddress& address, ENetAddress& out);
+// Pings every half second and gives up on a silent peer within about four seconds.
+void Tune(ENetPeer* peer);
+// Queues the message on the peer: reliable ones on channel 0, the rest on 1
+// (unsequenced when asked). False when ENet refuses it.
+bool Send(ENetPeer* peer, const HubMessage& message, bool reliable, bool unsequenced = false);
+// Whether a peer-to-peer send type travels reliably.
+inline bool IsReliable(uint8_t sendType) { return sendType == 2 || sendType == 3; }
+
+}  // namespace compat::steam::hublink
