@@ -126,6 +126,10 @@ void SteamNetLobby::SetMaxMembers(int maxMembers) {
   if (matching_ != nullptr && maxMembers > 0) matching_->SetMaxMembers(maxMembers);
 }
 
+void SteamNetLobby::ForgetMatching(const SteamNetMatching* matching) {
+  if (matching_ == matching) matching_ = nullptr;
+}
+
 void SteamNetLobby::SetLobbyID(CSteamID id) {
   if (matching_ != nullptr) matching_->SetLobbyID(id);
 }

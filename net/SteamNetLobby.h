@@ -66,6 +66,8 @@ class SteamNetLobby : public ruk::Module {
   void OnLeave();
 
   SteamNetMatching* Matching() const { return matching_; }
+  // A matching being destroyed is dropped by the lobby that still uses it.
+  void ForgetMatching(const SteamNetMatching* matching);
   SteamNetMatchingAuto& OwnMatching() { return ownMatching_; }
   bool IsEntered() const { return entered_; }
   void SetEntered(bool entered) { entered_ = entered; }

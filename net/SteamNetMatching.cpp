@@ -15,7 +15,9 @@ SteamNetMatching::SteamNetMatching() {
   SetLevel(SteamNetLogLevel());
 }
 
-SteamNetMatching::~SteamNetMatching() = default;
+SteamNetMatching::~SteamNetMatching() {
+  if (lobby_ != nullptr) lobby_->ForgetMatching(this);
+}
 
 bool SteamNetMatching::Join() {
   LogLine(ruk::kTrace, "Join()\n");

@@ -9,3 +9,7 @@ SteamNetQuery::SteamNetQuery(CSteamID lobby) : lobbyId_(lobby) {
 SteamNetQuery::~SteamNetQuery() = default;
 
 void SteamNetQuery::SetTarget(CSteamID target) { target_ = target; }
+
+void SteamNetQuery::OnFinalized() {
+  if (releaseWhenDone_) Release();
+}

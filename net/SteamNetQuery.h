@@ -28,6 +28,11 @@ class SteamNetQuery : public ruk::Query {
   void SetProtocol(uint8_t protocol) { protocol_ = protocol; }
   // The single destination when neither multicast nor to owner is set; it is also the peer a reply must come from.
   void SetTarget(CSteamID target);
+  // A query made on the heap and handed to the station deletes itself once it has finished.
+  void SetReleaseWhenDone(bool release) { releaseWhenDone_ = release; }
+
+ protected:
+  void OnFinalized() override;
 
  private:
   bool multicast_ = false;
@@ -36,4 +41,5 @@ class SteamNetQuery : public ruk::Query {
   uint8_t protocol_ = 0;
   CSteamID target_;
   CSteamID lobbyId_;
+  bool releaseWhenDone_ = false;
 };
