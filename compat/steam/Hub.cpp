@@ -411,8 +411,9 @@ void Hub::List(Connection& from, const HubMessage& message) {
         std::find(lobby.members.begin(), lobby.members.end(), from.account) != lobby.members.end()) {
       continue;
     }
+    const auto& data = lobby.data;
     const bool all = std::all_of(message.filters.begin(), message.filters.end(),
-                                 [&](const HubFilter& filter) { return Matches(lobby.data, filter); });
+                                 [&data](const HubFilter& filter) { return Matches(data, filter); });
     if (all) {
       answer.ids.push_back(id);
     }
@@ -563,6 +564,14 @@ void Hub::SendToPeer(ENetPeer* peer, const HubMessage& message, bool reliable, b
   if (!hublink::Send(peer, message, reliable, unsequenced)) {
     LogLine("hub: ENet would not queue a message of kind %u", static_cast<unsigned>(message.type));
   }
+}
+
+bool Hub::SendRawForTest(uint32_t account, std::span<const unsigned char> message) {
+  const auto found = byAccount_.find(account);
+  if (found == byAccount_.end()) {
+    return false;
+  }
+  return hublink::SendBytes(found->second, message, true);
 }
 
 void Hub::SendToMembers(const Lobby& lobby, const HubMessage& message) {

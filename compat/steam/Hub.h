@@ -42,6 +42,9 @@ class Hub {
   // Treats the account's connection as dead now, as a timeout would.
   void Cut(uint32_t account);
 
+  // The raw bytes of one message to an account, as they are (tests of the clients' checks).
+  bool SendRawForTest(uint32_t account, std::span<const unsigned char> message);
+
   // What tests look at.
   size_t LobbyCount() const { return lobbies_.size(); }
   size_t ConnectionCount() const { return byAccount_.size(); }

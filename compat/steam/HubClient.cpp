@@ -247,18 +247,7 @@ bool HubClient::Send(const HubMessage& message, bool reliable, bool unsequenced)
 }
 
 bool HubClient::SendRawForTest(std::span<const unsigned char> message, bool reliable) {
-  if (peer_ == nullptr) {
-    return false;
-  }
-  ENetPacket* packet = enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (packet == nullptr) {
-    return false;
-  }
-  if (enet_peer_send(peer_, reliable ? hublink::kReliableChannel : hublink::kUnreliableChannel, packet) != 0) {
-    enet_packet_destroy(packet);
-    return false;
-  }
-  return true;
+  return peer_ != nullptr && hublink::SendBytes(peer_, message, reliable);
 }
 
 uint32_t HubClient::CreateLobby(ELobbyType type, int maxMembers) {

@@ -31,7 +31,10 @@ void Tune(ENetPeer* peer) {
 }
 
 bool Send(ENetPeer* peer, const HubMessage& message, bool reliable, bool unsequenced) {
-  const auto bytes = EncodeHubMessage(message);
+  return SendBytes(peer, EncodeHubMessage(message), reliable, unsequenced);
+}
+
+bool SendBytes(ENetPeer* peer, std::span<const unsigned char> bytes, bool reliable, bool unsequenced) {
   enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
   if (!reliable && unsequenced) {
     flags |= ENET_PACKET_FLAG_UNSEQUENCED;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <enet/enet.h>
 
 #include "compat/steam/HubAddress.h"
@@ -28,6 +29,8 @@ void Tune(ENetPeer* peer);
 // Queues the message on the peer: reliable ones on channel 0, the rest on 1
 // (unsequenced when asked). False when ENet refuses it.
 bool Send(ENetPeer* peer, const HubMessage& message, bool reliable, bool unsequenced = false);
+// Queues bytes as they are, reliable on channel 0 or unreliable on 1.
+bool SendBytes(ENetPeer* peer, std::span<const unsigned char> bytes, bool reliable, bool unsequenced = false);
 // Whether a peer-to-peer send type travels reliably.
 inline bool IsReliable(uint8_t sendType) { return sendType == 2 || sendType == 3; }
 

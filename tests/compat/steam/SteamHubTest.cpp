@@ -313,7 +313,7 @@ TEST_F(SteamHub_, WithoutAHubEveryCallFailsAndSaysSoOnce) {
   options_.hubConnectWaitMs = 100;
   Restart();
   EXPECT_EQ(standin::OwnHubClient(), nullptr);
-  EXPECT_EQ(mm.CreateLobby(k_ELobbyTypePublic, 4), k_uAPICallInvalid);
+  EXPECT_EQ(SteamMatchmaking()->CreateLobby(k_ELobbyTypePublic, 4), k_uAPICallInvalid);
 }
 
 TEST_F(SteamHub_, TheHubOptionsComeFromTheEnvironment) {
