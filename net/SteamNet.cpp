@@ -140,7 +140,8 @@ void SteamNet::ForgetLobby(const SteamNetLobby* lobby) {
   }
 }
 
-SteamNetLobby* SteamNet::FindLobby(CSteamID id) const { return lobbies_.Find(id); }
+// A nil ID names no lobby, not the first lobby whose ID is still unknown.
+SteamNetLobby* SteamNet::FindLobby(CSteamID id) const { return id.IsValid() ? lobbies_.Find(id) : nullptr; }
 
 void SteamNet::SetP2PChannel(int channel, SteamNetP2P* handler) {
   const int byChannel = channels_.IndexOf(channel);

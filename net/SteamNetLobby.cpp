@@ -38,6 +38,8 @@ bool SteamNetLobby::Join(SteamNetMatching* matching) {
   if (HandleCount() > 0) return false;
   LogLine(ruk::kTrace, "Join()\n");
   matching_ = matching != nullptr ? matching : &ownMatching_;
+  // Pointed at the lobby from here on, so that a matching destroyed first is forgotten.
+  matching_->SetLobby(this);
   entered_ = false;
   joinRefusal_ = 0;
   Initialize();

@@ -150,6 +150,18 @@ void SteamNetMatching::OnLobbyFound(cs::LobbyMatchList_t* result, bool failure) 
   FailOrRetry(true);
 }
 
+bool SteamNetMatching::TakeAnswer(bool succeeded) {
+  if (lobby_ == nullptr) {
+    failed_ = true;
+    return false;
+  }
+  if (!succeeded) {
+    FailOrRetry(CanRetryFailure());
+    return false;
+  }
+  return true;
+}
+
 void SteamNetMatching::Entered(CSteamID lobby) {
   lobbyId_ = lobby;
   SteamNet::Instance().ChangeLobbyID(lobby_, lobby);
@@ -159,13 +171,9 @@ void SteamNetMatching::Entered(CSteamID lobby) {
 
 void SteamNetMatching::OnLobbyEnter(cs::LobbyEnter_t* result, bool failure) {
   LogLine(ruk::kTrace, "OnLobbyEnter(%s)\n", failure ? "NG" : "OK");
-  if (lobby_ == nullptr) {
-    failed_ = true;
-    return;
-  }
   // A refused entry (full, gone, not allowed) is a failure, not a lobby to wait in.
-  if (failure || result == nullptr || result->m_EChatRoomEnterResponse != cs::k_EChatRoomEnterResponseSuccess) {
-    FailOrRetry(CanRetryFailure());
+  if (!TakeAnswer(!failure && result != nullptr &&
+                  result->m_EChatRoomEnterResponse == cs::k_EChatRoomEnterResponseSuccess)) {
     return;
   }
   Entered(CSteamID(result->m_ulSteamIDLobby));
@@ -176,14 +184,7 @@ void SteamNetMatching::OnLobbyEnter(cs::LobbyEnter_t* result, bool failure) {
 
 void SteamNetMatching::OnLobbyCreated(cs::LobbyCreated_t* result, bool failure) {
   LogLine(ruk::kTrace, "OnLobbyCreated(%s)\n", failure ? "NG" : "OK");
-  if (lobby_ == nullptr) {
-    failed_ = true;
-    return;
-  }
-  if (failure || result == nullptr || result->m_eResult != cs::k_EResultOK) {
-    FailOrRetry(CanRetryFailure());
-    return;
-  }
+  if (!TakeAnswer(!failure && result != nullptr && result->m_eResult == cs::k_EResultOK)) return;
   Entered(CSteamID(result->m_ulSteamIDLobby));
   SetLobbyMeta();
   lobby_->SetEntered(true);

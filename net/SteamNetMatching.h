@@ -100,6 +100,8 @@ class SteamNetMatching : public ruk::Core {
   bool RetryCapped();
   // The common tail of a failed step: retry when allowed, else failed.
   void FailOrRetry(bool allowed);
+  // An enter or create answer: false (failed or retried) unless it succeeded for a lobby module.
+  bool TakeAnswer(bool succeeded);
   void Entered(CSteamID lobby);
 
   compat::steam::CCallResult<SteamNetMatching, compat::steam::LobbyCreated_t> createdCall_;

@@ -65,7 +65,8 @@ void SteamNetP2PCommon::sncp_recv_join_ng(const CSteamID* sender, const void* da
     return;
   }
   // Only the owner decides who is taken: anyone else could end a guest's join with one packet.
-  if (from != lobby->GetOwnerID()) {
+  const CSteamID owner = lobby->GetOwnerID();
+  if (!owner.IsValid() || from != owner) {
     Common().Log(ruk::kInfo, "sender %08x-%08x is not the owner on sncp_recv_join_ng()\n", SteamIdHigh(from),
                  SteamIdLow(from));
     return;

@@ -88,7 +88,8 @@ void SteamNetPlayer::OnRecvHeartBeat(uint64_t echoTime, uint64_t sendTime, int32
 
   int64_t measured = 0;
   if (echoTime != 0) {
-    measured = now - static_cast<int64_t>(echoTime);
+    // Wrapping arithmetic: the echo is the peer's word and may be any value.
+    measured = static_cast<int64_t>(static_cast<uint64_t>(now) - echoTime);
   } else if (sample >= 1) {
     measured = sample;
   } else {
@@ -125,7 +126,7 @@ void SteamNetPlayer::OnRecvHeartBeat(uint64_t echoTime, uint64_t sendTime, int32
   const int32_t change = std::abs(static_cast<int32_t>(roundTrip_) - estimate);
   roundTrip_ = static_cast<uint32_t>(estimate);
   if (change > kStableRoundTripMs) return;
-  lobby->SyncSessionTime(static_cast<int64_t>(sendTime) + estimate / 2);
+  lobby->SyncSessionTime(static_cast<int64_t>(sendTime + static_cast<uint64_t>(estimate / 2)));
   if (measuredHere) Send(*lobby, sendTime, answerSample);
 }
 

@@ -41,7 +41,9 @@ int64_t SteamSessionTimer::Stop() {
 
 int64_t SteamSessionTimer::GetTime() const {
   if (!running_) return base_;
-  return base_ + static_cast<int32_t>(SteamNetNow() - startTick_);
+  // Wrapping: a start value taken from a peer may lie anywhere.
+  const int64_t running = static_cast<int32_t>(SteamNetNow() - startTick_);
+  return static_cast<int64_t>(static_cast<uint64_t>(base_) + static_cast<uint64_t>(running));
 }
 
 void SteamSessionTimer::SetAlarm(SteamSessionAlarm* alarm) {

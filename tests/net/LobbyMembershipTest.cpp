@@ -47,7 +47,7 @@ class GuestLobby : public ::testing::Test {
     ASSERT_TRUE(lobby.IsRunning());
   }
 
-  hgtest::NetTestBed bed;
+  hgtest::NetTestBed bed{nettest::WithoutHub()};
   nettest::SilentMatching matching;
   SteamNetLobby lobby;
   nettest::RecordingPlayerExtra extra;

@@ -21,7 +21,7 @@ class RefusedMatching : public ::testing::Test {
     EXPECT_TRUE(lobby.IsStopped());
   }
 
-  hgtest::NetTestBed bed;
+  hgtest::NetTestBed bed{nettest::WithoutHub()};
   SteamNetLobby lobby;
 };
 
@@ -94,7 +94,8 @@ TEST_F(RefusedMatching, AJoinThatEntersNoLobbyTimesOutAfterMoreThanTwentySeconds
   bed.Frame();
   EXPECT_EQ(bed.Log().Count("Join timeout"), 1u);
   EXPECT_EQ(lobby.Phase(), ruk::kPhaseRecovering);
-  EXPECT_TRUE(bed.Net().FindLobby(CSteamID()) == &lobby);
+  EXPECT_EQ(bed.Net().FindLobby(CSteamID()), nullptr);  // no ID yet, so no packet finds it
+  EXPECT_EQ(bed.Net().LobbyAt(0), &lobby);
 }
 
 TEST_F(RefusedMatching, JoinOnAJoinedLobbyIsRefused) {

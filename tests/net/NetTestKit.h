@@ -12,6 +12,7 @@
 #include "net/SteamNetP2PCommon.h"
 #include "net/SteamNetPlayer.h"
 #include "net/SteamNetPlayerExtra.h"
+#include "tests/support/NetTestBed.h"
 #include "tools/writers/CommonPacketWriter.h"
 
 namespace nettest {
@@ -19,6 +20,13 @@ namespace nettest {
 inline const CSteamID kLobbyId = compat::steam::LobbySteamID(7);
 inline const CSteamID kPeer = CSteamID::ForUser(2);
 inline const CSteamID kOtherPeer = CSteamID::ForUser(3);
+
+// The stand-in runs, but without a hub: every lobby request is refused at once.
+inline hgtest::NetTestBed::Options WithoutHub() {
+  hgtest::NetTestBed::Options options;
+  options.hub = false;
+  return options;
+}
 
 // Begins and then waits: no Steam call is made, so only the test moves it on.
 class SilentMatching : public SteamNetMatching {
@@ -54,6 +62,10 @@ inline void EnterByHand(SteamNetMatching& matching, CSteamID lobby = kLobbyId) {
 
 inline void Deliver(CSteamID sender, const std::vector<uint8_t>& packet) {
   SteamNetP2PCommon::Instance().OnRecv(&sender, packet.data(), static_cast<uint32_t>(packet.size()));
+}
+
+inline std::vector<uint8_t> HeartBeatIn(CSteamID lobby, uint64_t sendTime, uint64_t echoTime, int32_t sample) {
+  return hgtools::WriteHeartBeatPacket(lobby.ConvertToUint64(), sendTime, echoTime, sample);
 }
 
 inline std::vector<uint8_t> HeartBeat(uint64_t sendTime, uint64_t echoTime, int32_t sample,

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "compat/Clock.h"
+#include "compat/steam/HubClient.h"
 #include "net/SteamNet.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/ScratchSteamRoot.h"
@@ -20,6 +23,10 @@ class NetTestBed {
     bool startSteam = true;
     // Starts the module and polls it until it runs (needs the stand-in logged on).
     bool startNet = true;
+    // The stand-in starts a hub of the process's own on a system-picked
+    // loopback port and connects to it; without one every lobby request is
+    // refused at once.
+    bool hub = true;
   };
 
   NetTestBed();
@@ -35,7 +42,23 @@ class NetTestBed {
   // The local user.
   CSteamID Me() const;
 
-  // One frame: the stand-in's callbacks, then one poll of the module.
+  // Another user connected to the hub under its own account (2, 3, 4...),
+  // driven by the test; kept by the bed. Null when it could not connect.
+  compat::steam::HubClient* AddPeer(uint32_t account);
+  static CSteamID UserId(uint32_t account) { return CSteamID::ForUser(account); }
+  // Creates a lobby owned by the peer and returns its ID (nil when it failed).
+  CSteamID PeerCreatesLobby(compat::steam::HubClient& peer, int members = 4);
+  // The peer joins; true when the hub let it in.
+  bool PeerJoins(compat::steam::HubClient& peer, CSteamID lobby);
+  // A packet from the peer to the local user (or another user).
+  bool PeerSends(compat::steam::HubClient& peer, std::span<const uint8_t> bytes, int channel = 0,
+                 CSteamID to = CSteamID(),
+                 compat::steam::EP2PSend sendType = compat::steam::k_EP2PSendReliable);
+  // The packets the peer has received on the channel since the last call, oldest first.
+  std::vector<compat::steam::HubPacket> PeerPackets(compat::steam::HubClient& peer, int channel = 0);
+
+  // One frame: the hub and its clients until their traffic settles, the
+  // stand-in's callbacks, then one poll of the module.
   void Frame();
   // Frames until nothing is waiting, at most `frames`.
   void Pump(int frames = 8);
@@ -53,6 +76,7 @@ class NetTestBed {
   uint32_t savedStartTick_ = 0;
   std::unique_ptr<SteamNet> net_;
   bool steamStarted_ = false;
+  std::vector<std::unique_ptr<compat::steam::HubClient>> peers_;
 };
 
 }  // namespace hgtest
