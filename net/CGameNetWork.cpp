@@ -15,6 +15,7 @@
 #include "net/SteamNetAUID.h"
 #include "net/SteamNetGameRule.h"
 #include "net/SteamNetPlayer.h"
+#include "net/SteamNetQuery_InitData.h"
 #include "runtime/services/LocalVersusSlot.h"
 #include "world/chars/CCharDori.h"
 
@@ -48,6 +49,13 @@ void CGameNetWork::Finalize() {
   ruk::LogLine(ruk::kTrace, "CGameNetWork::Finalize()\n");
   if (g_session == nullptr) return;
   SteamNetLobby& lobby = g_session->lobby_;
+  // A slot request of this session has no one to answer once it is gone;
+  // cancelled now, the station's next poll ends it.
+  const auto& queries = SteamNet::Instance().Queries().Queries();
+  for (int i = 0; i < queries.Count(); ++i) {
+    auto* request = dynamic_cast<SteamNetQuery_InitData*>(queries[i].value);
+    if (request != nullptr && request->LobbyID() == lobby.GetCurrentID()) request->Cancel();
+  }
   lobby.Finalize();
   // Leaving waits for the members and Steam; a transport that never answers
   // must not hold the game's shut-down for ever.

@@ -15,6 +15,8 @@ SteamNetQuery_InitData::SteamNetQuery_InitData() : SteamNetQuery(SessionLobbyID(
   SetName("SteamNetQuery_InitData");
   SetToOwner(true);
   SetProtocol(kProtocolInitData);
+  // Nobody keeps the query: it goes once it has ended.
+  SetReleaseWhenDone(true);
 }
 
 SteamNetQuery_InitData::~SteamNetQuery_InitData() = default;
