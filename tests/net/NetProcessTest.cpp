@@ -89,9 +89,16 @@ class NetProcess : public ::testing::Test {
     }
   }
 
-  // Ends the peers' input: each leaves its lobby and stops in order.
-  void StopPeers(int count) {
-    for (int i = 0; i < count; ++i) peers_[i].CloseInput();
+  // Ends the first peers' input and sends the others SIGTERM: each leaves its
+  // lobby and stops in order.
+  void StopPeers(int count, int byInput) {
+    for (int i = 0; i < count; ++i) {
+      if (i < byInput) {
+        peers_[i].CloseInput();
+      } else {
+        EXPECT_TRUE(peers_[i].Signal(SIGTERM));
+      }
+    }
     for (int i = 0; i < count; ++i) {
       EXPECT_EQ(peers_[i].WaitExit(kLeaveLimit), 0) << "peer " << i + 1;
       EXPECT_TRUE(peers_[i].HasLine("net stopped")) << "peer " << i + 1;
@@ -146,7 +153,7 @@ TEST_F(NetProcess, ThreePeersTakeSlotsStartTogetherOutliveALostPeerAndLoseEachOt
   for (int i = 0; i < kPeers - 1; ++i) {
     EXPECT_TRUE(peers_[i].WaitForErrorLog("lost: the hub closed the connection", kShortLimit)) << "peer " << i + 1;
   }
-  StopPeers(kPeers - 1);
+  StopPeers(kPeers - 1, kPeers - 1);
 }
 
 TEST_F(NetProcess, PeersStandingByForAStartGiveTheirLobbiesUpWhenTheHubStops) {
@@ -162,7 +169,7 @@ TEST_F(NetProcess, PeersStandingByForAStartGiveTheirLobbiesUpWhenTheHubStops) {
     EXPECT_TRUE(peers_[i].WaitForErrorLog("}: alert", kShortLimit)) << "peer " << i + 1;
     EXPECT_FALSE(peers_[i].HasLine("start ", seen[i])) << "peer " << i + 1;
   }
-  StopPeers(2);
+  StopPeers(2, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/programs/NetPeer.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -230,6 +231,12 @@ void NetPeer::MaybeSendStart() {
   Report("sync sent");
 }
 
+bool NetPeer::StopSignalled() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  return sigpending(&pending) == 0 && (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1);
+}
+
 bool NetPeer::InputEnded() {
   if (!inputOpen_) return true;
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -261,11 +268,18 @@ void NetPeer::Stop() {
   }
 }
 
-int NetPeer::Run(const std::atomic<bool>& stop) {
+int NetPeer::Run() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  sigprocmask(SIG_BLOCK, &stops, nullptr);
+  // A test that dies leaves the pipe closed; a report must not kill the peer mid-shut-down.
+  signal(SIGPIPE, SIG_IGN);
   const bool started = Start();
   const auto frame = std::chrono::microseconds(1000000 / kFramesPerSecond);
   auto next = std::chrono::steady_clock::now();
-  while (started && !stop.load() && !InputEnded()) {
+  while (started && !StopSignalled() && !InputEnded()) {
     Frame();
     next += frame;
     const auto now = std::chrono::steady_clock::now();
@@ -278,11 +292,11 @@ int NetPeer::Run(const std::atomic<bool>& stop) {
   return started ? 0 : 1;
 }
 
-int RunNetPeer(int argc, char** argv, const std::atomic<bool>& stop) {
+int RunNetPeer(int argc, char** argv) {
   NetPeer::Options options;
   if (!NetPeer::ParseArguments(argc, argv, options, stderr)) return 2;
   NetPeer peer(std::move(options), stdout);
-  return peer.Run(stop);
+  return peer.Run();
 }
 
 }  // namespace hgtest

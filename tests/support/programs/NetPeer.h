@@ -1,7 +1,6 @@
 // NetPeer: one versus session member in a process of its own, on the real clock and a hub, that reports what it sees as lines on standard output.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,8 +36,9 @@ class NetPeer {
 
   NetPeer(Options options, std::FILE* out);
 
-  // Runs until `stop` is set or standard input ends; the exit code.
-  int Run(const std::atomic<bool>& stop);
+  // Runs until SIGTERM or SIGINT comes or standard input ends; the exit code.
+  // The two signals are held back from the start, and only looked for.
+  int Run();
 
  private:
   bool Start();
@@ -49,6 +49,7 @@ class NetPeer {
   bool AllStandingBy();
   void Stop();
   bool InputEnded();
+  static bool StopSignalled();
   void Report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   Options options_;
@@ -68,6 +69,6 @@ class NetPeer {
 };
 
 // The program's body: arguments, the run, the exit code.
-int RunNetPeer(int argc, char** argv, const std::atomic<bool>& stop);
+int RunNetPeer(int argc, char** argv);
 
 }  // namespace hgtest
