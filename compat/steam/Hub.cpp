@@ -106,16 +106,7 @@ void Hub::Stop() {
 }
 
 bool Hub::Service(uint32_t waitMs) {
-  if (host_ == nullptr) {
-    return false;
-  }
-  bool moved = false;
-  ENetEvent event;
-  for (int taken = 0; taken < hublink::kEventsPerService; ++taken) {
-    if (enet_host_service(host_, &event, taken == 0 ? waitMs : 0) <= 0) {
-      break;
-    }
-    moved = true;
+  return hublink::ServiceHost(host_, waitMs, [this](ENetEvent& event) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         OnConnect(event.peer);
@@ -130,9 +121,7 @@ bool Hub::Service(uint32_t waitMs) {
       case ENET_EVENT_TYPE_NONE:
         break;
     }
-  }
-  enet_host_flush(host_);
-  return moved;
+  });
 }
 
 void Hub::OnConnect(ENetPeer* peer) {
@@ -232,56 +221,8 @@ void Hub::Handle(Connection& from, HubMessage& message) {
       }
       return;
     case T::SetLobbyData:
-      if (Lobby* lobby = OwnedBy(from, message, "SetLobbyData")) {
-        if (message.key.empty()) {
-          LogLine("hub: SetLobbyData from account %u with an empty key dropped", from.account);
-          return;
-        }
-        if (message.flag != 0) {
-          lobby->data.erase(message.key);
-        } else if (lobby->data.size() >= kMaxLobbyKeys && lobby->data.count(message.key) == 0) {
-          LogLine("hub: SetLobbyData from account %u dropped: lobby %u holds %zu keys already", from.account,
-                  lobby->id, kMaxLobbyKeys);
-          return;
-        } else {
-          lobby->data[message.key] = message.text;
-        }
-        HubMessage data;
-        data.type = T::LobbyData;
-        data.lobby = lobby->id;
-        data.key = message.key;
-        data.text = message.flag != 0 ? std::string() : message.text;
-        data.flag = message.flag != 0 ? 1 : 0;
-        SendToMembers(*lobby, data);
-        HubMessage updated;
-        updated.type = T::DataUpdated;
-        updated.lobby = lobby->id;
-        SendToMembers(*lobby, updated);
-      }
-      return;
     case T::SetMemberData:
-      if (Lobby* lobby = MemberOf(from, message, "SetLobbyMemberData")) {
-        auto& own = lobby->memberData[from.account];
-        if (message.key.empty() || (own.size() >= kMaxMemberKeys && own.count(message.key) == 0)) {
-          LogLine("hub: SetLobbyMemberData from account %u dropped: an empty key or more than %zu keys",
-                  from.account, kMaxMemberKeys);
-          return;
-        }
-        own[message.key] = message.text;
-        HubMessage data;
-        data.type = T::LobbyData;
-        data.lobby = lobby->id;
-        data.account = from.account;
-        data.key = message.key;
-        data.text = message.text;
-        SendToMembers(*lobby, data);
-        HubMessage updated;
-        updated.type = T::DataUpdated;
-        updated.lobby = lobby->id;
-        updated.account = from.account;
-        SendToMembers(*lobby, updated);
-      }
-      return;
+      return StoreData(from, message);
     case T::SetMemberLimit:
     case T::SetJoinable:
     case T::SetLobbyType:
@@ -314,10 +255,7 @@ void Hub::Handle(Connection& from, HubMessage& message) {
         lobby->owner = message.account;
       }
       SendInfo(*lobby);
-      HubMessage updated;
-      updated.type = T::DataUpdated;
-      updated.lobby = lobby->id;
-      SendToMembers(*lobby, updated);
+      SendDataUpdated(*lobby, 0);
       return;
     }
     case T::Chat:
@@ -340,6 +278,44 @@ void Hub::Handle(Connection& from, HubMessage& message) {
     default:
       return;  // the reader lets only a client's kinds through
   }
+}
+
+void Hub::StoreData(Connection& from, const HubMessage& message) {
+  const bool own = message.type == T::SetMemberData;
+  Lobby* lobby = own ? MemberOf(from, message, "SetLobbyMemberData") : OwnedBy(from, message, "SetLobbyData");
+  if (lobby == nullptr) {
+    return;
+  }
+  auto& values = own ? lobby->memberData[from.account] : lobby->data;
+  const bool remove = !own && message.flag != 0;
+  const size_t most = own ? kMaxMemberKeys : kMaxLobbyKeys;
+  if (message.key.empty() || (!remove && values.size() >= most && values.count(message.key) == 0)) {
+    LogLine("hub: data from account %u for lobby %u dropped: an empty key or more than %zu keys", from.account,
+            lobby->id, most);
+    return;
+  }
+  if (remove) {
+    values.erase(message.key);
+  } else {
+    values[message.key] = message.text;
+  }
+  HubMessage data;
+  data.type = T::LobbyData;
+  data.lobby = lobby->id;
+  data.account = own ? from.account : 0;
+  data.key = message.key;
+  data.text = remove ? std::string() : message.text;
+  data.flag = remove ? 1 : 0;
+  SendToMembers(*lobby, data);
+  SendDataUpdated(*lobby, data.account);
+}
+
+void Hub::SendDataUpdated(const Lobby& lobby, uint32_t member) {
+  HubMessage updated;
+  updated.type = T::DataUpdated;
+  updated.lobby = lobby.id;
+  updated.account = member;
+  SendToMembers(lobby, updated);
 }
 
 void Hub::Hello(Connection& from, const HubMessage& message) {

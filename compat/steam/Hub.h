@@ -75,6 +75,8 @@ class Hub {
   void List(Connection& from, const HubMessage& message);
   void Join(Connection& from, const HubMessage& message);
   void Relay(Connection& from, HubMessage& message);
+  void StoreData(Connection& from, const HubMessage& message);
+  void SendDataUpdated(const Lobby& lobby, uint32_t member);
   void Leave(uint32_t account, Lobby& lobby, uint32_t why);
   Lobby* OwnedBy(const Connection& from, const HubMessage& message, const char* what);
   Lobby* MemberOf(const Connection& from, const HubMessage& message, const char* what);

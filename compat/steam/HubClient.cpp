@@ -138,16 +138,7 @@ void HubClient::Disconnect() {
 }
 
 bool HubClient::Service(uint32_t waitMs) {
-  if (host_ == nullptr) {
-    return false;
-  }
-  bool moved = false;
-  ENetEvent event;
-  for (int taken = 0; taken < hublink::kEventsPerService && host_ != nullptr; ++taken) {
-    if (enet_host_service(host_, &event, taken == 0 ? waitMs : 0) <= 0) {
-      break;
-    }
-    moved = true;
+  return hublink::ServiceHost(host_, waitMs, [this](ENetEvent& event) {
     if (event.type == ENET_EVENT_TYPE_RECEIVE) {
       const std::vector<unsigned char> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
       enet_packet_destroy(event.packet);
@@ -155,11 +146,7 @@ bool HubClient::Service(uint32_t waitMs) {
     } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
       Lose("the hub closed the connection or stopped answering");
     }
-  }
-  if (host_ != nullptr) {
-    enet_host_flush(host_);
-  }
-  return moved;
+  });
 }
 
 void HubClient::AdvanceFrame() {

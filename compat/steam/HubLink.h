@@ -31,6 +31,26 @@ void Tune(ENetPeer* peer);
 bool Send(ENetPeer* peer, const HubMessage& message, bool reliable, bool unsequenced = false);
 // Queues bytes as they are, reliable on channel 0 or unreliable on 1.
 bool SendBytes(ENetPeer* peer, std::span<const unsigned char> bytes, bool reliable, bool unsequenced = false);
+// Takes in up to kEventsPerService events, waiting at most `waitMs` for the
+// first, hands each to `onEvent` (which may destroy the host and set it to
+// nullptr: the loop stops there) and flushes what was queued. True when any came.
+template <class OnEvent>
+bool ServiceHost(ENetHost*& host, uint32_t waitMs, OnEvent&& onEvent) {
+  bool moved = false;
+  ENetEvent event;
+  for (int taken = 0; taken < kEventsPerService && host != nullptr; ++taken) {
+    if (enet_host_service(host, &event, taken == 0 ? waitMs : 0) <= 0) {
+      break;
+    }
+    moved = true;
+    onEvent(event);
+  }
+  if (host != nullptr) {
+    enet_host_flush(host);
+  }
+  return moved;
+}
+
 // Whether a peer-to-peer send type travels reliably.
 inline bool IsReliable(uint8_t sendType) { return sendType == 2 || sendType == 3; }
 

@@ -1,8 +1,8 @@
 // Fuzzes the client's reader of what the hub sends: lobby news, lists, names, packets.
 #include <cstdint>
 
-#include "compat/steam/HubMessage.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/HubFuzz.h"
 #include "tools/writers/HubMessageWriter.h"
 
 namespace {
@@ -31,17 +31,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  compat::steam::HubMessage message;
-  std::string problem;
-  if (!compat::steam::DecodeHubMessage(std::span(data, size), compat::steam::HubSide::Hub, message, problem)) {
-    return 0;
-  }
-  if (message.ids.size() > compat::steam::kHubMaxIds || message.key.size() > compat::steam::kHubMaxKeyBytes) {
-    __builtin_trap();
-  }
-  const auto again = compat::steam::EncodeHubMessage(message);
-  if (again.size() != size || !std::equal(again.begin(), again.end(), data)) {
-    __builtin_trap();
-  }
-  return 0;
+  return hubfuzz::ReadOne(data, size, compat::steam::HubSide::Hub);
 }

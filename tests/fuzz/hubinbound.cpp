@@ -1,8 +1,8 @@
 // Fuzzes the hub's reader of what clients send: every kind's lengths, counts and bounds.
 #include <cstdint>
 
-#include "compat/steam/HubMessage.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tests/fuzz/HubFuzz.h"
 #include "tools/writers/HubMessageWriter.h"
 
 namespace {
@@ -34,19 +34,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  compat::steam::HubMessage message;
-  std::string problem;
-  if (!compat::steam::DecodeHubMessage(std::span(data, size), compat::steam::HubSide::Client, message, problem)) {
-    return 0;
-  }
-  // A message that reads keeps its bounds and writes back to the same bytes.
-  if (message.text.size() > compat::steam::kHubMaxValueBytes || message.bytes.size() > compat::steam::kHubMaxPacketBytes ||
-      message.filters.size() > compat::steam::kHubMaxFilters) {
-    __builtin_trap();
-  }
-  const auto again = compat::steam::EncodeHubMessage(message);
-  if (again.size() != size || !std::equal(again.begin(), again.end(), data)) {
-    __builtin_trap();
-  }
-  return 0;
+  return hubfuzz::ReadOne(data, size, compat::steam::HubSide::Client);
 }

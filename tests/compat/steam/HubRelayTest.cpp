@@ -1,6 +1,8 @@
 // Packets through the hub between standalone clients: order, reach, the sender's stamp, sessions, loss of a member or the hub.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "HubFixture.h"
 #include "compat/steam/SteamFaults.h"
 
@@ -39,16 +41,22 @@ std::vector<HubPacket> ReadAll(HubClient& client, int channel) {
 
 class HubRelay_ : public HubFixture {
  protected:
-  // Two clients in one lobby that have accepted each other.
-  void Pair() {
-    a_ = &Client(1);
-    b_ = &Client(2);
+  // Two clients in one lobby (the first owns it) that have accepted each other.
+  void Pair(HubClient::Options first = {1}, HubClient::Options second = {2}) {
+    a_ = &Made(std::move(first));
+    b_ = &Made(std::move(second));
     lobby_ = MakeLobby(*a_);
     ASSERT_EQ(Join(*b_, lobby_), k_EChatRoomEnterResponseSuccess);
-    a_->AcceptSession(2);
-    b_->AcceptSession(1);
+    a_->AcceptSession(b_->AccountId());
+    b_->AcceptSession(a_->AccountId());
     a_->TakeEvents();
     b_->TakeEvents();
+  }
+
+  HubClient& Made(HubClient::Options options) {
+    clients_.push_back(std::make_unique<HubClient>(std::move(options)));
+    EXPECT_TRUE(clients_.back()->Connect(Address(), 2000, &hub_));
+    return *clients_.back();
   }
 
   HubClient* a_ = nullptr;
@@ -199,19 +207,10 @@ TEST_F(HubRelay_, AStrangersPacketsAreHeldUntilAccepted) {
 }
 
 TEST_F(HubRelay_, AFullChannelDropsItsOldestPacket) {
-  hub_.Stop();
-  ASSERT_TRUE(hub_.Listen({"127.0.0.1", 0}));
   HubClient::Options options;
   options.accountId = 2;
   options.packetBound = 8;
-  auto small = std::make_unique<HubClient>(options);
-  ASSERT_TRUE(small->Connect(Address(), 2000, &hub_));
-  clients_.push_back(std::move(small));
-  b_ = clients_.back().get();
-  a_ = &Client(1);
-  lobby_ = MakeLobby(*a_);
-  ASSERT_EQ(Join(*b_, lobby_), k_EChatRoomEnterResponseSuccess);
-  b_->AcceptSession(1);
+  ASSERT_NO_FATAL_FAILURE(Pair({1}, options));
   for (uint32_t i = 0; i < 10; ++i) {
     a_->SendPacket(2, Numbered(i), k_EP2PSendReliable, 0);
   }
@@ -249,6 +248,28 @@ TEST_F(HubRelay_, ACutMemberIsReportedLostThenGone) {
   EXPECT_TRUE(again.Connect(Address(), 2000, &hub_));
 }
 
+TEST_F(HubRelay_, AMemberThatFallsSilentIsNoticedAndReportedGone) {
+  Pair();
+  b_->SendPacket(1, Numbered(1), k_EP2PSendReliable, 0);
+  b_->Service(0);
+  // From now on the first client is never serviced again, as if its process
+  // hung. The hub gives up on it after about four seconds; the wait below
+  // leaves room for a loaded machine.
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<HubEvent> seen;
+  while (seen.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    hub_.Service(5);
+    b_->Service(0);
+    for (auto& event : b_->TakeEvents()) {
+      if (event.kind == Kind::PeerLost) seen.push_back(event);
+    }
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].user, 1u);
+  Pump();
+  EXPECT_EQ(b_->Lobby(lobby_)->owner, 2u);
+}
+
 TEST_F(HubRelay_, AStoppedHubLeavesEveryClientWithoutIt) {
   Pair();
   hub_.Stop();
@@ -280,19 +301,10 @@ TEST_F(HubRelay_, WithoutAHubConnectFailsInTime) {
 }
 
 TEST_F(HubRelay_, DropFaultLosesSomeUnreliablePacketsAndNoReliableOnes) {
-  hub_.Stop();
-  ASSERT_TRUE(hub_.Listen({"127.0.0.1", 0}));
   HubClient::Options options;
   options.accountId = 1;
   options.applySendFaults = true;
-  auto faulty = std::make_unique<HubClient>(options);
-  ASSERT_TRUE(faulty->Connect(Address(), 2000, &hub_));
-  clients_.push_back(std::move(faulty));
-  a_ = clients_.back().get();
-  b_ = &Client(2);
-  lobby_ = MakeLobby(*a_);
-  ASSERT_EQ(Join(*b_, lobby_), k_EChatRoomEnterResponseSuccess);
-  b_->AcceptSession(1);
+  ASSERT_NO_FATAL_FAILURE(Pair(options, {2}));
   SetFault("SendP2PPacket", Fault{FaultKind::Drop, 0, 50});
   constexpr uint32_t kSent = 200;
   for (uint32_t i = 0; i < kSent; ++i) {
@@ -311,19 +323,10 @@ TEST_F(HubRelay_, DropFaultLosesSomeUnreliablePacketsAndNoReliableOnes) {
 }
 
 TEST_F(HubRelay_, LateFaultHoldsAPacketForItsFrames) {
-  hub_.Stop();
-  ASSERT_TRUE(hub_.Listen({"127.0.0.1", 0}));
   HubClient::Options options;
   options.accountId = 1;
   options.applySendFaults = true;
-  auto faulty = std::make_unique<HubClient>(options);
-  ASSERT_TRUE(faulty->Connect(Address(), 2000, &hub_));
-  clients_.push_back(std::move(faulty));
-  a_ = clients_.back().get();
-  b_ = &Client(2);
-  lobby_ = MakeLobby(*a_);
-  ASSERT_EQ(Join(*b_, lobby_), k_EChatRoomEnterResponseSuccess);
-  b_->AcceptSession(1);
+  ASSERT_NO_FATAL_FAILURE(Pair(options, {2}));
   SetFault("SendP2PPacket", Fault{FaultKind::Late, 3});
   ASSERT_TRUE(a_->SendPacket(2, Numbered(1), k_EP2PSendReliable, 0));
   ClearFaults();
