@@ -109,6 +109,12 @@ void SteamNetPlayer::OnRecvHeartBeat(uint64_t echoTime, uint64_t sendTime, int32
   }
   const bool measuredHere = sample < 1;
   const int32_t taken = measuredHere ? static_cast<int32_t>(measured) : sample;
+  // A passed-on sample is the peer's word too: one beyond the bound would
+  // overflow the smoothing and is no round trip worth taking.
+  if (taken > kLongestRoundTripMs) {
+    LogLine(ruk::kInfo, "xfer time too long\n");
+    return;
+  }
 
   roundTripSum_ = (roundTripSum_ >> 1) + 16 * taken;
   roundTripWeight_ = (roundTripWeight_ >> 1) + 16;

@@ -132,9 +132,13 @@ TEST_F(GuestLobby, MeasurementsOutsideTheRoundTripBoundsAreDropped) {
       {"sample over 5,000 ms", 0, 5001, "xfer time too long"},
       // The guest's clock stands at 0, so an echo of any later time would make the round trip negative.
       {"echo after now", 100, 0, "xfer time negative"},
+      // A short measured trip (the echo wraps round to 100 ms before now) does
+      // not vouch for a passed-on sample.
+      {"echo with a huge sample", ~uint64_t{0} - 99, 1526726655, "xfer time too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    bed.Log().Clear();
     const int sent = extra.sends;
     Deliver(kPeer, HeartBeat(5000, c.echo, c.sample));
     EXPECT_EQ(member->RoundTrip(), 0u);

@@ -7,6 +7,7 @@
 
 #include "compat/steam/SteamApi.h"
 #include "net/SteamNetCommonPackets.h"
+#include "net/SteamNetExtra.h"
 #include "net/SteamNetLobby.h"
 #include "net/SteamNetMatchingHost.h"
 #include "net/SteamNetP2P.h"
@@ -189,6 +190,34 @@ TEST_F(OwnerLobby, ShutdownWaitsUntilTheLobbyHasLeft) {
   EXPECT_FALSE(bed.Net().HasRunningLobby());
 }
 
+// Keeps the chat messages the module hands over, with the four bytes after each.
+class ChatExtra : public SteamNetExtra {
+ public:
+  void OnLobbyChatMsg(const CSteamID* sender, int, const char* text, int length) override {
+    from = *sender;
+    lengths.push_back(length);
+    tails.emplace_back(text + length, text + length + 4);
+  }
+  CSteamID from;
+  std::vector<int> lengths;
+  std::vector<std::vector<char>> tails;
+};
+
+TEST_F(OwnerLobby, AChatMessageOfAnyLengthUpToTheBufferEndsInZeros) {
+  HubClient& peer = Joined(2);
+  ChatExtra extra;
+  bed.Net().SetExtra(&extra);
+  for (const size_t length : {size_t{5}, size_t{4096}}) {
+    const std::vector<uint8_t> text(length, 'x');
+    ASSERT_TRUE(peer.SendChat(id.GetAccountID(), text));
+    bed.Pump();
+  }
+  EXPECT_EQ(extra.from, NetTestBed::UserId(2));
+  EXPECT_EQ(extra.lengths, (std::vector<int>{5, 4096}));
+  for (const std::vector<char>& tail : extra.tails) EXPECT_EQ(tail, std::vector<char>(4, 0));
+  bed.Net().SetExtra(nullptr);
+}
+
 // Records what its channel hands over.
 class RecordingChannel : public SteamNetP2P {
  public:
@@ -276,6 +305,34 @@ TEST_F(GuestOverHub, TheOwnersStableSamplesLetTheGuestIn) {
   EXPECT_TRUE(lobby.IsRunning());
   EXPECT_GE(lobby.GetSessionTime(), 9020);
   EXPECT_EQ(bed.Log().Count("OnEnter()"), 1u);
+}
+
+TEST_F(GuestOverHub, AGuestReportsASilentMemberToTheOwner) {
+  HubClient* quiet = bed.AddPeer(3);
+  ASSERT_NE(quiet, nullptr);
+  ASSERT_TRUE(bed.PeerJoins(*quiet, id));
+  bed.Pump();
+  ASSERT_TRUE(lobby.IsMember(NetTestBed::UserId(3)));
+  ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 40)));
+  ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 40)));
+  bed.Pump();
+  ASSERT_TRUE(lobby.IsRunning());
+  bed.PeerPackets(*owner);
+  // The owner keeps talking; member 3 says nothing for 10,000 ms and then one more.
+  for (int i = 0; i < 5; ++i) {
+    bed.Clock().Advance(2000);
+    ASSERT_TRUE(bed.PeerSends(*owner, nettest::HeartBeatIn(id, 9000, 0, 0)));
+    bed.Pump();
+  }
+  EXPECT_TRUE(lobby.IsMember(NetTestBed::UserId(3)));
+  EXPECT_TRUE(OfKind(bed.PeerPackets(*owner), STEAMNET_COMMON_EXPEL).empty());
+  bed.Advance(1);
+  const std::vector<HubPacket> reports = OfKind(bed.PeerPackets(*owner), STEAMNET_COMMON_EXPEL);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Field64(reports[0], 9), NetTestBed::UserId(3).ConvertToUint64());
+  EXPECT_EQ(bed.Log().Count("01100001-00000003 may not be alive"), 1u);
+  EXPECT_FALSE(lobby.IsMember(NetTestBed::UserId(3)));
+  EXPECT_TRUE(lobby.IsRunning());
 }
 
 TEST_F(GuestOverHub, TheOwnerChangeIsReportedOnce) {

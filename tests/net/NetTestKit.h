@@ -1,4 +1,4 @@
-// Pieces the network tests share: a matching that waits in silence, a lobby entered by hand, and hooks that record what they are told.
+// Helpers the network tests share: a matching that waits in silence, a lobby entered by hand, and hooks that record what they are told.
 #pragma once
 
 #include <cstdint>
