@@ -80,6 +80,9 @@ void QueryStation::CancelAll() {
     if (query) {
       query->listed_ = false;
       query->Cancel();
+      // Off the map the station never polls it again: run its end now, so
+      // its cancel hook is heard and a query that frees itself when done does.
+      query->Poll();
     }
   }
 }

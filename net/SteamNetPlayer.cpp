@@ -82,6 +82,12 @@ void SteamNetPlayer::OnRecvHeartBeat(uint64_t echoTime, uint64_t sendTime, int32
     LogLine(ruk::kInfo, "not lobby member\n");
     return;
   }
+  // The user never sends itself heartbeats; one that claims to come from the
+  // user would be answered to the user, who would answer it again, for ever.
+  if (IsMe()) {
+    LogLine(ruk::kInfo, "heartbeat from myself ignored\n");
+    return;
+  }
   if (extra_ != nullptr) extra_->OnRecvHeartBeat(userData, userSize);
   const int64_t now = lobby->GetSessionTime();
   lastReceive_ = SteamNetNow();

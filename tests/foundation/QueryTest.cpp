@@ -292,8 +292,13 @@ TEST_F(QueryTest, FinalisingTheStationCancelsEverything) {
   station->Initialize();
   station->Poll();
   Ask a, b;
+  bool destroyed = false;
+  auto* freed = new Ask;
+  freed->destroyed = &destroyed;
+  freed->release_when_finalized = true;
   station->Request(&a);
   station->Request(&b);
+  station->Request(freed);
   station->Poll();
   station->Finalize();
   station->Poll();
@@ -302,6 +307,11 @@ TEST_F(QueryTest, FinalisingTheStationCancelsEverything) {
   EXPECT_TRUE(a.FinalizeRequested());
   EXPECT_TRUE(b.FinalizeRequested());
   EXPECT_TRUE(log.Has(".Query}: Cancel()\n"));
+  // Their ends run at once: the cancel hooks are heard, and a query that
+  // frees itself when done is gone rather than left behind off the map.
+  EXPECT_EQ(a.calls, (std::vector<std::string>{"OnCancelled", "OnFinalized"}));
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(heap.Count(), 0u);
 }
 
 TEST_F(QueryTest, SelfReleasingQueryIsDeletedByTheStationPoll) {

@@ -124,9 +124,11 @@ TEST(SampleDataTest, TheGameStartsOnItWithoutARefusal) {
     hgtest::HeadlessGame game(options);
     ASSERT_TRUE(game.Start());
     game.Frame();
-    // What is not built yet says so; nothing the data holds is refused.
+    // What is not built yet says so; nothing the data holds is refused. The
+    // session network traces its every step and says when it is online.
     for (const std::string& line : game.LogLines()) {
-      bool expected = line.find("scene 10") != std::string::npos || line.find("runs silent") != std::string::npos;
+      bool expected = line.find("scene 10") != std::string::npos || line.find("runs silent") != std::string::npos ||
+                      line.find("(Trace)") != std::string::npos || line.find("become online") != std::string::npos;
       EXPECT_TRUE(expected) << "look " << taste << ": " << line;
     }
   }
