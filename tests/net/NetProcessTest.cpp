@@ -145,13 +145,16 @@ TEST_F(NetProcess, ThreePeersTakeSlotsStartTogetherOutliveALostPeerAndLoseEachOt
     EXPECT_FALSE(peers_[i].HasLine("slot", seen[i])) << "peer " << i + 1 << " lost its own slot";
   }
 
-  // Without the hub the two lose each other; finished, neither gives its lobby up.
+  // Without the hub the two lose each other and themselves: even with the
+  // match finished, each one's own member is expelled and its lobby gives up.
+  for (int i = 0; i < kPeers - 1; ++i) seen[i] = peers_[i].Lines().size();
   ASSERT_TRUE(hub_.Signal(SIGTERM));
   EXPECT_EQ(hub_.WaitExit(kShortLimit), 0);
-  EXPECT_TRUE(peers_[0].WaitForErrorLog("* AUID 1 is free", kShortLimit));
-  EXPECT_TRUE(peers_[1].WaitForErrorLog("* AUID 0 is free", kShortLimit));
   for (int i = 0; i < kPeers - 1; ++i) {
     EXPECT_TRUE(peers_[i].WaitForErrorLog("lost: the hub closed the connection", kShortLimit)) << "peer " << i + 1;
+    EXPECT_TRUE(peers_[i].WaitForLine("phase 3", kShortLimit, seen[i])) << "peer " << i + 1 << "'s lobby still runs";
+    EXPECT_TRUE(peers_[i].WaitForErrorLog("}: expelled", kShortLimit)) << "peer " << i + 1;
+    EXPECT_TRUE(peers_[i].WaitForErrorLog("}: alert", kShortLimit)) << "peer " << i + 1;
   }
   StopPeers(kPeers - 1, kPeers - 1);
 }

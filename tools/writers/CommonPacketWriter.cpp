@@ -3,33 +3,29 @@
 
 namespace hgtools {
 
-namespace {
-
-PacketBytes Head(uint8_t id, uint64_t lobby) {
+PacketBytes WritePacketHead(uint8_t id, uint64_t lobby) {
   PacketBytes out{id};
   AppendLittleEndian(out, lobby, 8);
   return out;
 }
 
-}  // namespace
-
 void AppendLittleEndian(PacketBytes& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-PacketBytes WriteJoinOkPacket(uint64_t lobby) { return Head(1, lobby); }
+PacketBytes WriteJoinOkPacket(uint64_t lobby) { return WritePacketHead(1, lobby); }
 
 PacketBytes WriteJoinNgPacket(uint64_t lobby, int8_t reason) {
-  PacketBytes out = Head(2, lobby);
+  PacketBytes out = WritePacketHead(2, lobby);
   out.push_back(static_cast<uint8_t>(reason));
   return out;
 }
 
-PacketBytes WriteLeavePacket(uint64_t lobby) { return Head(3, lobby); }
+PacketBytes WriteLeavePacket(uint64_t lobby) { return WritePacketHead(3, lobby); }
 
 PacketBytes WriteHeartBeatPacket(uint64_t lobby, uint64_t sendTime, uint64_t echoTime, int32_t sample,
                                  std::span<const uint8_t> userData) {
-  PacketBytes out = Head(4, lobby);
+  PacketBytes out = WritePacketHead(4, lobby);
   AppendLittleEndian(out, sendTime, 8);
   AppendLittleEndian(out, echoTime, 8);
   AppendLittleEndian(out, static_cast<uint32_t>(sample), 4);
@@ -38,7 +34,7 @@ PacketBytes WriteHeartBeatPacket(uint64_t lobby, uint64_t sendTime, uint64_t ech
 }
 
 PacketBytes WriteExpelPacket(uint64_t lobby, uint64_t expelled) {
-  PacketBytes out = Head(5, lobby);
+  PacketBytes out = WritePacketHead(5, lobby);
   AppendLittleEndian(out, expelled, 8);
   return out;
 }

@@ -20,5 +20,7 @@ PacketBytes WriteExpelPacket(uint64_t lobby, uint64_t expelled);
 
 // Appends a little-endian number of `bytes` bytes.
 void AppendLittleEndian(PacketBytes& out, uint64_t value, int bytes);
+// The start the packets of channels 0 and 3 share: their id, then the lobby ID.
+PacketBytes WritePacketHead(uint8_t id, uint64_t lobby);
 
 }  // namespace hgtools

@@ -5,20 +5,14 @@ namespace hgtools {
 
 namespace {
 
-PacketBytes Begin(uint8_t id, uint64_t lobby) {
-  PacketBytes out{id};
-  AppendLittleEndian(out, lobby, 8);
-  return out;
-}
-
 PacketBytes QueryHeader(uint8_t id, uint64_t lobby, uint32_t queryId) {
-  PacketBytes out = Begin(id, lobby);
+  PacketBytes out = WritePacketHead(id, lobby);
   AppendLittleEndian(out, queryId, 4);
   return out;
 }
 
 PacketBytes Rule(uint8_t id, uint64_t lobby, uint8_t time, uint8_t map, uint8_t flags) {
-  PacketBytes out = Begin(id, lobby);
+  PacketBytes out = WritePacketHead(id, lobby);
   out.insert(out.end(), {time, map, flags});
   return out;
 }
@@ -41,7 +35,7 @@ PacketBytes WriteQueryErrorPacket(uint64_t lobby, uint32_t queryId) { return Que
 PacketBytes WriteInitDataPacket(uint64_t lobby, uint32_t queryId) { return QueryHeader(3, lobby, queryId); }
 
 PacketBytes WriteAuidPacket(uint64_t lobby, const std::array<uint64_t, 4>& holders) {
-  PacketBytes out = Begin(4, lobby);
+  PacketBytes out = WritePacketHead(4, lobby);
   for (uint64_t holder : holders) AppendLittleEndian(out, holder, 8);
   return out;
 }
@@ -57,7 +51,7 @@ PacketBytes WriteFixedRulePacket(uint64_t lobby, uint8_t time, uint8_t map, uint
 }
 
 PacketBytes WriteStartSyncPacket(uint64_t lobby, int64_t startTime) {
-  PacketBytes out = Begin(7, lobby);
+  PacketBytes out = WritePacketHead(7, lobby);
   AppendLittleEndian(out, static_cast<uint64_t>(startTime), 8);
   return out;
 }
