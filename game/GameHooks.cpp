@@ -20,6 +20,7 @@
 #include "runtime/services/PendingAchievements.h"
 #include "runtime/services/QuestServices.h"
 #include "runtime/services/RichPresence.h"
+#include "runtime/services/VersusSessionEnd.h"
 #include "runtime/services/VersusWinnerName.h"
 #include "runtime/text/TextTable.h"
 #include "steam/AutoSaveFile.h"
@@ -87,6 +88,7 @@ void GameHooks::InstallSteamServiceHooks() {
   InstallGhostRaceHooks();
   SetLocalVersusSlotSource(&CGameNetWork::FillLocalVersusSlot);
   SetVersusWinnerNameSource(&CGameNetWork::WinnerGamerTagUtf8);
+  SetVersusSessionEndHook(&CGameNetWork::Finalize);
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);

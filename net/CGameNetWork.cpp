@@ -68,7 +68,14 @@ void CGameNetWork::Finalize() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   // The lobby takes itself out of the module's table when it is destroyed.
-  if (!lobby.IsStopped()) g_session->LogLine(ruk::kWarning, "lobby not left in time\n");
+  if (!lobby.IsStopped()) {
+    // Steam is told at least, so the others see this member go rather than fall silent.
+    g_session->LogLine(ruk::kWarning, "lobby not left in time\n");
+    const CSteamID id = lobby.GetCurrentID();
+    if (auto* matchmaking = compat::steam::SteamMatchmaking(); matchmaking != nullptr && compat::steam::IsLobbySteamID(id)) {
+      matchmaking->LeaveLobby(id);
+    }
+  }
   CGameNetWork* session = g_session;
   g_session = nullptr;
   delete session;

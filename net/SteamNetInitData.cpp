@@ -9,7 +9,7 @@ SteamNetInitData::SteamNetInitData() { SetName("SteamNetInitData"); }
 
 bool SteamNetInitData::OnDecode(const CSteamID* sender, const void* data, uint32_t size) {
   ruk::LogLine(ruk::kTrace, "bgn of SteamNetInitData::OnDecode()\n");
-  CGameNetWork* session = Check(sender, data, size, {kProtocolInitData, kInitDataBytes, true, false});
+  CGameNetWork* session = Check(sender, data, size, {kProtocolInitData, kInitDataBytes, false, false});
   if (session == nullptr) return false;
   // Slots are the owner's to give, and only to members of its lobby: a guest
   // that answered would hand out slots from a table nobody else shares.

@@ -15,11 +15,7 @@ bool SteamNetProtocol::OnEncode() { return true; }
 
 bool SteamNetProtocol::OnDecode(const CSteamID*, const void*, uint32_t) { return true; }
 
-uint64_t SteamNetProtocol::ReadU64(const uint8_t* bytes) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
-}
+uint64_t SteamNetProtocol::ReadU64(const uint8_t* bytes) { return SteamNetLoadU64(bytes, 0); }
 
 CGameNetWork* SteamNetProtocol::BeginEncode(uint8_t id) {
   CGameNetWork* session = CGameNetWork::Instance();

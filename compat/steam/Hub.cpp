@@ -14,9 +14,26 @@ using Kind = HubMessageType;
 
 // Enough for a LAN party and many test clients; ENet allows at most 4,095.
 constexpr size_t kMaxConnections = 1024;
-// Keys a lobby and each of its members may hold.
+// Keys a lobby and each of its members may hold, and the bytes of all of
+// them: a client cannot grow the hub, or a list answer, without bound.
 constexpr size_t kMaxLobbyKeys = 256;
 constexpr size_t kMaxMemberKeys = 64;
+constexpr size_t kMaxLobbyDataBytes = 16 * 1024;
+constexpr size_t kMaxMemberDataBytes = 4 * 1024;
+// Lobbies in all, and lobbies one account may be a member of at once.
+constexpr size_t kMaxLobbies = 4096;
+constexpr size_t kMaxLobbiesPerAccount = 8;
+// Lobbies one list answers with: unless asked for fewer, and never more.
+constexpr size_t kDefaultListResults = 50;
+constexpr size_t kMostListResults = 250;
+
+size_t DataBytes(const std::map<std::string, std::string, std::less<>>& values) {
+  size_t bytes = 0;
+  for (const auto& [key, value] : values) {
+    bytes += key.size() + value.size();
+  }
+  return bytes;
+}
 
 bool Compare(int order, int8_t comparison) {
   switch (comparison) {
@@ -294,6 +311,16 @@ void Hub::StoreData(Connection& from, const HubMessage& message) {
             lobby->id, most);
     return;
   }
+  const size_t mostBytes = own ? kMaxMemberDataBytes : kMaxLobbyDataBytes;
+  if (!remove) {
+    const auto held = values.find(message.key);
+    const size_t before = DataBytes(values) - (held == values.end() ? 0 : held->first.size() + held->second.size());
+    if (before + message.key.size() + message.text.size() > mostBytes) {
+      LogLine("hub: data from account %u for lobby %u dropped: more than %zu bytes in all", from.account, lobby->id,
+              mostBytes);
+      return;
+    }
+  }
   if (remove) {
     values.erase(message.key);
   } else {
@@ -352,7 +379,18 @@ void Hub::Create(Connection& from, const HubMessage& message) {
     SendToPeer(from.peer, answer);
     return;
   }
+  if (lobbies_.size() >= kMaxLobbies || LobbiesOf(from.account) >= kMaxLobbiesPerAccount) {
+    LogLine("hub: CreateLobby from account %u refused: %zu lobbies in all, %zu of them its own", from.account,
+            lobbies_.size(), LobbiesOf(from.account));
+    answer.value = k_EResultLimitExceeded;
+    SendToPeer(from.peer, answer);
+    return;
+  }
   Lobby lobby;
+  // Numbers wrap after 2^32 lobbies; one still in use is never given again.
+  while (nextLobby_ == 0 || lobbies_.count(nextLobby_) != 0) {
+    ++nextLobby_;
+  }
   lobby.id = nextLobby_++;
   lobby.type = static_cast<ELobbyType>(message.kind);
   lobby.memberLimit = message.value;
@@ -370,6 +408,13 @@ void Hub::Create(Connection& from, const HubMessage& message) {
   SendToPeer(from.peer, entered);
 }
 
+size_t Hub::LobbiesOf(uint32_t account) const {
+  return static_cast<size_t>(std::count_if(lobbies_.begin(), lobbies_.end(), [account](const auto& item) {
+    const auto& members = item.second.members;
+    return std::find(members.begin(), members.end(), account) != members.end();
+  }));
+}
+
 bool Hub::Listed(const Lobby& lobby) const {
   return lobby.type == k_ELobbyTypePublic && lobby.joinable && lobby.members.size() < lobby.memberLimit;
 }
@@ -378,8 +423,8 @@ void Hub::List(Connection& from, const HubMessage& message) {
   HubMessage answer;
   answer.type = Kind::LobbyList;
   answer.request = message.request;
-  const size_t most =
-      message.number < 0 ? kHubMaxIds : std::min<size_t>(static_cast<size_t>(message.number), kHubMaxIds);
+  const size_t most = message.number < 0 ? kDefaultListResults
+                                         : std::min<size_t>(static_cast<size_t>(message.number), kMostListResults);
   for (const auto& [id, lobby] : lobbies_) {
     if (answer.ids.size() >= most) {
       break;
@@ -417,6 +462,10 @@ void Hub::Join(Connection& from, const HubMessage& message) {
       answer.value = k_EChatRoomEnterResponseSuccess;
     } else if (lobby.members.size() >= lobby.memberLimit) {
       answer.value = k_EChatRoomEnterResponseFull;
+    } else if (LobbiesOf(from.account) >= kMaxLobbiesPerAccount) {
+      LogLine("hub: JoinLobby from account %u refused: a member of %zu lobbies already", from.account,
+              LobbiesOf(from.account));
+      answer.value = k_EChatRoomEnterResponseLimited;
     } else if (!lobby.joinable) {
       answer.value = k_EChatRoomEnterResponseNotAllowed;
     } else {

@@ -80,6 +80,8 @@ class Hub {
   void Leave(uint32_t account, Lobby& lobby, uint32_t why);
   Lobby* OwnedBy(const Connection& from, const HubMessage& message, const char* what);
   Lobby* MemberOf(const Connection& from, const HubMessage& message, const char* what);
+  // The lobbies the account is a member of.
+  size_t LobbiesOf(uint32_t account) const;
   bool Listed(const Lobby& lobby) const;
   bool Shares(uint32_t a, uint32_t b) const;
   void SendTo(uint32_t account, const HubMessage& message, bool reliable = true, bool unsequenced = false);

@@ -150,6 +150,9 @@ bool HubClient::Service(uint32_t waitMs) {
 }
 
 void HubClient::AdvanceFrame() {
+  // A user whose session was not accepted (say, its first packet outran the
+  // news that it joined) asks again with its next packet, at most once a frame.
+  asked_.clear();
   std::vector<DelayedSend> due;
   // A packet without delay leaves in the frame after its send; one held for N
   // frames leaves N frames after that.
@@ -588,6 +591,11 @@ void HubClient::Apply(HubMessage& m) {
       event.value = m.value;
       break;
     case Message::LobbyList:
+      // What earlier lists showed of lobbies the client is not in is stale
+      // now; the hub sent the listed ones' news just before.
+      std::erase_if(lobbies_, [&](const auto& entry) {
+        return joined_.count(entry.first) == 0 && std::find(m.ids.begin(), m.ids.end(), entry.first) == m.ids.end();
+      });
       lastList_ = m.ids;
       event.kind = HubEvent::Kind::LobbyList;
       event.lobbies = std::move(m.ids);

@@ -48,6 +48,7 @@ enum EChatRoomEnterResponse : uint32_t {
   k_EChatRoomEnterResponseNotAllowed = 3,
   k_EChatRoomEnterResponseFull = 4,
   k_EChatRoomEnterResponseError = 5,
+  k_EChatRoomEnterResponseLimited = 7,  // the user is in as many lobbies as a user may be
 };
 
 enum EP2PSend : int32_t {

@@ -19,6 +19,7 @@ enum EResult : int32_t {
   k_EResultInvalidParam = 8,
   k_EResultFileNotFound = 9,
   k_EResultIOFailure = 15,
+  k_EResultLimitExceeded = 25,
 };
 
 enum EUniverse : uint32_t { k_EUniverseInvalid = 0, k_EUniversePublic = 1 };

@@ -3,6 +3,7 @@
 
 #include "modes/dori/root/CDoriZemra.h"
 #include "net/SteamNetPlayer.h"
+#include "runtime/services/VersusSessionEnd.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/net/SessionKit.h"
 
@@ -37,6 +38,26 @@ TEST_F(SessionHeroesTest, AMemberWithASlotGetsAHeroUntilItLeaves) {
   EXPECT_EQ(record->PlayerInfo().hero, nullptr);
   EXPECT_FALSE(Session().IsSlotAssigned(1));
   for (CCharDori* each : root->playerHeroes) EXPECT_NE(each, hero);
+}
+
+
+// The root ends the session as it goes, while the members' heroes still stand:
+// no slot record is left pointing at a hero the root deleted.
+TEST_F(SessionHeroesTest, TheRootsEndEndsTheSessionBeforeItsHeroesGo) {
+  LoadItems({doritest::Item(0, 1, 0)});
+  SetVersusSessionEndHook(&CGameNetWork::Finalize);
+  global_->netPlay = 1;
+  CDoriZemra* root = SeatRoot(0);
+  ASSERT_TRUE(StartAsOwner());
+  ASSERT_NE(PeerEnters(2), nullptr);
+  ASSERT_NE(Session().Record(1)->PlayerInfo().hero, nullptr);
+
+  CSeqManager& layer = global_->seqManager->Layer(1);
+  delete root;
+  layer.scene = nullptr;
+  EXPECT_EQ(CGameNetWork::Instance(), nullptr);
+  SetVersusSessionEndHook(nullptr);
+  global_->netPlay = 0;
 }
 
 }  // namespace

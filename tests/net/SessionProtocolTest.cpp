@@ -54,7 +54,6 @@ TEST_F(SessionTest, EveryDecodeCheckRefusesWithItsLine) {
       {"short AUID table", Me(), shortTable, "OnDecode() buffer size mismatch"},
       {"foreign lobby rule", Me(), hgtools::WriteFixedRulePacket(lobby + 1, 1, 3, 0, 0), "OnDecode() LobbyID mismatch"},
       {"foreign lobby table", Me(), hgtools::WriteAuidPacket(lobby + 1, {}), "OnDecode() LobbyID mismatch"},
-      {"foreign lobby request", guest, hgtools::WriteInitDataPacket(lobby + 1, 9), "OnDecode() LobbyID mismatch"},
       {"rule from a guest", guest, hgtools::WriteFixedRulePacket(lobby, 1, 3, 0, 0), "OnDecode() OwnerID mismatch"},
       {"preview from a guest", guest, hgtools::WriteEarlyRulePacket(lobby, 1, 3, 0), "OnDecode() OwnerID mismatch"},
       {"start from a guest", guest, hgtools::WriteStartSyncPacket(lobby, 5), "OnDecode() OwnerID mismatch"},

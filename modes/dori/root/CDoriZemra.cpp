@@ -24,6 +24,7 @@
 #include "runtime/services/HostEffects.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/services/VersusSessionEnd.h"
 #include "runtime/tables/TextureService.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
@@ -91,6 +92,9 @@ CDoriZemra::CDoriZemra() {
 
 CDoriZemra::~CDoriZemra() {
   LogLine(ruk::kTrace, "dtor()");
+  // The session goes with the root, while the members' heroes it points at
+  // still stand: their records let them go before the heroes are deleted.
+  if (state_.online) EndVersusSession();
   // The menu's equipment page points at the own hero.
   DeletePauseMenu();
   shownPictureCount = 0;

@@ -271,5 +271,36 @@ TEST_F(HubLobby_, BadRequestsAreRefused) {
   EXPECT_EQ(hub_.LobbyCount(), 0u);
 }
 
+
+// What one client may hold at the hub is bounded, so none can make it grow
+// without end: lobbies it is in, the bytes of a lobby's data, a list's length.
+TEST_F(HubLobby_, OneClientCannotGrowTheHubWithoutBound) {
+  HubClient& a = Client(1);
+  HubClient& b = Client(2);
+  std::vector<uint32_t> own;
+  for (int i = 0; i < 8; ++i) {
+    own.push_back(MakeLobby(a));
+    ASSERT_NE(own.back(), 0u) << i;
+  }
+  ASSERT_NE(a.CreateLobby(k_ELobbyTypePublic, 4), 0u);
+  Pump();
+  const auto refused = EventsOf(a, Kind::LobbyCreated);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].value, static_cast<uint32_t>(k_EResultLimitExceeded));
+  EXPECT_EQ(hub_.LobbyCount(), 8u);
+  const uint32_t others = MakeLobby(b);
+  EXPECT_EQ(Join(a, others), k_EChatRoomEnterResponseLimited);
+
+  const std::string third(6000, 'x');
+  for (const char* key : {"one", "two", "three"}) ASSERT_TRUE(a.SetLobbyData(own[0], key, third)) << key;
+  Pump();
+  ASSERT_TRUE(b.RequestLobbyList(HubLobbyQuery{}));
+  Pump();
+  // The third value would pass 16 KB in all and was dropped.
+  ASSERT_NE(b.Lobby(own[0]), nullptr);
+  EXPECT_EQ(b.Lobby(own[0])->data.count("two"), 1u);
+  EXPECT_EQ(b.Lobby(own[0])->data.count("three"), 0u);
+}
+
 }  // namespace
 }  // namespace hub_lobby_test
