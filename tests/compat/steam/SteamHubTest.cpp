@@ -184,7 +184,9 @@ TEST_F(SteamHub_, AVersusLobbyFromCreationToALostPeer) {
   EXPECT_EQ(type, k_EChatEntryTypeChatMsg);
   EXPECT_STREQ(text, "hi");
 
-  // A first packet asks for a session; accepted, it reads.
+  // A first packet asks for a session; while the session is not accepted a
+  // later packet asks again (once a frame), so a refusal made too early is
+  // not final. Accepted, the packets read.
   const unsigned char ping[] = {1, 2, 3};
   guest.SendPacket(7, ping, k_EP2PSendReliable, 2);
   Settle();
@@ -192,6 +194,11 @@ TEST_F(SteamHub_, AVersusLobbyFromCreationToALostPeer) {
   EXPECT_EQ(listener.requests[0].m_steamIDRemote, CSteamID::ForUser(8));
   uint32_t size = 0;
   EXPECT_FALSE(net.IsP2PPacketAvailable(&size, 2));
+  const unsigned char again[] = {4};
+  guest.SendPacket(7, again, k_EP2PSendReliable, 0);
+  Settle();
+  EXPECT_EQ(listener.requests.size(), 2u);
+  EXPECT_FALSE(net.IsP2PPacketAvailable(&size, 0));
   EXPECT_TRUE(net.AcceptP2PSessionWithUser(CSteamID::ForUser(8)));
   ASSERT_TRUE(net.IsP2PPacketAvailable(&size, 2));
   EXPECT_EQ(size, 3u);
