@@ -343,10 +343,8 @@ void DoriOnlineBattle::LoseStep() {
     const int player = PlayerOf(*opponent);
     if (IsPlayer(player)) killer = player;
     if (own != nullptr && own->level > 1) {
-      // Beaten by another hero: half the levels go, with the status they brought.
-      const int32_t kept = own->level / 2;
-      own->LevelUp(kept - own->level);
-      own->SetExpForLevel(kept - 1);
+      // Beaten by another hero: the experience goes back to the start of half the level.
+      own->SetExpForLevel(own->level / 2 - 1);
       own->CalcStatus();
     }
   } else if (opponent == nullptr && sideMixed_ && own != nullptr) {
