@@ -450,9 +450,17 @@ void DoriOnlineBattle::MonstersCompleted(int32_t tick) {
   GoOnWhenReady();
 }
 
+bool DoriOnlineBattle::MayAnswerJoin(int sender) {
+  // A joiner learns who leads only from the last member's answer, and the
+  // leader's monsters may come before it: until then any other member may
+  // send them; afterwards only the leader.
+  if (memberRole_ == 2 && !AllReported()) return sender != MyPlayer() && (joined_ & Bit(sender)) != 0;
+  return sender == LeaderOf();
+}
+
 void DoriOnlineBattle::OnMonsterInfo(int sender, const GamePacket& packet) {
   if (status_ != ADH_STS_SYNC_START || monstersComplete_) return;
-  if (sender != LeaderOf()) {
+  if (!MayAnswerJoin(sender)) {
     Log("monsters come only from the leader", sender, packet);
     return;
   }
@@ -471,7 +479,7 @@ void DoriOnlineBattle::OnMonsterInfo(int sender, const GamePacket& packet) {
 
 void DoriOnlineBattle::OnMonsterCount(int sender, const GamePacket& packet) {
   if (status_ != ADH_STS_SYNC_START || monstersComplete_) return;
-  if (sender != LeaderOf()) {
+  if (!MayAnswerJoin(sender)) {
     Log("monsters come only from the leader", sender, packet);
     return;
   }
@@ -496,6 +504,9 @@ void DoriOnlineBattle::OnChallenge(int sender, const GamePacket& packet) {
 }
 
 void DoriOnlineBattle::OnLose(int sender) {
+  // Defeats go to every player of the session; one in another battle says
+  // nothing about this one, and must not be sent its results.
+  if ((joined_ & Bit(sender)) == 0) return;
   done_ |= Bit(sender);
   RemoveMember(sender);
   if (IsLeader() && AllDone()) SendResults();

@@ -69,6 +69,8 @@ class DoriOnlineBattle {
 
   void SendToMembers(GamePacket& packet, bool includeSelf);
   void SendToOne(GamePacket& packet, int player);
+  // Whether the sender may send a joiner the monsters of the battle under way.
+  bool MayAnswerJoin(int sender);
   int LeaderOf();
   bool IsLeader();
   void RemoveMember(int player);

@@ -113,6 +113,24 @@ TEST_F(OnlineBattleTest, AStartWithAMemberAnnouncesTheHeroAndWaitsForTheMember) 
   EXPECT_FLOAT_EQ(again.ActorOf(1)->speed, 3.0f);
 }
 
+// Defeats go to the whole session: only a member's counts in this battle.
+TEST_F(OnlineBattleTest, ADefeatInAnotherBattleLeavesThisOneAlone) {
+  Member(1);
+  Member(2);
+  Online& online = StartOnline(0, 0, 0b11);
+  Feed(1, hgtools::WriteHeroInfo(0, 20, 3, 44));
+  Frames(1);
+  ASSERT_EQ(online.State(), Online::ADH_STS_BATTLE);
+  Feed(2, hgtools::WriteLose(100));
+  Frames(1);
+  EXPECT_EQ(online.DoneMask(), 0u);
+  EXPECT_EQ(online.JoinedMask(), 0b11u);
+  Feed(1, hgtools::WriteLose(100));
+  Frames(1);
+  EXPECT_EQ(online.DoneMask(), 0b10u);
+  EXPECT_EQ(online.JoinedMask(), 0b1u);
+}
+
 TEST_F(OnlineBattleTest, AStartNobodyAnswersEndsAloneAfterTheWait) {
   Member(1);
   Online& online = StartOnline(0, 0, 0b11);
@@ -248,6 +266,27 @@ TEST_F(OnlineBattleTest, AJoinerStartsWhenTheLastMonsterOrTheCountCompletesTheLi
       if (hero != nullptr && hero != &Hero()) root_->removeDori(hero);
     }
   }
+}
+
+// A joiner guesses the leader until the last answer names it: the leader's
+// monsters, arriving before the other members' answers, are still taken.
+TEST_F(OnlineBattleTest, AJoinerTakesTheLeadersMonstersBeforeItKnowsWhoLeads) {
+  Member(0);
+  Member(1);
+  Member(2);
+  Online& online = StartOnline(3, 2, 0b1111);
+  EXPECT_EQ(online.LeaderOf(), 0) << "its first guess";
+  Feed(1, hgtools::WriteHeroInfo(1, 20, 3, 44, 30, 1, 'A', 'B'));
+  Feed(1, hgtools::WriteMonsterInfo(true, battletest::kSlimeId, 60, 1, 5, false, 700));
+  Feed(1, hgtools::WriteMonsterCount(1, 900));
+  Frames(1);
+  EXPECT_TRUE(online.MonstersComplete());
+  EXPECT_EQ(online.State(), Online::ADH_STS_SYNC_START) << "two answers are still out";
+  Feed(0, hgtools::WriteHeroInfo(1, 20, 3, 44, 30, 1));
+  Feed(2, hgtools::WriteHeroInfo(1, 20, 3, 44, 30, 1));
+  Frames(1);
+  EXPECT_EQ(online.State(), Online::ADH_STS_BATTLE);
+  EXPECT_EQ(online.LeaderOf(), 1);
 }
 
 TEST_F(OnlineBattleTest, AChallengeIsAnsweredAndTheLeaderSendsTheMonsters) {
