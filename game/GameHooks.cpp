@@ -10,6 +10,7 @@
 #include "modes/princess/PrincessSceneClasses.h"
 #include "net/CGameNetWork.h"
 #include "net/SteamNet.h"
+#include "net/VersusSend.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -89,6 +90,7 @@ void GameHooks::InstallSteamServiceHooks() {
   SetLocalVersusSlotSource(&CGameNetWork::FillLocalVersusSlot);
   SetVersusWinnerNameSource(&CGameNetWork::WinnerGamerTagUtf8);
   SetVersusSessionEndHook(&CGameNetWork::Finalize);
+  InstallVersusLink();
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);

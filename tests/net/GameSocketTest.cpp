@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "net/CGameSocket.h"
+#include "net/VersusSend.h"
 #include "tests/net/SessionKit.h"
 
 namespace sessiontest {
@@ -92,6 +93,37 @@ TEST_F(GameSocketTest, LobbyIdCheckReadsTheFirstEightBytes) {
   ASSERT_TRUE(StartAsOwner());
   EXPECT_TRUE(CGameNetWork::CheckLobbyID(GamePacket(Lobby(), 1).data()));
   EXPECT_FALSE(CGameNetWork::CheckLobbyID(GamePacket(Lobby() + 1, 1).data()));
+}
+
+
+// The versus sends stamp the lobby and the scene on a copy and go to the held
+// slots: the caller's packet stays as it was, and a slot outside 0-3 gets nothing.
+TEST_F(GameSocketTest, TheVersusSendsStampTheLobbyAndTheSceneOnACopy) {
+  PacketBytes packet(24, 0);
+  packet[9] = 12;
+  packet[10] = 0xAB;
+  packet[23] = 0xCD;
+  const PacketBytes before = packet;
+  AdhocSendAll(packet.data());
+  EXPECT_EQ(packet, before);
+  bed_.Pump(4);
+  EXPECT_TRUE(SeenGamePackets().empty()) << "without a session nothing goes";
+
+  ASSERT_TRUE(StartAsOwner());
+  AdhocSendAll(packet.data());
+  AdhocSendToFast(packet.data(), 0);
+  AdhocSendTo(packet.data(), 4);
+  AdhocSendToFast(packet.data(), -2);
+  bed_.Pump(4);
+  ASSERT_EQ(SeenGamePackets().size(), 2u);
+  for (const GamePacketSeen& seen : SeenGamePackets()) {
+    EXPECT_EQ(seen.slot, 0);
+    uint64_t lobby = 0;
+    for (int i = 7; i >= 0; --i) lobby = lobby << 8 | seen.head[i];
+    EXPECT_EQ(lobby, Lobby());
+    EXPECT_EQ(seen.head[8], 0) << "no scene in layer 2";
+    EXPECT_EQ(PacketBytes(seen.head.begin() + 9, seen.head.end()), PacketBytes(before.begin() + 9, before.end()));
+  }
 }
 
 }  // namespace

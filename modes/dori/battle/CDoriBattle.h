@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "modes/dori/battle/BattleActor.h"
 #include "modes/dori/root/SkyBand.h"
@@ -15,6 +16,7 @@ class CCharFriend;
 class CCscvTable;
 class CDoriZemra;
 class CDrawTex;
+class DoriOnlineBattle;
 
 // A monster entry is a row of the mode's object table, found by its id.
 struct DoriMonsterEntry {
@@ -23,6 +25,8 @@ struct DoriMonsterEntry {
 static_assert(sizeof(DoriMonsterEntry) == 124);
 
 class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
+  friend class DoriOnlineBattle;
+
  public:
   static constexpr int kObjects = 1 + kExtraObjects;  // the hero's record, then the pool
   // The hero, then the companions and the online members.
@@ -72,6 +76,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   static constexpr int kLost = 0;
   static constexpr int kWon = 1;
   static constexpr int kUndecided = 3;
+  // An online battle that ends neither won nor lost: a tie, a time-out, a missing result.
+  static constexpr int kForced = 2;
   // Field entry reasons after a battle.
   static constexpr int kFieldAfterWin = 3;
   static constexpr int kFieldAfterLoss = 4;
@@ -157,6 +163,19 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   void SetPlayer(CCharacterSkeleton* character);
 
   int NetCommandsTaken() const { return netCommandsTaken_; }
+
+  // ==== Online play ====
+  // A packet of another machine (or this one) for the battle; 0 when queued,
+  // -1 when dropped (offline, a sender outside 0-3, the queue full).
+  int PushNetEvent(int sender, const uint8_t* packet);
+  // The online part of the battle; null offline.
+  DoriOnlineBattle* Online() { return online_.get(); }
+  // A member's hero (owned by the root) in a pool record and the actor list,
+  // at its team's edge; `reuse` is the member's earlier record, if any. Null
+  // when the pool or the list is full.
+  BattleActor* SpawnMember(int team, CCharDori* hero, BattleActor* reuse);
+  // Whether the arena is the dungeon's double-wide one.
+  virtual bool IsDungeon() const { return false; }
 
   // ==== Drawing and backgrounds ====
   // The backgrounds' drawables belong to the battle's own owner.
@@ -419,4 +438,9 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
     bool taken = false;
   } saved_;
   int netCommandsTaken_ = 0;
+  std::unique_ptr<DoriOnlineBattle> online_;
+
+ private:
+  // The hero's fighting figure, team, place at its team's edge and speed.
+  void SetUpHeroActor(BattleActor& actor, int team, CCharDori* hero);
 };

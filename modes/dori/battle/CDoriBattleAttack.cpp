@@ -7,6 +7,7 @@
 
 #include "compat/win32/Random.h"
 #include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/battle/DoriOnlineBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
 #include "runtime/data/DataContext.h"
@@ -212,7 +213,11 @@ void CDoriBattle::ResolveAttack(BattleActor& a, BattleActor& b) {
     if (IsOwnHero(a) || KindOf(a) != kKindSilent) DamageNumber(a, hit.toA, 8.0f);
   }
   // Only the hero finishes a boss.
-  if (!IsOwnHero(a) && b.status[kStatHp] < 1 && kindB == kKindBoss && HasRow(b)) b.status[kStatHp] = 1;
+  if (online_ == nullptr && !IsOwnHero(a) && b.status[kStatHp] < 1 && kindB == kKindBoss && HasRow(b)) {
+    b.status[kStatHp] = 1;
+  }
+  // Online the leader names who may finish a boss or take a treasure.
+  if (online_ != nullptr && b.status[kStatHp] < 1) online_->MayKill(a, b);
   WriteContactLines(a, b, hit);
   if (kindB == kKindBoss) {
     int32_t& hits = root_->progressCounts[CDoriZemra::kBossHits];

@@ -7,6 +7,7 @@
 #include "modes/dori/DoriKeys.h"
 #include "modes/dori/DoriText.h"
 #include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/battle/DoriOnlineBattle.h"
 #include "compat/Log.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/DoriRootRecords.h"
@@ -84,6 +85,7 @@ Global* Game() { return Global::Existing(); }
 CDoriBattle::CDoriBattle() {
   root_ = dynamic_cast<CDoriZemra*>(DoriQuestRoot::Find());
   if (root_ == nullptr) return;
+  if (root_->State().online) online_ = std::make_unique<DoriOnlineBattle>(*this);
   CSeqManagerMeta* layers = scenes::Layers();
   if (CCharDori* hero = root_->State().ownHero; hero != nullptr && layers != nullptr) {
     hero->sceneId = layers->Layer(kBattleLayer).currentSceneId;
@@ -155,16 +157,22 @@ int CDoriBattle::Init(int requestInt, const char* requestText) {
   const int team = request_ & 0xFFFF;
   monsterTeam_ = team == kNoTeam ? -1 : team;
   terrain_ = (request_ >> 16) & 0xFFFF;
-  if (root_ == nullptr || monsterTeam_ < 0) return 0;
+  // A fight between players may have no monster team; offline such a request makes no battle.
+  if (root_ == nullptr || (monsterTeam_ < 0 && online_ == nullptr)) return 0;
   LoadGround();
   BuildBackground(terrain_);
   CCharDori* hero = root_->State().ownHero;
-  if (hero != nullptr) {
-    hero->hitFlash = 0;
-    SpawnDori(hero->GetAttributes()[kStatSide], hero);
+  if (online_ != nullptr) {
+    if (hero != nullptr) hero->hitFlash = 0;
+    online_->Start(hero);
+  } else {
+    if (hero != nullptr) {
+      hero->hitFlash = 0;
+      SpawnDori(hero->GetAttributes()[kStatSide], hero);
+    }
+    if (terrain_ != kLoneTerrain) SpawnCompanions();
+    SpawnMonsterTeam(monsterTeam_);
   }
-  if (terrain_ != kLoneTerrain) SpawnCompanions();
-  SpawnMonsterTeam(monsterTeam_);
 
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
   EffectSetDrawGroup(kEffectGroupBattle);
@@ -213,14 +221,53 @@ void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
   }
   saved_.taken = true;
 
+  SetPlayer(hero);
+  list_[0] = &Hero();
+  BattleActor& actor = Hero();
+  SetUpHeroActor(actor, team, hero);
+  for (int part = 0; part < kEquipParts; ++part) {
+    // An empty part (the ride when none is boarded) brings no effect.
+    const DoriPart* record = hero->GetEquipRecord(part);
+    if (record == nullptr || record->item == -1) continue;
+    const int32_t effect = hero->GetEquipEffect(part);
+    if (effect != -1) OnEquipEffect(effect);
+  }
+  if (root_ != nullptr && root_->noEscape != 0) noEscape_ = true;
+}
+
+BattleActor* CDoriBattle::SpawnMember(int team, CCharDori* hero, BattleActor* reuse) {
+  if (hero == nullptr) return nullptr;
+  BattleActor* actor = reuse != nullptr && IsListed(*reuse) && reuse != &Hero() ? reuse : nullptr;
+  if (actor == nullptr) {
+    int free = -1;
+    for (int e = 1; e < kListSize && free < 0; ++e) {
+      if (list_[e] == nullptr) free = e;
+    }
+    const int index = IndexOf(GetFreeObject());
+    if (free < 0 || index <= 0) {
+      LogPoolFull();
+      return nullptr;
+    }
+    actor = &objects_[index];
+    list_[free] = actor;
+  }
+  // The root owns the member's hero: the record only borrows it.
+  owned_[IndexOf(actor)] = false;
+  *actor = BattleActor{};
+  actor->inUse = true;
+  actor->character = hero;
+  SetUpHeroActor(*actor, team, hero);
+  return actor;
+}
+
+void CDoriBattle::SetUpHeroActor(BattleActor& actor, int team, CCharDori* hero) {
   hero->SetActionTable(actionTable_);
   hero->SetAnimSpeed(5.0f);
   hero->GetPartRecord()[kStatSide] = team;
   hero->GetAttributes()[kStatSide] = team;
   hero->CalcStatus();
-  SetPlayer(hero);
-  list_[0] = &Hero();
-  BattleActor& actor = Hero();
+  const int32_t* status = hero->GetAttributes();
+  for (int i = 0; i < kStatCount; ++i) actor.status[i] = status[i];
   actor.status[kStatSide] = team;
   actor.state = kActorWalking;
   actor.size = kHeroSize;
@@ -243,14 +290,6 @@ void CDoriBattle::SpawnDori(int team, CCharDori* hero) {
   hero->SetAnimationMode(CCharDori::kMotionBattle);
   hero->SetScale(1.0f);
   actor.speed = hero->GetMoveSpeed() / kAuthoredScale;
-  for (int part = 0; part < kEquipParts; ++part) {
-    // An empty part (the ride when none is boarded) brings no effect.
-    const DoriPart* record = hero->GetEquipRecord(part);
-    if (record == nullptr || record->item == -1) continue;
-    const int32_t effect = hero->GetEquipEffect(part);
-    if (effect != -1) OnEquipEffect(effect);
-  }
-  if (root_ != nullptr && root_->noEscape != 0) noEscape_ = true;
 }
 
 void CDoriBattle::SpawnCompanions() {
@@ -327,8 +366,13 @@ int CDoriBattle::Update() {
     return 0;
   }
   if (Global* global = Game(); global != nullptr && global->TickCountdown()) return 0;
-  // The hero's queued network commands are taken every frame, so peers can never grow the queue.
-  TakeNetCommands();
+  if (online_ != nullptr) {
+    // Online the hero's commands are events of the battle, drained before the own play.
+    if (!online_->BeforePlay()) return 0;
+  } else {
+    // The hero's queued network commands are taken every frame, so peers can never grow the queue.
+    TakeNetCommands();
+  }
   for (BattleActor& actor : objects_) {
     if (actor.inUse) StepWithGravity(actor);
   }
@@ -341,11 +385,21 @@ int CDoriBattle::Update() {
     if (!actor.inUse) continue;
     PlaceActor(&actor);
   }
-  if (result_ == kUndecided) {
+  if (online_ != nullptr) {
+    online_->AfterPlay();
+  } else if (result_ == kUndecided) {
     result_ = CheckEnd();
     if (result_ != kUndecided) FinishBattle(result_);
   }
   return 0;
+}
+
+int CDoriBattle::PushNetEvent(int sender, const uint8_t* packet) {
+  if (online_ == nullptr) {
+    compat::LogLine("CDoriBattle: an event from player %d reached an offline battle; dropped", sender);
+    return -1;
+  }
+  return online_->PushNetEvent(sender, packet);
 }
 
 int CDoriBattle::PostUpdate() {
@@ -421,6 +475,8 @@ int CDoriBattle::CheckEnd() {
   for (const BattleActor& actor : objects_) {
     if (actor.inUse && actor.status[kStatSide] == enemyTeam_ && actor.state != kActorRemoved) return kUndecided;
   }
+  // A fixed encounter online ends only by a hero leaving the arena or losing.
+  if (online_ != nullptr && online_->BattleId() >= DoriOnlineBattle::kFixedEncounterId) return kUndecided;
   wonByElimination_ = true;
   return kWon;
 }

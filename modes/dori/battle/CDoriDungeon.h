@@ -47,6 +47,7 @@ class CDoriDungeon : public CDoriBattle {
   void UpdateCamera() override;
   void FollowCamera() override;
   void LoadGround() override;
+  bool IsDungeon() const override { return true; }
 
   // The camera's left edge that keeps the midpoint of hero and boss in the
   // middle of a view `zoom` wide, held inside the arena; an arena narrower
