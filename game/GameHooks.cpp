@@ -11,6 +11,7 @@
 #include "net/CGameNetWork.h"
 #include "net/SteamNet.h"
 #include "net/VersusSend.h"
+#include "net/versus/VersusPacketProc.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -91,6 +92,7 @@ void GameHooks::InstallSteamServiceHooks() {
   SetVersusWinnerNameSource(&CGameNetWork::WinnerGamerTagUtf8);
   SetVersusSessionEndHook(&CGameNetWork::Finalize);
   InstallVersusLink();
+  InstallVersusPacketProc();
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {
     if (Global* global = Global::Existing()) SetPresenceByRow(row, number, global->presenceText);

@@ -9,6 +9,7 @@
 #include "modes/dori/root/CDoriZemra.h"
 #include "net/CGameNetWork.h"
 #include "net/VersusSend.h"
+#include "net/versus/VersusPacketChecks.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
 #include "world/chars/CCharDori.h"
@@ -18,24 +19,11 @@ namespace {
 
 constexpr int kBattleSceneLayer = 2;
 
-// Whether the packet may act at all: 24 bytes of the handler's type from a player 0-3, with a root.
 bool Accepted(const char* handler, uint8_t type, std::span<const uint8_t> packet, int sender, const CDoriZemra* root) {
-  if (packet.size() != static_cast<size_t>(kGamePacketBytes)) {
-    compat::LogLine("%s: a packet of %zu bytes, not %d; dropped", handler, packet.size(), kGamePacketBytes);
-    return false;
-  }
-  if (packet[kGamePacketType] != type) {
-    compat::LogLine("%s: a packet of type %u, not %u; dropped", handler, packet[kGamePacketType], type);
-    return false;
-  }
-  if (sender < 0 || sender > 3) {
-    compat::LogLine("%s: a sender numbered %d is no player; dropped", handler, sender);
-    return false;
-  }
-  return root != nullptr;
+  return versus::PacketAccepted(handler, type, packet, sender, root);
 }
 
-bool OwnPacket(int sender, CDoriZemra* root) { return root->State().online && sender == GetMyNetDori(); }
+bool OwnPacket(int sender, CDoriZemra* root) { return versus::IsOwnPacket(sender, root); }
 
 // The battle or dungeon scene layer 2 holds, or null.
 CDoriBattle* LayerTwoBattle() {

@@ -72,7 +72,7 @@ struct SaveData {
   SaveHeader header;                       //     0
   uint8_t hard_mode = 0;                   //    16
   char rankName[kNameSize] = {};           //    17
-  uint8_t reserved49[1] = {};
+  uint8_t versusWinCount = 0;             //    49  versus games won online, at most 30
   uint16_t doriPlayed = 0;                 //    50
   int16_t bestTotalGrade[2] = {};          //    52  normal, hard: the whole run's best grade, 0-4
   int16_t doriCompletion = 0;              //    56
@@ -132,6 +132,7 @@ static_assert(sizeof(SaveData) == SaveData::kSize);
 static_assert(offsetof(SaveData, header) == 0);
 static_assert(offsetof(SaveData, hard_mode) == 16);
 static_assert(offsetof(SaveData, rankName) == 17);
+static_assert(offsetof(SaveData, versusWinCount) == 49);
 static_assert(offsetof(SaveData, doriPlayed) == 50);
 static_assert(offsetof(SaveData, bestTotalGrade) == 52);
 static_assert(offsetof(SaveData, doriCompletion) == 56);

@@ -30,4 +30,24 @@ GamePacketBytes WriteTimeOut();
 GamePacketBytes WriteTreasure(uint8_t sub, uint8_t player);
 GamePacketBytes WriteBreakThrough(uint8_t sub, uint8_t player);
 
+// The frame's lobby and sender's scene stamped onto a written packet.
+GamePacketBytes Stamped(GamePacketBytes packet, uint64_t lobby, uint8_t scene);
+
+// The flag, timing, field, town and session payloads.
+GamePacketBytes WriteFlagControl(uint8_t flag, uint8_t operation);
+GamePacketBytes WriteTimeSync(int32_t ms);
+GamePacketBytes WriteEquipment(const int16_t (&items)[6]);
+GamePacketBytes WriteParamSync(int32_t remainMs, uint16_t hp, uint16_t gold, uint8_t level);
+GamePacketBytes WriteTimeBack(uint8_t priceHundreds);
+GamePacketBytes WriteFieldPlace(uint8_t reset, uint8_t direction, uint8_t tileX, uint8_t tileY, uint8_t hostile,
+                                int16_t invincible);
+GamePacketBytes WriteFieldStep(int8_t direction, int8_t tileX, int8_t tileY, int8_t stepX, int8_t stepY, int8_t frames,
+                               uint8_t effect, uint8_t hostile, int16_t invincible);
+GamePacketBytes WriteFieldInvincible(int16_t frames);
+// Types 19 and 20 carry the fight record at byte 10; the answer (21) its yes at 10 and the record at 11.
+GamePacketBytes WriteFightRecord(uint8_t type, int32_t battleId, uint8_t state, int16_t parameter, uint8_t mask);
+GamePacketBytes WriteFightAnswer(uint8_t yes, int32_t battleId, uint8_t state, int16_t parameter, uint8_t mask);
+GamePacketBytes WriteTownWalk(uint8_t area, uint8_t placement, float x);
+GamePacketBytes WriteRematch(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
+
 }  // namespace hgtools

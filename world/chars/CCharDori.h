@@ -335,6 +335,7 @@ class CCharDori : public CGeneralChar, public ruk::Core, public DoriBuffTarget {
   uint8_t present = 0;
   uint8_t hostile = 0;
   uint8_t inBattle = 0;
+  int32_t townArea = 0;  // the town a versus player walks in, as it reports it
   int16_t safetyCount = 0;
   uint8_t blink = 0;
   DoriBattleEntry battle;

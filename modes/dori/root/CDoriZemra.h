@@ -326,6 +326,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   GameMultiPauseMenu* onlinePauseMenu = nullptr;  // owned while open
   std::unique_ptr<OperateExpl> buttonGuide;      // online only
   uint8_t onlinePauseRequest = 0;
+  // Set when the versus pause menu is to close; the menu reads and clears it.
+  uint8_t onlinePauseCloseRequest = 0;
+  // A restart of the versus stage asked for and not yet done.
+  uint8_t restartRequest = 0;
+  // Each player's answer to a rematch, by player number.
+  uint8_t rematch[kPlayerSlots] = {};
   int32_t resumeCountdown = 0;
   int32_t totalTimeRule = 0;
   uint8_t hardRule = 0;
