@@ -1,4 +1,4 @@
-// Fuzzes the versus session as lobby owner: channel-3 packets (replies to its own slot request among them), heartbeat user data and game packets from two to four members and from strangers.
+// Fuzzes the versus session as lobby owner: channel-3 packets (replies to its own slot request among them), heartbeat user data and versus game packets, dispatched while the hero mode's field, a battle or the stage select runs, from two to four members and from strangers.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,17 +9,27 @@
 #include "compat/steam/HubClient.h"
 #include "compat/steam/HubPump.h"
 #include "compat/steam/SteamApi.h"
+#include "modes/dori/battle/CDoriBattle.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "foundation/QueryData.h"
 #include "net/CGameNetWork.h"
 #include "net/SteamNet.h"
 #include "net/SteamNetP2PCommon.h"
 #include "net/SteamNetQuery_InitData.h"
+#include "net/versus/VersusPacketProc.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "tests/fuzz/DoriFuzzRoot.h"
 #include "tests/fuzz/FuzzSeeds.h"
+#include "tools/writers/GamePacketWriter.h"
 #include "tools/writers/SessionPacketWriter.h"
 
 namespace {
 
-// Input: a byte giving the member count (2 + byte % 3), then records of
+// Input: a byte giving the member count (2 + byte % 3), the scene of layer 2
+// in bits 4-5 (the field, a battle, the stage select, a town), in bit 6 this
+// machine still choosing its rules (every game packet then refused) and in
+// bit 7 game packets left with the lobby ID they carry (else bytes 0-7 are
+// the session's lobby), then records of
 // [control] [length] [bytes]. control bits 0-2 pick users 1 to 8, of whom the
 // first `members` are in the lobby (user 1 is this machine, the owner); bits
 // 4-5 the kind: 0 a channel-3 packet (bit 3: its bytes 1-8 become the
@@ -33,6 +43,10 @@ uint32_t FuzzTick() { return g_clock.Now(); }
 
 std::vector<std::unique_ptr<compat::steam::HubClient>> g_peers;
 bool g_ready = false;
+// The hero mode's root on layer 1, so members who get a slot get a hero; and the battle layer 2 may hold.
+CDoriZemra* g_root = nullptr;
+CDoriBattle* g_battle = nullptr;
+constexpr int kLayerTwoScenes[] = {kDoriFieldSceneId, kDoriBattleSceneId, 42, CDoriZemra::kTownSceneId};
 
 CSteamID User(unsigned n) { return CSteamID::ForUser(1 + n % 8); }
 
@@ -115,6 +129,31 @@ fuzzseeds::Seeds MakeSeeds() {
   AddRecord(slots, 0x09, hgtools::WriteInitDataReplyPacket(lobby, 2, 4));
   AddRecord(slots, 0x21, std::vector<uint8_t>(30, 0x31));
   seeds.emplace_back("slots", slots);
+  // Game packets from the members while the field (then a battle) runs.
+  auto game = [](std::vector<uint8_t>& input, uint8_t user, const hgtools::GamePacketBytes& packet) {
+    AddRecord(input, static_cast<uint8_t>(0x20 | user), std::vector<uint8_t>(packet.begin(), packet.end()));
+  };
+  const int16_t items[6] = {0, 1, -1, -1, -1, -1};
+  std::vector<uint8_t> versus{0x02};
+  game(versus, 1, hgtools::WriteFieldPlace(1, 2, 3, 4, 0, 0));
+  game(versus, 1, hgtools::WriteFieldStep(1, 3, 4, 1, 0, 8, 1, 0, 0));
+  game(versus, 2, hgtools::WriteFlagControl(96, 1));
+  game(versus, 0, hgtools::WriteTimeSync(70000000));
+  game(versus, 1, hgtools::WriteEquipment(items));
+  game(versus, 2, hgtools::WriteParamSync(20000, 30, 120, 4));
+  game(versus, 1, hgtools::WriteFightRecord(20, 5, 0, 2, 0x03));
+  game(versus, 2, hgtools::WriteFightAnswer(1, 5, 0, 2, 0x05));
+  game(versus, 1, hgtools::WriteTownWalk(3, 0, 220.0f));
+  game(versus, 0, hgtools::WriteTimeBack(2));
+  AddRecord(versus, 0x30, {4});
+  seeds.emplace_back("versus", versus);
+  std::vector<uint8_t> battle{0x12};
+  game(battle, 1, hgtools::WriteFightRecord(19, 5, 0, 2, 0x03));
+  game(battle, 1, hgtools::WriteHeartbeat(1, 30, 9));
+  game(battle, 2, hgtools::WriteLose(1));
+  game(battle, 0, hgtools::WriteTimeOut());
+  game(battle, 1, hgtools::WriteFightRecord(20, 5, 2, 2, 0x07));
+  seeds.emplace_back("battle", battle);
   return seeds;
 }
 
@@ -127,6 +166,11 @@ bool SetUp() {
   if (!compat::steam::SteamAPI_Init()) return false;
   SteamNet::Instance().Initialize();
   for (int i = 0; i < 8 && !SteamNet::Instance().IsRunning(); ++i) Frame();
+  g_root = fuzzroot::MakeRoot(kDoriFieldSceneId);
+  g_root->questFlags = CDoriZemra::kQuestTimerOn | CDoriZemra::kPauseAllowed;
+  g_root->State().online = true;
+  g_battle = new CDoriBattle();
+  InstallVersusPacketProc();
   if (!EnsureSession()) return false;
   const compat::steam::HubAddress hub{"127.0.0.1", compat::steam::standin::StartHub()};
   for (int i = 0; i < kPeers; ++i) {
@@ -153,6 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!g_ready || size < 1 || !EnsureSession()) return 0;
   CGameNetWork* session = CGameNetWork::Instance();
   if (!SetMembers(2 + data[0] % 3)) __builtin_trap();
+  const int scene = kLayerTwoScenes[(data[0] >> 4) & 3];
+  CSeqManager& layer = Global::GetInstance()->seqManager->Layer(2);
+  layer.currentSceneId = scene;
+  layer.scene = scene == kDoriBattleSceneId ? g_battle : nullptr;
+  if (CGameNetPlayer* mine = session->GetMyPlayerInfo()) {
+    mine->SetSemantics((data[0] & 0x40) != 0 ? CGameNetPlayer::kPrepared : CGameNetPlayer::kRuleConfirmed);
+  }
+  const bool stampLobby = (data[0] & 0x80) == 0;
   size_t at = 1;
   while (at + 2 <= size) {
     const uint8_t control = data[at];
@@ -181,9 +233,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SteamNetP2PCommon::Instance().OnRecv(&from, packet.data(), static_cast<uint32_t>(packet.size()));
         break;
       }
-      case 2:
-        session->Socket().GameChannel(control >> 3 & 1).OnRecv(&from, bytes, static_cast<uint32_t>(take));
+      case 2: {
+        std::vector<uint8_t> packet(bytes, bytes + take);
+        if (stampLobby && packet.size() >= 8) {
+          const uint64_t lobby = Lobby().ConvertToUint64();
+          for (int i = 0; i < 8; ++i) packet[i] = static_cast<uint8_t>(lobby >> (8 * i));
+        }
+        session->Socket().GameChannel(control >> 3 & 1).OnRecv(&from, packet.data(), static_cast<uint32_t>(packet.size()));
         break;
+      }
       default:
         if (control & 8) SteamNet::Instance().Queries().Request(new SteamNetQuery_InitData());
         g_clock.Advance(16u * static_cast<uint32_t>(length));
