@@ -48,8 +48,15 @@ void AdhocSendTo(const uint8_t* packet, int slot) { SendStamped(packet, slot, tr
 int GetMyNetDori() {
   CGameNetWork* session = CGameNetWork::Instance();
   CGameNetPlayer* mine = session != nullptr ? session->GetMyPlayerInfo() : nullptr;
-  const CCharDori* hero = mine != nullptr ? mine->PlayerInfo().hero : nullptr;
-  if (hero == nullptr || hero->playerIndex < 0 || hero->playerIndex > 3) return 0;
+  if (mine == nullptr) return 0;
+  const CCharDori* hero = mine->PlayerInfo().hero;
+  // The local user's hero lives in the hero mode's root, so its record usually
+  // holds none: its player number is then its slot, as every hero's is.
+  if (hero == nullptr) {
+    const int slot = session->LocalSlot();
+    return slot >= 0 && slot <= 3 ? slot : 0;
+  }
+  if (hero->playerIndex < 0 || hero->playerIndex > 3) return 0;
   return hero->playerIndex;
 }
 

@@ -13,7 +13,8 @@ void AdhocSendToFast(const uint8_t* packet, int slot);
 void AdhocSendAll(const uint8_t* packet);
 void AdhocSendTo(const uint8_t* packet, int slot);
 
-// The player number of the local user's hero; 0 when the local user holds no slot or no hero.
+// The player number of the local user's hero (its slot when its record holds
+// no hero); 0 when the local user holds no slot.
 int GetMyNetDori();
 
 // Installs the sends and GetMyNetDori as the hero mode's versus link.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "modes/dori/root/CDoriZemra.h"
+#include "net/VersusSend.h"
 #include "net/versus/VersusPacketProc.h"
 #include "net/versus/VersusSessionPackets.h"
 #include "runtime/Global.h"
@@ -103,6 +104,20 @@ TEST_F(VersusPacketProcTest, OwnPacketsAreIgnoredOrActedOnByType) {
   EXPECT_EQ(root_->QuestTimer().elapsed, 0.0f);
   EXPECT_EQ(root_->QuestTimer().previousShownRemaining, 123.0f);
   EXPECT_EQ(root_->QuestTimer().shownRemaining, static_cast<float>(root_->QuestTimer().limit));
+}
+
+// A player in another slot than 0 knows its own packets by its slot, not by player 0's.
+TEST_F(VersusPacketProcTest, TheLocalPlayersOwnPacketsAreKnownByItsSlot) {
+  Session().FreeAUID(0);
+  Session().AssignAUID(3, Me());
+  ASSERT_EQ(Session().LocalSlot(), 3);
+  Own()->playerIndex = 3;
+  Ready();
+  EXPECT_EQ(GetMyNetDori(), 3);
+  Feed(3, hgtools::WriteFlagControl(5, 1));
+  EXPECT_FALSE(Flag(5));
+  Feed(1, hgtools::WriteFlagControl(6, 1));
+  EXPECT_TRUE(Flag(6));
 }
 
 TEST_F(VersusPacketProcTest, FlagsAreLimitedAndAWinIsOnlyAnnouncedByItsWinner) {
