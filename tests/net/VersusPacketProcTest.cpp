@@ -231,6 +231,21 @@ TEST_F(VersusPacketProcTest, FightRecordsNameFourPlayersAndTownXIsANumber) {
   EXPECT_EQ(peer_->townArea, 5);
 }
 
+TEST_F(VersusPacketProcTest, AJoinerIsTakenIntoTheBattleItAsksFor) {
+  scenes::Layers()->Layer(2).currentSceneId = kDoriBattleSceneId;
+  Own()->battle.battleId = 5;
+  Own()->battle.participants = 0x01;
+  // Another battle's joiner is refused; this one's is added.
+  Feed(1, hgtools::WriteFightRecord(20, 6, 2, 0, 0x02));
+  EXPECT_EQ(Own()->battle.participants, 0x01);
+  Feed(1, hgtools::WriteFightRecord(20, 5, 2, 0, 0x02));
+  EXPECT_EQ(Own()->battle.participants, 0x03);
+  EXPECT_EQ(peer_->battle.battleId, 5);
+  // An answer means something in the field only.
+  Feed(1, hgtools::WriteFightAnswer(1, 9, 0, 0, 0x02));
+  EXPECT_EQ(peer_->battle.battleId, 5);
+}
+
 TEST_F(VersusPacketProcTest, ParamSyncEquipmentAndNeverSentTypesAreChecked) {
   Feed(1, hgtools::WriteParamSync(1000, 40, 300, 7));
   EXPECT_EQ(peer_->level, 7);
