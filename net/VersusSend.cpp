@@ -6,6 +6,7 @@
 
 #include "net/CGameNetWork.h"
 #include "net/CGameSocket.h"
+#include "net/versus/VersusPacketChecks.h"
 #include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/VersusLink.h"
@@ -13,14 +14,10 @@
 
 namespace {
 
-constexpr int kStampSceneLayer = 2;
-
 void Stamp(uint8_t* packet, const CGameNetWork& session) {
   const uint64_t lobby = session.CurrentLobbyID().ConvertToUint64();
   for (int i = 0; i < 8; ++i) packet[i] = static_cast<uint8_t>(lobby >> (8 * i));
-  CSeqManagerMeta* layers = scenes::Layers();
-  const int scene = layers != nullptr ? layers->Layer(kStampSceneLayer).currentSceneId : 0;
-  packet[8] = static_cast<uint8_t>(scene & 0xFF);
+  packet[8] = static_cast<uint8_t>(versus::LayerTwoSceneId() & 0xFF);
 }
 
 void SendStamped(const uint8_t* packet, int slot, bool reliable) {

@@ -100,11 +100,9 @@ void PakePro_BattleLose(std::span<const uint8_t> packet, int sender, CCharDori*,
     return;
   }
   // The killer's record is found by its hero's player number, never indexed by it.
-  for (int slot = 0; killer != kNoPlayerKiller && slot < 4; ++slot) {
-    CGameNetPlayer::Info* info = CGameNetWork::GetPlayerInfo(slot);
-    if (info == nullptr || info->hero == nullptr || info->hero->playerIndex != killer) continue;
-    if (info->killCount < INT32_MAX) ++info->killCount;
-    break;
+  if (CGameNetPlayer* record = killer != kNoPlayerKiller ? versus::RecordOfPlayer(killer) : nullptr) {
+    int32_t& kills = record->PlayerInfo().killCount;
+    if (kills < INT32_MAX) ++kills;
   }
   if (OwnPacket(sender, root)) return;
   Queue(packet, sender);
