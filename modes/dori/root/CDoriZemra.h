@@ -461,6 +461,23 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   bool IsOwnHero(const CCharacterSkeleton* character) override;
   int ObtainItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori* hero) override;
 
+  // ==== Online versus: the packets about the own hero and the quest ====
+  // Each does nothing outside an online session. Fight records are written
+  // into the own hero before they go out.
+  void SendTimeSync(int slot);
+  void SendHostTimeOnFlag();
+  void SendEquipment();
+  void SendParamSync();
+  void SendTimeBack();
+  void SendFieldPosition(int kind, int value);
+  void SendFieldMove(int direction, int tileX, int tileY, float stepX, float stepY, int frames, int dash, int attack);
+  void SendFieldHostile();
+  void SendFieldInvincible();
+  void SendInToTheBattle();
+  void RequestPermissionFight(int32_t battleId, bool againstPlayer, int32_t team, const uint8_t involved[kPlayerSlots]);
+  void SendPermissionFight(bool answer, int kind, int player);
+  void SendTownState(int value, int flag);
+
   // ==== Quest flow and play ====
   // The quest states after the start-up ones (QuestState); Update runs the
   // step of each, several of them falling through into the next in one frame.
