@@ -99,6 +99,7 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   int Terrain() const { return terrain_; }
   const char* Label() const { return label_; }
   bool WonByElimination() const { return wonByElimination_; }
+  bool SideTwoWon() const { return sideTwoWin_; }
   float Zoom() const { return zoom_; }
   int ZoomMode() const { return zoomMode_; }
   float BossX() const { return bossX_; }
@@ -406,6 +407,8 @@ class CDoriBattle : public CSeqSkeleton, public DoriBattlePort {
   bool noEscape_ = false;
   bool halveGold_ = false;
   bool wonByElimination_ = false;
+  // Online: a hero of side 2 left by the far gate, which ends its fight undecided.
+  bool sideTwoWin_ = false;
   bool runLabel_ = false;
   // The dungeon leaves the hero's dash marker as its fight left it.
   bool keepDashMarker_ = false;

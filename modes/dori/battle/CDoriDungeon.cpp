@@ -144,18 +144,31 @@ int CDoriDungeon::CheckEnd() {
   // answer, the castle turns a win (its far gate or its last enemy) into the
   // stage clear, which replaces the scenes while the castle stays undecided.
   int result = CDoriBattle::CheckEnd();
+  const bool online = online_ != nullptr;
+  if (online && result == kWon) {
+    // Online only the far gate ends the fight; the last enemy going does not.
+    if (wonByElimination_) {
+      wonByElimination_ = false;
+      result = kUndecided;
+    } else if (Hero().status[kStatSide] == 2) {
+      // The far gate of a hero who came from the other side is no win over
+      // the players it ran from.
+      sideTwoWin_ = true;
+    }
+  }
   if (mode_ == kDungeon) return result;
-  if (result == kWon) {
-    if (mode_ == kCastle) ClearCastle();
+  if (result == kWon && !online) {
+    ClearCastle();
     result = kUndecided;
   }
-  if (result != kUndecided || mode_ != kCastle) return result;
+  if (result != kUndecided) return result;
 
   // The last blow of the castle's fight never takes the hero with it.
   for (const BattleActor& actor : objects_) {
     if (actor.inUse && actor.status[kStatSide] == enemyTeam_ && !actor.Falling()) return result;
   }
   BattleActor& hero = Hero();
+  if (online && hero.status[kStatSide] != 1) return result;
   if (hero.inUse && hero.status[kStatHp] <= 0) {
     hero.status[kStatHp] = 1;
     if (hero.character != nullptr) hero.character->GetAttributes()[kStatHp] = 1;

@@ -27,6 +27,13 @@ int ByteOf(float value) { return static_cast<int>(value / 10.0f); }
 
 DoriOnlineBattle::DoriOnlineBattle(CDoriBattle& battle) : battle_(battle) {}
 
+DoriOnlineBattle::~DoriOnlineBattle() {
+  // The battle's actors have let go of their characters by now; the root still holds the hero.
+  CCharDori* own = battle_.root_ != nullptr ? battle_.root_->State().ownHero : nullptr;
+  DoriNetCommand dropped;
+  if (own != nullptr) own->PopNetCommand(&dropped);
+}
+
 int DoriOnlineBattle::MyPlayer() const { return VersusMyPlayerNumber(); }
 
 void DoriOnlineBattle::Log(const char* what, int sender, const GamePacket& packet) const {
@@ -302,7 +309,9 @@ void DoriOnlineBattle::AfterPlay() {
     if (++timeoutFrames_ >= kLonelyFrames) Finish(kResultForced);
   } else if (status_ == ADH_STS_BATTLE_END) {
     int result = CDoriBattle::kLost;
-    if (claimed_ && storedResult_ != CDoriBattle::kWon) {
+    if (battle_.sideTwoWin_) {
+      result = kResultForced;
+    } else if (claimed_ && storedResult_ != CDoriBattle::kWon) {
       result = kResultForced;
     } else if (storedResult_ == CDoriBattle::kWon) {
       result = CDoriBattle::kWon;

@@ -48,6 +48,9 @@ class DoriOnlineBattle {
   };
 
   explicit DoriOnlineBattle(CDoriBattle& battle);
+  // The queued events go with the battle, and so does the own hero's oldest
+  // network command, which the battle has taken up.
+  ~DoriOnlineBattle();
   DoriOnlineBattle(const DoriOnlineBattle&) = delete;
   DoriOnlineBattle& operator=(const DoriOnlineBattle&) = delete;
 

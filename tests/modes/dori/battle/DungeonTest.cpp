@@ -10,6 +10,7 @@
 
 #include "modes/dori/DoriSceneClasses.h"
 #include "modes/dori/battle/CDoriDungeon.h"
+#include "modes/dori/battle/DoriOnlineBattle.h"
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -29,6 +30,7 @@
 #include "tests/support/SceneBindings.h"
 #include "tools/writers/ContainerWriter.h"
 #include "tools/writers/EncounterTableWriter.h"
+#include "tools/writers/GamePacketWriter.h"
 #include "tools/writers/ObjectTableWriter.h"
 #include "tools/writers/ScratchGameFolder.h"
 #include "tools/writers/TileMapWriter.h"
@@ -292,6 +294,51 @@ TEST_F(DungeonTest, TheCastleFallsToTheFarGateOrToTheLastEnemyOnce) {
     EXPECT_EQ(root_->questCleared, 1);
     EXPECT_EQ(Layer(2).requestedSceneId, CDoriZemra::kStaffRollSceneId);
     EXPECT_EQ(dungeon.WonByElimination(), !c.gate);
+  }
+}
+
+TEST_F(DungeonTest, OnlineOnlyTheFarGateEndsItAndASideTwoHeroEndsUndecided) {
+  root_->State().online = true;
+  struct Case {
+    const char* what;
+    int mode;
+    int role;  // 1 puts the hero on side 2
+    bool gate;
+    int checkEnd;
+    int result;  // once the claim comes back as a win
+  };
+  const Case cases[] = {
+      {"dungeon gate, side 1", CDoriDungeon::kDungeon, 0, true, CDoriBattle::kWon, CDoriBattle::kWon},
+      {"dungeon gate, side 2", CDoriDungeon::kDungeon, 1, true, CDoriBattle::kWon, CDoriBattle::kForced},
+      {"castle gate wins online, no clear", CDoriDungeon::kCastle, 0, true, CDoriBattle::kWon, CDoriBattle::kWon},
+      {"dungeon last enemy", CDoriDungeon::kDungeon, 0, false, CDoriBattle::kUndecided, CDoriBattle::kUndecided},
+      {"castle last enemy", CDoriDungeon::kCastle, 0, false, CDoriBattle::kUndecided, CDoriBattle::kUndecided},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root_->questCleared = 0;
+    Hero().role = c.role;
+    Hero().battle.battleId = 400001;
+    Hero().battle.participants = 1;
+    CDoriDungeon& dungeon = Start(c.mode, "1_0/7_1_1");
+    ASSERT_NE(dungeon.Online(), nullptr);
+    if (c.gate) {
+      // The far gate of each side is the other's start.
+      dungeon.Hero().x = c.role == 1 ? -500.0f : 2700.0f;
+    } else {
+      DefeatAll();
+    }
+    EXPECT_EQ(dungeon.CheckEnd(), c.checkEnd);
+    EXPECT_EQ(dungeon.SideTwoWon(), c.gate && c.role == 1);
+    EXPECT_EQ(root_->questCleared, 0);
+    if (c.checkEnd != CDoriBattle::kWon) continue;
+    // Alone in the battle, this machine leads: its own claim decides.
+    dungeon.Update();
+    ASSERT_EQ(dungeon.Online()->State(), DoriOnlineBattle::ADH_STS_SYNC_RESULT);
+    dungeon.PushNetEvent(0, hgtools::WritePreResult(1, 0, 0).data());
+    dungeon.PushNetEvent(0, hgtools::WriteResult(1).data());
+    for (int frame = 0; frame < 3 && dungeon.Result() == CDoriBattle::kUndecided; ++frame) dungeon.Update();
+    EXPECT_EQ(dungeon.Result(), c.result);
   }
 }
 
