@@ -260,7 +260,9 @@ void PakePro_PermissionFight_Y(std::span<const uint8_t> packet, int sender, CCha
   CDoriField* field = LayerTwoField();
   if (field == nullptr) return;
   if (packet[kGamePacketPayload] != 1) {
-    field->battleSyncKind = 0;
+    // The wait runs out: the field gives the battle up on its next frame.
+    // Clearing the sync kind instead would end the wait as agreed and start it.
+    field->battleSyncCountdown = 0;
     return;
   }
   const DoriBattleEntry record = ReadFightRecord(packet.data() + kGamePacketPayload + 1);

@@ -108,7 +108,10 @@ int CDoriField::Init(int reason, const char* text) {
     global->countdown = 0;
     global->countdownReload = 0;
   }
-  if (hero != nullptr) hero->hitFlash = 0;
+  if (hero != nullptr) {
+    hero->safetyCount = 0;
+    hero->hitFlash = 0;
+  }
   // The stage's tables may have been loaded again since the last visit.
   ForgetTileIndex();
   skyLookedUp_ = false;
@@ -131,7 +134,9 @@ int CDoriField::Init(int reason, const char* text) {
   }
   if (minimapRebuild) BuildMinimap();
   decideRearmed = 0;
+  if (hero != nullptr) hero->hostile = 0;
   EffectSetDrawGroup(2);
+  if (Online()) SendPlace(1);
   battleSyncCountdown = 0;
   battlePending = 0;
   battleSyncKind = 0;
@@ -169,6 +174,7 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
       timer.running2 = 1;
       timer.running = Online() ? 0 : 1;
       root->SetQuestFlags(kPlayFlags, !Online());
+      if (Online()) PlaceMembers();
       break;
     case kBattleWon: {
       // The won battle hands back its label number as the flag it sets.
@@ -176,6 +182,7 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
       if (text[0] != '\0') {
         if (ReadNumber(text, &flag)) {
           SetEventFlag(flag, true);
+          ShareFlag(flag, true);
         } else {
           compat::LogLine("field: battle flag text is not a number; ignored");
         }
@@ -234,6 +241,10 @@ void CDoriField::EnterWithReason(int reason, const char* text) {
     default:
       break;
   }
+  // A hero back on the field cannot be met for a while on the other machines.
+  if (Online() && (reason == kBattleWon || reason == kBattleLost || reason == kRespawn || reason == kPlain)) {
+    root->SendFieldInvincible();
+  }
 }
 
 // The won dungeon's warp: "flag_x_y", then after a "/" the label the win starts.
@@ -250,6 +261,7 @@ void CDoriField::EnterFromDungeon(const char* text) {
   for (int i = 0; numbers && i < 3; ++i) numbers = ReadNumber(tokens.Token(i), &values[i]);
   if (numbers) {
     SetEventFlag(values[0], true);
+    ShareFlag(values[0], true);
     if (TileOnMap(values[1], values[2], "dungeon warp")) {
       root->State().fieldX = static_cast<float>(values[1]) * kGrid;
       root->State().fieldY = static_cast<float>(values[2]) * kGrid;
@@ -337,13 +349,32 @@ void CDoriField::StepState() {
       root->StartLabel(kRespawnLabel);
       state = kEntry;
       return;
+    case kBattleSyncFirst:
+      battleSyncCountdown = kBattleSyncFrames;
+      state = kBattleSyncWait;
+      [[fallthrough]];
+    case kBattleSyncWait:
+      if (!UpdateBattleSync()) return;
+      state = kBattleSyncLast;
+      [[fallthrough]];
+    case kBattleSyncLast:
+      // A battle still pending is requested by this frame's PostUpdate.
+      battleSyncKind = 0;
+      state = kEntry;
+      return;
+    case kStartWaitFirst:
+      if (UpdateWaitVSStandBy()) state = kStartConfirm;
+      return;
+    case kStartConfirm:
+      if (UpdateWaitVSConfirm()) state = kStartWaitLast;
+      return;
+    case kStartWaitLast:
+      if (!UpdateWaitVSGetReady()) return;
+      root->QuestTimer().running = 1;
+      root->SetQuestFlags(CDoriZemra::kFieldActive | CDoriZemra::kPauseAllowed, true);
+      state = kEntry;
+      return;
     default:
-      // The online battle sync and start waits have no session to wait for here.
-      if (state >= kStartWaitFirst && state <= kStartWaitLast) {
-        root->QuestTimer().running = 1;
-        root->SetQuestFlags(CDoriZemra::kFieldActive | CDoriZemra::kPauseAllowed, true);
-      }
-      if (state >= kBattleSyncFirst && state <= kStartWaitLast) state = kEntry;
       return;
   }
 }
@@ -384,11 +415,14 @@ void CDoriField::CheckEncounter() {
       node->targetX = node->x;
       node->targetY = node->y;
     }
+    // The others learn the hero's place now and then, spread over the players.
+    if (Online() && (root->frameCount + MyPlayerNumber() * 10) % 60 == 0) SendPlace(0);
   }
 
   bool fired = false;
   if (inputEnabled) {
     ReadStepInput();
+    CheckPlayerMeeting();
     if (tile >= 1) {
       fired = RunTileEvents(tile);
       if (fired) {
@@ -408,6 +442,9 @@ void CDoriField::CheckEncounter() {
   if (moveRequested) {
     node->MoveByVec({moveDelta[0], moveDelta[1]}, moveFrames);
     hero->SetDirection(moveDirection);
+    if (Online()) {
+      root->SendFieldMove(moveDirection, tileX, tileY, moveDelta[0], moveDelta[1], moveFrames, dash, 1);
+    }
   }
 
   // A roll that finds no battle lets the hero take one more step before the next.
@@ -442,7 +479,13 @@ void CDoriField::ReadStepInput() {
   root->State().skipCounter = 0;
   root->skipping = 0;
   int stepDirection = hero->GetDirection();
+  if (hero->safetyCount > 0) --hero->safetyCount;
   if (root->onlinePauseMenu != nullptr) return;
+  // A hero turning hostile gives up its safety time at once.
+  if (Online() && CWin32Input::Instance().GetKeyState(kHostileKey) == 0) {
+    hero->safetyCount = 0;
+    root->SendFieldHostile();
+  }
 
   int input = -1;
   if (inputEnabled) {
@@ -522,7 +565,8 @@ void CDoriField::ReadStepInput() {
   const DoriPart* mount = hero->GetPart(kPartRide);
   if (mount != nullptr && mount->value > 0) frames = frames * 0.25f * 3.0f;
   moveFrames = static_cast<int32_t>(frames / divisor);
-  stepCounted = counts && !Online() ? 1 : 0;
+  // Online a hero under its safety time or out to fight meets no monsters.
+  stepCounted = counts && (!Online() || (hero->safetyCount == 0 && hero->hostile == 0)) ? 1 : 0;
   if (!Online()) root->AddStatSteps(stepCounted);
   moveDirection = stepDirection;
 }
@@ -547,7 +591,7 @@ int CDoriField::PostUpdate() {
   if (state <= kIdle) root->DrawRemainTime();
   DrawMinimap();
   if (battleSyncKind != 0) {
-    if (state != 7) state = kBattleSyncFirst;
+    if (state != kBattleSyncWait) state = kBattleSyncFirst;
   } else if (battlePending) {
     RequestBattle();
   }
@@ -570,5 +614,6 @@ void CDoriField::RequestBattle() {
 int CDoriField::Draw() {
   if (root == nullptr) return 0;
   root->DrawHud();
+  if (Online() && !root->IsEventRunning() && !root->choiceWindowOpen) DrawPlayerMarkers();
   return 0;
 }

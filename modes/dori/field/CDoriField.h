@@ -44,6 +44,19 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   static constexpr int kMinimapLayer = 4;
   static constexpr float kMinimapTop = 36.0f;
   static constexpr uint32_t kMinimapMarker = 0xFFFF0000u;
+  // Online: the frames a battle request waits for its answers, the field
+  // safety time a hero returning to the field announces, and the key that
+  // turns the hero hostile.
+  static constexpr int32_t kBattleSyncFrames = 180;
+  static constexpr int kHostileKey = 9;
+  // The battle kinds of the sync: a fight between players, joining a battle.
+  static constexpr int32_t kSyncFight = 2;
+  static constexpr int32_t kSyncJoin = 3;
+  // A member's state as the field reads and writes it.
+  static constexpr int32_t kMemberLoading = 4;
+  static constexpr int32_t kMemberOnField = 5;
+  static constexpr int32_t kMemberStandingBy = 6;
+  static constexpr int32_t kMemberGo = 7;
 
   // The reasons the field is entered with (the request's integer).
   enum EnterReason : int {
@@ -66,8 +79,10 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
     kDrop = 4,
     kLand = 5,
     kBattleSyncFirst = 6,
+    kBattleSyncWait = 7,
     kBattleSyncLast = 8,
     kStartWaitFirst = 9,
+    kStartConfirm = 10,
     kStartWaitLast = 11,
   };
   // The kinds of field-event rows.
@@ -100,6 +115,23 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   void RequestMinimapRebuild() override { minimapRebuild = 1; }
   // The field's own tick lets input in again once the hero has arrived.
   void HoldInput() override { inputEnabled = 0; }
+
+  // ---- Online play. ----
+  // The start waits: every member stands by, the lobby owner sends the start
+  // time, every member starts its timer at that time. Each is true when over.
+  bool UpdateWaitVSStandBy();
+  bool UpdateWaitVSConfirm();
+  bool UpdateWaitVSGetReady();
+  // A hostile hero that meets another one on its tile asks for a fight; a
+  // hero stepping onto the tile of a hero in a battle asks to join it.
+  void CheckPlayerMeeting();
+  // The wait for the answers to a battle request; true when done or given up.
+  bool UpdateBattleSync();
+  // Where the other players are: a name over a near hero, an arrow towards a
+  // far one, an icon on the tile of one in another scene.
+  void DrawPlayerMarkers();
+  // This machine's player number, 0 offline or without a slot.
+  int MyPlayerNumber() const;
 
   // ---- The field tick and its parts. ----
   void CheckEncounter();
@@ -200,6 +232,15 @@ class CDoriField : public CSeqSkeleton, public DoriFieldState {
   void Warp(const tagCscvFieldEvent& row);
   void Slide(const tagCscvFieldEvent& row);
   void RequestBattle();
+  // The start of an online quest: every member's hero on the saved place.
+  void PlaceMembers();
+  // The own hero's place as the others see it (kind 1 on entry, 0 after).
+  void SendPlace(int kind);
+  // A flag the field sets or clears that every player keeps the same.
+  void ShareFlag(int flag, bool on);
+  // The battle terrain of the collision tile at a pixel position.
+  int32_t TerrainAt(float x, float y) const;
+  void DrawMarker(CCharDori& other, CCharDori& own);
 
   // The index of the field-event rows by layer-0 tile: rowsByTile_ holds the
   // row numbers grouped by tile, tileStart_[t] where tile t's group begins.

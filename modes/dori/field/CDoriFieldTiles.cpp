@@ -275,6 +275,7 @@ void CDoriField::Warp(const tagCscvFieldEvent& row) {
     node->targetX = node->x;
     node->targetY = node->y;
     moveRequested = 0;
+    if (Online()) SendPlace(0);
   }
   CPostSeq::SetFade(0xFF000000u, CPostSeq::kFadeIn, CPostSeq::Current(), kFadeFrames);
 }
@@ -314,12 +315,11 @@ bool CDoriField::SetupEncounter(float x, float y, int zone, int32_t labelNumber)
   const int32_t team = root->PickMonsterTeam(zone);
   if (team < 0) return false;
   battlePending = 1;
-  const int collision = map->GetChipAtPixel(2, x, y);
-  terrain = collision >= 2 ? collision - 2 : 0;
+  terrain = TerrainAt(x, y);
   battleLabel = labelNumber;
   monsterTeam = team;
   if (CCharDori* hero = Hero()) {
-    const int32_t player = root->GetMyPlayerNumber();
+    const int32_t player = MyPlayerNumber();
     hero->battle.kind = 0;
     hero->battle.monsterTeam = static_cast<int16_t>(team);
     hero->battle.battleId = (player + 1) * 100000 + frameCount % 100000;
