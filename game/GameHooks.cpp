@@ -12,6 +12,7 @@
 #include "net/SteamNet.h"
 #include "net/VersusSend.h"
 #include "net/versus/VersusPacketProc.h"
+#include "net/versus/VersusSceneClasses.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -63,6 +64,7 @@ void GameHooks::InitGame() {
   RegisterKnightSceneClasses();
   RegisterPrincessSceneClasses();
   RegisterSteamSceneClasses();
+  RegisterVersusSceneClasses();
   InstallSteamServiceHooks();
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using gametest::kUnbuiltSceneId;
+using gametest::kPrototypeMenuSceneId;
 constexpr const char* kEffectsOnMapPicture = "tests/data/effects_on_map.png";
 
 // Shows the sample title map and starts the effects once; the layer-0 host
@@ -52,15 +52,15 @@ class EffectShowScene final : public CSeqSkeleton {
 
 TEST(EffectsOnScreen, AMapWithABannerAndABurstMatchesItsStoredPicture) {
   struct Forget {
-    ~Forget() { UnregisterSceneClass(kUnbuiltSceneId); }
+    ~Forget() { UnregisterSceneClass(kPrototypeMenuSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kUnbuiltSceneId));
+  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kPrototypeMenuSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();
-  game.State()->seqManager->Layer(3).SetNextSeq(0, kUnbuiltSceneId, "");
+  game.State()->seqManager->Layer(3).SetNextSeq(0, kPrototypeMenuSceneId, "");
   game.Frames(12);
   ASSERT_NE(dynamic_cast<EffectShowScene*>(game.State()->seqManager->SceneOf(3)), nullptr);
   compat::image::Image picture;

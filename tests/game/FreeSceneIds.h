@@ -5,8 +5,7 @@ namespace gametest {
 
 // A developer sandbox's id, which the game has no scene for.
 inline constexpr int kSandboxSceneId = 22;
-// An id of the scene table whose class is not built yet: the online versus
-// result.
-inline constexpr int kUnbuiltSceneId = 44;
+// An id of the scene table whose class is not built: a prototype menu.
+inline constexpr int kPrototypeMenuSceneId = 86;
 
 }  // namespace gametest

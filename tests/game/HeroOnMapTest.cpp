@@ -24,7 +24,7 @@
 
 namespace {
 
-using gametest::kUnbuiltSceneId;
+using gametest::kPrototypeMenuSceneId;
 constexpr const char* kHeroOnMapPicture = "tests/data/hero_on_map.png";
 
 // Stands in for the field scene until the hero mode has one: loads the
@@ -88,9 +88,9 @@ class HeroWalkScene final : public CSeqSkeleton {
 
 TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPicture) {
   struct Forget {
-    ~Forget() { UnregisterSceneClass(kUnbuiltSceneId); }
+    ~Forget() { UnregisterSceneClass(kPrototypeMenuSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kUnbuiltSceneId));
+  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kPrototypeMenuSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
   game.Frame();
@@ -99,7 +99,7 @@ TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPictu
   ASSERT_NE(DoriQuestRoot::Find(), nullptr);
   // A new save's root asks for the naming first; the host takes its place.
   ASSERT_TRUE(hgtest::RunUntilQuestEntered(game));
-  game.State()->seqManager->Layer(2).SetNextSeq(0, kUnbuiltSceneId, "");
+  game.State()->seqManager->Layer(2).SetNextSeq(0, kPrototypeMenuSceneId, "");
   game.Frames(23);
   auto* scene = dynamic_cast<HeroWalkScene*>(game.State()->seqManager->SceneOf(2));
   ASSERT_NE(scene, nullptr);

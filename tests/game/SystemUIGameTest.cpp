@@ -17,7 +17,7 @@
 namespace {
 
 // An id of the scene table whose class is not built; the test binds its own host to it.
-constexpr int kUiHostSceneId = gametest::kUnbuiltSceneId;
+constexpr int kUiHostSceneId = gametest::kPrototypeMenuSceneId;
 
 // A dialog that shows guide kind 0 while it runs.
 class GuideHostScene final : public CSeqMimicry {
