@@ -20,9 +20,16 @@
 #include "compat/steam/SteamApi.h"
 #include "net/CGameNetPlayer.h"
 #include "net/CGameNetWork.h"
+#include "modes/dori/root/VersusResultRows.h"
+#include "runtime/Global.h"
+#include "runtime/progress/FlagSet.h"
+#include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/CSeqSkeleton.h"
+#include "world/chars/CCharDori.h"
 #include "runtime/save/SaveData.h"
 #include "steam/AchievementRecord.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ProcessLines.h"
 
 namespace hgtest {
 namespace {
@@ -32,11 +39,7 @@ constexpr int kLayers = 6;
 constexpr int kAchievements = 35;
 constexpr uint32_t kLargestAccount = 255;
 
-uint64_t WallMs() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
-}
+uint64_t WallMs() { return WallClockMs(); }
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
@@ -114,12 +117,6 @@ bool SameAnchor(const HarnessAnchor& a, const HarnessAnchor& b) {
          a.fragment == b.fragment;
 }
 
-// SIGTERM and SIGINT are held back from the start and only looked for.
-bool StopSignalled() {
-  sigset_t pending;
-  sigemptyset(&pending);
-  return sigpending(&pending) == 0 && (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1);
-}
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -132,9 +129,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 
 bool ParseHarnessAnchor(std::string_view text, HarnessAnchor& out) {
   HarnessAnchor anchor;
-  if (text.starts_with('~')) {
+  if (text.starts_with('~') || text.starts_with('!')) {
     if (text.size() < 2) return false;
-    anchor.kind = HarnessAnchor::Kind::kLog;
+    anchor.kind = text.starts_with('~') ? HarnessAnchor::Kind::kLog : HarnessAnchor::Kind::kInput;
     anchor.fragment = std::string(text.substr(1));
     out = std::move(anchor);
     return true;
@@ -283,21 +280,17 @@ HarnessPlayer::~HarnessPlayer() {
 }
 
 void HarnessPlayer::Note(const char* format, ...) {
-  if (report_ == nullptr) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(report_, format, args);
+  WriteLineV(report_, format, args);
   va_end(args);
-  std::fputc('\n', report_);
 }
 
 void HarnessPlayer::Mark(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(marks_, format, args);
+  WriteLineV(marks_, format, args);
   va_end(args);
-  std::fputc('\n', marks_);
-  std::fflush(marks_);
 }
 
 bool HarnessPlayer::Start() {
@@ -349,7 +342,11 @@ std::optional<int64_t> HarnessPlayer::AnchorFrame(const HarnessAnchor& anchor) c
 void HarnessPlayer::PressKeys(int64_t frame) {
   std::vector<std::pair<int, bool>> states;
   for (const HarnessKey& key : options_.keys) {
-    const std::optional<int64_t> base = AnchorFrame(key.anchor);
+    std::optional<int64_t> base = AnchorFrame(key.anchor);
+    // A key counted from a scene is pressed only while its layer still holds it.
+    if (key.anchor.kind == HarnessAnchor::Kind::kScene && lastScenes_[key.anchor.layer] != key.anchor.scene) {
+      base.reset();
+    }
     const bool inSpan = base && frame >= *base + key.from && frame <= *base + key.to;
     const bool down = inSpan && (key.period == 0 || (frame - *base - key.from) % key.period == 0);
     bool found = false;
@@ -406,6 +403,24 @@ void HarnessPlayer::Observe(int64_t frame) {
       }
     }
   }
+  // The result's rows as the result scene keeps them: count, first row in
+  // use, then each row's player number (-1 for an empty row).
+  std::string rows;
+  Global* global = game_->State();
+  if (global != nullptr && global->seqManager != nullptr) {
+    auto* holder = dynamic_cast<VersusResultRowsHolder*>(global->seqManager->Layer(2).scene);
+    if (const VersusResultRows* list = holder != nullptr ? holder->ResultRows() : nullptr) {
+      rows = std::to_string(list->count) + " " + std::to_string(list->firstUsed);
+      for (const CCharDori* hero : list->heroes) rows += " " + std::to_string(hero != nullptr ? hero->ownerNumber : -1);
+    }
+  }
+  if (rows != lastRows_) {
+    lastRows_ = rows;
+    if (!rows.empty()) {
+      Note("rows %lld %s", static_cast<long long>(frame), rows.c_str());
+      Mark("rows %s", rows.c_str());
+    }
+  }
   const int semantics = MySemantics();
   if (semantics != lastSemantics_) {
     lastSemantics_ = semantics;
@@ -413,6 +428,31 @@ void HarnessPlayer::Observe(int64_t frame) {
     Mark("semantics %d", semantics);
   }
   std::fflush(report_);
+}
+
+bool HarnessPlayer::ReadInput(int64_t frame) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (!inputOpen_ || ::poll(&input, 1, 0) <= 0) return inputOpen_;
+  char bytes[256];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+    inputOpen_ = false;
+    return false;
+  }
+  if (got > 0) input_.append(bytes, static_cast<size_t>(got));
+  for (size_t end = input_.find('\n'); end != std::string::npos; end = input_.find('\n')) {
+    const std::string word(Trim(std::string_view(input_).substr(0, end)));
+    input_.erase(0, end + 1);
+    Note("input %lld %s", static_cast<long long>(frame), word.c_str());
+    for (AnchorSeen& seen : anchors_) {
+      if (seen.anchor.kind == HarnessAnchor::Kind::kInput && !seen.frame && seen.anchor.fragment == word) {
+        seen.frame = frame;
+      }
+    }
+  }
+  // A word too long for a line is dropped, so the buffer stays small.
+  if (input_.size() > 1024) input_.clear();
+  return true;
 }
 
 void HarnessPlayer::Finish() {
@@ -428,6 +468,14 @@ void HarnessPlayer::Finish() {
     }
     Note("save %s", hex.c_str());
   }
+  std::string flags;
+  if (const Global* global = game_->State(); global != nullptr && global->eventFlags != nullptr) {
+    for (int flag = 0; flag < FlagSet::kFlags; ++flag) {
+      if (global->eventFlags->Test(flag)) flags += " " + std::to_string(flag);
+    }
+  }
+  Note("flags%s", flags.c_str());
+  Mark("flags%s", flags.c_str());
   const std::array<LayerState, 6> layers = game_->Layers();
   for (int layer = 0; layer < kLayers; ++layer) Note("final %d %d", layer, layers[layer].currentSceneId);
   std::string achieved;
@@ -460,20 +508,13 @@ int HarnessPlayer::Run() {
   const char* reason = "frames";
   Observe(frame);
   while (true) {
-    if (StopSignalled()) {
+    if (StopSignalPending()) {
       reason = "signal";
       break;
     }
-    if (inputOpen_) {
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (::poll(&input, 1, 0) > 0) {
-        char bytes[256];
-        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
-          reason = "input";
-          break;
-        }
-      }
+    if (!ReadInput(frame)) {
+      reason = "input";
+      break;
     }
     if (frame >= options_.frameLimit) break;
     if (options_.endAnchor) {

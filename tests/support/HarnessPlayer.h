@@ -17,7 +17,7 @@ class HeadlessGame;
 // A moment of the run a key script counts from: the start, the k-th time a
 // layer takes a scene, or the first log line holding a fragment.
 struct HarnessAnchor {
-  enum class Kind { kStart, kScene, kLog };
+  enum class Kind { kStart, kScene, kLog, kInput };
   Kind kind = Kind::kStart;
   int layer = 0;
   int scene = 0;
@@ -39,8 +39,10 @@ struct HarnessKey {
 // Script entries, separated by ';' or line feeds ('#' starts a comment):
 //   FRAME[-FRAME[/PERIOD]]:KEY         from the start; with a period, tapped
 //                                      on every PERIOD-th frame of the span
-//   @LAYER.SCENE[#K]+FRAME[-FRAME]:KEY the K-th time (1st) the layer takes the scene
+//   @LAYER.SCENE[#K]+FRAME[-FRAME]:KEY the K-th time (1st) the layer takes the
+//                                      scene, and only while it holds it
 //   @~FRAGMENT+FRAME[-FRAME]:KEY       the first log line that holds the fragment
+//   @!WORD+FRAME[-FRAME]:KEY           the first line WORD on standard input
 // Keys: up, down, left, right, triangle, decide, cancel, square, pause, or
 // vkN for keyboard key N. False with the reason for a bad entry.
 bool ParseHarnessScript(std::string_view text, std::vector<HarnessKey>& out, std::string* error);
@@ -96,6 +98,9 @@ class HarnessPlayer {
   void PressKeys(int64_t frame);
   void Observe(int64_t frame);
   void Finish();
+  // Takes in standard input's lines (each one a word for the input anchors);
+  // false once it has ended.
+  bool ReadInput(int64_t frame);
   void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Mark(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::optional<int64_t> AnchorFrame(const HarnessAnchor& anchor) const;
@@ -108,8 +113,10 @@ class HarnessPlayer {
   std::vector<AnchorSeen> anchors_;
   std::vector<int> lastScenes_;
   size_t logSeen_ = 0;
+  std::string lastRows_;
   int lastSemantics_ = -1;
   bool inputOpen_ = true;
+  std::string input_;
 };
 
 // The program's body: arguments, the run, the exit code.
