@@ -54,6 +54,12 @@ constexpr int32_t kEndOfCourse = 100;
 constexpr int32_t kTotalResultRow = 999;
 constexpr int kQuestLength = 6;
 constexpr int32_t kFirstGuestStage = 58;
+// A versus race: the goal row of player n needs the mark of player n's
+// machine and sets the race's end, whose reservation starts the result.
+constexpr int32_t kFirstPlayerMarkFlag = 193;
+constexpr int32_t kRaceEndedFlag = 99;
+constexpr int32_t kCmdQuestControl = 22;
+constexpr int32_t kOnlineClear = 4;
 
 std::vector<std::string> Split(const char* text) {
   std::vector<std::string> parts;
@@ -128,18 +134,23 @@ std::set<uint8_t> ReachableTiles(const FieldMap& map, int x, int y) {
   return tiles;
 }
 
-// Whether a label of the script runs the quest clear among its rows.
-bool LabelClears(const std::vector<UNREALTIME_TBL>& script, const std::string& label) {
+// Whether a label of the script runs the command among its rows.
+bool LabelRuns(const std::vector<UNREALTIME_TBL>& script, const std::string& label, int32_t kind, int32_t sub) {
   for (size_t i = 0; i < script.size(); ++i) {
     if (!script[i].IsLabel() || label != std::string(script[i].name, strnlen(script[i].name, sizeof script[i].name))) {
       continue;
     }
     const uint8_t owner = script[i].labelId;
     for (size_t j = i; j < script.size() && script[j].ownerLabel == owner; ++j) {
-      if (script[j].kind == kCmdQuestEnd && script[j].sub == kQuestClear) return true;
+      if (script[j].kind == kind && script[j].sub == sub) return true;
     }
   }
   return false;
+}
+
+// Whether a label of the script runs the quest clear among its rows.
+bool LabelClears(const std::vector<UNREALTIME_TBL>& script, const std::string& label) {
+  return LabelRuns(script, label, kCmdQuestEnd, kQuestClear);
 }
 
 // The string list's names, over every sub-table.
@@ -268,6 +279,20 @@ class SampleQuestTest : public ::testing::Test {
       }
       for (const auto& action : eventList) {
         if (action.id == event.action && action.type == tagCscvEventList::kLabel && LabelClears(script, action.text1)) {
+          clears = true;
+        }
+      }
+    }
+    for (const auto& event : fieldEvents) {
+      const bool playerGoal =
+          event.requiredFlag >= kFirstPlayerMarkFlag && event.requiredFlag < kFirstPlayerMarkFlag + 4;
+      if (!playerGoal || event.setFlag != kRaceEndedFlag || !reached.contains(static_cast<uint8_t>(event.tile))) {
+        continue;
+      }
+      for (const auto& action : eventList) {
+        if (action.id == tagCscvEventList::kAtLoad && action.type == tagCscvEventList::kReserve &&
+            static_cast<int32_t>(action.value[1]) == kRaceEndedFlag &&
+            LabelRuns(script, action.text1, kCmdQuestControl, kOnlineClear)) {
           clears = true;
         }
       }

@@ -142,6 +142,16 @@ bool ChildProcess::Signal(int signal) const { return pid_ > 0 && ::kill(pid_, si
 
 void ChildProcess::CloseInput() { CloseFd(input_); }
 
+bool ChildProcess::Write(std::string_view text) {
+  while (input_ >= 0 && !text.empty()) {
+    const ssize_t put = ::write(input_, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+  return input_ >= 0;
+}
+
 std::optional<int> ChildProcess::WaitExit(Ms limit) {
   if (pid_ <= 0) return std::nullopt;
   const auto deadline = Clock::now() + limit;

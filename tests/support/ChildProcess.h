@@ -46,6 +46,8 @@ class ChildProcess {
   bool Signal(int signal) const;
   // Ends the program's input.
   void CloseInput();
+  // Writes to the program's input; false once it is closed or gone.
+  bool Write(std::string_view text);
   // The exit code once the program ended on its own within `limit`; -1 for
   // a program ended by a signal; std::nullopt while it still runs.
   std::optional<int> WaitExit(Ms limit);

@@ -118,6 +118,7 @@ void BuildSampleDesigns(SampleTree& tree) {
                                                          .Add(kSampleKnightTrapDesignFile)
                                                          .Add(kSampleKnightResultDesignFile)
                                                          .Add(kSamplePrincessDesignFile)
+                                                         .Add(kSampleVersusDesignFile)
                                                          .Bytes());
 }
 

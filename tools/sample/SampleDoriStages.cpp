@@ -531,6 +531,8 @@ void SampleStageStart(int32_t stageId, int* x, int* y) {
   *y = stage.startY;
 }
 
+std::vector<uint8_t> SampleCaravanTown() { return CaravanTown(); }
+
 int32_t SampleNextStage(int32_t stageId) {
   if (stageId < 0 || stageId >= kQuestStageCount) return tagCscvMapSetting::kNoStage;
   return stageId + 1 < kQuestStageCount ? stageId + 1 : kEndOfCourse;
@@ -546,6 +548,7 @@ void BuildSampleDoriStages(SampleTree& tree) {
   tree.AddGlobalTable(kSampleCommonScript, CommonScript());
   tree.AddFile(std::string(kEventPictureFolder) + kClearPicture, ClearPicture());
   for (int32_t id : SampleStageIds()) {
+    if (id == kSampleVersusRaceStage) continue;  // the race brings its own field and dictionary
     const SampleStage stage = StageOf(id);
     tree.AddFile(std::string("res/mapdata/yushaMap/") + MapName(stage), FieldMap(stage));
     const std::vector<uint8_t> dictionary = StageDictionary(stage);

@@ -7,6 +7,7 @@
 #include "tools/sample/SampleTree.h"
 #include "runtime/save/SaveData.h"
 #include "tools/writers/MapSettingWriter.h"
+#include "tools/writers/TextField.h"
 
 namespace hgtools {
 namespace {
@@ -49,6 +50,12 @@ std::vector<uint8_t> StageList() {
   for (int32_t map = 0; map < static_cast<int32_t>(std::size(kMaps)); ++map) {
     tagCscvMapSetting& record = stages.Add(kFirstVersusMap + map, kMaps[map], map);
     NameSampleStageTables(record);
+    if (record.id == kSampleVersusRaceStage) {
+      std::string text;
+      for (const std::string& line : SampleVersusRaceStartText()) text += line + "\n";
+      SetText(record.startText, text);
+      continue;
+    }
     MapSettingWriter::SetStartText(
         record, {"posX=2", "posY=2", "pos2X=12", "pos2Y=2", "pos3X=2", "pos3Y=10", "pos4X=12", "pos4Y=10", "time=180"});
   }

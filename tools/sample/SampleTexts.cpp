@@ -156,6 +156,19 @@ constexpr KnownText kKnownTexts[] = {
     // The trap-making night's prompts.
     {402, "Choose"},
     {411, "Make"},
+    // The versus screens: a player's state, the rule rows and their two
+    // total-time choices, and the game over's two lines.
+    {81, "Racing"},
+    {82, "Left"},
+    {112, "Total time"},
+    {113, "Ruin"},
+    {114, "Player fights"},
+    {115, "Sold out"},
+    {116, "Short"},
+    {117, "Long"},
+    {130, "Time is up!"},
+    {131, "Nobody reached the goal."},
+    {389, "Watching"},
 };
 
 std::string TextOf(int index, const char* language) {

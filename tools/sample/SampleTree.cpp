@@ -43,6 +43,8 @@ constexpr SampleBuilder kBuilders[] = {
     &BuildSampleTitle,
     &BuildSampleStages,
     &BuildSampleDoriStages,
+    &BuildSampleVersusRace,
+    &BuildSampleVersusScenes,
     &BuildSampleStaffroll,
     &BuildSampleDoriCaravan,
     &BuildSampleDoriGameOver,

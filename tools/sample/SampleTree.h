@@ -164,12 +164,32 @@ inline constexpr int32_t kSampleCompanionObject = 30;
 inline constexpr const char* kSampleCommonTimeTable = "Common_Dori_rtt.dat";
 inline constexpr const char* kSampleCommonScript = "Common_Dori_urtt.dat";
 void BuildSampleDoriStages(SampleTree& tree);
+// The first versus map is a race: a 12 x 8 field whose goal (bottom-right
+// corner of the open ground) names the player who reaches it first (flag
+// 95 + n on player n's machine, flag 193 + n) and ends the race (flag 99);
+// once 99 is set, the end label stops the timer and shows the result. Its
+// four start tiles all lie up and left of the goal. With it the two
+// total-time tables, each ending the race through "adhoc_even".
+inline constexpr int32_t kSampleVersusRaceStage = 150;
+inline constexpr int32_t kSampleVersusRaceSeconds = 180;
+inline constexpr const char* kSampleVersusEndLabel = "VERSUS_END";
+void BuildSampleVersusRace(SampleTree& tree);
+// The race's start text: the four players' start tiles and its time.
+std::vector<std::string> SampleVersusRaceStartText();
+void SampleVersusRaceGoal(int* x, int* y);
+// The versus scenes' pictures and packs under res/texture/adhoc (both looks),
+// their designs (the result window "Adhoc_Result" and the root's design
+// states "DoriUIState39" ... "DoriUIState62"), named in the design list.
+inline constexpr const char* kSampleVersusDesignFile = "UI_DoriAdhoc.dat";
+void BuildSampleVersusScenes(SampleTree& tree);
 // The stage ids of the stage list: 0 to 60, the courses 100 and 101 and the versus maps 150 to 159.
 std::vector<int32_t> SampleStageIds();
 // Names the tables, map, towns and music of a sample stage in its record; true.
 bool NameSampleStageTables(tagCscvMapSetting& record);
 // The start tile of a sample stage (where its field's path begins).
 void SampleStageStart(int32_t stageId, int* x, int* y);
+// The caravan's stop of the sample stages: its wagon and the way on.
+std::vector<uint8_t> SampleCaravanTown();
 // The stage that follows a sample stage: the quest's next stage, 100 (the
 // total result) after its last, none for the others.
 int32_t SampleNextStage(int32_t stageId);

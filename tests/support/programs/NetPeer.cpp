@@ -25,6 +25,7 @@
 #include "net/SteamNet.h"
 #include "net/SteamNetStartSync.h"
 #include "net/SteamNetUtil.h"
+#include "tests/support/ProcessLines.h"
 
 namespace hgtest {
 namespace {
@@ -32,11 +33,7 @@ namespace {
 constexpr uint32_t kLargestAccount = 255;
 constexpr size_t kLongestName = 63;
 
-uint64_t WallMs() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
-}
+uint64_t WallMs() { return WallClockMs(); }
 
 uint32_t SteadyMs() {
   return static_cast<uint32_t>(
@@ -103,10 +100,8 @@ NetPeer::NetPeer(Options options, std::FILE* out) : options_(std::move(options))
 void NetPeer::Report(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(out_, format, args);
+  WriteLineV(out_, format, args);
   va_end(args);
-  std::fputc('\n', out_);
-  std::fflush(out_);
 }
 
 bool NetPeer::Start() {
@@ -231,11 +226,7 @@ void NetPeer::MaybeSendStart() {
   Report("sync sent");
 }
 
-bool NetPeer::StopSignalled() {
-  sigset_t pending;
-  sigemptyset(&pending);
-  return sigpending(&pending) == 0 && (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1);
-}
+bool NetPeer::StopSignalled() { return StopSignalPending(); }
 
 bool NetPeer::InputEnded() {
   if (!inputOpen_) return true;
