@@ -8,6 +8,7 @@
 #include "modes/dori/menu/GamePauseEquip.h"
 #include "modes/dori/menu/MultiBackMainMenu.h"
 #include "runtime/Global.h"
+#include "runtime/scene/CSeqManagerMeta.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
@@ -33,6 +34,14 @@ constexpr float kWideRight = 823.0f;
 constexpr float kClassicWideRight = 807.0f;
 // Options left through their last row close the menu too.
 constexpr int kOptionsLeftByLastRow = 1;
+
+// Layer 3 shows a scene of its own (a layer never asked for one holds none).
+bool OverlaySceneRuns() {
+  CSeqManagerMeta* layers = scenes::Layers();
+  if (layers == nullptr) return false;
+  const int scene = layers->Layer(3).currentSceneId;
+  return scene != 0 && scene != kSceneEmpty;
+}
 
 }  // namespace
 
@@ -136,7 +145,7 @@ bool GameMultiPauseMenu::Update() {
   if (options_.Running()) return UpdateOptions();
   if (closeRequest_) return false;
   // Another scene over the play (a notice, the leaderboard scene) takes the input.
-  if (!scenes::LayerHolds(3, kSceneEmpty)) return true;
+  if (OverlaySceneRuns()) return true;
   if (slideState == kOpen && question_ != nullptr) {
     if (CheckReturn()) return true;
     if (question_->Update()) {
