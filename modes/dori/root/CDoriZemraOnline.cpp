@@ -30,12 +30,12 @@ enum RootPacket : uint8_t {
   kTownWalkPacket = 22,
 };
 
-constexpr int kFlagSet = 1;
-constexpr int kFlagClear = 2;
+constexpr int kFlagOperationSet = 1;
+constexpr int kFlagOperationClear = 2;
 // Flags from here on belong to one machine and are never shared.
 constexpr int kFirstUnsharedFlag = 100;
 // Set when the versus game has ended.
-constexpr int kVersusEndedFlag = 99;
+constexpr int kVersusEndedFlagNumber = 99;
 // A step this long or longer, in pixels, is a whole tile.
 constexpr float kStepPixels = 62.0f;
 constexpr int kFieldInvincibleFrames = 180;
@@ -63,9 +63,9 @@ int8_t StepSign(float pixels) {
 
 uint8_t PlayerBit(int player) { return player >= 0 && player < 4 ? static_cast<uint8_t>(1u << player) : 0; }
 
-bool EventFlagOn(int flag) {
+bool VersusGameEnded() {
   const Global* global = Global::Existing();
-  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(flag);
+  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(kVersusEndedFlagNumber);
 }
 
 GamePacket TimeSyncPacket(const CGameTimer& timer) {
@@ -109,7 +109,7 @@ int CDoriZemra::PreUpdate() {
   if (const int sub = SubSceneId(); sub != kSceneEmpty && sub != 0) {
     const int phase = frameCount + kSyncPhasePerPlayer * GetMyPlayerNumber();
     if ((phase + kStatusPhase) % kSyncFrames == 0) SendParamSync();
-    if (session.IsHost() && !EventFlagOn(kVersusEndedFlag) && phase % kSyncFrames == 0) SendTimeSync(kVersusAllSlots);
+    if (session.IsHost() && !VersusGameEnded() && phase % kSyncFrames == 0) SendTimeSync(kVersusAllSlots);
   }
   return 0;
 }
@@ -117,7 +117,7 @@ int CDoriZemra::PreUpdate() {
 void CDoriZemra::SendFlagControl(int flag, bool on) {
   if (!state_.online || flag < 0 || flag >= kFirstUnsharedFlag) return;
   GamePacket packet(kFlagControlPacket);
-  packet.Put8(kGamePacketPayload, flag).Put8(kGamePacketPayload + 1, on ? kFlagSet : kFlagClear);
+  packet.Put8(kGamePacketPayload, flag).Put8(kGamePacketPayload + 1, on ? kFlagOperationSet : kFlagOperationClear);
   VersusSendAll(packet.bytes);
 }
 
@@ -135,7 +135,7 @@ void CDoriZemra::SendTimeSync(int slot) {
 // that ended the game, so that no member misses it or sees it before them.
 void CDoriZemra::SendHostTimeOnFlag() {
   VersusSession& session = CurrentVersusSession();
-  if (!state_.online || !session.IsHost() || !EventFlagOn(kVersusEndedFlag) || !session.MySlotReady()) return;
+  if (!state_.online || !session.IsHost() || !VersusGameEnded() || !session.MySlotReady()) return;
   VersusSendAll(TimeSyncPacket(questTimer_).bytes);
 }
 

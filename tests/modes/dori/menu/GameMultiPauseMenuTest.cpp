@@ -30,7 +30,6 @@ struct EndlessPage : CSeqMimicry {
 class GameMultiPauseMenuTest : public roottest::RootFixture {
  protected:
   GameMultiPauseMenuTest() {
-    AddDrawing();
     AddLayers({{1, 15}, {2, 32}, {3, 1}});
     CWin32Input::Instance().ResetKeyLayout();
     CWin32Input::Instance().Reset();

@@ -14,14 +14,14 @@
 
 namespace {
 
-struct Sent {
+struct RootSent {
   GamePacket packet;
   int slot;
   bool reliable;
 };
 
 // A session of four slots whose answers the test sets.
-class FakeSession final : public VersusSession {
+class FakeVersusSession final : public VersusSession {
  public:
   bool present[kSlots] = {};
   CCharDori* heroes[kSlots] = {};
@@ -84,14 +84,14 @@ class OnlineSendersTest : public roottest::RootFixture {
     session_.heroes[slot] = hero;
     return hero;
   }
-  const Sent& Only() {
+  const RootSent& Only() {
     EXPECT_EQ(sent_.size(), 1u);
-    static const Sent none{};
+    static const RootSent none{};
     return sent_.empty() ? none : sent_.back();
   }
 
-  FakeSession session_;
-  std::vector<Sent> sent_;
+  FakeVersusSession session_;
+  std::vector<RootSent> sent_;
 };
 
 TEST_F(OnlineSendersTest, FlagControlSendsFlagsBelowAHundredReliablyToAll) {
@@ -133,7 +133,7 @@ TEST_F(OnlineSendersTest, NothingGoesOutOfflineExceptTheInvincibilityNotice) {
   EXPECT_TRUE(sent_.empty());
   // The notice needs no test of its own: without a session the send drops it.
   root_->SendFieldInvincible();
-  const Sent& notice = Only();
+  const RootSent& notice = Only();
   EXPECT_EQ(notice.packet.Type(), 18);
   EXPECT_EQ(notice.packet.S16(10), 180);
   EXPECT_FALSE(notice.reliable);
@@ -145,7 +145,7 @@ TEST_F(OnlineSendersTest, StatusCarriesTimeHpGoldInSixteenBitsAndLevel) {
   Hero().level = 7;
   root_->QuestTimer().SetRemain(12345);
   root_->SendParamSync();
-  const Sent& status = Only();
+  const RootSent& status = Only();
   EXPECT_EQ(status.packet.Type(), 12);
   EXPECT_EQ(status.packet.S32(10), root_->QuestTimer().GetRemain());
   EXPECT_EQ(status.packet.S32(10) % 10, 0);
@@ -169,7 +169,7 @@ TEST_F(OnlineSendersTest, ASlotNotReadySendsNeitherTimeNorStatus) {
 TEST_F(OnlineSendersTest, TimeSyncGoesFastToTheSlotAsked) {
   root_->QuestTimer().total = 4321.9f;
   root_->SendTimeSync(2);
-  const Sent& sync = Only();
+  const RootSent& sync = Only();
   EXPECT_EQ(sync.packet.Type(), 2);
   EXPECT_EQ(sync.packet.S32(10), 4321);
   EXPECT_EQ(sync.slot, 2);
@@ -186,7 +186,7 @@ TEST_F(OnlineSendersTest, TheOwnersClosingTimeGoesReliablyOnceTheGameHasEnded) {
   EXPECT_TRUE(sent_.empty());
   session_.host = 0;
   root_->SendHostTimeOnFlag();
-  const Sent& sync = Only();
+  const RootSent& sync = Only();
   EXPECT_EQ(sync.packet.Type(), 2);
   EXPECT_EQ(sync.packet.S32(10), 9000);
   EXPECT_EQ(sync.slot, kVersusAllSlots);
@@ -195,7 +195,7 @@ TEST_F(OnlineSendersTest, TheOwnersClosingTimeGoesReliablyOnceTheGameHasEnded) {
 
 TEST_F(OnlineSendersTest, EquipmentSendsTheSixPartsReliably) {
   root_->SendEquipment();
-  const Sent& equipment = Only();
+  const RootSent& equipment = Only();
   EXPECT_EQ(equipment.packet.Type(), 11);
   for (int part = 0; part < kPartCount; ++part) {
     EXPECT_EQ(equipment.packet.S16(10 + 2 * part), Hero().GetEquipItem(part)) << part;
@@ -212,7 +212,7 @@ TEST_F(OnlineSendersTest, AStepIsAWholeTileFromSixtyTwoPixels) {
     SCOPED_TRACE(c.pixels);
     sent_.clear();
     root_->SendFieldMove(3, 4, 5, c.pixels, -c.pixels, 12, 1, 1);
-    const Sent& step = Only();
+    const RootSent& step = Only();
     EXPECT_EQ(step.packet.Type(), 16);
     EXPECT_EQ(step.packet.U8(13), c.sign);
     EXPECT_EQ(step.packet.U8(14), static_cast<uint8_t>(-static_cast<int8_t>(c.sign)));
@@ -282,7 +282,7 @@ TEST_F(OnlineSendersTest, AYesJoinsTheAskersFightAndANobodyGetsNoAnswer) {
   root_->SendPermissionFight(true, 2, 3);  // nobody plays number 3
   EXPECT_TRUE(sent_.empty());
   root_->SendPermissionFight(true, 2, 2);
-  const Sent& answer = Only();
+  const RootSent& answer = Only();
   EXPECT_EQ(answer.packet.Type(), 21);
   EXPECT_EQ(answer.slot, 2);
   EXPECT_EQ(answer.packet.U8(10), 1);
@@ -303,7 +303,7 @@ TEST_F(OnlineSendersTest, TheBattleStartAnnouncesTheRecordWithTheRoleReliably) {
   Hero().battle = DoriBattleEntry{400002, 0, 6, 0b1001};
   Hero().role = 2;
   root_->SendInToTheBattle();
-  const Sent& into = Only();
+  const RootSent& into = Only();
   EXPECT_EQ(into.packet.Type(), 19);
   const DoriBattleEntry record = ReadFightRecord(into.packet.bytes + 10);
   EXPECT_EQ(record.battleId, 400002);
@@ -346,7 +346,7 @@ TEST_F(OnlineSendersTest, TheWatchSendsStatusAndTheOwnersTimeOnTheirFrames) {
     sent_.clear();
     root_->frameCount = frame;
     root_->PreUpdate();
-    for (const Sent& s : sent_) (s.packet.Type() == 12 ? statusFrames : timeFrames).push_back(frame);
+    for (const RootSent& s : sent_) (s.packet.Type() == 12 ? statusFrames : timeFrames).push_back(frame);
   }
   EXPECT_EQ(statusFrames, (std::vector<int>{20, 80}));
   EXPECT_EQ(timeFrames, (std::vector<int>{50, 110}));
