@@ -13,6 +13,7 @@
 #include "net/VersusSend.h"
 #include "net/versus/VersusPacketProc.h"
 #include "net/versus/VersusSceneClasses.h"
+#include "net/versus/VersusSessionView.h"
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -94,6 +95,7 @@ void GameHooks::InstallSteamServiceHooks() {
   SetVersusWinnerNameSource(&CGameNetWork::WinnerGamerTagUtf8);
   SetVersusSessionEndHook(&CGameNetWork::Finalize);
   InstallVersusLink();
+  InstallVersusSessionView();
   InstallVersusPacketProc();
   // The status a scene replaces is kept in the game state's presence buffer.
   SetPresenceRowSetter([](int row, int number) {

@@ -112,7 +112,8 @@ int ObtainDoriItem(int32_t* gold, CCscvTable* itemRows, int itemIndex, CCharDori
       hero->EquipItem(itemIndex);
       hero->CalcStatus();
     }
-    // Online play shares the equipment once the online layer joins the quest.
+    // Online, the other players see the new piece at once.
+    if (CDoriZemra* root = CDoriZemra::Running()) root->SendEquipment();
     return row->kind == kItemKindRide ? kObtainRide : kObtainEquipped;
   }
   if (row->kind == kKeyItemKind) RecordKeyItem(global, *row);

@@ -54,24 +54,8 @@ bool MaskOfFour(const char* name, const DoriBattleEntry& record) {
   return false;
 }
 
-void Answer(CDoriZemra* root, bool yes, int state, int target) {
-  CCharDori* mine = root->State().ownHero;
-  if (mine == nullptr) return;
-  uint8_t packet[kGamePacketBytes] = {};
-  packet[kGamePacketType] = ADHOC_DORI_PERMISSIONFIGHT_Y;
-  if (yes) {
-    if (CGameNetPlayer* record = versus::RecordOfPlayer(target); record != nullptr && record->PlayerInfo().hero) {
-      const DoriBattleEntry& theirs = record->PlayerInfo().hero->battle;
-      mine->battle.battleId = theirs.battleId;
-      mine->battle.participants = static_cast<uint8_t>(theirs.participants | (1u << GetMyNetDori()));
-      mine->battle.monsterTeam = theirs.monsterTeam;
-    }
-    mine->battle.kind = static_cast<uint8_t>(state);
-  }
-  packet[kGamePacketPayload] = yes ? 1 : 0;
-  WriteFightRecord(mine->battle, packet + kGamePacketPayload + 1);
-  AdhocSendToFast(packet, target);
-}
+// The answer is the root's: it joins the asker's fight first when it says yes.
+void Answer(CDoriZemra* root, bool yes, int state, int target) { root->SendPermissionFight(yes, state, target); }
 
 cMovableNode* NodeOf(CCharDori* hero) { return hero != nullptr ? hero->GetNode() : nullptr; }
 
@@ -84,27 +68,6 @@ void JumpTo(cMovableNode* node, float x, float y) {
 }
 
 }  // namespace
-
-DoriBattleEntry ReadFightRecord(const uint8_t* bytes) {
-  DoriBattleEntry record;
-  int32_t id = 0;
-  std::memcpy(&id, bytes, 4);
-  record.battleId = id;
-  record.kind = bytes[4];
-  int16_t team = 0;
-  std::memcpy(&team, bytes + 6, 2);
-  record.monsterTeam = team;
-  record.participants = bytes[8];
-  return record;
-}
-
-void WriteFightRecord(const DoriBattleEntry& record, uint8_t* bytes) {
-  std::memset(bytes, 0, 12);
-  std::memcpy(bytes, &record.battleId, 4);
-  bytes[4] = record.kind;
-  std::memcpy(bytes + 6, &record.monsterTeam, 2);
-  bytes[8] = record.participants;
-}
 
 void PakePro_Type15(std::span<const uint8_t> packet, int sender, CCharDori* hero, CDoriZemra* root) {
   static constexpr const char* kName = "PakePro_Type15";

@@ -14,10 +14,6 @@ enum VersusFieldPacket : uint8_t {
   ADHOC_DORI_TOWNWALK = 22,
 };
 
-// The fight record a hero carries and packets 19-21 copy whole: 12 bytes from the given offset.
-DoriBattleEntry ReadFightRecord(const uint8_t* bytes);
-void WriteFightRecord(const DoriBattleEntry& record, uint8_t* bytes);
-
 // Same form as the battle handlers. Directions are 0-3, tiles on the current
 // map, steps -1 to 1, member masks name players 0-3 only and a town x is a
 // finite number; any other packet is logged and dropped.

@@ -60,30 +60,6 @@ bool LocalOwnsLobby() {
   return session != nullptr && session->IsHost();
 }
 
-void Put32(uint8_t* packet, int at, int32_t value) {
-  for (int i = 0; i < 4; ++i) packet[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
-
-void SendTimeSyncTo(CDoriZemra* root, int slot) {
-  uint8_t packet[kGamePacketBytes] = {};
-  packet[kGamePacketType] = ADHOC_DORI_TIMESYNC;
-  Put32(packet, kGamePacketPayload, static_cast<int32_t>(root->QuestTimer().total));
-  AdhocSendToFast(packet, slot);
-}
-
-void SendEquipmentToAll(CDoriZemra* root) {
-  CCharDori* hero = root->State().ownHero;
-  if (hero == nullptr) return;
-  uint8_t packet[kGamePacketBytes] = {};
-  packet[kGamePacketType] = ADHOC_DORI_EQUIPMENT;
-  for (int part = 0; part < kPartCount; ++part) {
-    const auto item = static_cast<uint16_t>(hero->GetEquipItem(part));
-    packet[kGamePacketPayload + 2 * part] = static_cast<uint8_t>(item);
-    packet[kGamePacketPayload + 2 * part + 1] = static_cast<uint8_t>(item >> 8);
-  }
-  AdhocSendAll(packet);
-}
-
 // The versus game has ended: the local player finishes and counts its win.
 void FinishVersus(CDoriZemra* root) {
   CGameNetWork* session = CGameNetWork::Instance();
@@ -162,7 +138,7 @@ void PakePro_TotalTimeRequest(std::span<const uint8_t> packet, int sender, CChar
   static constexpr const char* kName = "PakePro_TotalTimeRequest";
   Trace(kName, sender);
   if (!PacketAccepted(kName, ADHOC_DORI_TOTALTIMEREQUEST, packet, sender, root) || IsOwnPacket(sender, root)) return;
-  if (LocalOwnsLobby()) SendTimeSyncTo(root, sender);
+  if (LocalOwnsLobby()) root->SendTimeSync(sender);
 }
 
 void PakePro_RuleSettingTimer(std::span<const uint8_t> packet, int sender, CCharDori*, CDoriZemra* root) {
@@ -313,7 +289,7 @@ void PakePro_EquipRequest(std::span<const uint8_t> packet, int sender, CCharDori
   static constexpr const char* kName = "PakePro_EquipRequest";
   Trace(kName, sender);
   if (!PacketAccepted(kName, ADHOC_DORI_EQUIPREQUEST, packet, sender, root) || IsOwnPacket(sender, root)) return;
-  SendEquipmentToAll(root);
+  root->SendEquipment();
   if (CGameNetPlayer* record = versus::RecordOfPlayer(sender)) record->PlayerInfo().ready = 1;
 }
 
@@ -321,9 +297,9 @@ void PakePro_ResultRequest(std::span<const uint8_t> packet, int sender, CCharDor
   static constexpr const char* kName = "PakePro_ResultRequest";
   Trace(kName, sender);
   if (!PacketAccepted(kName, ADHOC_DORI_RESULTREQUEST, packet, sender, root) || !LocalOwnsLobby()) return;
-  uint8_t answer[kGamePacketBytes] = {};
-  answer[kGamePacketType] = ADHOC_DORI_RESULT;
-  Put32(answer, kGamePacketPayload, static_cast<int32_t>(root->QuestTimer().total));
+  GamePacket result(ADHOC_DORI_RESULT);
+  result.Put32(kGamePacketPayload, static_cast<int32_t>(root->QuestTimer().total));
+  uint8_t* answer = result.bytes;
   for (int i = 0; i < 5; ++i) answer[14 + i] = FlagOn(kFirstWinnerFlag + i) ? 1 : 0;
   for (int n = 0; n < 4; ++n) {
     CGameNetPlayer* record = versus::RecordOfPlayer(n);

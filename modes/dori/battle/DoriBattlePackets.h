@@ -55,6 +55,24 @@ inline NetEventEntry EventOf(const DoriNetCommand& command) {
   return event;
 }
 
+// The fight record a hero carries and packets 19-21 copy whole: 12 bytes from
+// the given offset (battle id, kind, a spare byte, team, member mask, three spare bytes).
+inline DoriBattleEntry ReadFightRecord(const uint8_t* bytes) {
+  DoriBattleEntry record;
+  std::memcpy(&record.battleId, bytes, 4);
+  record.kind = bytes[4];
+  std::memcpy(&record.monsterTeam, bytes + 6, 2);
+  record.participants = bytes[8];
+  return record;
+}
+inline void WriteFightRecord(const DoriBattleEntry& record, uint8_t* bytes) {
+  std::memset(bytes, 0, 12);
+  std::memcpy(bytes, &record.battleId, 4);
+  bytes[4] = record.kind;
+  std::memcpy(bytes + 6, &record.monsterTeam, 2);
+  bytes[8] = record.participants;
+}
+
 // The 24 bytes of a game packet with its fields read and written little-endian at their offsets.
 struct GamePacket {
   uint8_t bytes[kGamePacketBytes] = {};

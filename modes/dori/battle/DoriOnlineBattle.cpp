@@ -85,10 +85,7 @@ void DoriOnlineBattle::SpawnMembers(CCharDori* hero) {
 
 void DoriOnlineBattle::Start(CCharDori* hero) {
   if (hero == nullptr) return;
-  GamePacket into(ADHOC_DORI_INTOTHEBATTLE);
-  into.Put32(10, hero->battle.battleId).Put8(14, hero->role).Put16(16, hero->battle.monsterTeam);
-  into.Put32(18, hero->battle.participants);
-  VersusSendAll(into.bytes);
+  if (battle_.root_ != nullptr) battle_.root_->SendInToTheBattle();
   hero->lastBattleId = hero->battle.battleId;
 
   status_ = ADH_STS_INIT;

@@ -95,8 +95,9 @@ CDoriZemra::~CDoriZemra() {
   // The session goes with the root, while the members' heroes it points at
   // still stand: their records let them go before the heroes are deleted.
   if (state_.online) EndVersusSession();
-  // The menu's equipment page points at the own hero.
+  // The menus' equipment pages point at the own hero.
   DeletePauseMenu();
+  DeleteOnlinePauseMenu();
   shownPictureCount = 0;
   for (const char* design : kSharedDesigns) SetUIWindowLock(design, 0);
   CloseAllUIWindows();
@@ -181,9 +182,6 @@ int CDoriZemra::Exit() {
   return 0;
 }
 
-// The online session's watch: with no session to watch there is nothing to do.
-int CDoriZemra::PreUpdate() { return 0; }
-
 void CDoriZemra::SetQuestFlags(int32_t mask, bool on) {
   if (on) {
     questFlags |= mask;
@@ -250,9 +248,6 @@ int32_t CDoriZemra::FixedStageOfMode(int gameMode) {
                                         kSecondExtraStage};
   return gameMode >= 1 && gameMode <= 5 ? kStages[gameMode - 1] : 0;
 }
-
-// Flags are only shared in online versus play, which this root does not join.
-void CDoriZemra::SendFlagControl(int, bool) {}
 
 bool CDoriZemra::EventsBusy() {
   for (CUnrealTimeTable* table : state_.events) {

@@ -503,6 +503,8 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   static constexpr int kStaffRollSceneId = 41;
   static constexpr int kOnlineGameOverSceneId = 43;
   static constexpr int kOnlineClearSceneId = 44;
+  // Tells the player the session is gone; it replaces the root on layer 1.
+  static constexpr int kOnlineErrorSceneId = 45;
   static constexpr int kMessageBoxSceneId = 108;
   // An id the scene factory makes nothing for; a layer showing it takes no pause.
   static constexpr int kNoPauseSceneId = 95;
@@ -569,6 +571,12 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   // menu has closed or the action has run (the pause then closes).
   bool StepPauseMenu();
   void DeletePauseMenu();
+  // The online pause menu: made and opened on the player's request, run from
+  // Update while play goes on underneath, deleted once it reports its end
+  // (the field's prompts then go back into text slots 0 and 1).
+  void OpenOnlinePauseMenu();
+  void StepOnlinePauseMenu();
+  void DeleteOnlinePauseMenu();
   // What a yes in the pause menu asks of the root. Both delete the pause
   // menu with its question, so the root does them once the menu's update
   // has returned, never from inside it.

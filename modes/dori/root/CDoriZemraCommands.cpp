@@ -241,6 +241,8 @@ bool CDoriZemra::CmdQuestTimer(const DoriEventCommand& command) {
     SetQuestFlags(kQuestTimerOn, false);
     timerAutoStart = questTimer_.running;  // a later "on" counts again as before
     questTimer_.running = 0;
+    // The versus game ended: the owner's stopped time is everyone's.
+    SendHostTimeOnFlag();
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "modes/dori/field/GhostMarker.h"
+#include "modes/dori/menu/GameMultiPauseMenu.h"
 #include "modes/dori/menu/GamePauseMenu.h"
 #include "modes/dori/root/TimeColor.h"
 #include "modes/dori/telop/CTelop.h"
@@ -94,7 +95,8 @@ int CDoriZemra::Draw() {
       if (skipHint != 0) LoadingScreen::DrawLabel(nullptr, 640.0f, 684.0f, 1024.0f, 0);
     }
   }
-  // The online pause menu has no drawing of its own yet; offline the pause menu draws over everything.
+  // The pause menus draw over everything.
+  if (onlinePauseMenu != nullptr) onlinePauseMenu->Draw();
   if (pauseMenu != nullptr) pauseMenu->Draw();
   return 0;
 }

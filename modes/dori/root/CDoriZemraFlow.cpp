@@ -4,6 +4,7 @@
 #include "modes/dori/CDoriStatusWindow.h"
 #include "modes/dori/DoriLayers.h"
 #include "modes/dori/DoriScreen.h"
+#include "modes/dori/menu/GameMultiPauseMenu.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/input/CWin32Input.h"
@@ -65,6 +66,17 @@ float ClampLookAxis(float value, float mapPixels, float screenPixels) {
 
 }  // namespace
 
+void CDoriZemra::StepOnlinePauseMenu() {
+  if (onlinePauseMenu == nullptr) return;
+  if (onlinePauseCloseRequest != 0) {
+    onlinePauseMenu->RequestClose();
+    onlinePauseCloseRequest = 0;
+  }
+  if (onlinePauseMenu->Update()) return;
+  DeleteOnlinePauseMenu();
+  RefillFieldPrompts();
+}
+
 bool CDoriZemra::OnlinePlay() {
   const Global* global = Global::Existing();
   return global != nullptr && global->IsNetPlay();
@@ -82,8 +94,8 @@ int CDoriZemra::SubSceneId() {
 
 int CDoriZemra::Update() {
   if (OnlinePlay()) {
-    // The online pause menu arrives with the online menus; a root made
-    // offline takes no part in an online session's frames.
+    StepOnlinePauseMenu();
+    // A root made offline takes no part in an online session's frames.
     if (!state_.online) return 0;
   }
   if (QuestStatsSession* stats = StatsSession()) stats->Update();
@@ -277,7 +289,8 @@ bool CDoriZemra::CloseStatusWindow() {
   state_.hud = 1;
   if (CCharDori* hero = state_.ownHero) hero->CloseStatusWindow();
   SetSubSceneUpdate(kSubSceneLayer, true);
-  // Online, the other players see the new equipment once the online layer sends it.
+  // The other players see what the window changed.
+  SendEquipment();
   return true;
 }
 
@@ -291,6 +304,7 @@ void CDoriZemra::QuestClear() {
     hero->SetEquip(kPartRide, -1);
     hero->hitFlash = 0;
   }
+  SendEquipment();
 
   if (OnlinePlay()) {
     scenes::RequestSubScene(kOnlineClearSceneId, 0, "");

@@ -1,7 +1,12 @@
 // The quest root's characters: the player heroes by slot, the heroes of members who join, and the companions.
 #include <cstdio>
 
+#include "modes/dori/DoriLayers.h"
+#include "modes/dori/battle/CDoriBattle.h"
 #include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/VersusResultRows.h"
+#include "modes/dori/root/VersusSession.h"
+#include "runtime/scene/SceneRequests.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CharRecords.h"
 
@@ -68,14 +73,35 @@ void CDoriZemra::removeDori(CCharDori* hero) {
   if (hero == nullptr || hero == state_.ownHero || hero == savedHero) return;
   for (CCharDori*& held : playerHeroes) {
     if (held != hero) continue;
+    VersusSession& session = CurrentVersusSession();
+    for (int slot = 0; slot < VersusSession::kSlots; ++slot) {
+      if (session.SlotHero(slot) == hero) session.SetSlotHero(slot, nullptr);
+    }
+    // The sub-scene lets go of the hero before it is deleted.
+    const int sub = SubSceneId();
+    CSeqSkeleton* scene = scenes::SceneOn(dori::kSubSceneLayer, sub);
+    if (sub == kDoriDungeonSceneId || sub == kDoriBattleSceneId) {
+      if (auto* battle = dynamic_cast<CDoriBattle*>(scene)) battle->RemoveActorOf(hero);
+    } else if (sub == kOnlineClearSceneId || sub == kOnlineErrorSceneId) {
+      if (auto* holder = dynamic_cast<VersusResultRowsHolder*>(scene)) RemovePlayerSlot(holder->ResultRows(), hero);
+    }
     held = nullptr;
     delete hero;
     return;
   }
 }
 
-// Offline, and in a session that gave this machine no slot, the own player is number 0.
-int32_t CDoriZemra::GetMyPlayerNumber() const { return 0; }
+// The player number of the hero in the local slot; a local record that holds
+// no hero (the own hero lives here, not in the record) stands for its slot.
+// 0 offline and while this machine holds no slot.
+int32_t CDoriZemra::GetMyPlayerNumber() const {
+  const VersusSession& session = CurrentVersusSession();
+  const int slot = session.LocalSlot();
+  if (slot < 0 || slot >= VersusSession::kSlots) return 0;
+  const CCharDori* hero = session.SlotHero(slot);
+  if (hero == nullptr) return slot;
+  return hero->playerIndex >= 0 && hero->playerIndex < kPlayerSlots ? hero->playerIndex : 0;
+}
 
 CCharFriend* CDoriZemra::GetFriendChar(int i) {
   return i >= 0 && i < companionCount ? &companions[static_cast<size_t>(i)] : nullptr;

@@ -1,4 +1,5 @@
 // The quest root's pause menu: making it, running it with the action a yes asks for, and deleting it.
+#include "modes/dori/menu/GameMultiPauseMenu.h"
 #include "modes/dori/menu/GamePauseMenu.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "runtime/Global.h"
@@ -36,6 +37,20 @@ bool CDoriZemra::StepPauseMenu() {
       break;
   }
   return closed;
+}
+
+void CDoriZemra::OpenOnlinePauseMenu() {
+  onlinePauseRequest = 0;
+  if (onlinePauseMenu != nullptr) return;
+  onlinePauseCloseRequest = 0;
+  onlinePauseMenu = new GameMultiPauseMenu();
+  onlinePauseMenu->Open(CurrentStage());
+}
+
+void CDoriZemra::DeleteOnlinePauseMenu() {
+  delete onlinePauseMenu;
+  onlinePauseMenu = nullptr;
+  onlinePauseCloseRequest = 0;
 }
 
 void CDoriZemra::DeletePauseMenu() {

@@ -88,7 +88,8 @@ bool CDoriZemra::UpdatePlay() {
       scenes::LayerHolds(kSubSceneLayer, kDoriFieldSceneId) || scenes::LayerHolds(kSubSceneLayer, kTownSceneId);
   CCharDori* hero = state_.ownHero;
   if (fieldOrTown && !BattleOnOverlay() && hero != nullptr && *hero->GetHpPtr() <= 0) state_.questState = kQuestDeath;
-  // The online pause menu arrives with the online menus; its request waits until then.
+  // The online menu opens over running play; the root does not pause for it.
+  if (onlinePauseRequest != 0) OpenOnlinePauseMenu();
   return false;
 }
 

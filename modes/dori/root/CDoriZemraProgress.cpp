@@ -85,6 +85,7 @@ void CDoriZemra::ApplyStartText(const char* text, bool keep) {
   hero->SetGold(kStartGold);
   hero->CalcStatus();
   *hero->GetHpPtr() = hero->GetMaxHp();
+  SendEquipment();
 }
 
 void CDoriZemra::ApplyStartLines(const char* text, StartLines lines) {

@@ -392,6 +392,7 @@ void CDoriZemra::ResetStage() {
   RunEventActions(-1);
   if (CMapChip* map = CurrentMap()) map->Restore(true);
   goddessPrice = BalanceWhole(kGoddessPriceRow);
+  SendEquipment();
   QuestTimer().Reset();
   stageTimeTable.Rewind();
   commonTimeTable.Rewind();

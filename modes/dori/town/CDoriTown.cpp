@@ -26,6 +26,9 @@
 
 namespace {
 
+// The town reports the hero's place to the other players every this many frames.
+constexpr int kTownReportFrames = 30;
+
 using dori::kBlack;
 constexpr int kFadeFrames = 15;
 constexpr int kTownEffectGroup = 3;
@@ -262,6 +265,8 @@ bool CDoriTown::EnterPlaceDori() {
   const float y = DataClassicLook() ? 240.0f : (compact_ ? 268.0f : 372.0f);
   hero->GetNode()->SetPos(kEnterX, y);
   hero->SetDirection(1);
+  // The other players see the hero come in at the entrance.
+  root_->SendTownState(requestInt & 0xFF, 1);
   return true;
 }
 
@@ -269,7 +274,10 @@ bool CDoriTown::EnterWalkIn() {
   CCharDori* hero = Hero();
   if (hero == nullptr) return true;
   cMovableNode* node = hero->GetNode();
-  if (node->x >= kWalkInX) return true;
+  if (node->x >= kWalkInX) {
+    root_->SendTownState(requestInt & 0xFF, 0);
+    return true;
+  }
   node->SetPos(node->x + kWalkInStep, node->y);
   return false;
 }
@@ -285,6 +293,8 @@ bool CDoriTown::StartMain() {
 bool CDoriTown::UpdateMain() {
   UpdateTouch();
   UpdateDoriWalk();
+  // Where the hero walks, twice a second for the other players.
+  if (frameCount % kTownReportFrames == 0) root_->SendTownState(requestInt & 0xFF, 0);
   return false;
 }
 

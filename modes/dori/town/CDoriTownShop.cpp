@@ -285,8 +285,10 @@ bool CDoriTown::PrayForTime(const char* /*label*/, const char* argument) {
     if (!online) root_->AddStatGoldGiven(price);
     root_->goddessGoldGiven += price;
     hero->SetGold(gold - price);
-    // Online the other players are told instead; with no session nothing answers.
-    if (!online) {
+    // Online every player restores on the packet, the payer through its own copy.
+    if (online) {
+      root_->SendTimeBack();
+    } else {
       root_->goddessPrice += Whole(CCharDori::Balance(kGoddessRow, 2));
       state_ = kStartTimeRestore;
       refresh_ = 1;
