@@ -43,8 +43,8 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   game.Frame();
   // The sample, the music player, the gallery, the staff roll, the hero quest
   // and the evil-lord root's, world map's and results', battle's, summons' and
-  // event script's tables, and the knight battle's and its event script's.
-  ASSERT_EQ(UIDesignList::Count(), 16);
+  // event script's tables, the knight battle's and its event script's, and the versus scenes'.
+  ASSERT_EQ(UIDesignList::Count(), 17);
   EXPECT_EQ(UIDesignList::Manager(0)->RootCount(), 2);
   EXPECT_EQ(game.LogCount("refused"), 0u);
 

@@ -40,7 +40,8 @@ class FakeSession final : public VersusSession {
   }
   bool MySlotReady() const override { return InRange(localSlot) && semantics[localSlot] >= 4; }
   bool IsHost() const override { return host; }
-  int HostSlot() const override { return host ? localSlot : kNoSlot; }
+  // A guest's lobby is owned by player 1, so the root's watch finds its host.
+  int HostSlot() const override { return host ? localSlot : 1; }
   bool LostConnection() const override { return false; }
   int PlayerCount() const override {
     int n = 0;
