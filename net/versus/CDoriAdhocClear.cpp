@@ -117,7 +117,7 @@ int CDoriAdhocClear::Init(int, const char*) {
   localPlayer_ = root_ != nullptr && root_->State().online ? GetMyNetDori() : 0;
   localWinner_ = false;
   FillRows();
-  designState_ = kDesignResult;
+  versusscenes::SetGuideKind(root_, kDesignResult);
   SetPresenceRow(localWinner_ ? kPresenceBecameDori : kPresenceFailedDori);
   scenes::EmptyLayer(dori::kMessageLayer);
   scenes::RequestScene(dori::kOverlayLayer, versusscenes::kAutoSaveSceneId, 0, "");
@@ -131,10 +131,9 @@ int CDoriAdhocClear::Init(int, const char*) {
   return 0;
 }
 
-int CDoriAdhocClear::Exit() {
-  designState_ = 0;
-  return 0;
-}
+int CDoriAdhocClear::Exit() { return 0; }
+
+int32_t CDoriAdhocClear::DesignState() const { return versusscenes::GuideKind(root_); }
 
 int CDoriAdhocClear::Update() {
   // The dialog asked for and not yet started counts as running.
@@ -169,6 +168,7 @@ void CDoriAdhocClear::HandleKeys() {
 
 int CDoriAdhocClear::Draw() {
   // The result window draws through the design; nothing shows while the autosave runs.
+  if (!scenes::LayerHolds(dori::kOverlayLayer, versusscenes::kAutoSaveSceneId)) versusscenes::ActivateGuide(root_);
   return 0;
 }
 

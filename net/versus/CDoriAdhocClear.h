@@ -32,7 +32,8 @@ class CDoriAdhocClear : public CSeqSkeleton, public VersusResultRowsHolder {
   const VersusResultRows& Rows() const { return rows_; }
   bool LocalWinner() const { return localWinner_; }
   int32_t VersusTimeMs() const { return versusTimeMs_; }
-  int32_t DesignState() const { return designState_; }
+  // The kind the root's button guide shows, -1 without one.
+  int32_t DesignState() const;
   // The row count, the heroes taking part.
   int32_t RowCount() const { return rowCount_; }
 
@@ -49,6 +50,5 @@ class CDoriAdhocClear : public CSeqSkeleton, public VersusResultRowsHolder {
   int32_t rowCount_ = 0;
   int32_t versusTimeMs_ = 0;
   int32_t localPlayer_ = 0;
-  int32_t designState_ = 0;
   bool localWinner_ = false;
 };

@@ -83,15 +83,14 @@ int CDoriAdhocGameover::Init(int, const char*) {
     root_->ClearMessageWindow();
   }
   SetPresenceRow(kPresenceFailedDori);
-  designState_ = kDesignGameOver;
+  versusscenes::SetGuideKind(root_, kDesignGameOver);
   versusscenes::ReopenLobby();
   return 0;
 }
 
-int CDoriAdhocGameover::Exit() {
-  designState_ = 0;
-  return 0;
-}
+int CDoriAdhocGameover::Exit() { return 0; }
+
+int32_t CDoriAdhocGameover::DesignState() const { return versusscenes::GuideKind(root_); }
 
 void CDoriAdhocGameover::StepCursor(int direction) {
   int slot = cursor_;
@@ -126,6 +125,7 @@ int CDoriAdhocGameover::Draw() {
   DrawBackground();
   DrawMessage();
   DrawPlayerCards();
+  versusscenes::ActivateGuide(root_);
   return 0;
 }
 

@@ -29,7 +29,8 @@ class CDoriAdhocGameover : public CSeqSkeleton {
   int Draw() override;
 
   int32_t Cursor() const { return cursor_; }
-  int32_t DesignState() const { return designState_; }
+  // The kind the root's button guide shows, -1 without one.
+  int32_t DesignState() const;
 
  private:
   // Steps one slot at a time (at most four) to the next slot holding a member.
@@ -41,5 +42,4 @@ class CDoriAdhocGameover : public CSeqSkeleton {
 
   CDoriZemra* root_ = nullptr;
   int32_t cursor_ = 0;
-  int32_t designState_ = 0;
 };

@@ -137,6 +137,10 @@ void CDoriAdhocStageSelect::BuildMapTable() {
   compat::LogLine("versus stage select: the stage list has no versus map %d", kFirstMapId);
 }
 
+void CDoriAdhocStageSelect::SetDesign(int state) { versusscenes::SetGuideKind(root_, state); }
+
+int32_t CDoriAdhocStageSelect::DesignState() const { return versusscenes::GuideKind(root_); }
+
 const char* CDoriAdhocStageSelect::MapName(int index) const {
   return index >= 0 && index < kMapCount ? mapNames_[index] : "";
 }

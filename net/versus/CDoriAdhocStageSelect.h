@@ -56,13 +56,14 @@ class CDoriAdhocStageSelect : public CSeqSkeleton {
   int32_t RuleRow() const { return ruleRow_; }
   int16_t Countdown() const { return countdown_; }
   bool LeaveQuestionOpen() const { return messageBox_ != 0; }
-  int32_t DesignState() const { return designState_; }
+  // The kind the root's button guide shows, -1 without one.
+  int32_t DesignState() const;
   int32_t StartPosition() const { return startPosition_; }
   // The map's name from the stage list, "" when the list lacks it.
   const char* MapName(int index) const;
 
  private:
-  void SetDesign(int state) { designState_ = state; }
+  void SetDesign(int state);
   void OpenLeaveQuestion();
   void UpdateLeaveQuestion();
   void UpdateHostMap();
@@ -82,7 +83,6 @@ class CDoriAdhocStageSelect : public CSeqSkeleton {
   int32_t ruleRow_ = 0;
   int16_t countdown_ = kCountdownFrames;
   uint8_t messageBox_ = 0;
-  int32_t designState_ = 0;
   char mapNames_[kMapCount][65] = {};
   int32_t startPosition_ = 0;
   uint32_t lastEarlyRuleMs_ = 0;

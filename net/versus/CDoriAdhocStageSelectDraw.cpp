@@ -10,6 +10,7 @@
 #include "runtime/text/TextSlot.h"
 #include "runtime/text/TextTable.h"
 #include "runtime/ui/system/CSystemUI.h"
+#include "net/versus/VersusSceneSteps.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int CDoriAdhocStageSelect::Draw() {
   DrawPlayers();
   if (messageBox_ == 0) DrawCursors();
   if (countdown_ > 0) DrawCountdown();
+  versusscenes::ActivateGuide(root_);
   return 0;
 }
 

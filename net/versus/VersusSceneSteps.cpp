@@ -3,6 +3,7 @@
 
 #include "compat/steam/SteamApi.h"
 #include "modes/dori/DoriLayers.h"
+#include "modes/dori/root/CDoriZemra.h"
 #include "net/CGameNetWork.h"
 #include "net/SteamNetMatching.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -87,6 +88,18 @@ bool LayerBusyWith(int layer, int sceneId) {
   CSeqManagerMeta* layers = scenes::Layers();
   return layers != nullptr && layer >= 0 && layer < CSeqManagerMeta::kLayers &&
          layers->Layer(layer).requestedSceneId == sceneId;
+}
+
+void SetGuideKind(CDoriZemra* root, int kind) {
+  if (root != nullptr && root->buttonGuide != nullptr) root->buttonGuide->SetKind(kind, root->buttonGuide->Mode());
+}
+
+void ActivateGuide(CDoriZemra* root) {
+  if (root != nullptr && root->buttonGuide != nullptr) root->buttonGuide->Activate();
+}
+
+int GuideKind(const CDoriZemra* root) {
+  return root != nullptr && root->buttonGuide != nullptr ? root->buttonGuide->GetKind() : OperateExpl::kNone;
 }
 
 bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }

@@ -5,6 +5,7 @@
 
 #include "compat/steam/SteamTypes.h"
 
+class CDoriZemra;
 class CGameNetPlayer;
 
 namespace versusscenes {
@@ -47,6 +48,12 @@ void ResetCamera();
 bool HoldsMember(const CGameNetPlayer* record);
 // The layer shows the scene, or has it asked for and not yet started.
 bool LayerBusyWith(int layer, int sceneId);
+// The root's button guide shows the kind from now on; nothing without a root or guide.
+void SetGuideKind(CDoriZemra* root, int kind);
+// The guide is the one drawn this frame (the scenes call it from their draw).
+void ActivateGuide(CDoriZemra* root);
+// The kind the root's guide shows, -1 without a root or guide.
+int GuideKind(const CDoriZemra* root);
 // A fresh press this frame.
 bool Pressed(int key);
 // A fresh press or a repeat of a held key (menu repeat).

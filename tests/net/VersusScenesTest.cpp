@@ -3,12 +3,19 @@
 
 #include <memory>
 
+#include "modes/dori/root/CDoriZemra.h"
+#include "modes/dori/root/VersusSession.h"
 #include "net/CGameNetWork.h"
 #include "net/SteamNetGameRule.h"
 #include "net/versus/CAdHocInitializer.h"
 #include "net/versus/CDoriAdhocError.h"
 #include "net/versus/CDoriAdhocGameover.h"
 #include "net/versus/CDoriAdhocStageSelect.h"
+#include "net/versus/VersusSessionView.h"
+#include "runtime/services/VersusSessionEnd.h"
+#include "runtime/text/TextTable.h"
+#include "runtime/ui/system/OperateExpl.h"
+#include "tests/runtime/ui/system/GuideFixture.h"
 #include "platform/input/LogicalKeys.h"
 #include "runtime/scene/SceneFactory.h"
 #include "tests/modes/dori/root/RootFixture.h"
@@ -25,7 +32,30 @@ class VersusScenesTest : public roottest::PlayedSceneFixture, public SessionKit 
   }
   void TearDown() override {
     scene_.reset();
+    if (root_ != nullptr) {
+      // The root ends the session as it goes, as in the game.
+      Layer(1).scene = nullptr;
+      delete root_;
+      root_ = nullptr;
+    }
     EndSession();
+    SetVersusSessionEndHook(nullptr);
+    SetVersusSession(nullptr);
+    global_->netPlay = 0;
+    FreeTextTable();
+  }
+  // The hero mode's root made online over the running session, seated in layer 1
+  // under the given sub-scene, as the matching scene leaves it.
+  CDoriZemra& SeatOnlineRoot(int layer2SceneId = 0) {
+    InstallVersusSessionView();
+    SetVersusSessionEndHook(&CGameNetWork::Finalize);
+    global_->netPlay = 1;
+    root_ = SeatRoot(layer2SceneId);
+    return *root_;
+  }
+  // Every text "Text<n>", a few their own.
+  static void GiveTexts(const std::vector<std::pair<int, std::string>>& texts = {}) {
+    Texts().LoadFromBytes(sysuitest::TextTableBytes(texts));
   }
   CSeqSkeleton& PlayedScene() override { return *scene_; }
   // One frame of the network, then of the scene.
@@ -46,6 +76,68 @@ class VersusScenesTest : public roottest::PlayedSceneFixture, public SessionKit 
 
   std::unique_ptr<CSeqSkeleton> scene_;
 };
+
+// ---- The root online ----
+
+TEST_F(VersusScenesTest, TheOnlineRootTakesItsSlotAndGivesTheMembersPresentTheirHeroes) {
+  GiveTexts({{CFontDevice::kRankNameText, "RankText"}});
+  CFontDevice& font = *global_->fontDevice;
+  ASSERT_TRUE(font.SetTagName(CFontDevice::kRankName, "Mine"));
+  ASSERT_TRUE(StartAsOwner());
+  ASSERT_NE(PeerEnters(2), nullptr);
+  ASSERT_NE(PeerEnters(3), nullptr);
+  // A member whose persona carries the black star.
+  std::snprintf(Session().Record(2)->PlayerInfo().name, sizeof Session().Record(2)->PlayerInfo().name,
+                "\x81\x9A" "Star\x81\x9A");
+  for (int slot = 0; slot < 3; ++slot) ASSERT_EQ(Session().Record(slot)->PlayerInfo().hero, nullptr) << slot;
+
+  CDoriZemra& root = SeatOnlineRoot();
+  CCharDori* own = root.State().ownHero;
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->playerIndex, Session().LocalSlot());
+  EXPECT_EQ(own->drawOrder, Session().LocalSlot());
+  EXPECT_STREQ(own->name, Session().GetMyPlayerInfo()->PlayerInfo().name);
+  EXPECT_EQ(Session().GetMyPlayerInfo()->PlayerInfo().hero, own);
+  EXPECT_EQ(own->shown, 0);
+  struct Member {
+    int slot;
+    const char* name;
+  } members[] = {{1, "Peer2"}, {2, "\x81\x99" "Star\x81\x99"}};
+  for (const Member& member : members) {
+    SCOPED_TRACE(member.slot);
+    CCharDori* hero = Session().Record(member.slot)->PlayerInfo().hero;
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->playerIndex, member.slot);
+    EXPECT_EQ(hero->drawOrder, own->playerIndex);
+    EXPECT_EQ(hero->sceneId, CCharDori::kFieldSceneId);
+    EXPECT_EQ(hero->shown, 0);
+    EXPECT_STREQ(hero->name, member.name);
+    int held = 0;
+    for (CCharDori* each : root.playerHeroes) held += each == hero ? 1 : 0;
+    EXPECT_EQ(held, 1);
+  }
+  // A member who comes later gets one hero from the session, no second one.
+  ASSERT_NE(PeerEnters(4), nullptr);
+  CCharDori* late = Session().Record(3)->PlayerInfo().hero;
+  ASSERT_NE(late, nullptr);
+  for (int i = 0; i < CDoriZemra::kPlayerSlots; ++i) {
+    for (int k = 0; k < i; ++k) EXPECT_NE(root.playerHeroes[i], root.playerHeroes[k]) << i << " " << k;
+    EXPECT_NE(root.playerHeroes[i], nullptr) << i;
+  }
+
+  ASSERT_NE(root.buttonGuide, nullptr);
+  EXPECT_FLOAT_EQ(root.buttonGuide->Depth(), 5000.0f);
+  EXPECT_EQ(root.buttonGuide->GetKind(), OperateExpl::kNone);
+  // Online the rank text stands for this machine's player; the own name comes back as the root goes.
+  EXPECT_STREQ(font.GetTagName(CFontDevice::kRankName), "RankText");
+  EXPECT_STREQ(root.savedPlayerName, "Mine");
+  root.Exit();
+  EXPECT_EQ(root.buttonGuide, nullptr);
+  Layer(1).scene = nullptr;
+  delete root_;
+  root_ = nullptr;
+  EXPECT_STREQ(font.GetTagName(CFontDevice::kRankName), "Mine");
+}
 
 // ---- The matching scene ----
 
@@ -100,8 +192,10 @@ class StageSelectTest : public VersusScenesTest {
   void SetUp() override {
     VersusScenesTest::SetUp();
     ASSERT_TRUE(StartAsOwner());
+    SeatOnlineRoot(CDoriAdhocStageSelect::kSceneId);
     scene_ = std::make_unique<CDoriAdhocStageSelect>();
     scene_->Init(0, "");
+    ASSERT_EQ(Select().DesignState(), CDoriAdhocStageSelect::kDesignStart);
     Step();
   }
   CDoriAdhocStageSelect& Select() { return Scene_<CDoriAdhocStageSelect>(); }
@@ -199,6 +293,7 @@ TEST_F(VersusScenesTest, TheGameOverCursorStepsOverEmptySlots) {
   // Slot 1's member goes: the members hold slots 0 and 2.
   Session().FreeAUID(1);
   Session().Record(1)->SetAuid(4);
+  SeatOnlineRoot(CDoriAdhocGameover::kSceneId);
   scene_ = std::make_unique<CDoriAdhocGameover>();
   scene_->Init(0, "");
   auto& gameOver = Scene_<CDoriAdhocGameover>();

@@ -10,6 +10,8 @@
 #include "modes/dori/ObtainDoriItem.h"
 #include "modes/dori/field/GhostMarker.h"
 #include "modes/dori/root/CEventReserver.h"
+#include "modes/dori/root/VersusSession.h"
+#include "compat/win32/Random.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
 #include "runtime/FrontEndValues.h"
@@ -28,8 +30,10 @@
 #include "runtime/tables/TextureService.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
+#include "runtime/text/TextTable.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/util/WholeNumber.h"
+#include "runtime/util/cMovableNode.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/CCharKnight.h"
 #include "world/chars/CCharPrincess.h"
@@ -47,6 +51,29 @@ constexpr int kBounceWallRow = 26;
 using dori::kLayoutScale;
 // Flags every stage record and the common set hold from the quest's first start on.
 constexpr int kStandingSaveFlags[] = {295, 327, 359, 391, 423};
+// The online button guide stands over every sub-scene.
+constexpr float kOnlineGuideDepth = 5000.0f;
+// The worn parts and the ride a member's hero starts with.
+constexpr int kStartParts = 6;
+// A member's name shows the black star of its persona as the white one: the
+// black star marks this machine's own player.
+constexpr unsigned char kStarLead = 0x81;
+constexpr unsigned char kBlackStarTrail = 0x9A;
+constexpr unsigned char kWhiteStarTrail = 0x99;
+
+// The member's name (16 bytes, need not end inside them) with its black stars whitened.
+void MemberHeroName(const char* member, char (&name)[CDoriZemra::kSavedNameSize + 1]) {
+  std::snprintf(name, sizeof name, "%.*s", CDoriZemra::kSavedNameSize, member != nullptr ? member : "");
+  for (size_t i = 0; name[i] != '\0'; ++i) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    if (!doubleByte || name[i + 1] == '\0') continue;
+    if (lead == kStarLead && static_cast<unsigned char>(name[i + 1]) == kBlackStarTrail) {
+      name[i + 1] = static_cast<char>(kWhiteStarTrail);
+    }
+    ++i;
+  }
+}
 
 }  // namespace
 
@@ -83,6 +110,7 @@ CDoriZemra::CDoriZemra() {
   // The online session's members and the offline stats session join through
   // the quest services; offline, with no session, the root plays alone.
   state_.online = global != nullptr && global->IsNetPlay();
+  if (state_.online) JoinOnlineSession();
   // The ghost race is an offline race on normal difficulty.
   if (!state_.online && (global == nullptr || global->Progress().hard_mode == 0)) ghostMarker = new GhostMarker();
   CreateCompanions();
@@ -90,8 +118,77 @@ CDoriZemra::CDoriZemra() {
   stagesReached = CountStagesReached();
 }
 
+void CDoriZemra::JoinOnlineSession() {
+  // Online the text device shows the rank text for this machine's player; the
+  // player's own name comes back when the root goes.
+  Global* global = Global::Existing();
+  CFontDevice* font = global != nullptr ? global->fontDevice : nullptr;
+  if (font != nullptr) {
+    std::snprintf(savedPlayerName, sizeof savedPlayerName, "%.*s", kSavedNameSize - 1,
+                  font->GetTagName(CFontDevice::kRankName));
+    font->SetTagName(CFontDevice::kRankName, GetTextById(CFontDevice::kRankNameText));
+  }
+
+  VersusSession& session = CurrentVersusSession();
+  CCharDori* own = state_.ownHero;
+  const int local = session.LocalSlot();
+  if (own != nullptr && local >= 0 && local < VersusSession::kSlots) {
+    own->playerIndex = local;
+    own->drawOrder = local;
+    char name[kSavedNameSize + 1] = {};
+    std::snprintf(name, sizeof name, "%.*s", kSavedNameSize, session.SlotName(local));
+    own->SetName(name);
+  }
+  // The members already in the lobby get their heroes here; a member who
+  // joins later gets one from the session as its slot is assigned. A record
+  // that holds a hero keeps it, so no member gets two.
+  for (int slot = 0; slot < VersusSession::kSlots; ++slot) {
+    if (!session.SlotPresent(slot)) continue;
+    if (slot == local) {
+      if (own != nullptr) {
+        session.SetSlotHero(slot, own);
+        own->shown = 0;
+      }
+      continue;
+    }
+    if (session.SlotHero(slot) != nullptr) continue;
+    int free = 0;
+    while (free < kPlayerSlots && playerHeroes[free] != nullptr) ++free;
+    char name[kSavedNameSize + 1];
+    MemberHeroName(session.SlotName(slot), name);
+    CCharDori* hero = CreateDori(name, free);
+    if (hero == nullptr) continue;
+    // A new game names the hero after the player: the member's name goes on after it.
+    hero->ResetForNewGame();
+    hero->SetName(name);
+    hero->SetDirection(kFacingDown);
+    for (int part = 0; part < kStartParts; ++part) hero->SetEquip(part, -1);
+    hero->SetHeldItemByIndex(0, -1);
+    hero->drawOrder = own != nullptr ? own->playerIndex : 0;
+    hero->playerIndex = slot;
+    hero->sceneId = CCharDori::kFieldSceneId;
+    hero->GetNode()->SetPos(0.0f, 0.0f);
+    hero->shown = 0;
+    session.SetSlotHero(slot, hero);
+    hero->CalcStatus();
+  }
+
+  onlinePauseRequest = 0;
+  CSeqManagerMeta* layers = scenes::Layers();
+  const CSeqSkeleton* host = layers != nullptr ? layers->SceneOf(0) : nullptr;
+  compat::srand(static_cast<uint32_t>(host != nullptr ? host->frameCount : 0));
+  buttonGuide = std::make_unique<OperateExpl>(OperateExpl::kNone, kOnlineGuideDepth);
+  buttonGuide->Build();
+}
+
 CDoriZemra::~CDoriZemra() {
   LogLine(ruk::kTrace, "dtor()");
+  if (state_.online) {
+    Global* global = Global::Existing();
+    if (global != nullptr && global->fontDevice != nullptr) {
+      global->fontDevice->SetTagName(CFontDevice::kRankName, savedPlayerName);
+    }
+  }
   // The session goes with the root, while the members' heroes it points at
   // still stand: their records let them go before the heroes are deleted.
   if (state_.online) EndVersusSession();

@@ -235,6 +235,10 @@ class CDoriZemra : public CSeqSkeleton, public ruk::Core, public DoriQuestRoot {
   void CreateCompanions();
   // One more than the highest stage number among the cleared stages; 0 when none.
   int32_t CountStagesReached() const;
+  // Online start: the rank text stands for this machine's player, the own hero
+  // takes its slot's number and name, the members present get their heroes,
+  // and the button guide the versus scenes set is made.
+  void JoinOnlineSession();
   // The stage's place in the order of play counted from one (its number plus
   // one), as the player is shown it and as the stages reached count it. The
   // number comes from the stage list: the largest number keeps the largest
