@@ -22,8 +22,12 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/RichPresence.h"
 #include "runtime/services/ServiceWrappers.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/text/TextTable.h"
+#include "world/draw/CDrawDori.h"
 #include "runtime/tables/TextureFiles.h"
 #include "runtime/ui/design/CBaseUI.h"
+#include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignRecords.h"
 #include "runtime/util/WholeNumber.h"
@@ -37,6 +41,17 @@ constexpr int kNameSlot = 40;
 constexpr int kTimeSlot = 41;
 constexpr uint32_t kResultWhite = 0xFFFFFFFFu;
 constexpr uint32_t kCyan = 0xFF00FFFFu;
+constexpr int kRowInGameText = 81;
+constexpr int kRowLeftText = 82;
+constexpr int kRowTakingPartText = 238;
+constexpr int kRowLabelSlot = 0;
+constexpr int kRowTakingPartSlot = 1;
+constexpr int kRowFigureLayer = 4;
+constexpr float kRowFigureDepth = 101.0f;
+constexpr float kWinnerFigureScale = 2.0f;
+// The labels stand beside the picture, the second under the first.
+constexpr float kLabelOffsetX = 48.0f;
+constexpr float kLabelStepY = 24.0f;
 
 bool WinFlagSet(int player) {
   const Global* global = Global::Existing();
@@ -119,16 +134,40 @@ int CDoriAdhocClear::Init(int, const char*) {
   FillRows();
   versusscenes::SetGuideKind(root_, kDesignResult);
   SetPresenceRow(localWinner_ ? kPresenceBecameDori : kPresenceFailedDori);
+  // The player's own name, which the root kept aside while the rank text stood in for it.
+  if (Global* global = Global::Existing(); global != nullptr && global->fontDevice != nullptr && root_ != nullptr) {
+    global->fontDevice->SetTagName(CFontDevice::kRankName, root_->savedPlayerName);
+  }
   scenes::EmptyLayer(dori::kMessageLayer);
   scenes::RequestScene(dori::kOverlayLayer, versusscenes::kAutoSaveSceneId, 0, "");
   versusscenes::ReopenLobby();
   if (root_ != nullptr) versusTimeMs_ = Whole(root_->QuestTimer().total);
-  OpenUIWindowEx(nullptr, kDesign, this);
+  LayoutResultWindow(OpenUIWindowEx(nullptr, kDesign, this));
   SetUIChildCallback(kDesign, "DoriImage", &CDoriAdhocClear::DrawDoriImages);
   SetUIChildCallback(kDesign, "Name", &CDoriAdhocClear::DrawNames);
   SetUIChildCallback(kDesign, "Time", &CDoriAdhocClear::DrawTime);
   scenes::FadeFromBlack(kFadeFrames);
   return 0;
+}
+
+void CDoriAdhocClear::LayoutResultWindow(CBaseUI* root) {
+  CUIManager* manager = root != nullptr ? root->Manager() : nullptr;
+  if (manager == nullptr) return;
+  // The window is authored in the small layout: the hero pictures take the
+  // large layout's places, the other pictures and the lower texts shift into it.
+  manager->WalkChain(root->Record(), [&](UI_DESIGN* record) {
+    CBaseUI* node = manager->NodeOf(record);
+    if (node == nullptr) return true;
+    const Vec3 at = node->Position();
+    if (record->kind == kUIKindFont && at.y >= kLowTextTop) {
+      node->SetPosition(at.x, at.y - kLowTextLift, at.z);
+    } else if (record->kind == kUIKindTex && std::strcmp(node->Name(), kPictureNode) == 0) {
+      node->SetPosition(at.x / CBaseUI::kLayoutScale, at.y / CBaseUI::kLayoutScale, at.z);
+    } else if (record->kind == kUIKindTex) {
+      node->SetPosition(at.x + kPictureShiftX, at.y + kPictureShiftY, at.z);
+    }
+    return true;
+  });
 }
 
 int CDoriAdhocClear::Exit() { return 0; }
@@ -202,6 +241,28 @@ int CDoriAdhocClear::DrawDoriImages(int, int32_t, CSeqSkeleton* owner, CBaseUI* 
   auto* scene = dynamic_cast<CDoriAdhocClear*>(owner);
   const int row = NodeRow(node);
   if (scene == nullptr || row < 0 || scene->rows_.heroes[row] == nullptr) return 0;
-  // The hero's picture is drawn by its drawer with the rest of the design.
+  if (scenes::LayerHolds(dori::kOverlayLayer, versusscenes::kAutoSaveSceneId)) return 0;
+  CCharDori* hero = scene->rows_.heroes[row];
+  const Vec3 at = node->GetDrawPosition();
+  if (CDrawDori* drawer = hero->GetDrawDori()) {
+    drawer->SetPose(0, 0, 0);
+    drawer->DrawFigure(kRowFigureLayer, kRowFigureLayer, at.x, at.y, kRowFigureDepth, row == 0 ? kWinnerFigureScale : 1.0f,
+                       kResultWhite);
+  }
+  // The record holding the hero tells whether its player is still in the game.
+  CGameNetWork* session = CGameNetWork::Instance();
+  const CGameNetPlayer* holder = nullptr;
+  for (int slot = 0; session != nullptr && slot < kPlayerSlots && holder == nullptr; ++slot) {
+    if (session->Record(slot)->PlayerInfo().hero == hero) holder = session->Record(slot);
+  }
+  if (holder == nullptr) return 0;
+  const bool playing = holder->Semantics() >= CGameNetPlayer::kRuleConfirmed &&
+                       holder->Semantics() <= CGameNetPlayer::kStandingBy;
+  char label[96];
+  std::snprintf(label, sizeof label, "<|%s|>", GetTextById(playing ? kRowInGameText : kRowLeftText));
+  SetTextSlot(0, label, kRowLabelSlot, 0, 0.0f, 0);
+  SetTextSlot(0, GetTextById(kRowTakingPartText), kRowTakingPartSlot, 0, 0.0f, 0);
+  DrawTextSlot(kRowLabelSlot, at.x + kLabelOffsetX, at.y, kRowFigureDepth, 1.0f, kResultWhite);
+  DrawTextSlot(kRowTakingPartSlot, at.x + kLabelOffsetX, at.y + kLabelStepY, kRowFigureDepth, 1.0f, kResultWhite);
   return 0;
 }

@@ -19,6 +19,12 @@ class CDoriAdhocClear : public CSeqSkeleton, public VersusResultRowsHolder {
   static constexpr const char* kDesign = "Adhoc_Result";
   static constexpr const char* kLanguagePack = "res\\texture\\Adhoc\\SelectLang.bin";
   static constexpr const char* kPicture = "res/texture/Adhoc/adhocselect.png";
+  static constexpr const char* kPictureNode = "DoriImage";
+  // The result window's move into the large layout.
+  static constexpr float kLowTextTop = 360.0f;
+  static constexpr float kLowTextLift = 32.0f;
+  static constexpr float kPictureShiftX = 42.66667f;
+  static constexpr float kPictureShiftY = 18.666672f;
 
   CDoriAdhocClear();
   ~CDoriAdhocClear() override;
@@ -36,6 +42,9 @@ class CDoriAdhocClear : public CSeqSkeleton, public VersusResultRowsHolder {
   int32_t DesignState() const;
   // The row count, the heroes taking part.
   int32_t RowCount() const { return rowCount_; }
+
+  // The open window's nodes moved from the small layout into the large one.
+  static void LayoutResultWindow(CBaseUI* root);
 
   static int DrawTime(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);
   static int DrawNames(int message, int32_t argument, CSeqSkeleton* owner, CBaseUI* node);

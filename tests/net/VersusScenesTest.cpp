@@ -8,9 +8,11 @@
 #include "net/CGameNetWork.h"
 #include "net/SteamNetGameRule.h"
 #include "net/versus/CAdHocInitializer.h"
+#include "net/versus/CDoriAdhocClear.h"
 #include "net/versus/CDoriAdhocError.h"
 #include "net/versus/CDoriAdhocGameover.h"
 #include "net/versus/CDoriAdhocStageSelect.h"
+#include "net/versus/VersusSceneSteps.h"
 #include "net/versus/VersusSessionView.h"
 #include "runtime/services/VersusSessionEnd.h"
 #include "runtime/text/TextTable.h"
@@ -303,6 +305,73 @@ TEST_F(VersusScenesTest, TheGameOverCursorStepsOverEmptySlots) {
   Press(logical_key::kRight);
   EXPECT_EQ(gameOver.Cursor(), 0);
   EXPECT_EQ(gameOver.DesignState(), CDoriAdhocGameover::kDesignGameOver);
+}
+
+// ---- The result ----
+
+class ResultTest : public VersusScenesTest {
+ protected:
+  // The owner and one member raced; every hero took part.
+  void SetUp() override {
+    VersusScenesTest::SetUp();
+    ASSERT_TRUE(StartAsOwner());
+    ASSERT_NE(PeerEnters(2), nullptr);
+    SeatOnlineRoot(CDoriAdhocClear::kSceneId);
+    for (int slot = 0; slot < 2; ++slot) {
+      CCharDori* hero = Session().Record(slot)->PlayerInfo().hero;
+      ASSERT_NE(hero, nullptr) << slot;
+      hero->present = 1;
+    }
+  }
+  CDoriAdhocClear& Result() { return Scene_<CDoriAdhocClear>(); }
+  void Open() {
+    scene_ = std::make_unique<CDoriAdhocClear>();
+    scene_->Init(0, "");
+  }
+  // The autosave dialog asked for in Init has run and gone.
+  void AutoSaveDone() { Requests(3).requestedSceneId = 0; }
+};
+
+TEST_F(ResultTest, WithoutAWinnerTheFirstRowStaysEmptyAndUpAndDownDoNothing) {
+  Open();
+  EXPECT_EQ(Result().Rows().heroes[0], nullptr);
+  EXPECT_EQ(Result().Rows().cursor, 1);
+  EXPECT_EQ(Result().DesignState(), CDoriAdhocClear::kDesignResult);
+  AutoSaveDone();
+  for (int key : {logical_key::kUp, logical_key::kDown}) {
+    Press(key);
+    Step();
+    EXPECT_EQ(Result().Rows().cursor, 1) << key;
+  }
+}
+
+TEST_F(ResultTest, TheWinnerTakesTheFirstRowWithTheCursorOnIt) {
+  global_->eventFlags->Set(CDoriAdhocClear::kFirstWinFlag + 1, 1);
+  Open();
+  EXPECT_EQ(Result().Rows().heroes[0], Session().Record(1)->PlayerInfo().hero);
+  EXPECT_EQ(Result().Rows().heroes[1], root_->State().ownHero);
+  EXPECT_EQ(Result().Rows().cursor, 0);
+  EXPECT_FALSE(Result().LocalWinner());
+}
+
+TEST_F(ResultTest, KeysWaitForTheAutoSaveThenTheRematchGoesBackToTheStageSelect) {
+  Open();
+  ASSERT_EQ(Requests(3).requestedSceneId, versusscenes::kAutoSaveSceneId);
+  Press(versusscenes::kRematchKey);
+  EXPECT_EQ(Requests(2).requestedSceneId, 0) << "the rematch waits for the autosave";
+  AutoSaveDone();
+  Step();
+  Press(versusscenes::kRematchKey);
+  EXPECT_EQ(Session().GetMyPlayerInfo()->Semantics(), CGameNetPlayer::kPrepared);
+  EXPECT_EQ(Requests(2).requestedSceneId, CDoriAdhocStageSelect::kSceneId);
+}
+
+TEST_F(ResultTest, LeavingReturnsToTheTitle) {
+  Open();
+  AutoSaveDone();
+  Press(versusscenes::kLeaveKey);
+  EXPECT_EQ(Requests(1).requestedSceneId, versusscenes::kTitleSceneId);
+  EXPECT_EQ(Requests(1).requestInt, versusscenes::kTitleReturn);
 }
 
 // ---- The error scene ----
