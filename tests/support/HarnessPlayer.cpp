@@ -411,7 +411,7 @@ void HarnessPlayer::Observe(int64_t frame) {
     auto* holder = dynamic_cast<VersusResultRowsHolder*>(global->seqManager->Layer(2).scene);
     if (const VersusResultRows* list = holder != nullptr ? holder->ResultRows() : nullptr) {
       rows = std::to_string(list->count) + " " + std::to_string(list->firstUsed);
-      for (const CCharDori* hero : list->heroes) rows += " " + std::to_string(hero != nullptr ? hero->ownerNumber : -1);
+      for (const CCharDori* hero : list->heroes) rows += " " + std::to_string(hero != nullptr ? hero->playerIndex : -1);
     }
   }
   if (rows != lastRows_) {

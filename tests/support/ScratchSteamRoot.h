@@ -18,7 +18,10 @@ class ScratchSteamRoot {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
   }
+  // HOURGLASS_KEEP_SCRATCH=1 keeps the folder, so the files of a failed run can be read.
   ~ScratchSteamRoot() {
+    const char* keep = getenv("HOURGLASS_KEEP_SCRATCH");
+    if (keep != nullptr && std::string_view(keep) == "1") return;
     std::error_code ignored;
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
   }

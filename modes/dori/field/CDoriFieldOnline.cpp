@@ -80,6 +80,9 @@ void CDoriField::PlaceMembers() {
       session.RefreshSlotName(slot);
     }
     if (hero == nullptr) continue;
+    // Every hero standing at the start takes part in this race: it is drawn,
+    // gets a plate and a row in the result.
+    hero->present = 1;
     hero->GetNode()->SetPos(shared.fieldX, shared.fieldY);
     hero->SetDirection(root->savedFieldDir);
     hero->SetAnimSpeed(2.0f);

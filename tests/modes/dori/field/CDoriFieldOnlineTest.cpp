@@ -153,6 +153,9 @@ TEST_F(FieldOnlineTest, MembersStandByThenStartTogetherAtTheAgreedTime) {
   EXPECT_EQ(session_.semantics[0], CDoriField::kMemberOnField);
   EXPECT_EQ(log_.Count("(Notice): CCharDori not found. try to add instantly."), 1u);
   ASSERT_NE(session_.heroes[3], nullptr);
+  // Every hero at the start takes part, so it is drawn and listed.
+  EXPECT_EQ(session_.heroes[3]->present, 1);
+  EXPECT_EQ(hero_->present, 1);
   EXPECT_EQ(session_.refreshedNames, 1);
   EXPECT_EQ(session_.heroes[3]->GetNode()->x, 192.0f);
   EXPECT_EQ(Peer(1)->GetNode()->y, 64.0f);
