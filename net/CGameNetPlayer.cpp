@@ -63,12 +63,8 @@ void CGameNetPlayer::OnLost() {
     return;
   }
   SetSemantics(kLost);
-  CGameNetPlayer* mine = session != nullptr ? session->GetMyPlayerInfo() : nullptr;
   // Losing a player in the middle of a match ends the session.
-  if (mine != nullptr && mine->semantics_ >= kInField && mine->semantics_ <= kRunning) {
-    session->SetLostConnection();
-    session->Lobby().SetAlert();
-  }
+  if (session != nullptr) session->EndRaceForLostMember();
 }
 
 void CGameNetPlayer::OnSendHeartBeat(ruk::BytesWriter* writer) {

@@ -363,6 +363,18 @@ void CGameNetWork::OnMemberLeft(const CSteamID* user, const CSteamID* reporter) 
 
 void CGameNetWork::OnMemberDisconnected(const CSteamID* user, const CSteamID* reporter) {
   LogMember("OnMemberDisconnected", user, reporter);
+  // A broken connection is a lost player, even when the lobby reports it
+  // before the player's silence would have.
+  if (user != nullptr && SlotOf(*user) != kNoSlot) EndRaceForLostMember();
+}
+
+void CGameNetWork::EndRaceForLostMember() {
+  CGameNetPlayer* mine = GetMyPlayerInfo();
+  if (mine == nullptr || mine->Semantics() < CGameNetPlayer::kInField || mine->Semantics() > CGameNetPlayer::kRunning) {
+    return;
+  }
+  SetLostConnection();
+  lobby_.SetAlert();
 }
 
 void CGameNetWork::OnMemberKicked(const CSteamID* user, const CSteamID* reporter) {

@@ -69,6 +69,9 @@ class CGameNetWork : public SteamNetLobbyExtra {
   uint8_t LostConnection() const { return lostConnection_; }
   void ClearLostConnection() { lostConnection_ = 0; }
   void SetLostConnection() { lostConnection_ = 1; }
+  // A member lost in the middle of a race (this machine's state 5-7) ends
+  // the session for this machine: the lost-connection byte and the lobby's alert.
+  void EndRaceForLostMember();
 
   void UpdatePlayerInfo(CGameNetPlayer& record);
   // A persona name (UTF-8) as a record keeps it: CP932, "." for what CP932

@@ -65,8 +65,8 @@ constexpr const char* kGuestKeys = "@2.42+90:decide;";
 constexpr const char* kRaceKeys =
     "@~(OK) CDoriField::UpdateWaitVSGetReady()+20-160:right;"
     "@~(OK) CDoriField::UpdateWaitVSGetReady()+170-310:down;";
-// The session-ended message waits for a key.
-constexpr const char* kCloseMessageKeys = "@4.108+60-900/30:decide;";
+// The session-ended message waits for a key; the error scene holds layer 1 while it shows.
+constexpr const char* kCloseMessageKeys = "@1.45+60-900/30:decide;";
 
 // What one player's report says.
 struct Report {

@@ -97,6 +97,8 @@ TEST_F(VersusScenesTest, TheOnlineRootTakesItsSlotAndGivesTheMembersPresentTheir
   CCharDori* own = root.State().ownHero;
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->playerIndex, Session().LocalSlot());
+  // The stage's reset marks this machine's player by the root's own number.
+  EXPECT_EQ(root.State().playerNumber, Session().LocalSlot());
   EXPECT_EQ(own->drawOrder, Session().LocalSlot());
   EXPECT_STREQ(own->name, Session().GetMyPlayerInfo()->PlayerInfo().name);
   EXPECT_EQ(Session().GetMyPlayerInfo()->PlayerInfo().hero, own);
