@@ -58,6 +58,27 @@ TEST_F(SessionTest, AMemberLostDuringAMatchEndsTheSession) {
   EXPECT_EQ(Session().LostConnection(), 1);
 }
 
+// The lobby may report a broken connection before the member's silence does.
+TEST_F(SessionTest, AMemberDisconnectedDuringAMatchEndsTheSessionAndOneWhoHoldsNoSlotDoesNot) {
+  ASSERT_TRUE(StartAsOwner());
+  ASSERT_NE(PeerEnters(2), nullptr);
+  CGameNetPlayer* mine = Session().GetMyPlayerInfo();
+  ASSERT_NE(mine, nullptr);
+  const CSteamID stranger = CSteamID::ForUser(9);
+  const CSteamID member = CSteamID::ForUser(2);
+  mine->SetSemantics(CGameNetPlayer::kRunning);
+  Session().OnMemberDisconnected(&stranger, &stranger);
+  EXPECT_EQ(Session().LostConnection(), 0);
+  mine->SetSemantics(CGameNetPlayer::kFinished);
+  Session().OnMemberDisconnected(&member, &member);
+  EXPECT_EQ(Session().LostConnection(), 0);
+  EXPECT_FALSE(Session().Lobby().IsAlert());
+  mine->SetSemantics(CGameNetPlayer::kInField);
+  Session().OnMemberDisconnected(&member, &member);
+  EXPECT_EQ(Session().LostConnection(), 1);
+  EXPECT_TRUE(Session().Lobby().IsAlert());
+}
+
 TEST_F(SessionTest, LocalSlotForTheVersusStats) {
   SetLocalVersusSlotSource(&CGameNetWork::FillLocalVersusSlot);
   LocalVersusSlot slot;
