@@ -220,11 +220,17 @@ class VersusRaceProcess : public ::testing::Test {
   void BringUp(int count, int winner) {
     const uint16_t port = StartHub();
     ASSERT_NE(port, 0) << hub_.ErrorLog();
+    // The owner makes the lobby; the guests then come in together.
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE(i);
       std::string keys = std::string(kToOnlineKeys) + (i == 0 ? kOwnerKeys : kGuestKeys) + kCloseMessageKeys;
       if (i == winner) keys += kRaceKeys;
-      ASSERT_TRUE(StartPlayer(i, port, keys, "@2.44+900"));
+      ASSERT_TRUE(StartPlayer(i, port, keys, "@2.44+300"));
+      if (i == 0) {
+        ASSERT_TRUE(players_[0].WaitForLine("scene 2 42", kToLobbyLimit)) << "the owner is not in the select";
+      }
+    }
+    for (int i = 1; i < count; ++i) {
       ASSERT_TRUE(players_[i].WaitForLine("scene 2 42", kToLobbyLimit)) << "player " << i << " is not in the select";
     }
     ASSERT_TRUE(players_[0].Write("everyone\n"));
