@@ -47,6 +47,7 @@ constexpr int kMessageBoxScene = 108;
 constexpr int kTitleScene = 10;
 constexpr int kSessionEndedMessage = 77;
 constexpr int kFirstWinnerFlag = 95;
+constexpr int kFirstPlayerFlag = 193;
 constexpr int kRaceEndedFlag = 99;
 constexpr int kSemanticsEnded = 8;
 constexpr int kAchieveVersusPlayed = 17;
@@ -263,8 +264,21 @@ class VersusRaceProcess : public ::testing::Test {
     EXPECT_LE(static_cast<int64_t>(*latest - *earliest), kAlarmSpreadMs);
   }
 
-  // What every machine agrees on once the winner has reached the goal.
-  void ExpectWinner(int count, int winner) {
+  // The player number a machine raced as: the guests come in together, so
+  // their numbers follow the order the lobby took them in. Its stage marks it
+  // with flag 193 + its number.
+  static int PlayerNumberOf(const Report& report) {
+    for (int n = 0; n < kMaxPlayers; ++n) {
+      if (report.flags.contains(kFirstPlayerFlag + n)) return n;
+    }
+    return -1;
+  }
+
+  // What every machine agrees on once the winner (the process of that index)
+  // has reached the goal.
+  void ExpectWinner(int count, int winnerProcess) {
+    const int winner = PlayerNumberOf(ReadReport(ReportOf(winnerProcess)));
+    ASSERT_GE(winner, 0) << "the winner's machine marks no player";
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE(i);
       const Report report = ReadReport(ReportOf(i));
@@ -285,9 +299,9 @@ class VersusRaceProcess : public ::testing::Test {
       ASSERT_FALSE(report.semantics.empty());
       EXPECT_EQ(report.semantics.back(), kSemanticsEnded);
       EXPECT_TRUE(report.achievements.contains(kAchieveVersusPlayed));
-      EXPECT_EQ(report.achievements.contains(kAchieveFirstWin), i == winner);
+      EXPECT_EQ(report.achievements.contains(kAchieveFirstWin), i == winnerProcess);
       ASSERT_EQ(report.save.size(), sizeof(SaveData));
-      EXPECT_EQ(report.save[offsetof(SaveData, versusWinCount)], i == winner ? 1 : 0);
+      EXPECT_EQ(report.save[offsetof(SaveData, versusWinCount)], i == winnerProcess ? 1 : 0);
     }
   }
 
