@@ -162,7 +162,8 @@ TEST_F(NetProcess, ThreePeersTakeSlotsStartTogetherOutliveALostPeerAndLoseEachOt
 TEST_F(NetProcess, PeersStandingByForAStartGiveTheirLobbiesUpWhenTheHubStops) {
   // Three are wanted, so the start word never comes and both stand by.
   ASSERT_NO_FATAL_FAILURE(BringUp(2, kPeers));
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(peers_[i].WaitForLine("standing by", kShortLimit)) << "peer " << i + 1;
+  // A guest stands by once its lobby runs, which waits for its clock to be set.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(peers_[i].WaitForLine("standing by", kStartLimit)) << "peer " << i + 1;
   std::array<size_t, 2> seen{peers_[0].Lines().size(), peers_[1].Lines().size()};
 
   ASSERT_TRUE(hub_.Signal(SIGTERM));

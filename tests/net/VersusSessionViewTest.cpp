@@ -121,27 +121,38 @@ TEST_F(VersusSessionViewTest, TheWatchLeavesOnAHostErrorOrALostMatchOnly) {
   ExpectLeftForTheErrorScene();
 }
 
+// The battle may be the sub-scene or a scripted one fought over the field.
 TEST_F(VersusSessionViewTest, AMemberLeavingMidBattleIsTakenOutOfItAndDeletedOnce) {
   ASSERT_TRUE(StartAsOwner());
-  compat::steam::HubClient* peer = PeerEnters(2);
-  ASSERT_NE(peer, nullptr);
-  CCharDori* member = Session().Record(1)->PlayerInfo().hero;
-  ASSERT_NE(member, nullptr);
-  CDoriBattle& battle = Start(1);
-  Layer(2).scene = &battle;
-  BattleActor* actor = battle.SpawnMember(1, member, nullptr);
-  ASSERT_NE(actor, nullptr);
+  for (int layer : {2, 3}) {
+    SCOPED_TRACE(layer);
+    const uint32_t account = static_cast<uint32_t>(layer);  // a new member each time
+    compat::steam::HubClient* peer = PeerEnters(account);
+    ASSERT_NE(peer, nullptr);
+    const int slot = Session().SlotOf(CSteamID::ForUser(account));
+    ASSERT_NE(Session().Record(slot), nullptr);
+    CCharDori* member = Session().Record(slot)->PlayerInfo().hero;
+    ASSERT_NE(member, nullptr);
+    CDoriBattle& battle = Start(1);
+    Layer(2).scene = layer == 2 ? static_cast<CSeqSkeleton*>(&battle) : nullptr;
+    Layer(2).currentSceneId = layer == 2 ? kDoriBattleSceneId : kDoriFieldSceneId;
+    Layer(3).scene = layer == 3 ? &battle : nullptr;
+    Layer(3).currentSceneId = layer == 3 ? kDoriBattleSceneId : kSceneEmpty;
+    BattleActor* actor = battle.SpawnMember(1, member, nullptr);
+    ASSERT_NE(actor, nullptr);
 
-  ASSERT_TRUE(peer->LeaveLobby(Session().CurrentLobbyID().GetAccountID()));
-  bed_.Pump(8);
-  EXPECT_EQ(Session().Record(1)->PlayerInfo().hero, nullptr);
-  for (int i = 0; i < CDoriBattle::kObjects; ++i) EXPECT_NE(battle.Actor(i).character, member) << i;
-  int heroes = 0;
-  for (CCharDori* held : root_->playerHeroes) heroes += held != nullptr ? 1 : 0;
-  EXPECT_EQ(heroes, 1);  // the own hero alone
-  // A second word of the same leave finds nothing to delete.
-  root_->removeDori(member);
-  EXPECT_EQ(root_->playerHeroes[0], root_->State().ownHero);
+    ASSERT_TRUE(peer->LeaveLobby(Session().CurrentLobbyID().GetAccountID()));
+    bed_.Pump(8);
+    EXPECT_EQ(Session().Record(slot)->PlayerInfo().hero, nullptr);
+    for (int i = 0; i < CDoriBattle::kObjects; ++i) EXPECT_NE(battle.Actor(i).character, member) << i;
+    int heroes = 0;
+    for (CCharDori* held : root_->playerHeroes) heroes += held != nullptr ? 1 : 0;
+    EXPECT_EQ(heroes, 1);  // the own hero alone
+    // A second word of the same leave finds nothing to delete.
+    root_->removeDori(member);
+    EXPECT_EQ(root_->playerHeroes[0], root_->State().ownHero);
+    Layer(2).scene = Layer(3).scene = nullptr;
+  }
 }
 
 // A result scene keeping the rows, as the versus clear keeps them.

@@ -72,7 +72,8 @@ void DoriOnlineBattle::SpawnMembers(CCharDori* hero) {
   for (int slot = 0; slot < CDoriZemra::kPlayerSlots; ++slot) {
     CCharDori* member = root->playerHeroes[slot];
     if (member == nullptr || member == hero || !IsPlayer(member->playerIndex) || member->playerIndex == me) continue;
-    if (member->battle.battleId != battleId_) continue;
+    // Id 0 is no battle: heroes back on the field all hold it.
+    if (battleId_ == 0 || member->battle.battleId != battleId_) continue;
     const int team = TeamOfRole(member->role);
     BattleActor* actor = battle_.SpawnMember(team, member, nullptr);
     if (actor == nullptr) continue;

@@ -443,7 +443,8 @@ void CDoriField::CheckEncounter() {
     node->MoveByVec({moveDelta[0], moveDelta[1]}, moveFrames);
     hero->SetDirection(moveDirection);
     if (Online()) {
-      root->SendFieldMove(moveDirection, tileX, tileY, moveDelta[0], moveDelta[1], moveFrames, dash, 1);
+      // Only a hostile hero's step attacks: the others turn it hostile on their screens.
+      root->SendFieldMove(moveDirection, tileX, tileY, moveDelta[0], moveDelta[1], moveFrames, dash, hero->hostile);
     }
   }
 

@@ -243,8 +243,10 @@ void CDoriField::DrawPlayerMarkers() {
   CCharDori* own = Hero();
   if (own == nullptr) return;
   VersusSession& session = CurrentVersusSession();
-  const int members = std::min(session.PlayerCount(), kPlayers);
-  for (int slot = 0; slot < members; ++slot) {
+  // Every slot held, not only the first as many as there are players: a
+  // player who left leaves a gap.
+  for (int slot = 0; slot < kPlayers; ++slot) {
+    if (!session.SlotPresent(slot)) continue;
     CCharDori* other = session.SlotHero(slot);
     if (other == nullptr || other == own || other->present == 0 || other->shown == 0) continue;
     if (!ValidPlayer(other->playerIndex)) continue;

@@ -77,12 +77,17 @@ void CDoriZemra::removeDori(CCharDori* hero) {
     for (int slot = 0; slot < VersusSession::kSlots; ++slot) {
       if (session.SlotHero(slot) == hero) session.SetSlotHero(slot, nullptr);
     }
-    // The sub-scene lets go of the hero before it is deleted.
+    // The sub-scene lets go of the hero before it is deleted, and so does a
+    // scripted battle fought over the field.
     const int sub = SubSceneId();
     CSeqSkeleton* scene = scenes::SceneOn(dori::kSubSceneLayer, sub);
-    if (sub == kDoriDungeonSceneId || sub == kDoriBattleSceneId) {
-      if (auto* battle = dynamic_cast<CDoriBattle*>(scene)) battle->RemoveActorOf(hero);
-    } else if (sub == kOnlineClearSceneId || sub == kOnlineErrorSceneId) {
+    for (int layer : {dori::kSubSceneLayer, dori::kOverlayLayer}) {
+      for (int id : {kDoriDungeonSceneId, kDoriBattleSceneId}) {
+        if (!scenes::LayerHolds(layer, id)) continue;
+        if (auto* battle = dynamic_cast<CDoriBattle*>(scenes::SceneOn(layer, id))) battle->RemoveActorOf(hero);
+      }
+    }
+    if (sub == kOnlineClearSceneId || sub == kOnlineErrorSceneId) {
       if (auto* holder = dynamic_cast<VersusResultRowsHolder*>(scene)) RemovePlayerSlot(holder->ResultRows(), hero);
     }
     held = nullptr;

@@ -136,6 +136,10 @@ void CDoriZemra::SendTimeSync(int slot) {
 void CDoriZemra::SendHostTimeOnFlag() {
   VersusSession& session = CurrentVersusSession();
   if (!state_.online || !session.IsHost() || !VersusGameEnded() || !session.MySlotReady()) return;
+  // The end flag may have come from a guest, whose packets keep no order with
+  // the owner's: the owner sends it again first, so every member has it by
+  // the time the closing time arrives.
+  SendFlagControl(kVersusEndedFlagNumber, true);
   VersusSendAll(TimeSyncPacket(questTimer_).bytes);
 }
 

@@ -411,6 +411,21 @@ TEST_F(FieldOnlineTest, EntriesAnnounceThePlaceAndReturnsTheSafetyTime) {
   }
 }
 
+// Under the rule of fights between players a step attacks only when the hero is hostile.
+TEST_F(FieldOnlineTest, AStepAttacksOnlyWhileTheHeroIsHostile) {
+  root_->fightsRule = 1;
+  WalkOnline();
+  for (uint8_t hostile : {0, 1}) {
+    SCOPED_TRACE(hostile);
+    hero_->hostile = hostile;
+    sent_.clear();
+    Step(fieldtest::kDown);
+    const auto step = std::find_if(sent_.begin(), sent_.end(), [](const SentPacket& p) { return p.bytes[9] == 16; });
+    ASSERT_NE(step, sent_.end());
+    EXPECT_EQ(step->bytes[17], hostile);
+  }
+}
+
 TEST_F(FieldOnlineTest, StepsGoOutAndTheFightRequestGoesToTheHeroesMet) {
   if (!RootSends()) GTEST_SKIP() << "the root's senders put nothing on the link in this build";
   WalkOnline();

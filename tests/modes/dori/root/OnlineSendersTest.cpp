@@ -176,7 +176,9 @@ TEST_F(OnlineSendersTest, TimeSyncGoesFastToTheSlotAsked) {
   EXPECT_FALSE(sync.reliable);
 }
 
-// The closing time goes reliably, behind the flag packets on their channel.
+// The closing time goes reliably, behind the flag packets on their channel,
+// and behind the end flag sent again by the owner: a guest's flag keeps no
+// order with the owner's packets.
 TEST_F(OnlineSendersTest, TheOwnersClosingTimeGoesReliablyOnceTheGameHasEnded) {
   root_->QuestTimer().total = 9000.0f;
   root_->SendHostTimeOnFlag();  // the game has not ended
@@ -186,7 +188,13 @@ TEST_F(OnlineSendersTest, TheOwnersClosingTimeGoesReliablyOnceTheGameHasEnded) {
   EXPECT_TRUE(sent_.empty());
   session_.host = 0;
   root_->SendHostTimeOnFlag();
-  const RootSent& sync = Only();
+  ASSERT_EQ(sent_.size(), 2u);
+  const RootSent& flag = sent_[0];
+  EXPECT_EQ(flag.packet.Type(), 1);
+  EXPECT_EQ(flag.packet.U8(10), 99);
+  EXPECT_EQ(flag.packet.U8(11), 1);
+  EXPECT_TRUE(flag.reliable);
+  const RootSent& sync = sent_[1];
   EXPECT_EQ(sync.packet.Type(), 2);
   EXPECT_EQ(sync.packet.S32(10), 9000);
   EXPECT_EQ(sync.slot, kVersusAllSlots);
