@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/sample/SampleColours.h"
+#include "tools/sample/SampleDigits.h"
 #include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -14,6 +15,7 @@ namespace hgtools {
 namespace {
 
 constexpr int kVersusMaps = 10;
+constexpr int kSelectCell = 32;
 
 // A picture of one colour with a darker frame, so each one tells itself apart.
 ImageWriter Framed(uint32_t width, uint32_t height, uint32_t argb) {
@@ -40,13 +42,19 @@ ContainerWriter MapPictures(uint32_t tint) {
   return pack;
 }
 
-// The select sheet: arrows, the row cursor and a digit strip on a 512 square,
-// each cell 32 pixels and a colour of its own.
+// The select sheet, a 512 square of 32-pixel cells: the countdown's digit
+// strip along the top (digit d at (32 d, 0)), white strokes on a dark plate;
+// below it the arrows and the row cursor, each cell a colour of its own.
 ImageWriter SelectSheet(uint32_t tint) {
   ImageWriter sheet(512, 512, 0x00000000u);
+  for (int digit = 0; digit < 10; ++digit) {
+    const int x = digit * kSelectCell;
+    sheet.Fill(x + 1, 1, kSelectCell - 2, kSelectCell - 2, 0xC0202830u ^ tint);
+    DrawSegmentDigit(sheet, x + 8, 0, digit, 0xFFFFFFFFu ^ tint, 2);
+  }
   for (int cell = 0; cell < 16; ++cell) {
     const uint32_t colour = (0xFF804020u + static_cast<uint32_t>(cell) * 0x00080C10u) ^ tint;
-    sheet.Fill(cell * 32 + 2, 2, 28, 28, colour);
+    sheet.Fill(cell * kSelectCell + 2, kSelectCell + 2, kSelectCell - 4, kSelectCell - 4, colour);
   }
   return sheet;
 }
@@ -108,8 +116,13 @@ void BuildSampleVersusScenes(SampleTree& tree) {
     tree.AddFile(folder + "livebg.bin", LiveBackground(look.tint).Bytes());
     tree.AddFile(folder + "test_map.bin", MapPictures(look.tint).Bytes());
     tree.AddFile(folder + "SelectLang.bin", SelectLanguagePack(look.tint).Bytes());
-    tree.AddFile(folder + "adhocselect.bmp", SelectSheet(look.tint).Bmp(true));
-    tree.AddFile(folder + "adhocselect.png", SelectSheet(look.tint).Png());
+    // The game reads the sheet of its language: "adhocselect_eng", "_fch" and
+    // so on, the Japanese one without a suffix.
+    for (const char* language : SampleTree::kLanguages) {
+      const std::string suffix = std::string(language) == "jpn" ? "" : std::string("_") + language;
+      tree.AddFile(folder + "adhocselect" + suffix + ".bmp", SelectSheet(look.tint).Bmp(true));
+      tree.AddFile(folder + "adhocselect" + suffix + ".png", SelectSheet(look.tint).Png());
+    }
   }
   UIDesignTableWriter table;
   AddResultDesign(table);
