@@ -7,7 +7,10 @@
 #include "net/CGameNetWork.h"
 #include "net/versus/CDoriAdhocGameover.h"
 #include "platform/input/LogicalKeys.h"
+#include "runtime/services/ServiceWrappers.h"
 #include "runtime/sound/CSoundMgr.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/ui/system/CGeneralWindow.h"
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/net/VersusScenesKit.h"
 
@@ -74,6 +77,21 @@ TEST_F(VersusScenesTest, TheGameOverCursorSoundsOnlyWhenItMoves) {
   Press(logical_key::kRight);
   EXPECT_EQ(gameOver.Cursor(), 1);
   EXPECT_EQ(sounds.Heard(), CSoundMgr::kCursor);
+}
+
+TEST_F(VersusScenesTest, TheGameOverCursorMarkIsItsOwnNotTheTextAnotherScreenLeft) {
+  GiveTexts();
+  ASSERT_TRUE(StartAsOwner());
+  SeatOnlineRoot(CDoriAdhocGameover::kSceneId);
+  constexpr int kMarkSlot = 19;
+  SetTextSlot(0, "Continue", kMarkSlot, 0, 0.0f, 0);
+  scene_ = std::make_unique<CDoriAdhocGameover>();
+  scene_->Init(0, "");
+  scene_->Draw();
+  const GlyphCell& first = global_->fontDevice->Slot(kMarkSlot).cells[0];
+  const auto* mark = reinterpret_cast<const uint8_t*>(CGeneralWindow::kCursorMark);
+  EXPECT_EQ(first.code[0], mark[0]);
+  EXPECT_EQ(first.code[1], mark[1]);
 }
 
 }  // namespace

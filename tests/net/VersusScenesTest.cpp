@@ -126,16 +126,31 @@ TEST_F(VersusScenesTest, WhileMatchingOnlyTheMatchingLineShowsWithoutTheDevelope
   }
 }
 
-TEST_F(VersusScenesTest, AGuestWaitsUntilTheOwnerIsPreparedThenStartsTheRoot) {
-  PeerTwoOwnsTheLobby();
-  scene_ = std::make_unique<CAdHocInitializer>();
-  scene_->Init(0, "");
-  auto& matching = Scene_<CAdHocInitializer>();
-  const uint32_t query = SlotRequestReachesTheOwner();
+// The matching scene joining peer 2's lobby as a guest.
+class MatchingAsGuestTest : public VersusScenesTest {
+ protected:
+  // The scene runs until its slot request reached the owner; the request's query id.
+  uint32_t StartMatching() {
+    PeerTwoOwnsTheLobby();
+    scene_ = std::make_unique<CAdHocInitializer>();
+    scene_->Init(0, "");
+    return SlotRequestReachesTheOwner();
+  }
+  // The owner seats this machine while still setting up; the scene then waits for it.
+  void SeatedAndWaiting(uint32_t query) {
+    OwnerSeatsThisMachine(query, CGameNetPlayer::kStarted);
+    for (int i = 0; i < 8 && Matching().CurrentState() == CAdHocInitializer::kMatching; ++i) Step();
+    ASSERT_EQ(Matching().CurrentState(), CAdHocInitializer::kGuestWaiting);
+  }
+  CAdHocInitializer& Matching() { return Scene_<CAdHocInitializer>(); }
+};
+
+TEST_F(MatchingAsGuestTest, AGuestWaitsUntilTheOwnerIsPreparedThenStartsTheRoot) {
+  const uint32_t query = StartMatching();
   ASSERT_NE(query, 0u);
-  OwnerSeatsThisMachine(query, CGameNetPlayer::kStarted);
-  for (int i = 0; i < 8 && matching.CurrentState() == CAdHocInitializer::kMatching; ++i) Step();
-  ASSERT_EQ(matching.CurrentState(), CAdHocInitializer::kGuestWaiting);
+  SeatedAndWaiting(query);
+  if (HasFatalFailure()) return;
+  auto& matching = Matching();
   ASSERT_NE(Session().GetHostInfo(), nullptr);
   EXPECT_EQ(Session().GetHostInfo()->Semantics(), CGameNetPlayer::kStarted);
   // An owner still setting up holds the guest, however long it takes.
@@ -163,20 +178,16 @@ struct LobbyFailure {
   const char* line;
 };
 
-class LobbyFailureTest : public VersusScenesTest, public testing::WithParamInterface<LobbyFailure> {};
+class LobbyFailureTest : public MatchingAsGuestTest, public testing::WithParamInterface<LobbyFailure> {};
 
 TEST_P(LobbyFailureTest, ALobbyThatFailsToStartLeadsToTheErrorScene) {
   const LobbyFailure& c = GetParam();
-  PeerTwoOwnsTheLobby();
-  scene_ = std::make_unique<CAdHocInitializer>();
-  scene_->Init(0, "");
-  auto& matching = Scene_<CAdHocInitializer>();
-  const uint32_t query = SlotRequestReachesTheOwner();
+  const uint32_t query = StartMatching();
   ASSERT_NE(query, 0u);
+  auto& matching = Matching();
   if (c.seated) {
-    OwnerSeatsThisMachine(query, CGameNetPlayer::kStarted);
-    for (int i = 0; i < 8 && matching.CurrentState() == CAdHocInitializer::kMatching; ++i) Step();
-    ASSERT_EQ(matching.CurrentState(), CAdHocInitializer::kGuestWaiting);
+    SeatedAndWaiting(query);
+    if (HasFatalFailure()) return;
     Session().Lobby().SetAlert();
   } else {
     OwnerSends(hgtools::WriteJoinNgPacket(lobby_.ConvertToUint64(), -1), 0);

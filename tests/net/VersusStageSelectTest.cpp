@@ -20,11 +20,10 @@ namespace {
 
 // ---- The stage select ----
 
-class StageSelectTest : public VersusScenesTest {
+// The stage select opened over the online root, as the root's stage entry opens it.
+class StageSelectBase : public VersusScenesTest {
  protected:
-  void SetUp() override {
-    VersusScenesTest::SetUp();
-    ASSERT_TRUE(StartAsOwner());
+  void OpenSelect() {
     SeatOnlineRoot(CDoriAdhocStageSelect::kSceneId);
     scene_ = std::make_unique<CDoriAdhocStageSelect>();
     scene_->Init(0, "");
@@ -34,6 +33,15 @@ class StageSelectTest : public VersusScenesTest {
   CDoriAdhocStageSelect& Select() { return Scene_<CDoriAdhocStageSelect>(); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
+  }
+};
+
+class StageSelectTest : public StageSelectBase {
+ protected:
+  void SetUp() override {
+    VersusScenesTest::SetUp();
+    ASSERT_TRUE(StartAsOwner());
+    OpenSelect();
   }
 };
 
@@ -116,19 +124,13 @@ TEST_F(StageSelectTest, TheGuideFollowsTheOwnersChoices) {
 
 // ---- A guest's stage select ----
 
-class GuestStageSelectTest : public VersusScenesTest {
+class GuestStageSelectTest : public StageSelectBase {
  protected:
   void SetUp() override {
     VersusScenesTest::SetUp();
     EnterAsGuest();
-    SeatOnlineRoot(CDoriAdhocStageSelect::kSceneId);
-    scene_ = std::make_unique<CDoriAdhocStageSelect>();
-    scene_->Init(0, "");
-    Step();
-  }
-  CDoriAdhocStageSelect& Select() { return Scene_<CDoriAdhocStageSelect>(); }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Step();
+    if (HasFatalFailure()) return;
+    OpenSelect();
   }
 };
 

@@ -1,4 +1,4 @@
-// The versus scenes' sample pictures, packs and designs: the live background, the map pictures, the select sheet, the language pack, the result window and the root's design states of the versus screens.
+// The versus scenes' sample pictures, packs and design: the live background, the map pictures, the select sheet, the language pack and the result window.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,24 +90,6 @@ void AddResultDesign(UIDesignTableWriter& table) {
   }
 }
 
-// The root's design states of the versus screens: each a key guide line at
-// the bottom of the 480-wide layout. 39 the rule rows, 40 the select's
-// entry, 41 the handicap, 62 the map choice, 44 the result, 46 the game over.
-struct GuideState {
-  int state;
-  const char* guide;
-};
-constexpr GuideState kGuideStates[] = {{39, "VersusGuideRules"}, {40, "VersusGuideWait"},   {41, "VersusGuideHandicap"},
-                                       {44, "VersusGuideResult"}, {46, "VersusGuideResult"}, {62, "VersusGuideMap"}};
-
-void AddGuideStates(UIDesignTableWriter& table) {
-  for (const GuideState& state : kGuideStates) {
-    const std::string design = "DoriUIState" + std::to_string(state.state);
-    table.AddRoot(design);
-    table.AddChild(design, "Guide", kUIKindFont, {"16|252|60", "100", kWhiteField, state.guide, "-"}, state.state);
-  }
-}
-
 }  // namespace
 
 void BuildSampleVersusScenes(SampleTree& tree) {
@@ -126,7 +108,6 @@ void BuildSampleVersusScenes(SampleTree& tree) {
   }
   UIDesignTableWriter table;
   AddResultDesign(table);
-  AddGuideStates(table);
   tree.AddGlobalTable(kSampleVersusDesignFile, table.Bytes());
 }
 
