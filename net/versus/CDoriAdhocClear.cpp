@@ -30,6 +30,7 @@
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignRecords.h"
+#include "runtime/ui/system/CGeneralWindow.h"
 #include "runtime/util/WholeNumber.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
@@ -39,6 +40,8 @@ namespace {
 
 constexpr int kNameSlot = 40;
 constexpr int kTimeSlot = 41;
+constexpr int kCursorMarkSlot = 2;
+constexpr float kCursorMarkGap = 32.0f;
 constexpr uint32_t kResultWhite = 0xFFFFFFFFu;
 constexpr uint32_t kCyan = 0xFF00FFFFu;
 constexpr int kRowInGameText = 81;
@@ -233,7 +236,13 @@ int CDoriAdhocClear::DrawNames(int, int32_t, CSeqSkeleton* owner, CBaseUI* node)
   const float x = row == 0 || row == 1 ? 640.0f : row == 2 ? 320.0f : 960.0f;
   const float y = at.y - 48.0f - (row == 0 ? 16.0f : row >= 2 ? 32.0f : 0.0f);
   ResultText(kNameSlot + row, line, x, y, 1.0f, row == 0 ? kResultWhite : kCyan);
-  if (row == scene->rows_.cursor) DrawTextSlot(2, x - 32.0f - static_cast<float>(GetTextSlotWidth(kNameSlot + row)) / 2.0f, y, 101.0f, 1.0f, kResultWhite);
+  if (row == scene->rows_.cursor) {
+    // The mark's slot is shared with other screens: it is filled here, or it
+    // would show whatever they left in it over the name.
+    SetTextSlot(0, CGeneralWindow::kCursorMark, kCursorMarkSlot, 0, 0.0f, 0);
+    const float nameLeft = x - static_cast<float>(GetTextSlotWidth(kNameSlot + row)) / 2.0f;
+    DrawTextSlot(kCursorMarkSlot, nameLeft - kCursorMarkGap, y, 101.0f, 1.0f, kResultWhite);
+  }
   return 0;
 }
 

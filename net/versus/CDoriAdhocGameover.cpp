@@ -14,6 +14,7 @@
 #include "runtime/services/RichPresence.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/text/TextTable.h"
+#include "runtime/ui/system/CGeneralWindow.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
 #include "world/effect/EffectPool.h"
@@ -167,7 +168,11 @@ void CDoriAdhocGameover::DrawPlayerCard(int slot, Anchor anchor) const {
   char line[96];
   std::snprintf(line, sizeof line, "|%s|", info.name);
   CardText(base, line, anchor.x, anchor.y + 60.0f, 1.0f, 96.0f, 1216.0f);
-  if (slot == cursor_) DrawTextSlot(kCardCursorSlot, anchor.x - 96.0f, anchor.y + 60.0f, kCardDepth + 1.0f, 1.0f, kCardWhite);
+  if (slot == cursor_) {
+    // Filled here: the slot is shared with other screens.
+    SetTextSlot(0, CGeneralWindow::kCursorMark, kCardCursorSlot, 0, 0.0f, 0);
+    DrawTextSlot(kCardCursorSlot, anchor.x - 96.0f, anchor.y + 60.0f, kCardDepth + 1.0f, 1.0f, kCardWhite);
+  }
   if (takingPart) {
     CardText(base + 1, GetTextById(kTakingPartText), anchor.x, anchor.y + 84.0f, 1.0f);
   } else {

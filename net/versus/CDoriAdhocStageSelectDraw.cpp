@@ -27,6 +27,11 @@ constexpr int kSelectMarkSlot = 45;
 constexpr float kSelectDepth = 100.0f;
 constexpr uint32_t kSelectWhite = 0xFFFFFFFFu;
 constexpr float kSelectCentreX = 640.0f;
+// The countdown's two digits at the top right, from the select sheet's strip
+// of 32-pixel digits (digit d at (32 d, 0)).
+constexpr float kDigitCell = 32.0f;
+constexpr float kCountdownX = 1184.0f;
+constexpr float kCountdownY = 24.0f;
 
 void SelectText(int slot, const char* text, float x, float y, uint32_t alignment = 0) {
   SetTextSlot(alignment, text, slot, 0, 0.0f, 0);
@@ -127,14 +132,12 @@ void CDoriAdhocStageSelect::DrawCursors() const {
 }
 
 void CDoriAdhocStageSelect::DrawCountdown() const {
-  // Tens and units of the seconds left, from the digit strip of slot 4.
-  const int tens = countdown_ / 600;
-  const int units = countdown_ / 60 % 10;
-  const int32_t strip = MakeSubTextureId(4, 0);
-  constexpr float kDigit = 32.0f;
+  // Tens and units of the seconds left, each a cell of the select sheet's digit strip.
+  const int digits[2] = {countdown_ / 600 % 10, countdown_ / 60 % 10};
   for (int i = 0; i < 2; ++i) {
-    const float digit = static_cast<float>(i == 0 ? tens : units);
-    DrawSprite(0, strip, 1184.0f + kDigit * static_cast<float>(i), 24.0f, kSelectDepth + 2.0f, 0.0f, 0.0f, kDigit, kDigit,
-               digit * kDigit, 0.0f, kDigit, kDigit, kSelectWhite, 0);
+    const float x = kCountdownX + kDigitCell * static_cast<float>(i);
+    const float u = kDigitCell * static_cast<float>(digits[i]);
+    DrawSprite(0, kBackgroundSlot, x, kCountdownY, kSelectDepth + 2.0f, 0.0f, 0.0f, kDigitCell, kDigitCell, u, 0.0f,
+               kDigitCell, kDigitCell, kSelectWhite, 0);
   }
 }

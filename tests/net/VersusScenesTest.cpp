@@ -1,83 +1,22 @@
-// Tests of the versus scenes with a real session on the network bed: the matching, the stage select, the game over cards and the error scene.
+// Tests of the versus scenes over a real session on the network bed: the online root, the matching scene and the error scene.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "modes/dori/root/CDoriZemra.h"
-#include "modes/dori/root/VersusSession.h"
 #include "net/CGameNetWork.h"
-#include "net/SteamNetGameRule.h"
 #include "net/versus/CAdHocInitializer.h"
-#include "net/versus/CDoriAdhocClear.h"
 #include "net/versus/CDoriAdhocError.h"
-#include "net/versus/CDoriAdhocGameover.h"
-#include "net/versus/CDoriAdhocStageSelect.h"
-#include "net/versus/VersusSceneSteps.h"
-#include "net/versus/VersusSessionView.h"
-#include "runtime/services/VersusSessionEnd.h"
-#include "runtime/text/TextTable.h"
-#include "runtime/ui/system/OperateExpl.h"
-#include "tests/runtime/ui/system/GuideFixture.h"
 #include "platform/input/LogicalKeys.h"
 #include "runtime/scene/SceneFactory.h"
-#include "tests/modes/dori/root/RootFixture.h"
-#include "tests/net/SessionKit.h"
+#include "runtime/text/CFontDevice.h"
+#include "runtime/ui/system/OperateExpl.h"
+#include "tests/net/VersusScenesKit.h"
+#include "tools/writers/CommonPacketWriter.h"
 
 namespace sessiontest {
 namespace {
-
-class VersusScenesTest : public roottest::PlayedSceneFixture, public SessionKit {
- protected:
-  void SetUp() override {
-    BeginSession();
-    AddLayers();
-  }
-  void TearDown() override {
-    scene_.reset();
-    if (root_ != nullptr) {
-      // The root ends the session as it goes, as in the game.
-      Layer(1).scene = nullptr;
-      delete root_;
-      root_ = nullptr;
-    }
-    EndSession();
-    SetVersusSessionEndHook(nullptr);
-    SetVersusSession(nullptr);
-    global_->netPlay = 0;
-    FreeTextTable();
-  }
-  // The hero mode's root made online over the running session, seated in layer 1
-  // under the given sub-scene, as the matching scene leaves it.
-  CDoriZemra& SeatOnlineRoot(int layer2SceneId = 0) {
-    InstallVersusSessionView();
-    SetVersusSessionEndHook(&CGameNetWork::Finalize);
-    global_->netPlay = 1;
-    root_ = SeatRoot(layer2SceneId);
-    return *root_;
-  }
-  // Every text "Text<n>", a few their own.
-  static void GiveTexts(const std::vector<std::pair<int, std::string>>& texts = {}) {
-    Texts().LoadFromBytes(sysuitest::TextTableBytes(texts));
-  }
-  CSeqSkeleton& PlayedScene() override { return *scene_; }
-  // One frame of the network, then of the scene.
-  void Step() {
-    bed_.Frame();
-    Frame();
-  }
-  void Press(int key) {
-    Hold({key});
-    Step();
-    Hold({key}, false);
-  }
-  template <typename Scene>
-  Scene& Scene_() {
-    return static_cast<Scene&>(*scene_);
-  }
-  CSeqManager& Requests(int layer) { return Layer(layer); }
-
-  std::unique_ptr<CSeqSkeleton> scene_;
-};
 
 // ---- The root online ----
 
@@ -189,192 +128,83 @@ TEST_F(VersusScenesTest, WhileMatchingOnlyTheMatchingLineShowsWithoutTheDevelope
   }
 }
 
-// ---- The stage select ----
-
-class StageSelectTest : public VersusScenesTest {
+// The matching scene joining peer 2's lobby as a guest.
+class MatchingAsGuestTest : public VersusScenesTest {
  protected:
-  void SetUp() override {
-    VersusScenesTest::SetUp();
-    ASSERT_TRUE(StartAsOwner());
-    SeatOnlineRoot(CDoriAdhocStageSelect::kSceneId);
-    scene_ = std::make_unique<CDoriAdhocStageSelect>();
+  // The scene runs until its slot request reached the owner; the request's query id.
+  uint32_t StartMatching() {
+    PeerTwoOwnsTheLobby();
+    scene_ = std::make_unique<CAdHocInitializer>();
     scene_->Init(0, "");
-    ASSERT_EQ(Select().DesignState(), CDoriAdhocStageSelect::kDesignStart);
-    Step();
+    return SlotRequestReachesTheOwner();
   }
-  CDoriAdhocStageSelect& Select() { return Scene_<CDoriAdhocStageSelect>(); }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Step();
+  // The owner seats this machine while still setting up; the scene then waits for it.
+  void SeatedAndWaiting(uint32_t query) {
+    OwnerSeatsThisMachine(query, CGameNetPlayer::kStarted);
+    for (int i = 0; i < 8 && Matching().CurrentState() == CAdHocInitializer::kMatching; ++i) Step();
+    ASSERT_EQ(Matching().CurrentState(), CAdHocInitializer::kGuestWaiting);
   }
+  CAdHocInitializer& Matching() { return Scene_<CAdHocInitializer>(); }
 };
 
-TEST_F(StageSelectTest, TheHostFixesTheRuleAfterThreeCountdowns) {
-  ASSERT_EQ(Select().CurrentState(), CDoriAdhocStageSelect::kHostMap);
-  EXPECT_EQ(Select().DesignState(), CDoriAdhocStageSelect::kDesignMap);
-  for (int32_t next : {CDoriAdhocStageSelect::kHostRules, CDoriAdhocStageSelect::kHandicap,
-                       CDoriAdhocStageSelect::kWaiting}) {
-    const int32_t before = Select().CurrentState();
-    // The scene alone: the network has nothing to do while the countdown runs.
-    for (int i = 0; i < CDoriAdhocStageSelect::kCountdownFrames - 1; ++i) Frame();
-    EXPECT_EQ(Select().CurrentState(), before) << "the countdown has not run out";
-    Step();
-    ASSERT_EQ(Select().CurrentState(), next);
-  }
-  EXPECT_EQ(Session().GetMyPlayerInfo()->Semantics(), CGameNetPlayer::kRuleConfirmed);
-  EXPECT_FALSE(Session().Matching().IsJoinEnabled());
-  for (int i = 0; i < 16 && Select().CurrentState() == CDoriAdhocStageSelect::kWaiting; ++i) Step();
-  EXPECT_TRUE(SteamNetGameRule::Current().fixed);
-  EXPECT_EQ(Select().CurrentState(), CDoriAdhocStageSelect::kDone);
-  EXPECT_EQ(Requests(2).requestedSceneId, CDoriAdhocStageSelect::kFieldSceneId);
-  EXPECT_EQ(Session().GetMyPlayerInfo()->PlayerInfo().mapId, 150);
-  EXPECT_EQ(Session().GetMyPlayerInfo()->PlayerInfo().ready, 1);
-}
-
-TEST_F(StageSelectTest, TheMapWrapsBothWays) {
-  Press(logical_key::kLeft);
-  EXPECT_EQ(SteamNetGameRule::Current().map, 9);
-  Step();
-  Press(logical_key::kRight);
-  EXPECT_EQ(SteamNetGameRule::Current().map, 0);
-}
-
-TEST_F(StageSelectTest, TheHandicapStaysBetweenOneAndTen) {
-  Press(logical_key::kDecide);
-  Step();
-  Press(logical_key::kDecide);
-  ASSERT_EQ(Select().CurrentState(), CDoriAdhocStageSelect::kHandicap);
-  CGameNetPlayer& mine = *Session().GetMyPlayerInfo();
-  Press(logical_key::kLeft);
-  EXPECT_EQ(mine.Handicap(), 1);
-  for (int i = 0; i < 12; ++i) {
-    Press(logical_key::kRight);
+TEST_F(MatchingAsGuestTest, AGuestWaitsUntilTheOwnerIsPreparedThenStartsTheRoot) {
+  const uint32_t query = StartMatching();
+  ASSERT_NE(query, 0u);
+  SeatedAndWaiting(query);
+  if (HasFatalFailure()) return;
+  auto& matching = Matching();
+  ASSERT_NE(Session().GetHostInfo(), nullptr);
+  EXPECT_EQ(Session().GetHostInfo()->Semantics(), CGameNetPlayer::kStarted);
+  // An owner still setting up holds the guest, however long it takes.
+  for (int i = 0; i < 20; ++i) {
+    if (i % 5 == 0) OwnerIs(CGameNetPlayer::kStarted);
     Step();
   }
-  EXPECT_EQ(mine.Handicap(), 10);
-}
+  EXPECT_EQ(matching.CurrentState(), CAdHocInitializer::kGuestWaiting);
+  EXPECT_NE(Session().GetMyPlayerInfo()->Semantics(), CGameNetPlayer::kPrepared);
+  EXPECT_EQ(Requests(1).requestedSceneId, 0);
 
-TEST_F(StageSelectTest, CancelWhileWaitingOpensTheLeaveQuestion) {
-  // A member that never confirms keeps the owner waiting.
-  ASSERT_NE(PeerEnters(2), nullptr);
-  for (int i = 0; i < 3; ++i) {
-    Press(logical_key::kDecide);
-    Step();
-  }
-  ASSERT_EQ(Select().CurrentState(), CDoriAdhocStageSelect::kWaiting);
-  Steps(8);
-  EXPECT_EQ(Select().CurrentState(), CDoriAdhocStageSelect::kWaiting);
-  Press(logical_key::kCancel);
-  EXPECT_TRUE(Select().LeaveQuestionOpen());
-  EXPECT_EQ(Requests(4).requestedSceneId, 108);
-  EXPECT_EQ(Requests(4).requestInt, CDoriAdhocStageSelect::kLeaveQuestion);
-}
-
-// ---- The game over cards ----
-
-TEST(VersusGameOverCards, AnchorsFollowThePlayerCount) {
-  struct Case {
-    int entries;
-    int slot;
-    float x;
-    float y;
-  } cases[] = {{1, 0, 640, 128},  {1, 1, 640, 128},  {1, 2, 640, 424},  {1, 3, 640, 424},
-               {2, 0, 195, 360},  {2, 1, 1044, 360}, {2, 3, 1044, 360}, {3, 0, 195, 360},
-               {3, 1, 1044, 128}, {3, 2, 1044, 424}, {3, 3, 1044, 360}, {4, 0, 195, 128},
-               {4, 1, 1044, 128}, {4, 2, 195, 424},  {4, 3, 1044, 424}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.entries << " players, slot " << c.slot);
-    const CDoriAdhocGameover::Anchor anchor = CDoriAdhocGameover::CardAnchor(c.entries, c.slot);
-    EXPECT_FLOAT_EQ(anchor.x, c.x);
-    EXPECT_FLOAT_EQ(anchor.y, c.y);
-  }
-}
-
-TEST_F(VersusScenesTest, TheGameOverCursorStepsOverEmptySlots) {
-  ASSERT_TRUE(StartAsOwner());
-  ASSERT_NE(PeerEnters(2), nullptr);
-  ASSERT_NE(PeerEnters(3), nullptr);
-  ASSERT_TRUE(Session().IsSlotAssigned(2));
-  // Slot 1's member goes: the members hold slots 0 and 2.
-  Session().FreeAUID(1);
-  Session().Record(1)->SetAuid(4);
-  SeatOnlineRoot(CDoriAdhocGameover::kSceneId);
-  scene_ = std::make_unique<CDoriAdhocGameover>();
-  scene_->Init(0, "");
-  auto& gameOver = Scene_<CDoriAdhocGameover>();
-  Press(logical_key::kRight);
-  EXPECT_EQ(gameOver.Cursor(), 2);
+  OwnerIs(CGameNetPlayer::kPrepared);
   Step();
-  Press(logical_key::kRight);
-  EXPECT_EQ(gameOver.Cursor(), 0);
-  EXPECT_EQ(gameOver.DesignState(), CDoriAdhocGameover::kDesignGameOver);
-}
-
-// ---- The result ----
-
-class ResultTest : public VersusScenesTest {
- protected:
-  // The owner and one member raced; every hero took part.
-  void SetUp() override {
-    VersusScenesTest::SetUp();
-    ASSERT_TRUE(StartAsOwner());
-    ASSERT_NE(PeerEnters(2), nullptr);
-    SeatOnlineRoot(CDoriAdhocClear::kSceneId);
-    for (int slot = 0; slot < 2; ++slot) {
-      CCharDori* hero = Session().Record(slot)->PlayerInfo().hero;
-      ASSERT_NE(hero, nullptr) << slot;
-      hero->present = 1;
-    }
-  }
-  CDoriAdhocClear& Result() { return Scene_<CDoriAdhocClear>(); }
-  void Open() {
-    scene_ = std::make_unique<CDoriAdhocClear>();
-    scene_->Init(0, "");
-  }
-  // The autosave dialog asked for in Init has run and gone.
-  void AutoSaveDone() { Requests(3).requestedSceneId = 0; }
-};
-
-TEST_F(ResultTest, WithoutAWinnerTheFirstRowStaysEmptyAndUpAndDownDoNothing) {
-  Open();
-  EXPECT_EQ(Result().Rows().heroes[0], nullptr);
-  EXPECT_EQ(Result().Rows().cursor, 1);
-  EXPECT_EQ(Result().DesignState(), CDoriAdhocClear::kDesignResult);
-  AutoSaveDone();
-  for (int key : {logical_key::kUp, logical_key::kDown}) {
-    Press(key);
-    Step();
-    EXPECT_EQ(Result().Rows().cursor, 1) << key;
-  }
-}
-
-TEST_F(ResultTest, TheWinnerTakesTheFirstRowWithTheCursorOnIt) {
-  global_->eventFlags->Set(CDoriAdhocClear::kFirstWinFlag + 1, 1);
-  Open();
-  EXPECT_EQ(Result().Rows().heroes[0], Session().Record(1)->PlayerInfo().hero);
-  EXPECT_EQ(Result().Rows().heroes[1], root_->State().ownHero);
-  EXPECT_EQ(Result().Rows().cursor, 0);
-  EXPECT_FALSE(Result().LocalWinner());
-}
-
-TEST_F(ResultTest, KeysWaitForTheAutoSaveThenTheRematchGoesBackToTheStageSelect) {
-  Open();
-  ASSERT_EQ(Requests(3).requestedSceneId, versusscenes::kAutoSaveSceneId);
-  Press(versusscenes::kRematchKey);
-  EXPECT_EQ(Requests(2).requestedSceneId, 0) << "the rematch waits for the autosave";
-  AutoSaveDone();
-  Step();
-  Press(versusscenes::kRematchKey);
+  EXPECT_EQ(matching.CurrentState(), CAdHocInitializer::kReady);
   EXPECT_EQ(Session().GetMyPlayerInfo()->Semantics(), CGameNetPlayer::kPrepared);
-  EXPECT_EQ(Requests(2).requestedSceneId, CDoriAdhocStageSelect::kSceneId);
+  Step();
+  Step();
+  EXPECT_EQ(matching.CurrentState(), CAdHocInitializer::kDone);
+  EXPECT_EQ(Requests(1).requestedSceneId, kSceneDoriZemra);
 }
 
-TEST_F(ResultTest, LeavingReturnsToTheTitle) {
-  Open();
-  AutoSaveDone();
-  Press(versusscenes::kLeaveKey);
-  EXPECT_EQ(Requests(1).requestedSceneId, versusscenes::kTitleSceneId);
-  EXPECT_EQ(Requests(1).requestInt, versusscenes::kTitleReturn);
+struct LobbyFailure {
+  const char* name;
+  bool seated;  // the guest has its slot and waits for the owner
+  const char* line;
+};
+
+class LobbyFailureTest : public MatchingAsGuestTest, public testing::WithParamInterface<LobbyFailure> {};
+
+TEST_P(LobbyFailureTest, ALobbyThatFailsToStartLeadsToTheErrorScene) {
+  const LobbyFailure& c = GetParam();
+  const uint32_t query = StartMatching();
+  ASSERT_NE(query, 0u);
+  auto& matching = Matching();
+  if (c.seated) {
+    SeatedAndWaiting(query);
+    if (HasFatalFailure()) return;
+    Session().Lobby().SetAlert();
+  } else {
+    OwnerSends(hgtools::WriteJoinNgPacket(lobby_.ConvertToUint64(), -1), 0);
+  }
+  for (int i = 0; i < 16 && matching.CurrentState() != CAdHocInitializer::kDone; ++i) Step();
+  EXPECT_EQ(matching.CurrentState(), CAdHocInitializer::kDone);
+  EXPECT_EQ(Logged(c.line), 1u);
+  EXPECT_EQ(Requests(1).requestedSceneId, CAdHocInitializer::kErrorSceneId);
+  for (int layer : {2, 3, 4}) EXPECT_EQ(Requests(layer).requestedSceneId, kSceneEmpty) << layer;
 }
+
+INSTANTIATE_TEST_SUITE_P(Matching, LobbyFailureTest,
+                         testing::Values(LobbyFailure{"OwnerRefusesWhileMatching", false, "*** Matching Failure"},
+                                         LobbyFailure{"LobbyGivesUpWhileWaiting", true, "*** Matching Setup Failure"}),
+                         [](const testing::TestParamInfo<LobbyFailure>& info) { return info.param.name; });
 
 // ---- The error scene ----
 

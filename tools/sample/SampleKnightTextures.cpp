@@ -6,6 +6,7 @@
 #include "runtime/tables/TableRecords.h"
 #include "tools/sample/SampleKnight.h"
 #include "tools/sample/SampleClassicPacks.h"
+#include "tools/sample/SampleDigits.h"
 #include "tools/sample/SampleFigures.h"
 #include "tools/sample/SampleSatan.h"
 #include "tools/sample/SampleSatanSheet.h"
@@ -67,25 +68,12 @@ ImageWriter KnightDizzySheet(uint32_t tint) {
   return sheet;
 }
 
-// A digit's strokes on a 8 x 16 cell: the seven segments it lights.
-void DrawKnightDigit(ImageWriter& sheet, int x, int y, int digit, uint32_t argb) {
-  static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-  const uint8_t on = kSegments[digit];
-  if (on & 0x01) sheet.Fill(x + 1, y + 1, 6, 2, argb);
-  if (on & 0x02) sheet.Fill(x + 5, y + 1, 2, 7, argb);
-  if (on & 0x04) sheet.Fill(x + 5, y + 8, 2, 7, argb);
-  if (on & 0x08) sheet.Fill(x + 1, y + 13, 6, 2, argb);
-  if (on & 0x10) sheet.Fill(x + 1, y + 8, 2, 7, argb);
-  if (on & 0x20) sheet.Fill(x + 1, y + 1, 2, 7, argb);
-  if (on & 0x40) sheet.Fill(x + 1, y + 7, 6, 2, argb);
-}
-
 // Slot 26: digits 8 x 16 at (16 d, 0), the gauge frame 160 x 32 at (0, 16),
 // the stamina bar at (32, 48) and the HP bar at (32, 64), each 160 x 16,
 // the sage's label 48 x 16 at (0, 96) and her life icon 16 x 16 at (64, 96).
 ImageWriter KnightGaugeSheet(uint32_t tint) {
   ImageWriter sheet(256, 128, 0x00000000u);
-  for (int digit = 0; digit < 10; ++digit) DrawKnightDigit(sheet, 16 * digit, 0, digit, 0xFFFFFFFFu ^ tint);
+  for (int digit = 0; digit < 10; ++digit) DrawSegmentDigit(sheet, 16 * digit, 0, digit, 0xFFFFFFFFu ^ tint);
   sheet.Fill(0, 16, 160, 32, kKnightOutline ^ tint);
   sheet.Fill(2, 18, 156, 28, 0x00000000u);
   sheet.Fill(32, 48, 160, 16, 0xFFFFFFFFu ^ tint);  // tinted by the HUD: red behind, white over it
@@ -133,7 +121,7 @@ ImageWriter KnightMapSheet(uint32_t tint) {
     sheet.Fill(x + 8, y + 4, 3, 26, kKnightOutline ^ tint);  // the post
     sheet.Fill(x + 11, y + 4, 17, 14, kKnightOutline ^ tint);
     sheet.Fill(x + 12, y + 5, 15, 12, colour ^ tint);
-    DrawKnightDigit(sheet, x + 16, y + 3, stage % 6 + 1, 0xFFFFFFFFu ^ tint);
+    DrawSegmentDigit(sheet, x + 16, y + 3, stage % 6 + 1, 0xFFFFFFFFu ^ tint);
   }
   constexpr uint32_t kSkies[3][2] = {{0xFF4070C0u, 0xFFA0C8F0u}, {0xFF804060u, 0xFFF0A050u}, {0xFF101838u, 0xFF303870u}};
   for (int band = 0; band < 3; ++band) {

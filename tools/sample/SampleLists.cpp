@@ -28,13 +28,8 @@ constexpr NamedText kSystemTexts[] = {
     {"DeleteConfirm", "Delete this record?"},
     {"SaveDone", "Saved."},
     {"NoData", "No data"},
-    // The versus screens' title and key guides.
+    // The versus result's title.
     {"VersusResult", "Race result"},
-    {"VersusGuideMap", "Left/Right: map  C: decide  X: leave"},
-    {"VersusGuideRules", "Up/Down: rule  Left/Right: change  C: decide"},
-    {"VersusGuideHandicap", "Left/Right: gold  C: ready  X: back"},
-    {"VersusGuideWait", "Waiting for the host"},
-    {"VersusGuideResult", "S: play again  Z: leave  C: profile"},
 };
 
 // Sub-table 1: the hero quest's messages; some are formats with their values.

@@ -177,9 +177,8 @@ void BuildSampleVersusRace(SampleTree& tree);
 // The race's start text: the four players' start tiles and its time.
 std::vector<std::string> SampleVersusRaceStartText();
 void SampleVersusRaceGoal(int* x, int* y);
-// The versus scenes' pictures and packs under res/texture/adhoc (both looks),
-// their designs (the result window "Adhoc_Result" and the root's design
-// states "DoriUIState39" ... "DoriUIState62"), named in the design list.
+// The versus scenes' pictures and packs under res/texture/adhoc (both looks)
+// and the result window's design "Adhoc_Result", named in the design list.
 inline constexpr const char* kSampleVersusDesignFile = "UI_DoriAdhoc.dat";
 void BuildSampleVersusScenes(SampleTree& tree);
 // The stage ids of the stage list: 0 to 60, the courses 100 and 101 and the versus maps 150 to 159.

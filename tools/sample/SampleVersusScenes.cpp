@@ -1,9 +1,10 @@
-// The versus scenes' sample pictures, packs and designs: the live background, the map pictures, the select sheet, the language pack, the result window and the root's design states of the versus screens.
+// The versus scenes' sample pictures, packs and design: the live background, the map pictures, the select sheet, the language pack and the result window.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/sample/SampleColours.h"
+#include "tools/sample/SampleDigits.h"
 #include "tools/sample/SampleLooks.h"
 #include "tools/sample/SampleTree.h"
 #include "tools/writers/ContainerWriter.h"
@@ -14,6 +15,7 @@ namespace hgtools {
 namespace {
 
 constexpr int kVersusMaps = 10;
+constexpr int kSelectCell = 32;
 
 // A picture of one colour with a darker frame, so each one tells itself apart.
 ImageWriter Framed(uint32_t width, uint32_t height, uint32_t argb) {
@@ -40,13 +42,19 @@ ContainerWriter MapPictures(uint32_t tint) {
   return pack;
 }
 
-// The select sheet: arrows, the row cursor and a digit strip on a 512 square,
-// each cell 32 pixels and a colour of its own.
+// The select sheet, a 512 square of 32-pixel cells: the countdown's digit
+// strip along the top (digit d at (32 d, 0)), white strokes on a dark plate;
+// below it the arrows and the row cursor, each cell a colour of its own.
 ImageWriter SelectSheet(uint32_t tint) {
   ImageWriter sheet(512, 512, 0x00000000u);
+  for (int digit = 0; digit < 10; ++digit) {
+    const int x = digit * kSelectCell;
+    sheet.Fill(x + 1, 1, kSelectCell - 2, kSelectCell - 2, 0xC0202830u ^ tint);
+    DrawSegmentDigit(sheet, x + 8, 0, digit, 0xFFFFFFFFu ^ tint, 2);
+  }
   for (int cell = 0; cell < 16; ++cell) {
     const uint32_t colour = (0xFF804020u + static_cast<uint32_t>(cell) * 0x00080C10u) ^ tint;
-    sheet.Fill(cell * 32 + 2, 2, 28, 28, colour);
+    sheet.Fill(cell * kSelectCell + 2, kSelectCell + 2, kSelectCell - 4, kSelectCell - 4, colour);
   }
   return sheet;
 }
@@ -82,24 +90,6 @@ void AddResultDesign(UIDesignTableWriter& table) {
   }
 }
 
-// The root's design states of the versus screens: each a key guide line at
-// the bottom of the 480-wide layout. 39 the rule rows, 40 the select's
-// entry, 41 the handicap, 62 the map choice, 44 the result, 46 the game over.
-struct GuideState {
-  int state;
-  const char* guide;
-};
-constexpr GuideState kGuideStates[] = {{39, "VersusGuideRules"}, {40, "VersusGuideWait"},   {41, "VersusGuideHandicap"},
-                                       {44, "VersusGuideResult"}, {46, "VersusGuideResult"}, {62, "VersusGuideMap"}};
-
-void AddGuideStates(UIDesignTableWriter& table) {
-  for (const GuideState& state : kGuideStates) {
-    const std::string design = "DoriUIState" + std::to_string(state.state);
-    table.AddRoot(design);
-    table.AddChild(design, "Guide", kUIKindFont, {"16|252|60", "100", kWhiteField, state.guide, "-"}, state.state);
-  }
-}
-
 }  // namespace
 
 void BuildSampleVersusScenes(SampleTree& tree) {
@@ -108,12 +98,16 @@ void BuildSampleVersusScenes(SampleTree& tree) {
     tree.AddFile(folder + "livebg.bin", LiveBackground(look.tint).Bytes());
     tree.AddFile(folder + "test_map.bin", MapPictures(look.tint).Bytes());
     tree.AddFile(folder + "SelectLang.bin", SelectLanguagePack(look.tint).Bytes());
-    tree.AddFile(folder + "adhocselect.bmp", SelectSheet(look.tint).Bmp(true));
-    tree.AddFile(folder + "adhocselect.png", SelectSheet(look.tint).Png());
+    // The game reads the sheet of its language: "adhocselect_eng", "_fch" and
+    // so on, the Japanese one without a suffix.
+    for (const char* language : SampleTree::kLanguages) {
+      const std::string suffix = std::string(language) == "jpn" ? "" : std::string("_") + language;
+      tree.AddFile(folder + "adhocselect" + suffix + ".bmp", SelectSheet(look.tint).Bmp(true));
+      tree.AddFile(folder + "adhocselect" + suffix + ".png", SelectSheet(look.tint).Png());
+    }
   }
   UIDesignTableWriter table;
   AddResultDesign(table);
-  AddGuideStates(table);
   tree.AddGlobalTable(kSampleVersusDesignFile, table.Bytes());
 }
 

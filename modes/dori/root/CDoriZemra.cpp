@@ -132,6 +132,10 @@ void CDoriZemra::JoinOnlineSession() {
   VersusSession& session = CurrentVersusSession();
   CCharDori* own = state_.ownHero;
   const int local = session.LocalSlot();
+  if (local >= 0 && local < VersusSession::kSlots) {
+    // The stage's reset marks this machine's player by this number (flag 193 + n).
+    state_.playerNumber = local;
+  }
   if (own != nullptr && local >= 0 && local < VersusSession::kSlots) {
     own->playerIndex = local;
     own->drawOrder = local;
