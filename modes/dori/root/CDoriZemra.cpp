@@ -139,7 +139,6 @@ void CDoriZemra::JoinOnlineSession() {
   if (own != nullptr && local >= 0 && local < VersusSession::kSlots) {
     own->playerIndex = local;
     own->drawOrder = local;
-    state_.playerNumber = local;
     char name[kSavedNameSize + 1] = {};
     std::snprintf(name, sizeof name, "%.*s", kSavedNameSize, session.SlotName(local));
     own->SetName(name);
