@@ -184,10 +184,25 @@ int CDoriAdhocClear::Update() {
   return 0;
 }
 
+// The next row below the winner's that holds a hero, stepping `step` rows
+// and wrapping over rows 1-3; a player who left leaves a gap that is passed
+// over. The cursor stays where it is when no other row holds one.
+int CDoriAdhocClear::NextOtherRow(int step) const {
+  int row = rows_.cursor;
+  for (int tries = 0; tries < VersusResultRows::kRows - 1; ++tries) {
+    row += step;
+    if (row < 1) row = VersusResultRows::kRows - 1;
+    if (row >= VersusResultRows::kRows) row = 1;
+    if (rows_.heroes[row] != nullptr) return row;
+  }
+  return rows_.cursor;
+}
+
 void CDoriAdhocClear::HandleKeys() {
   using versusscenes::Pressed;
   const bool winner = rows_.firstUsed == 0;
-  const int last = rowCount_ + rows_.firstUsed - 1;
+  // The rows held now: a player who left is gone from them.
+  const bool several = rows_.count > 1;
   if (Pressed(versusscenes::kRematchKey)) {
     versusscenes::Rematch();
   } else if (Pressed(versusscenes::kLeaveKey)) {
@@ -200,11 +215,11 @@ void CDoriAdhocClear::HandleKeys() {
   } else if (Pressed(logical_key::kUp)) {
     if (winner) rows_.cursor = 0;
   } else if (Pressed(logical_key::kDown)) {
-    if (winner && rowCount_ > 1 && rows_.cursor == 0) rows_.cursor = 1;
+    if (winner && several && rows_.cursor == 0) rows_.cursor = NextOtherRow(1);
   } else if (Pressed(logical_key::kLeft)) {
-    if (rowCount_ > 1 && rows_.cursor > 0) rows_.cursor = rows_.cursor + 1 > last ? 1 : rows_.cursor + 1;
+    if (several && rows_.cursor > 0) rows_.cursor = NextOtherRow(1);
   } else if (Pressed(logical_key::kRight)) {
-    if (rowCount_ > 1 && rows_.cursor > 0) rows_.cursor = rows_.cursor - 1 < 1 ? last : rows_.cursor - 1;
+    if (several && rows_.cursor > 0) rows_.cursor = NextOtherRow(-1);
   }
 }
 

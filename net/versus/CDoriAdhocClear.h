@@ -52,6 +52,7 @@ class CDoriAdhocClear : public CSeqSkeleton, public VersusResultRowsHolder {
 
  private:
   void FillRows();
+  int NextOtherRow(int step) const;
   void HandleKeys();
 
   CDoriZemra* root_ = nullptr;

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr int kRuleLabelText = 112;  // 112-115, one per row
+// "<" and ">" open and close the text device's markup, so the arrows are the
+// double angle brackets (CP932), which the button guide shows too.
+constexpr const char* kLeftArrow = "\x81\xE1";
+constexpr const char* kRightArrow = "\x81\xE2";
 constexpr int kTimeRuleTexts[2] = {116, 117};
 constexpr int kSwitchOnText = 270;
 constexpr int kSwitchOffText = 271;
@@ -111,8 +115,8 @@ void CDoriAdhocStageSelect::DrawPlayers() const {
 void CDoriAdhocStageSelect::DrawCursors() const {
   switch (state_) {
     case kHostMap:
-      SelectText(kSelectMarkSlot, "<", 32.0f, 208.0f);
-      SelectText(kSelectMarkSlot + 1, ">", 542.0f, 208.0f);
+      SelectText(kSelectMarkSlot, kLeftArrow, 32.0f, 208.0f);
+      SelectText(kSelectMarkSlot + 1, kRightArrow, 542.0f, 208.0f);
       break;
     case kHostRules:
       SelectText(kSelectMarkSlot, "\x81\x9c", 80.0f, 408.0f + 44.0f * static_cast<float>(ruleRow_));
@@ -122,8 +126,8 @@ void CDoriAdhocStageSelect::DrawCursors() const {
       CGameNetPlayer* mine = session != nullptr ? session->GetMyPlayerInfo() : nullptr;
       if (mine == nullptr) break;
       const float y = 164.0f + 128.0f * static_cast<float>(session->LocalSlot());
-      if (mine->Handicap() >= 2) SelectText(kSelectMarkSlot, "<", 1080.0f, y);
-      if (mine->Handicap() < CGameNetPlayer::kMaxHandicap) SelectText(kSelectMarkSlot + 1, ">", 1192.0f, y);
+      if (mine->Handicap() >= 2) SelectText(kSelectMarkSlot, kLeftArrow, 1080.0f, y);
+      if (mine->Handicap() < CGameNetPlayer::kMaxHandicap) SelectText(kSelectMarkSlot + 1, kRightArrow, 1192.0f, y);
       break;
     }
     default:

@@ -160,5 +160,31 @@ TEST_F(ResultTest, APlayerWhoLeavesIsTakenOutOfTheRowsAndTheCursorStaysOnAHero) 
   for (CCharDori* held : root_->playerHeroes) EXPECT_NE(held, leaver);
 }
 
+// A player who leaves the middle row leaves a gap the cursor passes over.
+TEST_F(ResultTest, TheCursorPassesOverTheRowOfAPlayerWhoLeft) {
+  compat::steam::HubClient* third = PeerEnters(3);
+  ASSERT_NE(third, nullptr);
+  CCharDori* thirdHero = Session().Record(2)->PlayerInfo().hero;
+  ASSERT_NE(thirdHero, nullptr);
+  thirdHero->present = 1;
+  Open();
+  Layer(2).scene = scene_.get();
+  AutoSaveDone();
+  ASSERT_EQ(Result().Rows().heroes[3], thirdHero);
+  ASSERT_EQ(Result().Rows().cursor, 1);
+
+  ASSERT_TRUE(peer_->LeaveLobby(Session().CurrentLobbyID().GetAccountID()));
+  for (int i = 0; i < 32 && Result().Rows().heroes[2] != nullptr; ++i) Step();
+  ASSERT_EQ(Result().Rows().heroes[2], nullptr);
+  ASSERT_EQ(Result().Rows().count, 2);
+  // A frame between presses lets each key go, so each press is taken.
+  for (auto [key, row] : {std::pair{logical_key::kLeft, 3}, std::pair{logical_key::kLeft, 1},
+                          std::pair{logical_key::kRight, 3}}) {
+    Press(key);
+    EXPECT_EQ(Result().Rows().cursor, row);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace sessiontest
