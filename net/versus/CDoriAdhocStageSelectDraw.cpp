@@ -15,10 +15,10 @@
 namespace {
 
 constexpr int kRuleLabelText = 112;  // 112-115, one per row
-// "<" and ">" open and close the text device's markup, so the arrows are the
-// double angle brackets (CP932), which the button guide shows too.
-constexpr const char* kLeftArrow = "\x81\xE1";
-constexpr const char* kRightArrow = "\x81\xE2";
+// "<" and ">" open and close the text device's markup, so the arrows are
+// their full-width forms (CP932), which the glyph pages hold.
+constexpr const char* kLeftArrow = "\x81\x83";
+constexpr const char* kRightArrow = "\x81\x84";
 constexpr int kTimeRuleTexts[2] = {116, 117};
 constexpr int kSwitchOnText = 270;
 constexpr int kSwitchOffText = 271;
