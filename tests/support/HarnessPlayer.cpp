@@ -47,14 +47,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool ParseInt(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
-  int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < lowest || value > highest) return false;
-  out = value;
-  return true;
-}
+using hgtest::ParseWholeNumber;
 
 constexpr int64_t kLongestRun = int64_t{60} * 60 * 60 * 24;
 
@@ -75,7 +68,7 @@ bool KeyOf(std::string_view name, int& out) {
     }
   }
   int64_t code = 0;
-  if (name.starts_with("vk") && ParseInt(name.substr(2), 1, 255, code)) {
+  if (name.starts_with("vk") && ParseWholeNumber(name.substr(2), 1, 255, code)) {
     out = static_cast<int>(code);
     return true;
   }
@@ -86,17 +79,17 @@ bool KeyOf(std::string_view name, int& out) {
 bool ParseSpan(std::string_view text, int64_t& from, int64_t& to, int64_t& period) {
   period = 0;
   if (const size_t slash = text.find('/'); slash != std::string_view::npos) {
-    if (!ParseInt(text.substr(slash + 1), 1, kLongestRun, period)) return false;
+    if (!ParseWholeNumber(text.substr(slash + 1), 1, kLongestRun, period)) return false;
     text = text.substr(0, slash);
   }
   const size_t dash = text.find('-');
   if (dash == std::string_view::npos) {
-    if (period > 0 || !ParseInt(text, 0, kLongestRun, from)) return false;
+    if (period > 0 || !ParseWholeNumber(text, 0, kLongestRun, from)) return false;
     to = from;
     return true;
   }
-  return ParseInt(text.substr(0, dash), 0, kLongestRun, from) &&
-         ParseInt(text.substr(dash + 1), 0, kLongestRun, to) && to >= from;
+  return ParseWholeNumber(text.substr(0, dash), 0, kLongestRun, from) &&
+         ParseWholeNumber(text.substr(dash + 1), 0, kLongestRun, to) && to >= from;
 }
 
 bool ParseEntry(std::string_view entry, HarnessKey& out) {
@@ -140,14 +133,14 @@ bool ParseHarnessAnchor(std::string_view text, HarnessAnchor& out) {
   int64_t occurrence = 1;
   const size_t hash = text.find('#');
   if (hash != std::string_view::npos) {
-    if (!ParseInt(text.substr(hash + 1), 1, 1000, occurrence)) return false;
+    if (!ParseWholeNumber(text.substr(hash + 1), 1, 1000, occurrence)) return false;
     text = text.substr(0, hash);
   }
   const size_t dot = text.find('.');
   int64_t layer = 0;
   int64_t scene = 0;
-  if (dot == std::string_view::npos || !ParseInt(text.substr(0, dot), 0, kLayers - 1, layer) ||
-      !ParseInt(text.substr(dot + 1), 0, 255, scene)) {
+  if (dot == std::string_view::npos || !ParseWholeNumber(text.substr(0, dot), 0, kLayers - 1, layer) ||
+      !ParseWholeNumber(text.substr(dot + 1), 0, 255, scene)) {
     return false;
   }
   anchor.layer = static_cast<int>(layer);
@@ -185,18 +178,13 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
   Options options;
   std::string scriptText;
   bool haveReport = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view key = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(errors, "harness-player: %s wants a value\n", argv[i]);
-      return false;
-    }
-    const std::string_view value = argv[++i];
+  const bool read = hgtest::ReadOptionPairs(argc, argv, "harness-player", errors, [&](std::string_view key,
+                                                                                     std::string_view value) {
     int64_t number = 0;
     bool good = true;
     if (key == "--res") {
       options.dataFolder = std::string(value);
-    } else if (key == "--account" && ParseInt(value, 1, kLargestAccount, number)) {
+    } else if (key == "--account" && ParseWholeNumber(value, 1, kLargestAccount, number)) {
       options.account = static_cast<uint32_t>(number);
     } else if (key == "--name" && !value.empty() && value.size() < 64) {
       options.name = std::string(value);
@@ -212,14 +200,14 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
       std::string file;
       good = ReadFile(std::string(value), file);
       scriptText += file + "\n";
-    } else if (key == "--frames" && ParseInt(value, 1, kLongestRun, number)) {
+    } else if (key == "--frames" && ParseWholeNumber(value, 1, kLongestRun, number)) {
       options.frameLimit = number;
     } else if (key == "--end") {
       const size_t plus = value.rfind('+');
       HarnessAnchor anchor;
       good = value.starts_with('@') && plus != std::string_view::npos &&
              ParseHarnessAnchor(value.substr(1, plus - 1), anchor) &&
-             ParseInt(value.substr(plus + 1), 0, kLongestRun, options.endAfter);
+             ParseWholeNumber(value.substr(plus + 1), 0, kLongestRun, options.endAfter);
       options.endAnchor = anchor;
     } else if (key == "--report" && !value.empty()) {
       options.report = std::string(value);
@@ -229,7 +217,7 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
     } else if (key == "--picture") {
       // PATH@FRAME
       const size_t at = value.rfind('@');
-      good = at != std::string_view::npos && at > 0 && ParseInt(value.substr(at + 1), 0, kLongestRun, number);
+      good = at != std::string_view::npos && at > 0 && ParseWholeNumber(value.substr(at + 1), 0, kLongestRun, number);
       options.picture = std::string(value.substr(0, at == std::string_view::npos ? 0 : at));
       options.pictureFrame = number;
     } else if (key == "--cloud-save" && !value.empty()) {
@@ -237,12 +225,9 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
     } else {
       good = false;
     }
-    if (!good) {
-      std::fprintf(errors, "harness-player: bad %.*s %.*s\n", static_cast<int>(key.size()), key.data(),
-                   static_cast<int>(value.size()), value.data());
-      return false;
-    }
-  }
+    return good;
+  });
+  if (!read) return false;
   std::string error;
   if (!ParseHarnessScript(scriptText, options.keys, &error)) {
     std::fprintf(errors, "harness-player: %s\n", error.c_str());

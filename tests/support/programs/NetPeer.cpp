@@ -41,14 +41,7 @@ uint32_t SteadyMs() {
           .count());
 }
 
-bool ParseNumber(std::string_view text, long lowest, long highest, long& out) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < lowest || value > highest) return false;
-  out = value;
-  return true;
-}
+using hgtest::ParseWholeNumber;
 
 // Every line of the net classes goes to standard error, which stays free of
 // the reports on standard output.
@@ -60,18 +53,13 @@ bool NetPeer::ParseArguments(int argc, char** argv, Options& out, std::FILE* err
   Options options;
   bool haveAccount = false;
   bool haveHub = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view key = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(errors, "net-peer: %s wants a value\n", argv[i]);
-      return false;
-    }
-    const std::string_view value = argv[++i];
-    long number = 0;
-    if (key == "--account" && ParseNumber(value, 1, kLargestAccount, number)) {
+  const bool read = hgtest::ReadOptionPairs(argc, argv, "net-peer", errors, [&](std::string_view key,
+                                                                               std::string_view value) {
+    int64_t number = 0;
+    if (key == "--account" && ParseWholeNumber(value, 1, kLargestAccount, number)) {
       options.account = static_cast<uint32_t>(number);
       haveAccount = true;
-    } else if (key == "--players" && ParseNumber(value, 1, kPlayerSlots, number)) {
+    } else if (key == "--players" && ParseWholeNumber(value, 1, kPlayerSlots, number)) {
       options.players = static_cast<int>(number);
     } else if (key == "--name" && !value.empty() && value.size() <= kLongestName) {
       options.name = std::string(value);
@@ -80,11 +68,11 @@ bool NetPeer::ParseArguments(int argc, char** argv, Options& out, std::FILE* err
     } else if (key == "--storage" && !value.empty()) {
       options.storage = std::string(value);
     } else {
-      std::fprintf(errors, "net-peer: bad %.*s %.*s\n", static_cast<int>(key.size()), key.data(),
-                   static_cast<int>(value.size()), value.data());
       return false;
     }
-  }
+    return true;
+  });
+  if (!read) return false;
   if (!haveAccount || !haveHub) {
     std::fprintf(errors,
                  "usage: net-peer --account 1-%u --hub host:port [--name text] [--storage dir] [--players 1-%d]\n",
