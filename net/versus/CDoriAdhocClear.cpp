@@ -35,6 +35,7 @@
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
 #include "world/effect/EffectPool.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ constexpr float kLabelOffsetX = 48.0f;
 constexpr float kLabelStepY = 24.0f;
 
 bool WinFlagSet(int player) {
-  const Global* global = Global::Existing();
-  return global != nullptr && global->eventFlags != nullptr && player >= 0 && player < kPlayerSlots &&
-         global->eventFlags->Test(CDoriAdhocClear::kFirstWinFlag + player);
+  const FlagSet* flags = questflags::Working();
+  return flags != nullptr && player >= 0 && player < kPlayerSlots && flags->Test(CDoriAdhocClear::kFirstWinFlag + player);
 }
 
 // The node's row: the work number of its design record, 0-3.

@@ -30,6 +30,7 @@
 #include "runtime/tables/TextureFiles.h"
 #include "world/chars/CCharDori.h"
 #include "world/chars/DoriPorts.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 
 using versusscenes::kSoundCancel;
 using versusscenes::kSoundCursor;
@@ -360,8 +361,8 @@ void CDoriAdhocStageSelect::ApplyGameRule() {
   root_->ResetStage();
   root_->LoadTotalTimeTable();
   root_->SetStartPosition(startPosition_);
-  if (Global* global = Global::Existing(); global != nullptr && global->eventFlags != nullptr) {
-    FlagSet& flags = *global->eventFlags;
+  if (FlagSet* working = questflags::Working()) {
+    FlagSet& flags = *working;
     if (rule.hametsu) flags.Set(kHametsuFlag, 1);
     if (rule.pk) flags.Set(kPkFlag, 1);
     if (rule.soldOut) flags.Set(kSoldOutFlag, 1);

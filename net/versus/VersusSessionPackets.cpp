@@ -14,6 +14,7 @@
 #include "runtime/services/Achievements.h"
 #include "world/chars/CCharDori.h"
 #include "world/map/CMapChip.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 
 namespace {
 
@@ -38,13 +39,10 @@ constexpr int kAchieveThreeFriends = 28;
 constexpr int kAchieveFirstWin = 34;
 constexpr int kAchieveThirtyWins = 2;
 
-FlagSet* WorkingFlags() {
-  Global* global = Global::Existing();
-  return global != nullptr ? global->eventFlags : nullptr;
-}
+using questflags::Working;
 
 bool FlagOn(int flag) {
-  const FlagSet* flags = WorkingFlags();
+  const FlagSet* flags = Working();
   return flags != nullptr && flags->Test(flag);
 }
 
@@ -103,7 +101,7 @@ void PakePro_FlagControl(std::span<const uint8_t> packet, int sender, CCharDori*
   const bool winnerFlag = flag >= kFirstWinnerFlag && flag < kFirstWinnerFlag + 4;
   // Only a winner announces its own win: no player names another.
   if (winnerFlag && flag - kFirstWinnerFlag != sender) return Drop(kName, "another player's win flag", flag);
-  FlagSet* flags = WorkingFlags();
+  FlagSet* flags = Working();
   if (flags == nullptr) return;
   if (operation == kFlagClear) {
     flags->Set(flag, 0);

@@ -10,6 +10,7 @@
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/VersusLink.h"
 #include "world/chars/CCharDori.h"
+#include "modes/dori/root/QuestFlagNumbers.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ int8_t StepSign(float pixels) {
 uint8_t PlayerBit(int player) { return player >= 0 && player < 4 ? static_cast<uint8_t>(1u << player) : 0; }
 
 bool VersusGameEnded() {
-  const Global* global = Global::Existing();
-  return global != nullptr && global->eventFlags != nullptr && global->eventFlags->Test(kVersusEndedFlagNumber);
+  const FlagSet* flags = questflags::Working();
+  return flags != nullptr && flags->Test(kVersusEndedFlagNumber);
 }
 
 GamePacket TimeSyncPacket(const CGameTimer& timer) {
