@@ -50,6 +50,10 @@ class CGameNetPlayer : public SteamNetPlayerExtra {
   int32_t Handicap() const { return handicap_; }
   void SetSemantics(int32_t value);
   void SetHandicap(int32_t value);
+  // A member holds the record under an AUID 0-3.
+  bool HasValidAUID() const { return Owner() != nullptr && auid_ >= 0 && auid_ < 4; }
+  // The member is in the game: its rule is confirmed and it has not finished (states 4-6).
+  bool IsPlaying() const { return semantics_ >= kRuleConfirmed && semantics_ <= kStandingBy; }
   // Drops the link with the member in both directions.
   void Detach();
 

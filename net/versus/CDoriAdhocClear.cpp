@@ -280,8 +280,7 @@ int CDoriAdhocClear::DrawDoriImages(int, int32_t, CSeqSkeleton* owner, CBaseUI* 
     if (session->Record(slot)->PlayerInfo().hero == hero) holder = session->Record(slot);
   }
   if (holder == nullptr) return 0;
-  const bool playing = holder->Semantics() >= CGameNetPlayer::kRuleConfirmed &&
-                       holder->Semantics() <= CGameNetPlayer::kStandingBy;
+  const bool playing = holder->IsPlaying();
   char label[96];
   std::snprintf(label, sizeof label, "<|%s|>", GetTextById(playing ? kRowInGameText : kRowLeftText));
   SetTextSlot(0, label, kRowLabelSlot, 0, 0.0f, 0);

@@ -161,8 +161,7 @@ void CDoriAdhocGameover::DrawPlayerCard(int slot, Anchor anchor) const {
   CGameNetPlayer* record = SlotRecord(slot);
   if (record == nullptr) return;
   const CGameNetPlayer::Info& info = record->PlayerInfo();
-  const bool inGame = record->Semantics() >= CGameNetPlayer::kRuleConfirmed &&
-                      record->Semantics() <= CGameNetPlayer::kStandingBy;
+  const bool inGame = record->IsPlaying();
   const bool takingPart = info.hero != nullptr && info.hero->present != 0;
   const int base = kFirstCardSlot + 3 * slot;
   char line[96];

@@ -53,7 +53,7 @@ void ForEachPlayer(Each each) {
   if (session == nullptr) return;
   for (int slot = 0; slot < kPlayerSlots; ++slot) {
     CGameNetPlayer* record = session->Record(slot);
-    if (record != nullptr && record->Owner() != nullptr && record->Auid() >= 0 && record->Auid() < kPlayerSlots) {
+    if (record != nullptr && record->HasValidAUID()) {
       each(slot, *record);
     }
   }
@@ -155,7 +155,7 @@ bool CDoriAdhocStageSelect::CheckHost() {
   if (session->Lobby().IsAlert()) return false;
   if (session->IsHost()) return true;
   CGameNetPlayer* host = session->GetHostInfo();
-  if (host != nullptr && host->Owner() != nullptr && host->Auid() >= 0 && host->Auid() < kPlayerSlots) return true;
+  if (host != nullptr && host->HasValidAUID()) return true;
   ruk::LogLine(ruk::kInfo, "*** Host is missing\n");
   return false;
 }
@@ -322,9 +322,7 @@ void CDoriAdhocStageSelect::UpdateWaiting() {
   if (!SteamNetGameRule::Current().fixed) return;
   bool everyoneIn = true;
   ForEachPlayer([&](int, CGameNetPlayer& record) {
-    if (record.Semantics() < CGameNetPlayer::kRuleConfirmed || record.Semantics() > CGameNetPlayer::kStandingBy) {
-      everyoneIn = false;
-    }
+    if (!record.IsPlaying()) everyoneIn = false;
   });
   if (!everyoneIn) return;
   const int map = SteamNetGameRule::Current().map;

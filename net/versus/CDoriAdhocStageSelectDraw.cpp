@@ -101,7 +101,7 @@ void CDoriAdhocStageSelect::DrawPlayers() const {
     char line[96];
     std::snprintf(line, sizeof line, "|%d\x82\x6f|", n + 1);
     SelectText(slot, line, 656.0f, 116.0f + top);
-    if (record->Semantics() >= CGameNetPlayer::kRuleConfirmed && record->Semantics() <= CGameNetPlayer::kStandingBy) {
+    if (record->IsPlaying()) {
       std::snprintf(line, sizeof line, "<|%s|>", GetTextById(kSelectInGameText));
       SelectText(slot + 1, line, 720.0f, 116.0f + top);
     }

@@ -2,7 +2,6 @@
 #include "net/versus/VersusFieldPackets.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "foundation/Core.h"
 #include "modes/dori/battle/DoriBattlePackets.h"
@@ -240,8 +239,7 @@ void PakePro_PermissionFight_Y(std::span<const uint8_t> packet, int sender, CCha
 void PakePro_Type22(std::span<const uint8_t> packet, int sender, CCharDori* hero, CDoriZemra* root) {
   static constexpr const char* kName = "PakePro_Type22";
   if (!PacketAccepted(kName, ADHOC_DORI_TOWNWALK, packet, sender, root) || hero == nullptr) return;
-  float x = 0.0f;
-  std::memcpy(&x, packet.data() + 12, sizeof x);
+  const float x = GamePacket::From(packet.data()).F32(kGamePacketPayload + 2);
   if (!std::isfinite(x)) return Drop(kName, "a town x that is no number", 0);
   const int area = packet[kGamePacketPayload];
   hero->townArea = area;

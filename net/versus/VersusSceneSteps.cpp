@@ -79,9 +79,7 @@ void ResetCamera() {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
 }
 
-bool HoldsMember(const CGameNetPlayer* record) {
-  return record != nullptr && record->Owner() != nullptr && record->Auid() >= 0 && record->Auid() < kPlayerSlots;
-}
+bool HoldsMember(const CGameNetPlayer* record) { return record != nullptr && record->HasValidAUID(); }
 
 bool LayerBusyWith(int layer, int sceneId) {
   if (scenes::LayerHolds(layer, sceneId)) return true;

@@ -18,7 +18,7 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < VersusSession::kSlots; }
 CGameNetPlayer* HeldRecord(int slot) {
   CGameNetWork* session = CGameNetWork::Instance();
   CGameNetPlayer* record = session != nullptr && ValidSlot(slot) ? session->Record(slot) : nullptr;
-  if (record == nullptr || record->Owner() == nullptr || !ValidSlot(record->Auid())) return nullptr;
+  if (record == nullptr || !record->HasValidAUID()) return nullptr;
   return record;
 }
 

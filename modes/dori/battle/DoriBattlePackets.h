@@ -98,6 +98,18 @@ struct GamePacket {
   }
   GamePacket& Put16(int at, int32_t value) { return PutUnsigned(at, static_cast<uint32_t>(value), 2); }
   GamePacket& Put32(int at, int32_t value) { return PutUnsigned(at, static_cast<uint32_t>(value), 4); }
+  // A float travels as its four bytes; the reader checks it is a number.
+  float F32(int at) const {
+    const uint32_t raw = U32(at);
+    float value = 0.0f;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+  }
+  GamePacket& PutF32(int at, float value) {
+    uint32_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    return PutUnsigned(at, raw, 4);
+  }
 
  private:
   uint64_t Unsigned(int at, int width) const {

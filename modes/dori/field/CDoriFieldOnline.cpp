@@ -54,8 +54,9 @@ void CDoriField::SendPlace(int kind) {
   root->SendFieldPosition(kind, kind == 1 || hero == nullptr ? 0 : hero->hostile);
 }
 
+// The root's sender keeps to online play and to the flags below 100.
 void CDoriField::ShareFlag(int flag, bool on) {
-  if (Online() && flag >= 0 && flag < 100) root->SendFlagControl(flag, on);
+  if (root != nullptr) root->SendFlagControl(flag, on);
 }
 
 int32_t CDoriField::TerrainAt(float x, float y) const {

@@ -1,5 +1,4 @@
 // CDoriZemra: the game packets the root sends about the own hero and the quest in online versus play.
-#include <cstring>
 
 #include "modes/dori/DoriLayers.h"
 #include "modes/dori/battle/DoriBattlePackets.h"
@@ -275,9 +274,6 @@ void CDoriZemra::SendTownState(int value, int flag) {
   if (!state_.online || hero == nullptr) return;
   GamePacket packet(kTownWalkPacket);
   packet.Put8(kGamePacketPayload, value).Put8(kGamePacketPayload + 1, flag == 1 ? 1 : 0);
-  const float x = hero->GetX();
-  uint32_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  packet.Put32(kGamePacketPayload + 2, static_cast<int32_t>(bits));
+  packet.PutF32(kGamePacketPayload + 2, hero->GetX());
   VersusSendAllFast(packet.bytes);
 }
