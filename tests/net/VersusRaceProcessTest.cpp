@@ -61,7 +61,9 @@ constexpr const char* kToOnlineKeys =
     "@2.7+40:down;@2.7+60:decide;";
 // The owner picks the map, the rules and the gold once told that everyone is in.
 constexpr const char* kOwnerKeys = "@!everyone+30:decide;@!everyone+90:decide;@!everyone+150:decide;";
-constexpr const char* kGuestKeys = "@2.42+90:decide;";
+// A guest confirms its handicap, again every half second while the select stays, so a press lost
+// to a busy machine does not hold the race.
+constexpr const char* kGuestKeys = "@2.42+90-1800/30:decide;";
 // Right to the wall, then down to the wall: the goal, from any start tile.
 constexpr const char* kRaceKeys =
     "@~(OK) CDoriField::UpdateWaitVSGetReady()+20-160:right;"
