@@ -2,6 +2,7 @@
 #include "game/GameHooks.h"
 
 #include "devtools/CWin32DebugSystem.h"
+#include "devtools/DevToolSceneClasses.h"
 #include "frontend/FrontendSceneClasses.h"
 #include "frontend/OptionSyntMenu.h"
 #include "modes/dori/DoriSceneClasses.h"
@@ -66,6 +67,7 @@ void GameHooks::InitGame() {
   RegisterPrincessSceneClasses();
   RegisterSteamSceneClasses();
   RegisterVersusSceneClasses();
+  RegisterDevToolSceneClasses();
   InstallSteamServiceHooks();
   Global* global = Global::GetInstance();
   global->SetSaveSystem(&saveSystem_);

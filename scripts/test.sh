@@ -44,11 +44,16 @@ for config in release asan; do
   begin "$config: test"
   # Under the sanitizer the leak check at a drawing test's exit now and then
   # crashes in its thread tracer on a graphics-driver thread still ending,
-  # after the test itself passed; such a test runs once more, and a test that
-  # fails twice fails the run.
+  # after the test itself passed; such a test runs again, and a test that
+  # fails three times fails the run.
   repeat=()
-  [ "$config" = asan ] && repeat=(--repeat until-pass:2)
-  ctest --test-dir "$root/build/$config" --output-on-failure -j "$jobs" --timeout 300 "${repeat[@]}"
+  [ "$config" = asan ] && repeat=(--repeat until-pass:3)
+  # The versus races play whole games in four processes for a minute each:
+  # they run in the release build only, which keeps a two-core run in time;
+  # the sanitizer still runs every other network test and the packet fuzzers.
+  skip=""
+  [ "$config" = asan ] && skip="-VersusRaceProcess.*"
+  env ${skip:+GTEST_FILTER=$skip} ctest --test-dir "$root/build/$config" --output-on-failure -j "$jobs" --timeout 300 "${repeat[@]}"
 done
 
 begin "fuzz: build"

@@ -17,6 +17,7 @@
 #include "net/versus/VersusSceneSteps.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "platform/shell/DevToolsSetting.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -71,8 +72,7 @@ CAdHocInitializer::CAdHocInitializer() {
 CAdHocInitializer::~CAdHocInitializer() { versusscenes::ResetCamera(); }
 
 bool CAdHocInitializer::LobbyViewEnabled() {
-  const char* value = std::getenv("HOURGLASS_DEVTOOLS");
-  return value != nullptr && std::strcmp(value, "1") == 0;
+  return DevToolsEnabled();
 }
 
 int CAdHocInitializer::Init(int, const char*) {

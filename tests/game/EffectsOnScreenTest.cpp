@@ -54,9 +54,10 @@ TEST(EffectsOnScreen, AMapWithABannerAndABurstMatchesItsStoredPicture) {
   struct Forget {
     ~Forget() { UnregisterSceneClass(kPrototypeMenuSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kPrototypeMenuSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
+  // After start-up, so the game's own class for the id does not take it back.
+  ASSERT_TRUE(RegisterSceneClass<EffectShowScene>(kPrototypeMenuSceneId));
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();

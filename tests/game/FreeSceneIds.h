@@ -1,11 +1,11 @@
-// Scene ids the game binds no class to, where a test puts a scene of its own.
+// Scene ids a test binds a scene of its own to: developer scenes no player reaches. A test binds its class after the game's start-up, which binds the game's own, and forgets it at its end.
 #pragma once
 
 namespace gametest {
 
-// A developer sandbox's id, which the game has no scene for.
+// The test sandbox's id.
 inline constexpr int kSandboxSceneId = 22;
-// An id of the scene table whose class is not built: a prototype menu.
+// The prototype menu's id.
 inline constexpr int kPrototypeMenuSceneId = 86;
 
 }  // namespace gametest

@@ -90,9 +90,10 @@ TEST(HeroOnMap, AHeroComposedFromItsPartsWalksAcrossAMapAndMatchesItsStoredPictu
   struct Forget {
     ~Forget() { UnregisterSceneClass(kPrototypeMenuSceneId); }
   } forget;
-  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kPrototypeMenuSceneId));
   hgtest::HeadlessGame game(hgtest::HeadlessOptions{.renderer = compat::d3d9::RendererKind::OpenGL});
   ASSERT_TRUE(game.Start());
+  // After start-up, so the game's own class for the id does not take it back.
+  ASSERT_TRUE(RegisterSceneClass<HeroWalkScene>(kPrototypeMenuSceneId));
   game.Frame();
   game.State()->seqManager->Layer(1).SetNextSeq(0, kDoriRootSceneId, "");
   game.Frame();

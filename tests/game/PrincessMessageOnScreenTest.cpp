@@ -47,13 +47,14 @@ class MessageHost final : public CPrincessUICtr {
 // In the mode, on the small view its root sets, in place of its name entry.
 class PrincessMessageOnScreen : public princessplay::PrincessPlayer {
  protected:
-  PrincessMessageOnScreen() { RegisterSceneClass<MessageHost>(kHostSceneId); }
   ~PrincessMessageOnScreen() override { UnregisterSceneClass(kHostSceneId); }
 };
 
 TEST_F(PrincessMessageOnScreen, TheFirstMessageWindowShowsItsThreeLinesWhileItWaits) {
   ComeToTheNaming();
   if (HasFatalFailure()) return;
+  // After start-up, so the game's own class for the id does not take it back.
+  ASSERT_TRUE(RegisterSceneClass<MessageHost>(kHostSceneId));
   ASSERT_TRUE(Wait([&] { return Idle(); }, 600));
   Global* global = Game().State();
   global->seqManager->Layer(2).SetNextSeq(0, kHostSceneId, "");

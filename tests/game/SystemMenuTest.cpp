@@ -54,12 +54,13 @@ class MenuHost : public CSeqSkeleton {
 
 class SystemMenuGame : public ::testing::Test {
  protected:
-  SystemMenuGame() { RegisterSceneClass<MenuHost>(kSandboxSceneId); }
   ~SystemMenuGame() override { UnregisterSceneClass(kSandboxSceneId); }
 
   // Starts the game and has the host open the menu; false when it does not show.
   bool StartWithMenu(hgtest::HeadlessGame& game) {
     if (!game.Start()) return false;
+    // After start-up, so the game's own class for the id does not take it back.
+    RegisterSceneClass<MenuHost>(kSandboxSceneId);
     game.Frame();
     // The front end's scenes go, so none of them takes the host's layer back.
     for (int layer = 1; layer <= 4; ++layer) game.State()->seqManager->Layer(layer).SetNextSeq(0, kSceneEmpty, "");

@@ -61,9 +61,10 @@ TEST_F(SystemUIGameTest, InitialisationMakesBothPartSets) {
 }
 
 TEST_F(SystemUIGameTest, AScenesGuideIsDrawnAfterTheFrameAndFadesWhenTheSceneEnds) {
-  ASSERT_TRUE(RegisterSceneClass<GuideHostScene>(kUiHostSceneId));
   hgtest::HeadlessGame game(options_);
   ASSERT_TRUE(game.Start());
+  // After start-up, so the game's own class for the id does not take it back.
+  ASSERT_TRUE(RegisterSceneClass<GuideHostScene>(kUiHostSceneId));
   game.Frame();
   Global* global = game.State();
   global->seqManager->Layer(3).SetNextSeq(0, kUiHostSceneId, "");

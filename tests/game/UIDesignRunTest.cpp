@@ -27,7 +27,6 @@ class SampleDesignHost : public CUIDesignBase {
 
 class UIDesignRunTest : public ::testing::TestWithParam<bool> {
  protected:
-  UIDesignRunTest() { RegisterSceneClass<SampleDesignHost>(kSandboxSceneId); }
   ~UIDesignRunTest() override { UnregisterSceneClass(kSandboxSceneId); }
 };
 
@@ -38,6 +37,8 @@ TEST_P(UIDesignRunTest, TheSampleDesignOpensRunsStepsAndCloses) {
   if (classic) options.stats["GameTaste"] = 1;
   hgtest::HeadlessGame game(options);
   ASSERT_TRUE(game.Start());
+  // After start-up, so the game's own class for the id does not take it back.
+  ASSERT_TRUE(RegisterSceneClass<SampleDesignHost>(kSandboxSceneId));
   // Without the title host behind it, which reloads the common textures and draws its backdrop.
   game.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game.Frame();

@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
   // No test waits at start-up for a hub on the default port; tests that want
   // one start their own.
   setenv("HOURGLASS_STEAM_HUB", "off", 0);
+  // The stored pictures were drawn by Mesa's software rasteriser; a machine
+  // with a graphics card would otherwise load its hardware driver, which draws
+  // edges its own way and keeps threads and memory the leak check trips over.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
 #if HG_ADDRESS_SANITIZER
   // The leak check at exit stops every thread to scan it, and now and then
   // crashed on the OpenGL driver's rendering threads: the driver draws on

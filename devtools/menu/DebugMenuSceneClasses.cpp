@@ -1,0 +1,4 @@
+// Binds the debug menu to their scene ids.
+#include "devtools/DevToolSceneClasses.h"
+
+void RegisterDebugMenuSceneClasses() {}
