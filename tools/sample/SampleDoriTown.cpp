@@ -1,4 +1,4 @@
-// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 47 with their highlight copies, the front pictures of slots 34 to 36 and the goddess and event backdrop packs (fixed packs), the item icons and news marker, and the texture list rows.
+// Sample pictures of the hero mode's towns: the street sheets of texture slots 38 to 46 with their highlight copies, the front pictures of slots 34 to 36 and the goddess and event backdrop packs (fixed packs), the item icons and news marker, and the texture list rows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +15,15 @@ namespace {
 
 constexpr const char* kTownFolder = "yushaTex/town";
 // The street sheets: 64-square pictures 0-11 in slot 38, 32-square ones eight
-// to a row in slots 40, 42 and 44, the wagon in 46; the next slot of each holds
-// the highlighted copies under the same names.
+// to a row in slots 40, 42 and 44, the wagon in 46; the next slot of each but
+// the wagon holds the highlighted copies under the same names.
 constexpr int kLargeSheet = 38;
 constexpr int kSmallSheets[] = {40, 42, 44};
 constexpr int kWagonSheet = 46;
+// Each sheet but the wagon's has its highlight copy in the slot after it. The
+// wagon is never highlighted, and the slot after it holds the heroes' field
+// head parts: a copy there would take their pictures away.
+constexpr int kHighlightedSheets[] = {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2]};
 // Slot 34's front pictures come with the loading scene's fixed packs, and
 // so do slots 35 and 36's.
 constexpr const char* kFrontPacks[] = {"yushaTex/beltbg/machibg01.bin", "yushaTex/beltbg/machibg02.bin",
@@ -111,10 +115,11 @@ TEX_LIST Row(int slot, bool packed, const std::string& file) {
 }  // namespace
 
 void AddSampleTownPictureRows(TableWriter& list) {
-  for (int slot : {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2], kWagonSheet}) {
+  for (int slot : kHighlightedSheets) {
     list.AddRecord(Row(slot, true, SheetFile(slot)));
     list.AddRecord(Row(slot + 1, true, SheetFile(slot + 1)));
   }
+  list.AddRecord(Row(kWagonSheet, true, SheetFile(kWagonSheet)));
   list.AddRecord(Row(kItemIconSlot, false, kItemIconFile));
   list.AddRecord(Row(kNewsMarkerSlot, false, kNewsMarkerFile));
 }
@@ -126,10 +131,11 @@ void BuildSampleDoriTownPictures(SampleTree& tree) {
   };
   for (const Look& look : {Look{"texture", 0x000000u}, Look{"classic", 0x00303030u}}) {
     const std::string root = std::string("res/") + look.folder + "/" + kTownFolder + "/";
-    for (int slot : {kLargeSheet, kSmallSheets[0], kSmallSheets[1], kSmallSheets[2], kWagonSheet}) {
+    for (int slot : kHighlightedSheets) {
       tree.AddFile(root + SheetFile(slot), StreetSheet(slot, look.tint).Bytes());
       tree.AddFile(root + SheetFile(slot + 1), StreetSheet(slot, look.tint ^ kHighlight).Bytes());
     }
+    tree.AddFile(root + SheetFile(kWagonSheet), StreetSheet(kWagonSheet, look.tint).Bytes());
     tree.AddFile(root + kItemIconFile, ItemIcons(look.tint));
     tree.AddFile(root + kNewsMarkerFile, NewsMarker(look.tint));
     // Setting codes 0 to 3: the front pictures "0", "64", "128" and "192".

@@ -258,6 +258,9 @@ void CCharDori::PlaceFigure(float x, float y, bool battlePicture) {
   // The figure texture holds the field picture only; the battle cells are
   // in the texture the drawer's battle picture names.
   if (!battlePicture) packet.textureId = drawSlot;
+  // A world sprite: the draw manager takes no packet that is not enabled.
+  packet.enabled = 1;
+  packet.kind = DrawPacket::kWorldSprite;
   packet.layer = kFigureLayer;
   packet.scaleX = scale;
   packet.scaleY = scale;

@@ -377,7 +377,9 @@ void CDoriZemra::ResetStage() {
     const int32_t gold = hero->GetGold();
     ResetHeroForNewGame(hero);
     hero->ApplyEquipLook();
-    hero->drawSlot = -256 - 2 * state_.playerNumber;
+    // The worn parts are composed into the player's figure target, which the
+    // hero is then drawn from.
+    SetupDrawerForPlayer(hero, state_.playerNumber);
     ApplyStartLines(stageRecord.startText, StartLines::kEquipmentOnly);
     if (level > 1) {
       hero->SetExp(hero->GetExpForLevel(level / 2 - 1));

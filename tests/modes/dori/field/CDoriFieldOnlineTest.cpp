@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "modes/dori/field/CDoriField.h"
 #include "modes/dori/root/CDoriZemra.h"
 #include "modes/dori/root/VersusSession.h"
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/draw/DrawPacket.h"
 #include "runtime/services/VersusLink.h"
 #include "runtime/util/cMovableNode.h"
@@ -386,6 +388,27 @@ TEST_F(FieldOnlineTest, OtherPlayersInAnotherSceneShowTheirIconOnTheirTile) {
   for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
     EXPECT_NE(global_->drawMgr->OrderedPacket(i).depth, 51.0f);
   }
+  global_->drawMgr->Flush();
+}
+
+// Every player's hero on the field is drawn from that player's figure target,
+// the own hero too; a hero in another scene is left to that scene.
+TEST_F(FieldOnlineTest, EachHeroOnTheFieldIsDrawnFromItsPlayersFigure) {
+  WalkOnline();
+  PutPeer(1, 3, 4, kDoriFieldSceneId);
+  PutPeer(2, 5, 5, CDoriZemra::kTownSceneId);
+  for (int player = 0; player <= 2; ++player) {
+    ASSERT_TRUE(CDoriZemra::SetupDrawerForPlayer(root_->playerHeroes[player], player));
+    root_->playerHeroes[player]->present = 1;
+  }
+  global_->drawMgr->Flush();
+  root_->Draw();
+  std::map<int32_t, int> figures;
+  for (int i = 0; i < global_->drawMgr->PacketCount(); ++i) {
+    const DrawPacket& packet = global_->drawMgr->OrderedPacket(i);
+    if (packet.textureId <= SmallTargetId(0) && packet.textureId >= SmallTargetId(3) - 1) ++figures[packet.textureId];
+  }
+  EXPECT_EQ(figures, (std::map<int32_t, int>{{SmallTargetId(0), 1}, {SmallTargetId(1), 1}}));
   global_->drawMgr->Flush();
 }
 
