@@ -9,6 +9,7 @@
 
 #include "compat/Log.h"
 #include "compat/socket/TcpSocket.h"
+#include "tests/support/LoopbackSockets.h"
 
 namespace tcpsockettest {
 
@@ -19,7 +20,7 @@ using compat::tcp::kLoopback;
 using compat::tcp::kNoSocket;
 using compat::tcp::Progress;
 
-// Rounds of waiting (each at most 10 ms) before a test gives up.
+// Rounds of waiting (each a few milliseconds at most) before a test gives up.
 constexpr int kRounds = 300;
 
 class TcpSocketTest : public testing::Test {
@@ -43,37 +44,23 @@ class TcpSocketTest : public testing::Test {
     ASSERT_NE(listener, kNoSocket);
     const uint16_t port = compat::tcp::LocalPort(listener);
     ASSERT_NE(port, 0);
-    Progress progress = Progress::kFailed;
-    client = compat::tcp::Connect({kLoopback, 0}, {kLoopback, port}, progress);
+    client = hgtest::ConnectWithin({kLoopback, 0}, {kLoopback, port}, kRounds);
     ASSERT_NE(client, kNoSocket);
-    for (int round = 0; round < kRounds && progress == Progress::kPending; ++round) {
-      progress = compat::tcp::CheckConnect(client, 10);
-    }
-    ASSERT_EQ(progress, Progress::kDone);
     Endpoint from;
-    server = kNoSocket;
-    for (int round = 0; round < kRounds && server == kNoSocket; ++round) {
-      std::array<Handle, 1> handles{listener};
-      std::array<bool, 1> ready{};
-      compat::tcp::WaitReadable(handles, ready, 10);
-      server = compat::tcp::Accept(listener, from);
-    }
+    server = hgtest::AcceptWithin(listener, from, kRounds);
     ASSERT_NE(server, kNoSocket);
     EXPECT_EQ(from.address, kLoopback);
     EXPECT_NE(from.port, 0);
   }
 
-  // Receives until `count` bytes came or the rounds ran out.
+  // Receives until `count` bytes came, the rounds ran out or the connection ended.
   static std::vector<unsigned char> ReceiveBytes(Handle handle, size_t count) {
     std::vector<unsigned char> got;
     std::array<unsigned char, 256> chunk{};
     for (int round = 0; round < kRounds && got.size() < count; ++round) {
-      std::array<Handle, 1> handles{handle};
-      std::array<bool, 1> ready{};
-      compat::tcp::WaitReadable(handles, ready, 10);
-      const auto result = compat::tcp::Receive(handle, chunk);
-      if (result.status == IoStatus::kDone) got.insert(got.end(), chunk.begin(), chunk.begin() + result.bytes);
-      if (result.status == IoStatus::kClosed || result.status == IoStatus::kFailed) break;
+      const auto result = hgtest::ReceiveWithin(handle, chunk, kRounds);
+      if (result.status != IoStatus::kDone) break;
+      got.insert(got.end(), chunk.begin(), chunk.begin() + result.bytes);
     }
     return got;
   }
@@ -129,13 +116,7 @@ TEST_F(TcpSocketTest, BytesCrossBothWaysAndReceivesStayInsideTheBuffer) {
   // Three bytes asked: three come, the bytes after the buffer stay as they were.
   std::array<unsigned char, 8> buffer{};
   buffer.fill(0xAA);
-  compat::tcp::IoResult first{IoStatus::kWouldBlock, 0};
-  for (int round = 0; round < kRounds && first.status == IoStatus::kWouldBlock; ++round) {
-    std::array<Handle, 1> handles{server};
-    std::array<bool, 1> ready{};
-    compat::tcp::WaitReadable(handles, ready, 10);
-    first = compat::tcp::Receive(server, std::span(buffer.data(), 3));
-  }
+  const auto first = hgtest::ReceiveWithin(server, std::span(buffer.data(), 3), kRounds);
   ASSERT_EQ(first.status, IoStatus::kDone);
   ASSERT_EQ(first.bytes, 3u);
   EXPECT_EQ(buffer[0], 'h');
@@ -160,14 +141,7 @@ TEST_F(TcpSocketTest, AClosedPeerReadsAsClosedAndSendsFailWithoutASignal) {
   EXPECT_EQ(server, kNoSocket);
 
   std::array<unsigned char, 16> buffer{};
-  compat::tcp::IoResult read{IoStatus::kWouldBlock, 0};
-  for (int round = 0; round < kRounds && read.status == IoStatus::kWouldBlock; ++round) {
-    std::array<Handle, 1> handles{client};
-    std::array<bool, 1> ready{};
-    compat::tcp::WaitReadable(handles, ready, 10);
-    read = compat::tcp::Receive(client, buffer);
-  }
-  EXPECT_EQ(read.status, IoStatus::kClosed);
+  EXPECT_EQ(hgtest::ReceiveWithin(client, buffer, kRounds).status, IoStatus::kClosed);
 
   // The first sends may still be taken; once the peer's reset came back a
   // send fails, and the process is still here (no SIGPIPE).
@@ -175,9 +149,7 @@ TEST_F(TcpSocketTest, AClosedPeerReadsAsClosedAndSendsFailWithoutASignal) {
   IoStatus status = IoStatus::kDone;
   for (int round = 0; round < kRounds && status != IoStatus::kFailed; ++round) {
     status = compat::tcp::Send(client, bytes).status;
-    std::array<Handle, 1> handles{client};
-    std::array<bool, 1> ready{};
-    compat::tcp::WaitReadable(handles, ready, 10);
+    hgtest::WaitToRead(client);
   }
   EXPECT_EQ(status, IoStatus::kFailed);
 }

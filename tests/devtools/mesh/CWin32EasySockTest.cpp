@@ -14,6 +14,7 @@
 #include "compat/socket/TcpSocket.h"
 #include "devtools/mesh/CWin32EasySock.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/LoopbackSockets.h"
 
 namespace easysocktest {
 
@@ -51,15 +52,7 @@ bool Listening(uint16_t port) {
 }
 
 // A plain connection from `from` to a loopback port, finished within the cap.
-Handle ConnectFrom(uint32_t from, uint16_t port) {
-  compat::tcp::Progress progress = compat::tcp::Progress::kFailed;
-  Handle socket = compat::tcp::Connect({from, 0}, {kLoopback, port}, progress);
-  for (int round = 0; round < kFrameCap && progress == compat::tcp::Progress::kPending; ++round) {
-    progress = compat::tcp::CheckConnect(socket, 1);
-  }
-  if (progress != compat::tcp::Progress::kDone) compat::tcp::Close(socket);
-  return socket;
-}
+Handle ConnectFrom(uint32_t from, uint16_t port) { return hgtest::ConnectWithin({from, 0}, {kLoopback, port}, kFrameCap); }
 
 class EasySockTest : public testing::Test {
  protected:
@@ -411,24 +404,13 @@ TEST_F(EasySockTest, ClientModeConnectsToTheServerPortAndTradesBytes) {
   EXPECT_EQ(client.ConnectionState(), CWin32EasySock::kClientConnecting);
   ASSERT_TRUE(PollUntil({&client}, [&] { return client.ConnectionState() == CWin32EasySock::kClientConnected; }));
 
-  Handle accepted = kNoSocket;
   compat::tcp::Endpoint from;
-  for (int frame = 0; frame < kFrameCap && accepted == kNoSocket; ++frame) {
-    std::array<Handle, 1> handles{server};
-    std::array<bool, 1> ready{};
-    compat::tcp::WaitReadable(handles, ready, 1);
-    accepted = compat::tcp::Accept(server, from);
-  }
+  Handle accepted = hgtest::AcceptWithin(server, from, kFrameCap);
   ASSERT_NE(accepted, kNoSocket);
   EXPECT_EQ(client.SendToServer("hi", 2), 2);
   std::array<unsigned char, 4> buffer{};
-  compat::tcp::IoResult got{};
-  for (int frame = 0; frame < kFrameCap && got.status != compat::tcp::IoStatus::kDone; ++frame) {
-    std::array<Handle, 1> handles{accepted};
-    std::array<bool, 1> ready{};
-    compat::tcp::WaitReadable(handles, ready, 1);
-    got = compat::tcp::Receive(accepted, buffer);
-  }
+  const compat::tcp::IoResult got = hgtest::ReceiveWithin(accepted, buffer, kFrameCap);
+  ASSERT_EQ(got.status, compat::tcp::IoStatus::kDone);
   ASSERT_EQ(got.bytes, 2u);
   EXPECT_EQ(buffer[0], 'h');
   const unsigned char reply[] = {'y', 'o'};
