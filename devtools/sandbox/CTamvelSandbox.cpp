@@ -17,10 +17,8 @@
 
 namespace ctamvelsandbox {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
+constexpr int kDecide = SandboxScreen::kDecide;
+constexpr int kCancel = SandboxScreen::kCancel;
 
 constexpr const char* kMenuTexts[CTamvelSandbox::kMenuItems] = {
     "Music Player",
@@ -139,8 +137,7 @@ void CTamvelSandbox::DrawMenu() {
   using namespace ctamvelsandbox;
   for (int i = 0; i < kMenuItems; ++i) screen_.Text(64, 48 + 16 * i, kMenuTexts[i]);
   screen_.Text(56, 48 + 16 * cursor_, ">");
-  if (SandboxScreen::Pressed(kUp)) cursor_ = cursor_ > 0 ? cursor_ - 1 : kMenuItems - 1;
-  if (SandboxScreen::Pressed(kDown)) cursor_ = cursor_ < kMenuItems - 1 ? cursor_ + 1 : 0;
+  cursor_ = SandboxScreen::StepCursor(cursor_, kMenuItems);
   if (SandboxScreen::Pressed(kDecide)) state_ = kMenuStates[cursor_];
 }
 

@@ -14,16 +14,14 @@
 
 namespace ctestsandbox {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kTriangle = 4;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
-constexpr int kSquare = 7;
-constexpr int kL = 8;
-constexpr int kR = 9;
+constexpr int kLeft = SandboxScreen::kLeft;
+constexpr int kRight = SandboxScreen::kRight;
+constexpr int kTriangle = SandboxScreen::kTriangle;
+constexpr int kDecide = SandboxScreen::kDecide;
+constexpr int kCancel = SandboxScreen::kCancel;
+constexpr int kSquare = SandboxScreen::kSquare;
+constexpr int kL = SandboxScreen::kL;
+constexpr int kR = SandboxScreen::kR;
 
 constexpr int kItemX = 64;
 constexpr int kMarkX = 56;
@@ -45,13 +43,6 @@ constexpr int kEditMarkX = 16;
 
 void ResetCamera() {
   if (CWin32Graphics* graphics = CWin32Graphics::Instance()) graphics->SetCameraOffset(0.0f, 0.0f);
-}
-
-// Up and down over count entries, wrapping.
-int32_t MoveCursor(int32_t cursor, int count) {
-  if (SandboxScreen::Pressed(kUp)) cursor = cursor > 0 ? cursor - 1 : count - 1;
-  if (SandboxScreen::Pressed(kDown)) cursor = cursor < count - 1 ? cursor + 1 : 0;
-  return cursor;
 }
 
 // A balance value cut to an integer as the doping list shows it; a value out
@@ -177,7 +168,7 @@ void CTestSandbox::DrawMenu() {
   using namespace ctestsandbox;
   for (int i = 0; i < kMenuItems; ++i) screen_.Text(kItemX, kFirstY + kLineStep * i, kMenuTexts[i]);
   screen_.Text(kMarkX, kFirstY + kLineStep * cursor_, ">");
-  cursor_ = MoveCursor(cursor_, kMenuItems);
+  cursor_ = SandboxScreen::StepCursor(cursor_, kMenuItems);
   if (SandboxScreen::Pressed(kDecide)) state_ = kDopingReset + 3 * cursor_;
 }
 
@@ -192,7 +183,7 @@ void CTestSandbox::DopingMode() {
     screen_.Textf(kItemX, kFirstY + kLineStep * i, "%.*s=%d", static_cast<int>(sizeof row->name), row->name,
                   CutToInt(row->value[0]));
   }
-  cursor_ = MoveCursor(cursor_, kDopingLines);
+  cursor_ = SandboxScreen::StepCursor(cursor_, kDopingLines);
   const float step = SandboxScreen::Held(kR) ? 10.0f : 1.0f;
   // A press acts once; with L held the key repeats on every frame it stays down.
   auto acts = [](int key) {
@@ -257,7 +248,7 @@ void CTestSandbox::EditSaveData() {
   const int markLine = cursor_ < kVisibleRows ? cursor_ : kVisibleRows - 1;
   screen_.Text(kEditMarkX, kFirstY + kLineStep * markLine, ">");
 
-  cursor_ = MoveCursor(cursor_, SaveEditRow::kRows);
+  cursor_ = SandboxScreen::StepCursor(cursor_, SaveEditRow::kRows);
   auto acts = [](int key) {
     return SandboxScreen::Pressed(key) || (SandboxScreen::Down(key) && SandboxScreen::Down(kL));
   };
@@ -269,36 +260,29 @@ void CTestSandbox::EditSaveData() {
 }
 
 void CTestSandbox::SaveTest() {
-  using namespace ctestsandbox;
-  Global* global = Global::Existing();
-  if (state_ == kSaveWait) {
-    // A refused save left the busy marker clear: the wait ends at once.
-    if (global == nullptr || !global->IsSaveJobBusy()) state_ = kSaveEnd;
-    return;
-  }
-  screen_.Text(32, 32, "DECIDE : save start");
-  screen_.Text(32, 48, "CANCEL : return to menu");
-  if (SandboxScreen::Pressed(kCancel)) {
-    state_ = kSaveEnd;
-  } else if (SandboxScreen::Pressed(kDecide)) {
-    if (global != nullptr) global->save.CommitSave(Global::LiveKeyConfig());
-    state_ = kSaveWait;
-  }
+  RunFileTest(kSaveWait, kSaveEnd, "DECIDE : save start", [](Global& global) {
+    global.save.CommitSave(Global::LiveKeyConfig());
+  });
 }
 
 void CTestSandbox::LoadTest() {
+  RunFileTest(kLoadWait, kLoadEnd, "DECIDE : load start", [](Global& global) { global.save.StartSaveLoad(); });
+}
+
+void CTestSandbox::RunFileTest(int32_t waitState, int32_t endState, const char* decideText, void (*start)(Global&)) {
   using namespace ctestsandbox;
   Global* global = Global::Existing();
-  if (state_ == kLoadWait) {
-    if (global == nullptr || !global->IsSaveJobBusy()) state_ = kLoadEnd;
+  if (state_ == waitState) {
+    // A job the save system refused left the busy marker clear: the wait ends at once.
+    if (global == nullptr || !global->IsSaveJobBusy()) state_ = endState;
     return;
   }
-  screen_.Text(32, 32, "DECIDE : load start");
+  screen_.Text(32, 32, decideText);
   screen_.Text(32, 48, "CANCEL : return to menu");
   if (SandboxScreen::Pressed(kCancel)) {
     state_ = kSaveEnd;
   } else if (SandboxScreen::Pressed(kDecide)) {
-    if (global != nullptr) global->save.StartSaveLoad();
-    state_ = kLoadWait;
+    if (global != nullptr) start(*global);
+    state_ = waitState;
   }
 }

@@ -8,6 +8,7 @@
 #include "runtime/scene/CSeqSkeleton.h"
 
 class CMapChip;
+class Global;
 
 class CTestSandbox : public CSeqSkeleton {
  public:
@@ -81,6 +82,9 @@ class CTestSandbox : public CSeqSkeleton {
 
  private:
   void ReleaseSlots();
+  // The save and the load test: the decide starts the job, the wait state
+  // holds while the save system is busy, then the end state.
+  void RunFileTest(int32_t waitState, int32_t endState, const char* decideText, void (*start)(Global&));
 
   int32_t state_ = kMenuReset;
   int32_t cursor_ = 0;

@@ -47,3 +47,9 @@ bool SandboxScreen::Down(int key) {
   const int state = CWin32Input::Instance().GetKeyState(key);
   return state == kKeyPressed || state == kKeyHeld;
 }
+
+int SandboxScreen::StepCursor(int cursor, int count) {
+  if (Pressed(kUp)) cursor = cursor > 0 ? cursor - 1 : count - 1;
+  if (Pressed(kDown)) cursor = cursor < count - 1 ? cursor + 1 : 0;
+  return cursor;
+}

@@ -8,6 +8,17 @@
 class SandboxScreen {
  public:
   static constexpr unsigned kWhite = 0xFFFFFFFFu;
+  // The logical keys the sandboxes read.
+  static constexpr int kUp = 0;
+  static constexpr int kDown = 1;
+  static constexpr int kLeft = 2;
+  static constexpr int kRight = 3;
+  static constexpr int kTriangle = 4;
+  static constexpr int kDecide = 5;
+  static constexpr int kCancel = 6;
+  static constexpr int kSquare = 7;
+  static constexpr int kL = 8;
+  static constexpr int kR = 9;
 
   struct Line {
     int x = 0;
@@ -34,6 +45,8 @@ class SandboxScreen {
   static bool Held(int key);
   // Pressed or held.
   static bool Down(int key);
+  // Up and down move a cursor over count entries, wrapping at both ends.
+  static int StepCursor(int cursor, int count);
 
  private:
   std::vector<Line> lines_;
