@@ -29,13 +29,13 @@ void AddWrapping(void* at, int step) {
   Store<Signed>(at, static_cast<Signed>(sum));
 }
 
-struct RowSpec {
+struct RowLayout {
   const char* name;
   int32_t type;
   int32_t count;
 };
 
-constexpr RowSpec kRowSpecs[SaveEditRow::kRows] = {
+constexpr RowLayout kRowLayouts[SaveEditRow::kRows] = {
     {"[sys] hard_mode", SaveEditRow::kFlag, 1},
     {"-", SaveEditRow::kSeparator, 1},
     {"[sys] doriPlayed", SaveEditRow::kInt16, 1},
@@ -135,11 +135,11 @@ SaveEditRows BuildSaveEditRows(SaveData& save, uint8_t* galleryRelease) {
   };
   SaveEditRows rows{};
   for (int i = 0; i < SaveEditRow::kRows; ++i) {
-    const saveeditrow::RowSpec& spec = saveeditrow::kRowSpecs[i];
-    std::snprintf(rows[i].name, sizeof rows[i].name, "%s", spec.name);
-    rows[i].type = spec.type;
+    const saveeditrow::RowLayout& layout = saveeditrow::kRowLayouts[i];
+    std::snprintf(rows[i].name, sizeof rows[i].name, "%s", layout.name);
+    rows[i].type = layout.type;
     rows[i].value = values[i];
-    rows[i].count = spec.count;
+    rows[i].count = layout.count;
   }
   return rows;
 }
