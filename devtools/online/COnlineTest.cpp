@@ -106,6 +106,7 @@ int COnlineTest::Update() {
       }
       break;
     case kLobbyView:
+      LogMembers();
       if (network_ != nullptr && onlinetest::Pressed(logical_key::kCancel)) {
         network_->Lobby().Leave();
         state_ = kChooseMode;
@@ -184,6 +185,20 @@ void COnlineTest::AddLobbyLines(DebugTextLines& lines) const {
     const char* name = member.IsValid() && friends != nullptr ? friends->GetFriendPersonaName(member) : "";
     AddDebugLine(lines, kTextX, kFirstMemberY + kLineStep * (i - 1), kWhite, "%d: %08x-%08x %s", i,
                  SteamIdHigh(member), SteamIdLow(member), ShownPersonaName(name).c_str());
+  }
+}
+
+void COnlineTest::LogMembers() {
+  DebugTextLines lines;
+  AddLobbyLines(lines);
+  std::string members;
+  for (const DebugTextLine& line : lines) {
+    if (line.y >= onlinetest::kFirstMemberY) members += line.text + "\n";
+  }
+  if (members == loggedMembers_) return;
+  loggedMembers_ = members;
+  for (const DebugTextLine& line : lines) {
+    if (line.y >= onlinetest::kFirstMemberY) ruk::LogLine(ruk::kInfo, "COnlineTest: member %s\n", line.text.c_str());
   }
 }
 

@@ -49,9 +49,12 @@ class COnlineTest : public CSeqSkeleton {
   void UpdateChooseMode();
   void UpdateHostSettings();
   void AddLobbyLines(DebugTextLines& lines) const;
+  // Writes the member lines to the log whenever they change, so a run's log tells who was listed.
+  void LogMembers();
   void EndSession();
 
   CGameNetWork* network_ = nullptr;
   int32_t state_ = kChooseMode;
   int32_t cursor_ = 0;
+  std::string loggedMembers_;
 };
