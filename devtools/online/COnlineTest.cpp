@@ -36,8 +36,6 @@ constexpr int kMostMembersShown = 32;
 constexpr const char* kModes[COnlineTest::kModeCount] = {"MODE_HOST", "MODE_CLIENT"};
 constexpr const char* kPeople[COnlineTest::kHostChoices] = {"2 people", "3 people", "4 people"};
 
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
-
 bool Pressed(int key) { return versusscenes::Pressed(key); }
 
 // A UTF-16 character (a pair of surrogates counts as one) that code page 932 holds.
@@ -124,9 +122,9 @@ int COnlineTest::Update() {
 void COnlineTest::UpdateChooseMode() {
   using onlinetest::Pressed;
   if (Pressed(logical_key::kUp)) {
-    cursor_ = onlinetest::Wrap(cursor_ - 1, kModeCount);
+    cursor_ = WrapDebugIndex(cursor_ - 1, kModeCount);
   } else if (Pressed(logical_key::kDown)) {
-    cursor_ = onlinetest::Wrap(cursor_ + 1, kModeCount);
+    cursor_ = WrapDebugIndex(cursor_ + 1, kModeCount);
   } else if (Pressed(logical_key::kDecide)) {
     state_ = cursor_ == 0 ? kHostSettings : kClientStart;
     cursor_ = 0;
@@ -140,9 +138,9 @@ void COnlineTest::UpdateHostSettings() {
     state_ = kChooseMode;
     cursor_ = 0;
   } else if (Pressed(logical_key::kUp)) {
-    cursor_ = onlinetest::Wrap(cursor_ - 1, kHostChoices);
+    cursor_ = WrapDebugIndex(cursor_ - 1, kHostChoices);
   } else if (Pressed(logical_key::kDown)) {
-    cursor_ = onlinetest::Wrap(cursor_ + 1, kHostChoices);
+    cursor_ = WrapDebugIndex(cursor_ + 1, kHostChoices);
   } else if (Pressed(logical_key::kDecide)) {
     SteamNetLobby& lobby = network_->Lobby();
     const int players = cursor_ + kFewestPlayers;
@@ -207,17 +205,12 @@ DebugTextLines COnlineTest::ScreenLines() const {
   DebugTextLines lines;
   switch (state_) {
     case kChooseMode:
-      for (int i = 0; i < kModeCount; ++i) {
-        AddDebugLine(lines, kTextX, kModeY + kLineStep * i, i == cursor_ ? kChosen : kWhite, "%s", kModes[i]);
-      }
-      AddDebugLine(lines, kModeCursorX, kModeY + kLineStep * cursor_, kWhite, ">");
+      AddDebugChoices(lines, kModes, kModeCount, cursor_, kTextX, kModeY, kLineStep, kModeCursorX, kWhite, kChosen);
       break;
     case kHostSettings:
       AddDebugLine(lines, kTextX, kModeY, kWhite, "%s", kModes[0]);
-      for (int i = 0; i < kHostChoices; ++i) {
-        AddDebugLine(lines, kPeopleX, kPeopleY + kLineStep * i, i == cursor_ ? kChosen : kWhite, "%s", kPeople[i]);
-      }
-      AddDebugLine(lines, kPeopleCursorX, kPeopleY + kLineStep * cursor_, kWhite, ">");
+      AddDebugChoices(lines, kPeople, kHostChoices, cursor_, kPeopleX, kPeopleY, kLineStep, kPeopleCursorX, kWhite,
+                      kChosen);
       break;
     case kClientStart:
       AddDebugLine(lines, kTextX, kModeY, kWhite, "%s", kModes[1]);

@@ -27,8 +27,6 @@ constexpr const char* kItems[CSteamDebugFunction::kItemCount] = {
 constexpr const char* kLanguages[CSteamDebugFunction::kLanguageCount] = {"English(US)", "Japanese", "French",
                                                                          "German",      "Italian",  "Spanish"};
 
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
-
 bool UserLoggedOn() {
   compat::steam::ISteamUser* user = compat::steam::SteamUser();
   return user != nullptr && user->BLoggedOn();
@@ -48,7 +46,7 @@ int CSteamDebugFunction::Init(int, const char*) {
   scenes::FadeFromBlack(kFadeFrames);
   state_ = kMenu;
   cursor_ = 0;
-  chosenLanguage_ = steamdebugfunction::Wrap(CurrentGraphicsEnvironment().LanguageIndex(), kLanguageCount);
+  chosenLanguage_ = WrapDebugIndex(CurrentGraphicsEnvironment().LanguageIndex(), kLanguageCount);
   return 0;
 }
 
@@ -72,19 +70,18 @@ int CSteamDebugFunction::Update() {
 }
 
 void CSteamDebugFunction::UpdateMenu() {
-  using steamdebugfunction::Wrap;
   if (!loggedOn_) {
     state_ = kCheckLogOn;
     return;
   }
   if (versusscenes::PressedOrRepeated(logical_key::kUp)) {
-    cursor_ = Wrap(cursor_ - 1, kItemCount);
+    cursor_ = WrapDebugIndex(cursor_ - 1, kItemCount);
   } else if (versusscenes::PressedOrRepeated(logical_key::kDown)) {
-    cursor_ = Wrap(cursor_ + 1, kItemCount);
+    cursor_ = WrapDebugIndex(cursor_ + 1, kItemCount);
   } else if (versusscenes::PressedOrRepeated(logical_key::kLeft)) {
-    if (cursor_ == kLanguageItem) chosenLanguage_ = Wrap(chosenLanguage_ - 1, kLanguageCount);
+    if (cursor_ == kLanguageItem) chosenLanguage_ = WrapDebugIndex(chosenLanguage_ - 1, kLanguageCount);
   } else if (versusscenes::PressedOrRepeated(logical_key::kRight)) {
-    if (cursor_ == kLanguageItem) chosenLanguage_ = Wrap(chosenLanguage_ + 1, kLanguageCount);
+    if (cursor_ == kLanguageItem) chosenLanguage_ = WrapDebugIndex(chosenLanguage_ + 1, kLanguageCount);
   } else if (versusscenes::Pressed(logical_key::kDecide)) {
     RunItem();
   }
@@ -109,7 +106,7 @@ DebugTextLines CSteamDebugFunction::MenuLines() const {
     AddDebugLine(lines, kItemX, y, kWhite, "%s", kItems[i]);
     if (i == kLanguageItem) {
       AddDebugLine(lines, kCurrentLanguageX, y, kWhite, "%s",
-                   LanguageName(Wrap(CurrentGraphicsEnvironment().LanguageIndex(), kLanguageCount)));
+                   LanguageName(WrapDebugIndex(CurrentGraphicsEnvironment().LanguageIndex(), kLanguageCount)));
       AddDebugLine(lines, kArrowX, y, kWhite, "->");
       AddDebugLine(lines, kChosenLanguageX, y, kWhite, "%s", LanguageName(chosenLanguage_));
     }

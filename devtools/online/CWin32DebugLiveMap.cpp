@@ -24,8 +24,6 @@ constexpr int kWaitX = 24;
 constexpr int kWaitY = 20;
 constexpr int kRootLayer = 1;
 
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
-
 // The local player's slot 0-3 in the session, -1 without one.
 int LocalSlot() {
   const CGameNetWork* network = CGameNetWork::Instance();
@@ -74,9 +72,9 @@ void CWin32DebugLiveMap::UpdateHost() {
   } else if (versusscenes::Pressed(logical_key::kCancel)) {
     Leave();
   } else if (PressedOrRepeated(logical_key::kUp)) {
-    row_ = debuglivemap::Wrap(row_ - 1, kRows);
+    row_ = WrapDebugIndex(row_ - 1, kRows);
   } else if (PressedOrRepeated(logical_key::kDown)) {
-    row_ = debuglivemap::Wrap(row_ + 1, kRows);
+    row_ = WrapDebugIndex(row_ + 1, kRows);
   } else if (PressedOrRepeated(logical_key::kLeft)) {
     Step(-1);
   } else if (PressedOrRepeated(logical_key::kRight)) {
@@ -87,13 +85,13 @@ void CWin32DebugLiveMap::UpdateHost() {
 void CWin32DebugLiveMap::Step(int direction) {
   switch (row_) {
     case kRowMap:
-      map_ = debuglivemap::Wrap(map_ + direction, mapCount_);
+      map_ = WrapDebugIndex(map_ + direction, mapCount_);
       break;
     case kRowHametsu:
       if (root_ != nullptr) root_->hardRule = root_->hardRule != 0 ? 0 : 1;
       break;
     case kRowStartPosition:
-      startPosition_ = debuglivemap::Wrap(startPosition_ + direction, kStartPositions);
+      startPosition_ = WrapDebugIndex(startPosition_ + direction, kStartPositions);
       break;
     default:
       break;
@@ -121,9 +119,9 @@ void CWin32DebugLiveMap::UpdateOther() {
   SteamNetGameRuleNotice rule;
   SteamNetGameRule::Get(&rule);
   if (root_ != nullptr) root_->hardRule = rule.hametsu;
-  map_ = debuglivemap::Wrap(rule.map, mapCount_);
+  map_ = WrapDebugIndex(rule.map, mapCount_);
   const int slot = debuglivemap::LocalSlot();
-  if (slot >= 0) startPosition_ = debuglivemap::Wrap(rule.startPositions[slot], kStartPositions);
+  if (slot >= 0) startPosition_ = WrapDebugIndex(rule.startPositions[slot], kStartPositions);
   Start(slot >= 0);
 }
 

@@ -16,6 +16,14 @@ void AddDebugLine(DebugTextLines& lines, int x, int y, uint32_t colour, const ch
   lines.push_back(DebugTextLine{x, y, colour, text});
 }
 
+void AddDebugChoices(DebugTextLines& lines, const char* const* names, int count, int cursor, int x, int y, int step,
+                     int cursorX, uint32_t colour, uint32_t chosen) {
+  for (int i = 0; i < count; ++i) AddDebugLine(lines, x, y + step * i, i == cursor ? chosen : colour, "%s", names[i]);
+  AddDebugLine(lines, cursorX, y + step * cursor, colour, ">");
+}
+
+int WrapDebugIndex(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+
 void DrawDebugLines(const DebugTextLines& lines, bool layout480) {
   CWin32Font* font = CWin32Font::Instance();
   if (font == nullptr || !font->DrawingEnabled()) return;
