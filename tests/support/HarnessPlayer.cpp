@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "compat/steam/SteamApi.h"
 #include "net/CGameNetPlayer.h"
 #include "net/CGameNetWork.h"
+#include "net/SteamNet.h"
 #include "modes/dori/root/VersusResultRows.h"
 #include "runtime/Global.h"
 #include "runtime/progress/FlagSet.h"
@@ -110,6 +112,28 @@ bool SameAnchor(const HarnessAnchor& a, const HarnessAnchor& b) {
          a.fragment == b.fragment;
 }
 
+
+// "LAYER.SCENE@FRAME" or "LAYER.SCENE@ANCHOR+FRAME", the anchor as a key entry writes it.
+bool ParseSceneRequest(std::string_view text, HarnessPlayer::Options::SceneRequest& out) {
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos) return false;
+  HarnessAnchor target;
+  if (!ParseHarnessAnchor(text.substr(0, at), target) || target.kind != HarnessAnchor::Kind::kScene ||
+      target.occurrence != 1) {
+    return false;
+  }
+  HarnessPlayer::Options::SceneRequest request;
+  request.layer = target.layer;
+  request.scene = target.scene;
+  std::string_view when = text.substr(at + 1);
+  if (const size_t plus = when.rfind('+'); plus != std::string_view::npos) {
+    if (!ParseHarnessAnchor(when.substr(0, plus), request.anchor)) return false;
+    when = when.substr(plus + 1);
+  }
+  if (!ParseWholeNumber(when, 0, kLongestRun, request.after)) return false;
+  out = std::move(request);
+  return true;
+}
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -222,6 +246,12 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
       options.pictureFrame = number;
     } else if (key == "--cloud-save" && !value.empty()) {
       options.cloudSave = std::string(value);
+    } else if (key == "--devtools" && (value == "0" || value == "1")) {
+      options.devtools = value == "1";
+    } else if (key == "--scene") {
+      Options::SceneRequest request;
+      good = ParseSceneRequest(value, request);
+      options.sceneRequests.push_back(std::move(request));
     } else {
       good = false;
     }
@@ -237,7 +267,8 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
     std::fprintf(errors,
                  "usage: hourglass-harness-player --report FILE [--res DIR] [--account 1-%u] [--name TEXT] "
                  "[--hub HOST:PORT] [--storage DIR] [--keys SCRIPT] [--key-file FILE] [--frames N] "
-                 "[--end @ANCHOR+N] [--watch TEXT] [--picture PNG@FRAME] [--cloud-save FILE]\n",
+                 "[--end @ANCHOR+N] [--watch TEXT] [--picture PNG@FRAME] [--cloud-save FILE] [--devtools 0|1] "
+                 "[--scene LAYER.SCENE@[ANCHOR+]FRAME]\n",
                  kLargestAccount);
     return false;
   }
@@ -256,6 +287,10 @@ HarnessPlayer::HarnessPlayer(Options options, std::FILE* marks) : options_(std::
     if (key.anchor.kind != HarnessAnchor::Kind::kStart) remember(key.anchor);
   }
   if (options_.endAnchor) remember(*options_.endAnchor);
+  for (const Options::SceneRequest& request : options_.sceneRequests) {
+    if (request.anchor.kind != HarnessAnchor::Kind::kStart) remember(request.anchor);
+  }
+  requested_.assign(options_.sceneRequests.size(), false);
   lastScenes_.assign(kLayers, -1);
 }
 
@@ -284,6 +319,8 @@ bool HarnessPlayer::Start() {
     Mark("error report");
     return false;
   }
+  // Read by the game at start-up and by its debug keys every frame.
+  if (options_.devtools) ::setenv("HOURGLASS_DEVTOOLS", "1", 1);
   HeadlessOptions options;
   options.dataFolder = options_.dataFolder;
   options.steam.accountId = options_.account;
@@ -344,6 +381,18 @@ void HarnessPlayer::PressKeys(int64_t frame) {
     if (!found) states.emplace_back(key.keyboardKey, down);
   }
   for (const auto& [code, held] : states) game_->Input().SetKey(code, held);
+}
+
+void HarnessPlayer::RequestScenes(int64_t frame) {
+  Global* global = game_->State();
+  if (global == nullptr || global->seqManager == nullptr) return;
+  for (size_t i = 0; i < options_.sceneRequests.size(); ++i) {
+    const Options::SceneRequest& request = options_.sceneRequests[i];
+    const std::optional<int64_t> base = AnchorFrame(request.anchor);
+    if (requested_[i] || !base || frame < *base + request.after) continue;
+    requested_[i] = true;
+    global->seqManager->Layer(request.layer).SetNextSeq(0, request.scene, "");
+  }
 }
 
 int HarnessPlayer::MySemantics() const {
@@ -474,6 +523,9 @@ void HarnessPlayer::Finish() {
   }
   Note("achievements%s", achieved.c_str());
   Mark("achievements%s", achieved.c_str());
+  const SteamNet* net = SteamNet::Current();
+  Note("net %d", net != nullptr ? net->Phase() : -1);
+  Mark("net %d", net != nullptr ? net->Phase() : -1);
   std::fflush(report_);
 }
 
@@ -510,6 +562,7 @@ int HarnessPlayer::Run() {
       }
     }
     PressKeys(frame);
+    RequestScenes(frame);
     // The time the wall clock has run ahead of the game's is this frame's work.
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
     const int64_t behind = wall.count() - static_cast<int64_t>(game_->Clock().Now() - clockBegin);

@@ -73,6 +73,16 @@ class HarnessPlayer {
     int64_t pictureFrame = -1;
     // The cloud save the title loads; empty: none (a new game).
     std::filesystem::path cloudSave;
+    // Starts the game with the developer tools setting on.
+    bool devtools = false;
+    // Scenes asked for in a layer, `after` frames from the anchor.
+    struct SceneRequest {
+      HarnessAnchor anchor;
+      int64_t after = 0;
+      int layer = 0;
+      int scene = 0;
+    };
+    std::vector<SceneRequest> sceneRequests;
   };
 
   // Reads the arguments (see the usage line); false with a line on `errors`.
@@ -96,6 +106,7 @@ class HarnessPlayer {
 
   bool Start();
   void PressKeys(int64_t frame);
+  void RequestScenes(int64_t frame);
   void Observe(int64_t frame);
   void Finish();
   // Takes in standard input's lines (each one a word for the input anchors);
@@ -117,6 +128,7 @@ class HarnessPlayer {
   int lastSemantics_ = -1;
   bool inputOpen_ = true;
   std::string input_;
+  std::vector<bool> requested_;
 };
 
 // The program's body: arguments, the run, the exit code.
