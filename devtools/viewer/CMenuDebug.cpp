@@ -56,11 +56,16 @@ bool PushedOnce(int key) { return CWin32Input::Instance().GetButton(key, false, 
 // A key or the stick pushed its way, with the menus' key repeat.
 bool PushedRepeated(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
 
-// The progress bar's quads: one colour at the top corners, another at the bottom ones, in the 480 x 270 layout.
+// The progress bar's quads: one colour at the top corners, another at the
+// bottom ones, placed in the 480 x 270 layout: the classic look draws them
+// into its 480 x 270 target, the new look scales them to the screen.
 void AddBarQuad(float x, float y, float w, float h, uint32_t colour, uint32_t top, uint32_t bottom) {
   CWin32Graphics* graphics = CWin32Graphics::Instance();
   if (graphics == nullptr) return;
-  const int quad = graphics->AddColorQuad(true, colour, x, y, w, h, false);
+  const bool classic = graphics->ClassicGraphics();
+  const float scale =
+      classic ? 1.0f : static_cast<float>(CWin32Graphics::kScreenWidth) / static_cast<float>(CWin32Graphics::kClassicWidth);
+  const int quad = graphics->AddColorQuad(classic, colour, x * scale, y * scale, w * scale, h * scale, false);
   if (quad >= 0) graphics->SetQuadColors(quad, top, top, bottom, bottom);
 }
 
@@ -279,6 +284,8 @@ int CMenuDebug::PostDraw() {
   if (state_ != kBrowse || textsOff_) return 0;
   CWin32Font* font = CWin32Font::Instance();
   if (font == nullptr || !font->DrawingEnabled()) return 0;
+  // The lines stand 16 pixels apart: the debug font is drawn small enough to keep them apart.
+  font->BeginScaledText(kTextScale);
   char number[64];
   std::snprintf(number, sizeof number, "%d / %d : ", group_ + 1, GroupCount());
   DrawLine(*font, Line(compat::win32::SjisToUtf16(number), GroupName(group_).c_str()), 0, 32);
@@ -302,5 +309,6 @@ int CMenuDebug::PostDraw() {
     }
   }
   DrawLine(*font, u">", 104, 160);
+  font->EndScaledText();
   return 0;
 }

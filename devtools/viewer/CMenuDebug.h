@@ -26,6 +26,8 @@ class CMenuDebug : public CSeqSkeleton {
   // Entries shown above and below the cursor's.
   static constexpr int kRowsAbove = 7;
   static constexpr int kRowsBelow = 6;
+  // The debug font's scale for the browser's lines.
+  static constexpr float kTextScale = 0.45f;
 
   enum State : int32_t {
     kQueueTextures = 1,

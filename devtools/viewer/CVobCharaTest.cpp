@@ -20,6 +20,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kTextX = 100;
 constexpr int kTextY = 150;
 constexpr int kLineStep = 14;
+constexpr float kTextScale = 0.4f;
 
 constexpr const char16_t* kHint = u"キーボード : A or パッド : R  and  十字キー";
 constexpr const char16_t* kLabels[CVobCharaTest::kParts] = {
@@ -93,13 +94,21 @@ int CVobCharaTest::Update() {
 }
 
 int CVobCharaTest::Draw() {
-  using namespace cvobcharatest;
   if (drawer_) {
     drawer_->PlacePictureAtOwn();
-    drawer_->PlacePicture(kCloseUpX, kCloseUpY, kCloseUpScale, kWhite);
+    drawer_->PlacePicture(kCloseUpX, kCloseUpY, kCloseUpScale, cvobcharatest::kWhite);
   }
+  return 0;
+}
+
+// The lines go over the pictures: the frame's sprites are drawn at the end
+// of the draw pass, so lines drawn with them would sit under the close-up.
+int CVobCharaTest::PostDraw() {
+  using namespace cvobcharatest;
   CWin32Font* font = CWin32Font::Instance();
   if (font == nullptr || !font->DrawingEnabled()) return 0;
+  // The lines stand 14 pixels apart: the debug font is drawn small enough to keep them apart.
+  font->BeginScaledText(kTextScale);
   font->DrawText(kHint, kTextX, kTextY, kWhite, false);
   for (int part = 0; part < kParts; ++part) {
     std::u16string line = kLabels[part];
@@ -107,5 +116,6 @@ int CVobCharaTest::Draw() {
     line.append(number.begin(), number.end());
     font->DrawText(line, kTextX, kTextY + kLineStep * (part + 1), part == cursor_ ? kCursorColour : kWhite, false);
   }
+  font->EndScaledText();
   return 0;
 }

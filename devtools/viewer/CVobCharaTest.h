@@ -35,6 +35,7 @@ class CVobCharaTest : public CSeqSkeleton {
   int Exit() override;
   int Update() override;
   int Draw() override;
+  int PostDraw() override;
 
   int32_t Value(int part) const { return part >= 0 && part < kParts ? values_[static_cast<size_t>(part)] : 0; }
   int Cursor() const { return cursor_; }
