@@ -7,7 +7,7 @@
 #include "compat/Log.h"
 #include "devtools/proto/PrototypeTexts.h"
 #include "modes/dori/root/CDoriZemra.h"
-#include "platform/input/CWin32Input.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -20,13 +20,6 @@ using prototypetexts::Text;
 
 constexpr Text kTitle = {"STAGE SELECT", "\x83\x58\x83\x65\x81\x5B\x83\x57\x83\x5A\x83\x8C\x83\x4E\x83\x67"};
 constexpr const char* kHandKeys[] = {"handR=", "handL="};
-
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
-
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
 
 // A Shift-JIS lead byte: it and the byte after it make one character.
 bool LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -72,18 +65,8 @@ const tagCscvMapSetting* ProtoStageSelect::ItemRow(int item) const {
 }
 
 int ProtoStageSelect::Update() {
-  using namespace protostageselect;
-  if (Pressed(kUp)) {
-    if (cursor_ > 0) {
-      --cursor_;
-      PlaySE(prototypetexts::kCursorSound);
-    }
-  } else if (Pressed(kDown)) {
-    if (cursor_ < itemCount_ - 1) {
-      ++cursor_;
-      PlaySE(prototypetexts::kCursorSound);
-    }
-  }
+  using namespace devtoolkeys;
+  prototypetexts::StepCursor(cursor_, itemCount_, Pressed(kUp), Pressed(kDown));
   if (Pressed(kDecide)) Decide();
   if (Pressed(kCancel)) {
     for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);

@@ -3,12 +3,11 @@
 
 #include "devtools/proto/DlcFile.h"
 #include "devtools/proto/PrototypeTexts.h"
-#include "platform/input/CWin32Input.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/services/ServiceWrappers.h"
-#include "runtime/ui/system/CGeneralWindow.h"
 #include "steam/LiveStrageData.h"
 #include "world/effect/EffectPool.h"
 
@@ -33,10 +32,6 @@ constexpr Text kItems[ProtoTopMenu::kItems] = {
     {"DLC UNINSTALL", "\x44\x4C\x43\x83\x74\x83\x40\x83\x43\x83\x8B\x81\x40\x83\x41\x83\x93\x83\x43\x83\x93\x83\x58"
                       "\x83\x67\x81\x5B\x83\x8B"},
 };
-
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kDecide = 5;
 
 }  // namespace prototopmenu
 
@@ -71,25 +66,18 @@ int ProtoTopMenu::Exit() {
 }
 
 int ProtoTopMenu::Update() {
-  using namespace prototopmenu;
+  using namespace devtoolkeys;
   UpdateLiveStrageData();
   if (state_ == kStarting) {
     state_ = kRunning;
     return 0;
   }
   if (state_ != kRunning) return 0;
-  if (CGeneralWindow::Repeated(kUp)) {
-    if (cursor_ > 0) {
-      --cursor_;
-      PlaySE(prototypetexts::kCursorSound);
-    }
-  } else if (CGeneralWindow::Repeated(kDown)) {
-    if (cursor_ < kItems - 1) {
-      ++cursor_;
-      PlaySE(prototypetexts::kCursorSound);
-    }
-  }
-  if (CWin32Input::Instance().GetKeyState(kDecide) == kKeyPressed) {
+  // Both read every frame: reading arms the key repeat.
+  const bool up = PushedRepeated(kUp);
+  const bool down = PushedRepeated(kDown);
+  prototypetexts::StepCursor(cursor_, kItems, up, down);
+  if (Pressed(kDecide)) {
     if (const int scene = SceneOfItem(cursor_); scene != 0) {
       for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);
       scenes::RequestScene(1, scene);

@@ -25,6 +25,10 @@ struct Text {
 bool Japanese();
 const char* Pick(const Text& text);
 
+// Up (first) or down moves the cursor within 0..count-1, without wrap-around;
+// the cursor sound when it moved.
+void StepCursor(int32_t& cursor, int count, bool up, bool down);
+
 // The text into the slot, drawn centred across the 1280-pixel screen at y.
 void DrawCentred(int slot, const char* text, int y, uint32_t colour);
 

@@ -10,7 +10,7 @@
 #include "platform/file/DataPackSlots.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
-#include "platform/input/CWin32Input.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/load/CToviInitializer.h"
 #include "runtime/scene/CPostSeq.h"
@@ -31,30 +31,6 @@ constexpr const char* kTexListNames[CMenuDebug::kTexLists] = {
     "TEX_GALLERY", "",
 };
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-// Logical keys as the browser reads them.
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kTriangle = 4;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
-constexpr int kSquare = 7;
-constexpr int kL = 8;
-constexpr int kR = 9;
-constexpr int kStart = 11;
-
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
-bool Released(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyReleased; }
-bool Held(int key) {
-  const int state = CWin32Input::Instance().GetKeyState(key);
-  return state == kKeyPressed || state == kKeyHeld;
-}
-// A key or the stick pushed its way, on the frame it went down.
-bool PushedOnce(int key) { return CWin32Input::Instance().GetButton(key, false, false) == kKeyPressed; }
-// A key or the stick pushed its way, with the menus' key repeat.
-bool PushedRepeated(int key) { return CWin32Input::Instance().GetButton(key, true, true) < kKeyReleased; }
 
 // The progress bar's quads: one colour at the top corners, another at the
 // bottom ones, placed in the 480 x 270 layout: the classic look draws them
@@ -214,7 +190,7 @@ void CMenuDebug::StepTextureLoad() {
 }
 
 void CMenuDebug::Browse() {
-  using namespace cmenudebug;
+  using namespace devtoolkeys;
   designsOff_ = Held(kR);
   if (Held(kL)) {
     textsOff_ = true;

@@ -5,17 +5,12 @@
 
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
-#include "platform/input/CWin32Input.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "world/draw/CDrawDori.h"
 
 namespace cvobcharatest {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kL = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kTextX = 100;
 constexpr int kTextY = 150;
@@ -26,9 +21,6 @@ constexpr const char16_t* kHint = u"キーボード : A or パッド : R  and  �
 constexpr const char16_t* kLabels[CVobCharaTest::kParts] = {
     u"頭　　:　", u"体　　:　", u"足　　:　", u"右手　:　", u"左手　:　", u"騎乗　:　",
 };
-
-int StateOf(int key) { return CWin32Input::Instance().GetKeyState(key); }
-bool Pressed(int key) { return StateOf(key) == kKeyPressed; }
 
 }  // namespace cvobcharatest
 
@@ -63,7 +55,7 @@ void CVobCharaTest::Dress() {
 }
 
 int CVobCharaTest::Update() {
-  using namespace cvobcharatest;
+  using namespace devtoolkeys;
   if (!drawer_) return 0;
   const int l = StateOf(kL);
   if (l == kKeyUp) {

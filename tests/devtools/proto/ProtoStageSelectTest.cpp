@@ -10,6 +10,7 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/ScreenTexts.h"
@@ -17,10 +18,7 @@
 
 namespace protostageselecttest {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
+using namespace devtoolkeys;
 // Hand items with double-byte names, as the game's own tables name them: "木の棒" and "鍋蓋".
 constexpr const char* kStick = "\x96\xD8\x82\xCC\x96\x5F";
 constexpr const char* kLid = "\x93\xE7\x8A\x57";

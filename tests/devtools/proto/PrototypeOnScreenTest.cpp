@@ -8,12 +8,12 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/tables/MapSetting.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 
 namespace prototypeonscreentest {
 
-constexpr int kDown = 1;
-constexpr int kDecide = 5;
+using namespace devtoolkeys;
 
 class PrototypeOnScreen : public viewerplay::ViewerPlay {
  protected:

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "devtools/viewer/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 #include "world/draw/CDrawDori.h"
 
 namespace characterviewertest {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kL = 8;
+using namespace devtoolkeys;
 
 class CharacterViewerTest : public viewerplay::ViewerPlay {
  protected:

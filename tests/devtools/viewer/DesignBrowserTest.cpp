@@ -9,21 +9,12 @@
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignList.h"
+#include "devtools/viewer/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 
 namespace designbrowsertest {
 
-constexpr int kUp = 0;
-constexpr int kDown = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 3;
-constexpr int kTriangle = 4;
-constexpr int kDecide = 5;
-constexpr int kCancel = 6;
-constexpr int kSquare = 7;
-constexpr int kL = 8;
-constexpr int kR = 9;
-constexpr int kStart = 11;
+using namespace devtoolkeys;
 constexpr const char* kSampleDesign = "SampleDesign";
 
 TEST(DesignBrowserArithmetic, EntriesWrapIntoTheListAndTheBarFillsOnlyWithSomethingLeft) {
@@ -57,6 +48,14 @@ class DesignBrowserTest : public viewerplay::ViewerPlay {
     CMenuDebug* browser = Open<CMenuDebug>(CMenuDebug::kSceneId);
     if (browser == nullptr) return nullptr;
     return game_.RunUntil([&] { return browser->CurrentState() == CMenuDebug::kBrowse; }, 5) ? browser : nullptr;
+  }
+  // Browsing with the sample design opened from its entry; null when it did not open.
+  CMenuDebug* BrowseSampleOpen() {
+    CMenuDebug* browser = Browse();
+    if (browser == nullptr) return nullptr;
+    MoveTo(*browser, kSampleDesign);
+    Tap(kDecide);
+    return IsUIWindowClosed(kSampleDesign) ? nullptr : browser;
   }
   // The cursor on the entry of that name in the current group.
   void MoveTo(CMenuDebug& browser, const char* name) {
@@ -136,12 +135,9 @@ TEST_F(DesignBrowserTest, TheCursorAndTheGroupWrapBothWays) {
 }
 
 TEST_F(DesignBrowserTest, DecideOpensCancelClosesAndTriangleClosesEveryDesign) {
-  CMenuDebug* opened = Browse();
+  CMenuDebug* opened = BrowseSampleOpen();
   ASSERT_NE(opened, nullptr);
   CMenuDebug& browser = *opened;
-  MoveTo(browser, kSampleDesign);
-  Tap(kDecide);
-  EXPECT_FALSE(IsUIWindowClosed(kSampleDesign));
   Tap(kCancel);
   EXPECT_TRUE(game_.RunUntil([] { return IsUIWindowClosed(kSampleDesign); }, 120));
 
@@ -209,12 +205,9 @@ TEST_F(DesignBrowserTest, RWithLeftAndRightPicksTheTextureListAndStartReloadsIt)
 }
 
 TEST_F(DesignBrowserTest, StartLoadsTheHeroTexturesBehindTheBarAndClosesTheDesigns) {
-  CMenuDebug* opened = Browse();
+  CMenuDebug* opened = BrowseSampleOpen();
   ASSERT_NE(opened, nullptr);
   CMenuDebug& browser = *opened;
-  MoveTo(browser, kSampleDesign);
-  Tap(kDecide);
-  ASSERT_FALSE(IsUIWindowClosed(kSampleDesign));
   EXPECT_GT(ReloadTextures(browser), 0) << "the sample hero list has textures";
   EXPECT_FALSE(browser.Loading());
   EXPECT_TRUE(IsUIWindowClosed(kSampleDesign));
@@ -245,13 +238,11 @@ TEST_F(DesignBrowserTest, SquareReloadsTheTablesClosingEvenLockedDesigns) {
 }
 
 TEST_F(DesignBrowserTest, LeavingClosesTheDesignsAndRunsTheTablesAgain) {
-  CMenuDebug* opened = Browse();
+  CMenuDebug* opened = BrowseSampleOpen();
   ASSERT_NE(opened, nullptr);
-  CMenuDebug& browser = *opened;
-  MoveTo(browser, kSampleDesign);
-  Tap(kDecide);
   Hold({kR});
   game_.Frames(2);
+  ASSERT_TRUE(opened->DesignsOff());
   game_.State()->seqManager->Layer(2).SetNextSeq(0, kSceneEmpty, "");
   game_.Frames(2);
   Hold({kR}, false);
@@ -266,11 +257,7 @@ class DesignBrowserOnScreen : public DesignBrowserTest {
 };
 
 TEST_F(DesignBrowserOnScreen, AnOpenDesignUnderTheBrowserTexts) {
-  CMenuDebug* opened = Browse();
-  ASSERT_NE(opened, nullptr);
-  CMenuDebug& browser = *opened;
-  MoveTo(browser, kSampleDesign);
-  Tap(kDecide);
+  ASSERT_NE(BrowseSampleOpen(), nullptr);
   game_.Frames(40);
   const compat::image::Image open = Shot("design_browser_open");
   EXPECT_GT(Inked(open), 2000);
