@@ -39,8 +39,10 @@ class StageSelectTest : public roottest::PlayedSceneFixture {
     std::snprintf(lid.name, sizeof lid.name, "%s", kLid);
     LoadItems({stick, lid});
     root_->State().itemTable = &items_;
-    root_->State().ownHero = new CCharDoriPlayer(&items_, 0);
-    root_->playerHeroes[0] = root_->State().ownHero;
+    // The root's own hero gives way to one on the item table.
+    if (root_->State().ownHero == root_->playerHeroes[0]) root_->State().ownHero = nullptr;
+    delete root_->playerHeroes[0];
+    root_->State().ownHero = root_->playerHeroes[0] = new CCharDoriPlayer(&items_, 0);
     hgtools::MapSettingWriter stages;
     for (int id = 0; id < rows; ++id) {
       tagCscvMapSetting& record = stages.Add(id, "Stage " + std::to_string(id), id);
