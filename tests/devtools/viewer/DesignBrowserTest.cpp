@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/graphics/CWin32Graphics.h"
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignList.h"
@@ -240,6 +241,9 @@ TEST_F(DesignBrowserTest, SquareReloadsTheTablesClosingEvenLockedDesigns) {
 TEST_F(DesignBrowserTest, LeavingClosesTheDesignsAndRunsTheTablesAgain) {
   CMenuDebug* opened = BrowseSampleOpen();
   ASSERT_NE(opened, nullptr);
+  const CWin32Graphics& graphics = *CWin32Graphics::Instance();
+  EXPECT_NE(std::string(graphics.ImageName(CMenuDebug::kSelectSlot)).find("adhocselect"), std::string::npos)
+      << graphics.ImageName(CMenuDebug::kSelectSlot);
   Hold({kR});
   game_.Frames(2);
   ASSERT_TRUE(opened->DesignsOff());
@@ -247,6 +251,8 @@ TEST_F(DesignBrowserTest, LeavingClosesTheDesignsAndRunsTheTablesAgain) {
   game_.Frames(2);
   Hold({kR}, false);
   EXPECT_EQ(Current<CMenuDebug>(), nullptr);
+  EXPECT_STREQ(graphics.ImageName(CMenuDebug::kSelectSlot), "(null)");
+  EXPECT_STREQ(graphics.ImageFolder(CMenuDebug::kSelectSlot), "(null)");
   UIDesignList::ForEachManager([](CUIManager& manager) { EXPECT_EQ(manager.enabled, 1) << manager.FileName(); });
   EXPECT_TRUE(game_.RunUntil([] { return IsUIWindowClosed(kSampleDesign); }, 120));
 }
