@@ -84,9 +84,13 @@ void CUIManager::Release() {
 }
 
 void CUIManager::Reload() {
+  // Load writes the name it is given into fileName_: it gets a copy, as
+  // printing a text into itself leaves nothing defined.
+  char fileName[kFileNameSize];
+  std::snprintf(fileName, sizeof fileName, "%s", fileName_);
   Release();
   Global* global = Global::Existing();
-  Load(fileName_, global != nullptr ? global->commonAnim : nullptr);
+  Load(fileName, global != nullptr ? global->commonAnim : nullptr);
 }
 
 int CUIManager::IndexOf(const UI_DESIGN* record) const {
