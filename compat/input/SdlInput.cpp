@@ -218,6 +218,9 @@ void SdlInput::OnEvent(const void* raw) {
       keys_.SetToggle(kVkScroll, (mods & KMOD_SCROLL) != 0);
       return;
     }
+    case SDL_TEXTINPUT:
+      typed_.Add(event->text.text);
+      return;
     case SDL_WINDOWEVENT:
       if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         keys_.ReleaseAll();  // keys held while leaving never see their release
@@ -231,6 +234,8 @@ void SdlInput::OnEvent(const void* raw) {
 int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 
 void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
+
+size_t SdlInput::TakeTypedText(char* out, size_t room) { return typed_.Take(out, room); }
 
 bool SdlInput::IsGameWindowActive() {
   const compat::win32::Window* window = compat::win32::Window::Main();
@@ -353,6 +358,7 @@ SdlInput::~SdlInput() = default;
 void SdlInput::OnEvent(const void*) {}
 int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
+size_t SdlInput::TakeTypedText(char* out, size_t room) { return typed_.Take(out, room); }
 bool SdlInput::IsGameWindowActive() { return false; }
 bool SdlInput::GameWindowHasFocus() { return false; }
 Result SdlInput::OpenControllerService() { return kErrFail; }

@@ -3,6 +3,7 @@
 
 #include "compat/input/InputSystem.h"
 #include "compat/input/KeyboardState.h"
+#include "compat/input/TypedText.h"
 
 namespace compat::input {
 
@@ -18,6 +19,7 @@ class SdlInput final : public InputSystem {
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsGameWindowActive() override;
   bool GameWindowHasFocus() override;
+  size_t TakeTypedText(char* out, size_t room) override;
   Result OpenControllerService() override;
   Result CreateFirstController(std::unique_ptr<PadDevice>* device) override;
 
@@ -42,6 +44,7 @@ class SdlInput final : public InputSystem {
 
   bool ready_ = false;
   KeyboardState keys_;
+  TypedText typed_;
 };
 
 }  // namespace compat::input
