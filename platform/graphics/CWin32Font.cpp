@@ -8,7 +8,6 @@
 
 #include "compat/win32/ShiftJis.h"
 #include "platform/graphics/CWin32Graphics.h"
-#include "platform/graphics/GraphicsFunctions.h"
 #include "platform/graphics/GraphicsEnvironment.h"
 
 using compat::d3d9::Device;
@@ -41,10 +40,10 @@ size_t FitUtf8(std::string_view text, size_t room) {
 
 namespace cwin32font {
 
-// The overlay's box, in back-buffer pixels.
+// The overlay's lines, in back-buffer pixels.
 constexpr int kOverlayMargin = 16;
-constexpr float kOverlayBoxWidth = 1248.0f;
-constexpr uint32_t kOverlayBoxColour = 0xC0000000u;
+constexpr int kOverlayShadow = 1;
+constexpr uint32_t kOverlayShadowColour = 0xFF000000u;
 constexpr uint32_t kOverlayTextColour = 0xFFFFFFFFu;
 
 }  // namespace cwin32font
@@ -224,17 +223,19 @@ void CWin32Font::DrawRingOverlay() {
   }
   using namespace cwin32font;
   const int lineStep = static_cast<int>(static_cast<float>(kFontHeight) * kOverlayScale);
-  if (CWin32Graphics* graphics = CWin32Graphics::Instance(); graphics != nullptr) {
-    AddColorQuad(kOverlayBoxColour, kOverlayMargin / 2.0f, kOverlayMargin / 2.0f, kOverlayBoxWidth,
-                 static_cast<float>(count * lineStep + kOverlayMargin), false);
-    graphics->FlushQuads();
-  }
   // Positions are in pixels whether or not the batch opens: the batch
   // divides them by its scale and its sprite scales them back.
   BeginScaledText(kOverlayScale);
+  // Each line inside a dark outline, so it reads on any picture.
+  constexpr int kOutline[][2] = {{-kOverlayShadow, -kOverlayShadow},
+                                 {kOverlayShadow, -kOverlayShadow},
+                                 {-kOverlayShadow, kOverlayShadow},
+                                 {kOverlayShadow, kOverlayShadow}};
   for (int i = 0; i < count; ++i) {
-    DrawTextAt(compat::win32::Utf8ToUtf16(lines[count - 1 - i]), kOverlayMargin, kOverlayMargin + i * lineStep,
-               kOverlayTextColour);
+    const std::u16string text = compat::win32::Utf8ToUtf16(lines[count - 1 - i]);
+    const int y = kOverlayMargin + i * lineStep;
+    for (const auto& [dx, dy] : kOutline) DrawTextAt(text, kOverlayMargin + dx, y + dy, kOverlayShadowColour);
+    DrawTextAt(text, kOverlayMargin, y, kOverlayTextColour);
   }
   EndScaledText();
 }

@@ -49,7 +49,7 @@ class CWin32Font {
   bool OverlayShown() const { return overlay_; }
   void SetOverlayShown(bool shown) { overlay_ = shown; }
   // While the overlay is shown: the newest written ring lines, oldest at the
-  // top, white on a dark box in the screen's top-left corner. Run after every
+  // top, white over a dark shadow from the screen's top-left corner. Run after every
   // scene has drawn, so the lines stay on top.
   void DrawRingOverlay();
   static constexpr int kOverlayLines = 24;
