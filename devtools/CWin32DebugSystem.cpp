@@ -1,6 +1,7 @@
 // The debug system: the function-key edge detector, the overlay and debug menu keys, and the console's keyboard.
 #include "devtools/CWin32DebugSystem.h"
 
+#include "compat/input/TypedText.h"
 #include "compat/input/VirtualKeys.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/input/CWin32Input.h"
@@ -13,7 +14,8 @@ namespace cwin32debugsystem {
 constexpr int kMainLayer = 1;
 constexpr int kFirstUpperLayer = 2;
 constexpr int kLastUpperLayer = 4;
-constexpr size_t kTypedChunk = 256;
+// All the text pending at once, so a character is never taken in two parts.
+constexpr size_t kTypedChunk = compat::input::TypedText::kCapacity;
 
 }  // namespace cwin32debugsystem
 
