@@ -310,6 +310,15 @@ bool SdlInput::PushKeyForTests(int virtualKey, bool down) {
   return pushed;
 }
 
+bool SdlInput::PushTextForTests(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, text != nullptr ? text : "", sizeof event.text.text);
+  const bool pushed = SDL_PushEvent(&event) == 1;
+  compat::win32::PumpEvents();
+  return pushed;
+}
+
 bool SdlInput::AttachVirtualPadForTests() {
   if (g_virtualPad != nullptr) {
     return true;
@@ -369,6 +378,7 @@ Result SdlInput::CreateFirstController(std::unique_ptr<PadDevice>* device) {
 int SdlInput::SdlKeyFromVirtualKey(int) { return 0; }
 int SdlInput::VirtualKeyFromSdlKey(int) { return 0; }
 bool SdlInput::PushKeyForTests(int, bool) { return false; }
+bool SdlInput::PushTextForTests(const char*) { return false; }
 bool SdlInput::AttachVirtualPadForTests() { return false; }
 void SdlInput::SetVirtualPadForTests(const GamepadSnapshot&) {}
 void SdlInput::DetachVirtualPadForTests() {}

@@ -26,6 +26,8 @@ class SdlInput final : public InputSystem {
   // Pushes a key event for a virtual key into SDL's queue, as a keyboard
   // would, and drains the queue (tests of the event path).
   static bool PushKeyForTests(int virtualKey, bool down);
+  // Pushes a text input event, as a keyboard's typing would, and drains the queue.
+  static bool PushTextForTests(const char* text);
   // Hands the test a virtual game controller; the values are the common
   // gamepad form. Returns false when SDL cannot make one.
   static bool AttachVirtualPadForTests();
