@@ -54,3 +54,8 @@ int CAnteSeq::Draw() {
   player_->Draw();
   return 0;
 }
+
+int CAnteSeq::PostDraw() {
+  if (CWin32Font* font = CWin32Font::Instance(); font != nullptr) font->DrawRingOverlay();
+  return 0;
+}

@@ -26,6 +26,8 @@ class CAnteSeq : public CSeqSkeleton {
   int Update() override;
   // Under the debug print a dim backdrop; the quads queued so far are drawn.
   int Draw() override;
+  // After every layer has drawn: the debug print's newest lines on top.
+  int PostDraw() override;
 
   CMusicPlayer* Player() const { return player_.get(); }
 

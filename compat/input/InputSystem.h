@@ -1,6 +1,7 @@
 // The keyboard, window focus and game controller as the game's input reads them, with a scripted source for tests and headless runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -45,6 +46,9 @@ class InputSystem {
   // The game window is the active window / holds the keyboard focus.
   virtual bool IsGameWindowActive() = 0;
   virtual bool GameWindowHasFocus() = 0;
+  // Moves up to room bytes of the text typed since the last call (UTF-8, no
+  // terminating zero) into out; the count moved.
+  virtual size_t TakeTypedText(char* out, size_t room) = 0;
 
   // Starts the controller service (the first step of opening a pad).
   virtual Result OpenControllerService() = 0;

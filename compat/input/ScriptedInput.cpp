@@ -84,6 +84,12 @@ void ScriptedInput::SetToggle(int virtualKey, bool on) { keys_.SetToggle(virtual
 
 void ScriptedInput::ReleaseAllKeys() { keys_.ReleaseAll(); }
 
+void ScriptedInput::TypeText(std::string_view text) { typed_.Add(text); }
+
+void ScriptedInput::ClearTypedText() { typed_.Clear(); }
+
+size_t ScriptedInput::TakeTypedText(char* out, size_t room) { return typed_.Take(out, room); }
+
 void ScriptedInput::SetActive(bool active) {
   std::lock_guard lock(lock_);
   active_ = active;

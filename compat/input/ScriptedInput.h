@@ -2,9 +2,11 @@
 #pragma once
 
 #include <mutex>
+#include <string_view>
 
 #include "compat/input/InputSystem.h"
 #include "compat/input/KeyboardState.h"
+#include "compat/input/TypedText.h"
 
 namespace compat::input {
 
@@ -27,6 +29,10 @@ class ScriptedInput final : public InputSystem {
   void SetKey(int virtualKey, bool down);
   void SetToggle(int virtualKey, bool on);
   void ReleaseAllKeys();
+  // Text typed as a keyboard's text input would give it, taken by the next
+  // TakeTypedText; ClearTypedText drops what was not taken.
+  void TypeText(std::string_view text);
+  void ClearTypedText();
   void SetActive(bool active);  // the game window is active and has the focus
   void SetFocus(bool focus);    // only the keyboard focus
   // A controller is attached (or removed); records are given as the pad
@@ -44,6 +50,7 @@ class ScriptedInput final : public InputSystem {
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsGameWindowActive() override;
   bool GameWindowHasFocus() override;
+  size_t TakeTypedText(char* out, size_t room) override;
   Result OpenControllerService() override;
   Result CreateFirstController(std::unique_ptr<PadDevice>* device) override;
 
@@ -51,6 +58,7 @@ class ScriptedInput final : public InputSystem {
   class Pad;
 
   KeyboardState keys_;
+  TypedText typed_;
   mutable std::mutex lock_;
   bool active_ = true;
   bool focus_ = true;

@@ -218,6 +218,9 @@ void SdlInput::OnEvent(const void* raw) {
       keys_.SetToggle(kVkScroll, (mods & KMOD_SCROLL) != 0);
       return;
     }
+    case SDL_TEXTINPUT:
+      typed_.Add(event->text.text);
+      return;
     case SDL_WINDOWEVENT:
       if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         keys_.ReleaseAll();  // keys held while leaving never see their release
@@ -231,6 +234,8 @@ void SdlInput::OnEvent(const void* raw) {
 int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 
 void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
+
+size_t SdlInput::TakeTypedText(char* out, size_t room) { return typed_.Take(out, room); }
 
 bool SdlInput::IsGameWindowActive() {
   const compat::win32::Window* window = compat::win32::Window::Main();
@@ -305,6 +310,15 @@ bool SdlInput::PushKeyForTests(int virtualKey, bool down) {
   return pushed;
 }
 
+bool SdlInput::PushTextForTests(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, text != nullptr ? text : "", sizeof event.text.text);
+  const bool pushed = SDL_PushEvent(&event) == 1;
+  compat::win32::PumpEvents();
+  return pushed;
+}
+
 bool SdlInput::AttachVirtualPadForTests() {
   if (g_virtualPad != nullptr) {
     return true;
@@ -353,6 +367,7 @@ SdlInput::~SdlInput() = default;
 void SdlInput::OnEvent(const void*) {}
 int16_t SdlInput::GetAsyncKeyState(int virtualKey) { return keys_.Async(virtualKey); }
 void SdlInput::GetKeyboardState(uint8_t keys[256]) { keys_.CopyTo(keys); }
+size_t SdlInput::TakeTypedText(char* out, size_t room) { return typed_.Take(out, room); }
 bool SdlInput::IsGameWindowActive() { return false; }
 bool SdlInput::GameWindowHasFocus() { return false; }
 Result SdlInput::OpenControllerService() { return kErrFail; }
@@ -363,6 +378,7 @@ Result SdlInput::CreateFirstController(std::unique_ptr<PadDevice>* device) {
 int SdlInput::SdlKeyFromVirtualKey(int) { return 0; }
 int SdlInput::VirtualKeyFromSdlKey(int) { return 0; }
 bool SdlInput::PushKeyForTests(int, bool) { return false; }
+bool SdlInput::PushTextForTests(const char*) { return false; }
 bool SdlInput::AttachVirtualPadForTests() { return false; }
 void SdlInput::SetVirtualPadForTests(const GamepadSnapshot&) {}
 void SdlInput::DetachVirtualPadForTests() {}

@@ -3,6 +3,7 @@
 
 #include "compat/input/InputSystem.h"
 #include "compat/input/KeyboardState.h"
+#include "compat/input/TypedText.h"
 
 namespace compat::input {
 
@@ -18,12 +19,15 @@ class SdlInput final : public InputSystem {
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsGameWindowActive() override;
   bool GameWindowHasFocus() override;
+  size_t TakeTypedText(char* out, size_t room) override;
   Result OpenControllerService() override;
   Result CreateFirstController(std::unique_ptr<PadDevice>* device) override;
 
   // Pushes a key event for a virtual key into SDL's queue, as a keyboard
   // would, and drains the queue (tests of the event path).
   static bool PushKeyForTests(int virtualKey, bool down);
+  // Pushes a text input event, as a keyboard's typing would, and drains the queue.
+  static bool PushTextForTests(const char* text);
   // Hands the test a virtual game controller; the values are the common
   // gamepad form. Returns false when SDL cannot make one.
   static bool AttachVirtualPadForTests();
@@ -42,6 +46,7 @@ class SdlInput final : public InputSystem {
 
   bool ready_ = false;
   KeyboardState keys_;
+  TypedText typed_;
 };
 
 }  // namespace compat::input

@@ -30,6 +30,7 @@ inline constexpr int kVkSubtract = 109;
 inline constexpr int kVkDecimal = 110;
 inline constexpr int kVkDivide = 111;
 inline constexpr int kVkF1 = 112;  // to F12 = 123
+inline constexpr int kVkF2 = 113;
 inline constexpr int kVkF3 = 114;
 inline constexpr int kVkF4 = 115;
 inline constexpr int kVkNumLock = 144;

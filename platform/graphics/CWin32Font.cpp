@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "compat/win32/ShiftJis.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsEnvironment.h"
 
@@ -36,6 +37,16 @@ size_t FitUtf8(std::string_view text, size_t room) {
 }
 
 }  // namespace
+
+namespace cwin32font {
+
+// The overlay's lines, in back-buffer pixels.
+constexpr int kOverlayMargin = 16;
+constexpr int kOverlayShadow = 1;
+constexpr uint32_t kOverlayShadowColour = 0xFF000000u;
+constexpr uint32_t kOverlayTextColour = 0xFFFFFFFFu;
+
+}  // namespace cwin32font
 
 CWin32Font::CWin32Font() : ring_(static_cast<char*>(std::calloc(size_t(kRingLines) * kLineLength, 1))) {
   if (ring_ == nullptr) {
@@ -185,6 +196,48 @@ bool CWin32Font::DrawTextAt(std::u16string_view text, int x, int y, uint32_t col
 
 bool CWin32Font::DrawText(std::u16string_view text, int x, int y, uint32_t color, bool layout480) {
   return Draw(text, x, y, color, layout480);
+}
+
+bool CWin32Font::PrintAt(std::u16string_view text, float x, float y, uint32_t color) {
+  if (drawingEnabled_) {
+    DrawTextAt(text, static_cast<int>(x), static_cast<int>(y), color);
+  }
+  return true;
+}
+
+void CWin32Font::DrawRingOverlay() {
+  if (!overlay_ || !drawingEnabled_ || font_ == nullptr) {
+    return;
+  }
+  // Unwritten lines are empty; the newest written ones, newest first.
+  const char* lines[kOverlayLines] = {};
+  int count = 0;
+  for (int back = 1; back <= kRingLines && count < kOverlayLines; ++back) {
+    const char* line = RingLine((next_ - back + kRingLines) % kRingLines);
+    if (line[0] != '\0') {
+      lines[count++] = line;
+    }
+  }
+  if (count == 0) {
+    return;
+  }
+  using namespace cwin32font;
+  const int lineStep = static_cast<int>(static_cast<float>(kFontHeight) * kOverlayScale);
+  // Positions are in pixels whether or not the batch opens: the batch
+  // divides them by its scale and its sprite scales them back.
+  BeginScaledText(kOverlayScale);
+  // Each line inside a dark outline, so it reads on any picture.
+  constexpr int kOutline[][2] = {{-kOverlayShadow, -kOverlayShadow},
+                                 {kOverlayShadow, -kOverlayShadow},
+                                 {-kOverlayShadow, kOverlayShadow},
+                                 {kOverlayShadow, kOverlayShadow}};
+  for (int i = 0; i < count; ++i) {
+    const std::u16string text = compat::win32::Utf8ToUtf16(lines[count - 1 - i]);
+    const int y = kOverlayMargin + i * lineStep;
+    for (const auto& [dx, dy] : kOutline) DrawTextAt(text, kOverlayMargin + dx, y + dy, kOverlayShadowColour);
+    DrawTextAt(text, kOverlayMargin, y, kOverlayTextColour);
+  }
+  EndScaledText();
 }
 
 void CWin32Font::BeginScaledText(float scale) {

@@ -48,11 +48,20 @@ class CWin32Font {
   void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
   bool OverlayShown() const { return overlay_; }
   void SetOverlayShown(bool shown) { overlay_ = shown; }
+  // While the overlay is shown: the newest written ring lines, oldest at the
+  // top, white over a dark shadow from the screen's top-left corner. Run after every
+  // scene has drawn, so the lines stay on top.
+  void DrawRingOverlay();
+  static constexpr int kOverlayLines = 24;
+  static constexpr float kOverlayScale = 0.75f;
 
   // --- Text ---
 
   int GetTextWidth(std::u16string_view text);
   bool DrawTextAt(std::u16string_view text, int x, int y, uint32_t color);
+  // DrawTextAt at x and y cut to whole pixels, only while the text display
+  // flag is set; true either way.
+  bool PrintAt(std::u16string_view text, float x, float y, uint32_t color);
   // layout480: x and y are in the 480 x 270 layout.
   bool DrawText(std::u16string_view text, int x, int y, uint32_t color, bool layout480);
   void BeginScaledText(float scale);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -91,6 +92,12 @@ class CWin32Input {
   uint32_t GrantMask() const { return grantMask_; }
   bool ControllerPresent() const { return controllerPresent_; }
   void SetControllerPresent(bool present) { controllerPresent_ = present; }
+
+  // The developer keys read the keyboard itself, whatever the console, the
+  // owner mask or the focus say: a virtual key is down / the typed text since
+  // the last call (see compat::input::InputSystem::TakeTypedText).
+  bool RawKeyDown(int virtualKey) const { return KeyDown(virtualKey); }
+  size_t TakeTypedText(char* out, size_t room) { return system_.TakeTypedText(out, room); }
 
   // The debug console's open flag (CWin32DebugSystem::consoleOpen); null: never open.
   void SetConsoleFlag(const int32_t* consoleOpen) { consoleOpen_ = consoleOpen; }
