@@ -114,10 +114,19 @@ Handle Connect(const Endpoint& local, const Endpoint& remote, Progress& progress
     return fd;
   }
   // Refused (nobody listens yet) is the usual answer while a mesh comes up:
-  // the caller tries again, so no line for it.
-  if (errno != ECONNREFUSED) {
+  // the caller tries again, so no line for it. Another failure is said once
+  // until it changes, as the caller keeps trying every few frames.
+  static thread_local struct {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    int error = 0;
+  } lastFailure;
+  const int error = errno;
+  if (error != ECONNREFUSED &&
+      (lastFailure.address != remote.address || lastFailure.port != remote.port || lastFailure.error != error)) {
+    lastFailure = {remote.address, remote.port, error};
     compat::LogLine("tcp: cannot connect to %s:%u: %s", AddressText(remote.address).c_str(),
-                    static_cast<unsigned>(remote.port), std::strerror(errno));
+                    static_cast<unsigned>(remote.port), std::strerror(error));
   }
   Close(fd);
   return kNoSocket;
@@ -193,6 +202,15 @@ IoResult Receive(Handle handle, std::span<unsigned char> buffer) {
 void Close(Handle& handle) {
   if (handle >= 0) ::close(handle);
   handle = kNoSocket;
+}
+
+bool PeerGone(Handle handle) {
+  if (handle < 0) return true;
+  unsigned char byte = 0;
+  const ssize_t got = ::recv(handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got > 0) return false;
+  if (got == 0) return true;
+  return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
 }  // namespace compat::tcp

@@ -75,5 +75,8 @@ IoResult Receive(Handle handle, std::span<unsigned char> buffer);
 
 // Closes the socket and sets the handle to kNoSocket; no-op for kNoSocket.
 void Close(Handle& handle);
+// Whether the other end has closed or broken a connection, without taking
+// any byte that waits on it.
+bool PeerGone(Handle handle);
 
 }  // namespace compat::tcp

@@ -297,6 +297,9 @@ void CWin32EasySock::TakeConnections(EasySockPeer& peer) {
       compat::tcp::Close(socket);
       continue;
     }
+    // A peer that lost the pair connects again before this side has read
+    // the loss: the old connection then goes and the new one is taken.
+    if (peer.state == kPeerConnected && compat::tcp::PeerGone(peer.socket)) Drop(peer, "closed");
     if (peer.state == kPeerConnected) {
       compat::LogLine("mesh: node %d is connected already; a second connection is closed", peer.node);
       compat::tcp::Close(socket);

@@ -45,19 +45,27 @@ bool CWin32DebugLiveMap::LocalIsHost() {
 }
 
 int CWin32DebugLiveMap::Init(int, const char*) {
-  CSeqManagerMeta* layers = scenes::Layers();
-  root_ = layers != nullptr ? dynamic_cast<CDoriZemra*>(layers->Layer(debuglivemap::kRootLayer).scene) : nullptr;
-  if (root_ == nullptr) ruk::LogLine(ruk::kWarning, "CWin32DebugLiveMap: no hero mode root in layer 1\n");
+  if (Root() == nullptr) ruk::LogLine(ruk::kWarning, "CWin32DebugLiveMap: no hero mode root in layer 1\n");
   mapCount_ = kMapCount;
   startPosition_ = 0;
   return 0;
 }
 
-bool CWin32DebugLiveMap::Hametsu() const { return root_ != nullptr && root_->hardRule != 0; }
+// Looked up on every use: layer 1 may change under this scene (an error scene
+// replaces the root), and a kept pointer would then outlive it.
+CDoriZemra* CWin32DebugLiveMap::Root() {
+  CSeqManagerMeta* layers = scenes::Layers();
+  return layers != nullptr ? dynamic_cast<CDoriZemra*>(layers->Layer(debuglivemap::kRootLayer).scene) : nullptr;
+}
+
+bool CWin32DebugLiveMap::Hametsu() const {
+  const CDoriZemra* root = Root();
+  return root != nullptr && root->hardRule != 0;
+}
 
 int CWin32DebugLiveMap::Update() {
   if (finished_) return 0;
-  if (LocalIsHost()) {
+  if (LocalIsHost() && !ruleSent_) {
     UpdateHost();
   } else {
     UpdateOther();
@@ -88,7 +96,7 @@ void CWin32DebugLiveMap::Step(int direction) {
       map_ = WrapDebugIndex(map_ + direction, mapCount_);
       break;
     case kRowHametsu:
-      if (root_ != nullptr) root_->hardRule = root_->hardRule != 0 ? 0 : 1;
+      if (CDoriZemra* root = Root()) root->hardRule = root->hardRule != 0 ? 0 : 1;
       break;
     case kRowStartPosition:
       startPosition_ = WrapDebugIndex(startPosition_ + direction, kStartPositions);
@@ -108,7 +116,10 @@ void CWin32DebugLiveMap::SendRule() {
   SteamNetGameRule::Set(&rule);
   const int slot = debuglivemap::LocalSlot();
   if (slot >= 0) startPosition_ = rule.startPositions[slot];
-  Start(slot >= 0);
+  // The owner fixes the rule with an order of the start points of its own,
+  // which every other player takes its point from: the host waits for it
+  // too, so no two players are given one point.
+  ruleSent_ = true;
 }
 
 void CWin32DebugLiveMap::UpdateOther() {
@@ -118,7 +129,7 @@ void CWin32DebugLiveMap::UpdateOther() {
   }
   SteamNetGameRuleNotice rule;
   SteamNetGameRule::Get(&rule);
-  if (root_ != nullptr) root_->hardRule = rule.hametsu;
+  if (CDoriZemra* root = Root()) root->hardRule = rule.hametsu;
   map_ = WrapDebugIndex(rule.map, mapCount_);
   const int slot = debuglivemap::LocalSlot();
   if (slot >= 0) startPosition_ = WrapDebugIndex(rule.startPositions[slot], kStartPositions);
@@ -128,16 +139,16 @@ void CWin32DebugLiveMap::UpdateOther() {
 void CWin32DebugLiveMap::Start(bool hasStartPosition) {
   finished_ = true;
   debuglivemap::SetHardMode(Hametsu() ? 1 : 0);
-  if (root_ != nullptr) {
-    root_->StartStageById(kFirstMapId + map_, 0, 0);
-    root_->ResetQuest();
+  if (CDoriZemra* root = Root()) {
+    root->StartStageById(kFirstMapId + map_, 0, 0);
+    root->ResetQuest();
     // A player without a slot has no entry in the rule's table: it keeps the stage's own start.
     if (hasStartPosition) {
-      root_->SetStartPosition(startPosition_);
+      root->SetStartPosition(startPosition_);
     } else {
       ruk::LogLine(ruk::kWarning, "CWin32DebugLiveMap: no player slot, no start position\n");
     }
-    root_->ResetStage();
+    root->ResetStage();
   }
   scenes::RequestSubScene(kFieldSceneId, 0, "");
 }

@@ -29,6 +29,7 @@ class CWin32DebugLiveMap : public CSeqSkeleton {
 
   // The local player owns the entered lobby of the process's session.
   static bool LocalIsHost();
+  static CDoriZemra* Root();
 
   int32_t MenuRow() const { return row_; }
   int32_t MapIndex() const { return map_; }
@@ -47,10 +48,10 @@ class CWin32DebugLiveMap : public CSeqSkeleton {
   void Step(int direction);
   bool Hametsu() const;
 
-  CDoriZemra* root_ = nullptr;
   int32_t row_ = kRowMap;
   int32_t mapCount_ = kMapCount;
   int32_t map_ = 0;
   int32_t startPosition_ = 0;
   bool finished_ = false;
+  bool ruleSent_ = false;  // the host waits for its rule to come back fixed
 };

@@ -40,8 +40,13 @@ ProtoStageSelect::ProtoStageSelect() {
   if (root_ != nullptr) CDoriZemra::ReleaseDoriTextures();
 }
 
+CDoriZemra* ProtoStageSelect::Root() const {
+  // The root seen at construction, while layer 1 still runs it: a root that
+  // went (an error scene, the title) leaves nothing to start or read from.
+  return root_ != nullptr && scenes::SceneOn(1, kSceneDoriZemra) == root_ ? root_ : nullptr;
+}
+
 int ProtoStageSelect::Init(int, const char*) {
-  stages_ = root_ != nullptr ? &root_->StageTable() : nullptr;
   if (root_ == nullptr) compat::LogLine("prototype stage select: layer 1 runs no hero mode; no stage is offered");
   itemCount_ = kItems;
   return 0;
@@ -59,9 +64,10 @@ void ProtoStageSelect::CutHandItems(char* text, size_t size) {
 }
 
 const tagCscvMapSetting* ProtoStageSelect::ItemRow(int item) const {
-  if (item < 0 || item >= kItems || stages_ == nullptr) return nullptr;
+  CDoriZemra* root = Root();
+  if (item < 0 || item >= kItems || root == nullptr) return nullptr;
   const int32_t index = kItemStageIds[item] - 1;
-  return MapSettingAt(stages_, static_cast<uint32_t>(index));
+  return MapSettingAt(&root->StageTable(), static_cast<uint32_t>(index));
 }
 
 int ProtoStageSelect::Update() {
@@ -77,7 +83,8 @@ int ProtoStageSelect::Update() {
 
 void ProtoStageSelect::Decide() {
   const tagCscvMapSetting* row = ItemRow(cursor_);
-  if (row == nullptr || root_ == nullptr) {
+  CDoriZemra* root = Root();
+  if (row == nullptr || root == nullptr) {
     PlaySE(prototypetexts::kRefusedSound);
     return;
   }
@@ -86,7 +93,7 @@ void ProtoStageSelect::Decide() {
   // The stage starts from a copy, so the table keeps its hand items for the quest's own starts.
   tagCscvMapSetting record = *row;
   if (cursor_ == 0) CutHandItems(record.startText, sizeof record.startText);
-  root_->StartStage(record, 0, 0);
+  root->StartStage(record, 0, 0);
   scenes::RequestSubScene(kFieldSceneId);
 }
 

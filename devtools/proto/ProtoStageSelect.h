@@ -36,12 +36,11 @@ class ProtoStageSelect : public CSeqSkeleton {
 
   int32_t Cursor() const { return cursor_; }
   int32_t ItemCount() const { return itemCount_; }
-  CDoriZemra* Root() const { return root_; }
+  CDoriZemra* Root() const;
 
  private:
   void Decide();
 
-  CCscvTable* stages_ = nullptr;
   int32_t cursor_ = 0;
   CDoriZemra* root_ = nullptr;
   int32_t itemCount_ = 0;

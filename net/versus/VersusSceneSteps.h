@@ -39,7 +39,7 @@ void LeaveSession();
 // Leaves the lobby while a session exists.
 void LeaveLobby();
 // The overlay's profile dialog of the user.
-void OpenProfile(CSteamID user);
+void OpenProfile(compat::steam::CSteamID user);
 // Reopens the lobby to joiners once, on the owner's machine only.
 void ReopenLobby();
 // The renderer's camera back at (0, 0).

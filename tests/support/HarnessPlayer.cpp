@@ -247,7 +247,7 @@ bool HarnessPlayer::ParseArguments(int argc, char** argv, Options& out, std::FIL
     } else if (key == "--cloud-save" && !value.empty()) {
       options.cloudSave = std::string(value);
     } else if (key == "--devtools" && (value == "0" || value == "1")) {
-      options.devtools = value == "1";
+      options.devtools = value == "1" ? 1 : 0;
     } else if (key == "--scene") {
       Options::SceneRequest request;
       good = ParseSceneRequest(value, request);
@@ -320,7 +320,8 @@ bool HarnessPlayer::Start() {
     return false;
   }
   // Read by the game at start-up and by its debug keys every frame.
-  if (options_.devtools) ::setenv("HOURGLASS_DEVTOOLS", "1", 1);
+  if (options_.devtools == 1) ::setenv("HOURGLASS_DEVTOOLS", "1", 1);
+  if (options_.devtools == 0) ::unsetenv("HOURGLASS_DEVTOOLS");
   HeadlessOptions options;
   options.dataFolder = options_.dataFolder;
   options.steam.accountId = options_.account;

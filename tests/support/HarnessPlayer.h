@@ -74,7 +74,9 @@ class HarnessPlayer {
     // The cloud save the title loads; empty: none (a new game).
     std::filesystem::path cloudSave;
     // Starts the game with the developer tools setting on.
-    bool devtools = false;
+    // --devtools: 1 sets the developer tools setting, 0 clears it; not given,
+    // the process keeps what its environment says.
+    int devtools = -1;
     // Scenes asked for in a layer, `after` frames from the anchor.
     struct SceneRequest {
       HarnessAnchor anchor;

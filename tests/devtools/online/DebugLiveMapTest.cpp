@@ -112,14 +112,17 @@ TEST_F(DebugLiveMapTest, TheHostSendsTheRuleTakesItsSlotsStartAndStartsTheStage)
   ASSERT_EQ(Session().LocalSlot(), 0);
   Press(kDecide);
   EXPECT_EQ(LiveMap().StartPosition(), 0) << "the host's own choice gives way to its slot";
+  EXPECT_EQ(SteamNetGameRule::Current().map, 2);
+  EXPECT_EQ(SteamNetGameRule::Current().hametsu, 1);
+  // The rule goes out and comes back fixed; the host starts from its point there, as everyone does.
+  EXPECT_FALSE(LiveMap().Finished());
+  for (int i = 0; i < 16 && !SteamNetGameRule::Current().fixed; ++i) bed_.Frame();
+  ASSERT_TRUE(SteamNetGameRule::Current().fixed);
+  Step();
+  EXPECT_EQ(LiveMap().StartPosition(), SteamNetGameRule::Current().startPositions[0]);
   EXPECT_EQ(global_->Progress().hard_mode, 1);
   EXPECT_EQ(root.hardRule, 1);
   ExpectStarted(root, 2);
-  EXPECT_EQ(SteamNetGameRule::Current().map, 2);
-  EXPECT_EQ(SteamNetGameRule::Current().hametsu, 1);
-  // The rule goes out and comes back fixed.
-  for (int i = 0; i < 16 && !SteamNetGameRule::Current().fixed; ++i) bed_.Frame();
-  EXPECT_TRUE(SteamNetGameRule::Current().fixed);
   EXPECT_EQ(SteamNetGameRule::Current().map, 2);
   EXPECT_EQ(Logged("SteamNetGameRule::Set() map=2"), 1u);
   // Started once: later frames change nothing.
