@@ -27,9 +27,13 @@ int WrapDebugIndex(int value, int count) { return count > 0 ? ((value % count) +
 void DrawDebugLines(const DebugTextLines& lines, bool layout480) {
   CWin32Font* font = CWin32Font::Instance();
   if (font == nullptr || !font->DrawingEnabled()) return;
+  // Lines 16 screen pixels apart would run into each other at the debug
+  // font's full height: on the screen's own pixels they are drawn smaller.
+  if (!layout480) font->BeginScaledText(kScreenLineScale);
   for (const DebugTextLine& line : lines) {
     font->DrawText(compat::win32::Utf8ToUtf16(line.text), line.x, line.y, line.colour, layout480);
   }
+  if (!layout480) font->EndScaledText();
 }
 
 std::string DebugLineAt(const DebugTextLines& lines, int x, int y) {

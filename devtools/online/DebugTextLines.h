@@ -28,6 +28,8 @@ int WrapDebugIndex(int value, int count);
 
 // Draws each line with the debug font while the text display flag is set;
 // layout480: the positions are in the 480 x 270 layout, else screen pixels.
+// The scale of lines placed in screen pixels.
+inline constexpr float kScreenLineScale = 0.45f;
 void DrawDebugLines(const DebugTextLines& lines, bool layout480);
 
 // The text of the line at (x, y), empty when there is none (tests).

@@ -120,8 +120,8 @@ class OnlineTestProcess : public testing::Test {
 TEST_F(OnlineTestProcess, AHostForTwoAndAClientListBothMembersAndTheModuleRunsOn) {
   const uint16_t port = StartHub();
   ASSERT_NE(port, 0) << hub_.ErrorLog();
-  // HOURGLASS_ONLINE_PICTURES names a folder for the client's picture of the lobby view.
-  const char* pictures = std::getenv("HOURGLASS_ONLINE_PICTURES");
+  // HOURGLASS_PICTURES names a folder for the client's picture of the lobby view.
+  const char* pictures = std::getenv("HOURGLASS_PICTURES");
   const std::string picture = pictures != nullptr ? std::string(pictures) + "/lobby-view.png@700" : "";
   const std::string me[2] = {IdText(1), IdText(2)};
   ASSERT_TRUE(StartPlayer(0, port, kHostKeys, ""));

@@ -92,7 +92,7 @@ class SandboxScenes : public ::testing::Test {
   }
   void Hold(int key, bool down) { game_->Input().SetKey(key, down); }
   void Picture(const char* name) {
-    if (const char* folder = std::getenv("HOURGLASS_SANDBOX_PICTURES")) {
+    if (const char* folder = std::getenv("HOURGLASS_PICTURES")) {
       game_->Frame();
       EXPECT_TRUE(game_->SaveBackBufferPng(std::string(folder) + "/" + name));
     }
