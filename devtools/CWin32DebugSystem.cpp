@@ -1,6 +1,9 @@
 // The debug system: the function-key edge detector, the overlay and debug menu keys, and the console's keyboard.
 #include "devtools/CWin32DebugSystem.h"
 
+#include <cstring>
+#include <string>
+
 #include "compat/input/TypedText.h"
 #include "compat/input/VirtualKeys.h"
 #include "platform/graphics/CWin32Font.h"
@@ -66,6 +69,14 @@ void CWin32DebugSystem::Update() {
     OpenDebugMenu();
   }
   if (UpdateDebugKey(backquoteState_, input.RawKeyDown(vk::kVkOemBackquote)) && cheat_ != nullptr) cheat_->Open();
+}
+
+void CWin32DebugSystem::Draw() {
+  if (consoleOpen == 0 || cheat_ == nullptr) return;
+  CWin32Font* font = CWin32Font::Instance();
+  if (font == nullptr) return;
+  const char* line = cheat_->inputLine;
+  font->DrawPromptLine("> " + std::string(line, strnlen(line, CWin32CheatSystem::kInputLineSize)));
 }
 
 void CWin32DebugSystem::StepConsole(bool enter, bool escape, bool backspace) {

@@ -30,6 +30,8 @@ class CWin32DebugSystem final : public DebugStep {
   // opens the console; while the console is open it alone reads the keyboard
   // (typed text, Backspace, Enter runs the line, Escape closes it).
   void Update() override;
+  // While the console is open: its prompt and the line typed so far.
+  void Draw() override;
   // Run while the main layer holds the hero mode's root; nothing to do yet.
   void OnDoriFrame() {}
 

@@ -8,6 +8,7 @@
 #include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManagerMeta.h"
+#include "runtime/scene/DebugStep.h"
 #include "runtime/scene/SceneRequests.h"
 #include "world/effect/EffectPool.h"
 
@@ -57,5 +58,6 @@ int CAnteSeq::Draw() {
 
 int CAnteSeq::PostDraw() {
   if (CWin32Font* font = CWin32Font::Instance(); font != nullptr) font->DrawRingOverlay();
+  if (DebugStep* step = CurrentDebugStep()) step->Draw();
   return 0;
 }

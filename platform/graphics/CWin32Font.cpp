@@ -226,17 +226,31 @@ void CWin32Font::DrawRingOverlay() {
   // Positions are in pixels whether or not the batch opens: the batch
   // divides them by its scale and its sprite scales them back.
   BeginScaledText(kOverlayScale);
+  for (int i = 0; i < count; ++i) {
+    DrawOutlinedLine(compat::win32::Utf8ToUtf16(lines[count - 1 - i]), kOverlayMargin + i * lineStep);
+  }
+  EndScaledText();
+}
+
+void CWin32Font::DrawOutlinedLine(const std::u16string& text, int y) {
+  using namespace cwin32font;
   // Each line inside a dark outline, so it reads on any picture.
   constexpr int kOutline[][2] = {{-kOverlayShadow, -kOverlayShadow},
                                  {kOverlayShadow, -kOverlayShadow},
                                  {-kOverlayShadow, kOverlayShadow},
                                  {kOverlayShadow, kOverlayShadow}};
-  for (int i = 0; i < count; ++i) {
-    const std::u16string text = compat::win32::Utf8ToUtf16(lines[count - 1 - i]);
-    const int y = kOverlayMargin + i * lineStep;
-    for (const auto& [dx, dy] : kOutline) DrawTextAt(text, kOverlayMargin + dx, y + dy, kOverlayShadowColour);
-    DrawTextAt(text, kOverlayMargin, y, kOverlayTextColour);
+  for (const auto& [dx, dy] : kOutline) DrawTextAt(text, kOverlayMargin + dx, y + dy, kOverlayShadowColour);
+  DrawTextAt(text, kOverlayMargin, y, kOverlayTextColour);
+}
+
+void CWin32Font::DrawPromptLine(std::string_view text) {
+  if (!drawingEnabled_ || font_ == nullptr) {
+    return;
   }
+  using namespace cwin32font;
+  const int lineStep = static_cast<int>(static_cast<float>(kFontHeight) * kOverlayScale);
+  BeginScaledText(kOverlayScale);
+  DrawOutlinedLine(compat::win32::Utf8ToUtf16(std::string(text)), CWin32Graphics::kScreenHeight - kOverlayMargin - lineStep);
   EndScaledText();
 }
 

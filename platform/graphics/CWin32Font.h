@@ -52,6 +52,9 @@ class CWin32Font {
   // top, white over a dark shadow from the screen's top-left corner. Run after every
   // scene has drawn, so the lines stay on top.
   void DrawRingOverlay();
+  // One line in the overlay's look, at the bottom of the screen: the
+  // console's prompt and what has been typed so far.
+  void DrawPromptLine(std::string_view text);
   static constexpr int kOverlayLines = 24;
   static constexpr float kOverlayScale = 0.75f;
 
@@ -71,6 +74,7 @@ class CWin32Font {
 
  private:
   void WriteLine(std::string_view first, std::string_view second);
+  void DrawOutlinedLine(const std::u16string& text, int y);
   bool Draw(std::u16string_view text, int x, int y, uint32_t color, bool layout480);
   void LetterboxOffset(float& x, float& y) const;
 

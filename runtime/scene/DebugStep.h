@@ -5,6 +5,8 @@ class DebugStep {
  public:
   virtual ~DebugStep() = default;
   virtual void Update() = 0;
+  // Drawn over every layer at the end of the frame (the console's line).
+  virtual void Draw() {}
 };
 
 // The registered step, or null.

@@ -1,6 +1,9 @@
 // The debug print on screen: the overlay that F1 shows with the ring's newest lines, and text drawn with PrintAt under the text display flag.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "compat/d3d9/Device.h"
 #include "compat/image/ImageCodec.h"
 #include "compat/input/VirtualKeys.h"
@@ -77,7 +80,6 @@ TEST_F(DebugOverlay, F1ShowsTheNewestRingLinesAndHidesThemAgain) {
   game_.Frames(2);  // the scene starts and begins its fade-in
   ASSERT_TRUE(game_.RunUntil([] { return !CPostSeq::FadeRunning(); }, 60));
   game_.Frame();
-  game_.SaveBackBufferPng("/tmp/console_overlay.png");
   hgtest::ExpectNearStoredPicture(Capture(), kOverlayPicture, 20000);
 
   Press(game_, vk::kVkF1);
@@ -85,6 +87,31 @@ TEST_F(DebugOverlay, F1ShowsTheNewestRingLinesAndHidesThemAgain) {
   game_.State()->seqManager->Layer(1).SetNextSeq(0, kSceneEmpty, "");
   game_.Frames(2);
   EXPECT_EQ(Bright(Capture()), 0);
+}
+
+// While the console is open its prompt shows, at the bottom of the screen,
+// with what has been typed so far; closing it takes the line away.
+TEST_F(DebugOverlay, TheOpenConsoleShowsTheLineTypedSoFar) {
+  const auto bottomBright = [this] {
+    const compat::image::Image picture = Capture();
+    long count = 0;
+    for (uint32_t y = 600; y < picture.height; ++y) {
+      for (uint32_t x = 0; x < picture.width; ++x) count += (picture.At(x, y) & 0xFFu) > 0xC0u ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(bottomBright(), 0);
+  Press(game_, vk::kVkOemBackquote);
+  const long prompt = bottomBright();
+  EXPECT_GT(prompt, 0) << "the prompt shows as the console opens";
+  game_.Input().TypeText("addhero 1 x");
+  game_.Frames(2);
+  EXPECT_GT(bottomBright(), prompt) << "the typed text shows after the prompt";
+  if (const char* folder = std::getenv("HOURGLASS_PICTURES")) {
+    game_.SaveBackBufferPng(std::string(folder) + "/console_prompt.png");
+  }
+  Press(game_, vk::kVkEscape);
+  EXPECT_EQ(bottomBright(), 0);
 }
 
 // PrintAt draws only while the text display flag is set, and answers true either way.
