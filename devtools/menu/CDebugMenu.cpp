@@ -105,6 +105,12 @@ void CDebugMenu::StartScene() {
   // The new look plays every mode inside the hero mode's root.
   const bool throughHeroRoot = !LookFlag() && entry.sceneId > kHeroRoot && entry.sceneId <= kKnightRoot;
   RequestOn(kMainLayer, throughHeroRoot ? kHeroRoot : entry.sceneId, entry.requestInt);
+  // The loading scene hands over faded to black, and several developer scenes
+  // have no fade-in of their own: they would run unseen behind it. A scene
+  // that fades in itself sets its own fade as it starts. The mode roots come
+  // out of the menu's own fade-out and fade in as they always do.
+  const bool modeRoot = entry.sceneId >= kHeroRoot && entry.sceneId <= kKnightRoot;
+  if (!modeRoot) scenes::FadeFromBlack(kFadeFrames);
 }
 
 int CDebugMenu::Draw() {

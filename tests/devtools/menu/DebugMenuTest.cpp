@@ -176,6 +176,9 @@ TEST_F(DebugMenuTest, TheMenuDebugRowStartsOnlyAfterTheLoadingSceneLeft) {
   EXPECT_TRUE(sawLoading);
   EXPECT_EQ(Layer(game, 1).requestedSceneId, 20);
   EXPECT_NE(LayerScene(game, 2), CDebugMenu::kLoadingSceneId) << "requested while the loading scene still ran";
+  // The loading scene left the screen black: the scene comes out of it.
+  ASSERT_NE(CPostSeq::Current(), nullptr);
+  EXPECT_EQ(CPostSeq::Current()->fadeType, CPostSeq::kFadeIn);
 }
 
 // Reached as a developer reaches it: F2 on the title, with the setting.
