@@ -15,8 +15,6 @@
 namespace cwin32debugsystem {
 
 constexpr int kMainLayer = 1;
-constexpr int kFirstUpperLayer = 2;
-constexpr int kLastUpperLayer = 4;
 // All the text pending at once, so a character is never taken in two parts.
 constexpr size_t kTypedChunk = compat::input::TypedText::kCapacity;
 
@@ -97,7 +95,5 @@ void CWin32DebugSystem::StepConsole(bool enter, bool escape, bool backspace) {
 }
 
 void CWin32DebugSystem::OpenDebugMenu() {
-  using namespace cwin32debugsystem;
-  for (int layer = kFirstUpperLayer; layer <= kLastUpperLayer; ++layer) scenes::EmptyLayer(layer);
-  scenes::RequestScene(kMainLayer, kDebugMenuSceneId);
+  scenes::RequestMainScene(kDebugMenuSceneId);
 }

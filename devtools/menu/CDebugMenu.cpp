@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "devtools/DevToolKeys.h"
 #include "devtools/menu/DebugSceneTable.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "platform/graphics/GraphicsFunctions.h"
-#include "platform/input/CWin32Input.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CPostSeq.h"
 #include "runtime/scene/CSeqManagerMeta.h"
@@ -18,10 +18,8 @@
 
 namespace cdebugmenu {
 
-constexpr int kMainLayer = 1;
 constexpr int kSubLayer = 2;
-constexpr int kLastLayer = 4;
-enum Key : int { kUp = 0, kDown = 1, kTriangle = 4, kDecide = 5, kSquare = 7, kL = 8, kR = 9, kStart = 11 };
+using namespace devtoolkeys;
 constexpr int kLastLoadingSceneId = 84;
 constexpr int kHeroRoot = 15;
 constexpr int kKnightRoot = 18;
@@ -30,14 +28,6 @@ constexpr uint32_t kWhiteText = 0xFFFFFFFFu;
 constexpr uint32_t kGreyText = 0xFFC0C0C0u;
 constexpr int kRowTop = 24;
 constexpr int kRowStep = 14;
-
-bool Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
-
-void RequestOn(int layer, int sceneId, int integer) { scenes::RequestScene(layer, sceneId, integer, ""); }
-
-void EmptyLayersFrom(int first) {
-  for (int layer = first; layer <= kLastLayer; ++layer) scenes::EmptyLayer(layer);
-}
 
 // The menu's texts are plain ASCII.
 void Text(CWin32Font& font, std::string_view text, int x, int y, uint32_t colour) {
@@ -79,8 +69,7 @@ void CDebugMenu::StartRow(int row) {
   Global* global = Global::GetInstance();
   const bool titleAtOnce = entry.sceneId == kSceneTitleControl && (entry.requestInt == 0 || entry.requestInt == 6);
   if (titleAtOnce || entry.sceneId == 22) {
-    EmptyLayersFrom(kSubLayer);
-    RequestOn(kMainLayer, entry.sceneId, entry.requestInt);
+    scenes::RequestMainScene(entry.sceneId, entry.requestInt);
     return;
   }
   if (entry.sceneId >= kHeroRoot && entry.sceneId <= kKnightRoot) {
@@ -88,8 +77,7 @@ void CDebugMenu::StartRow(int row) {
     scenes::FadeToBlack(kFadeFrames);
   } else {
     global->SetLargeLayout();
-    EmptyLayersFrom(kSubLayer + 1);
-    RequestOn(kSubLayer, kLoadingSceneId, 0);
+    scenes::RequestSubScene(kLoadingSceneId);
   }
   starting_ = 1;
 }
@@ -100,11 +88,10 @@ void CDebugMenu::StartScene() {
   if (layers == nullptr || CPostSeq::FadeRunning()) return;
   const int loading = layers->layers[kSubLayer]->currentSceneId;
   if (loading >= kLoadingSceneId && loading <= kLastLoadingSceneId) return;
-  EmptyLayersFrom(kSubLayer);
   const DebugSceneEntry& entry = kDebugScenes[cursor_];
   // The new look plays every mode inside the hero mode's root.
   const bool throughHeroRoot = !LookFlag() && entry.sceneId > kHeroRoot && entry.sceneId <= kKnightRoot;
-  RequestOn(kMainLayer, throughHeroRoot ? kHeroRoot : entry.sceneId, entry.requestInt);
+  scenes::RequestMainScene(throughHeroRoot ? kHeroRoot : entry.sceneId, entry.requestInt);
   // The loading scene hands over faded to black, and several developer scenes
   // have no fade-in of their own: they would run unseen behind it. A scene
   // that fades in itself sets its own fade as it starts. The mode roots come

@@ -36,7 +36,7 @@ constexpr int kMostMembersShown = 32;
 constexpr const char* kModes[COnlineTest::kModeCount] = {"MODE_HOST", "MODE_CLIENT"};
 constexpr const char* kPeople[COnlineTest::kHostChoices] = {"2 people", "3 people", "4 people"};
 
-bool Pressed(int key) { return versusscenes::Pressed(key); }
+using versusscenes::Pressed;
 
 // A UTF-16 character (a pair of surrogates counts as one) that code page 932 holds.
 bool Showable(std::u16string_view character) {

@@ -6,7 +6,6 @@
 int DlcFile::Update() {
   if (done_) return 0;
   done_ = true;
-  for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);
-  scenes::RequestScene(1, kMenuSceneId);
+  scenes::RequestMainScene(kMenuSceneId);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "compat/Log.h"
 #include "devtools/proto/PrototypeTexts.h"
 #include "modes/dori/root/CDoriZemra.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -75,8 +75,7 @@ int ProtoStageSelect::Update() {
   prototypetexts::StepCursor(cursor_, itemCount_, Pressed(kUp), Pressed(kDown));
   if (Pressed(kDecide)) Decide();
   if (Pressed(kCancel)) {
-    for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);
-    scenes::RequestScene(1, kMenuSceneId);
+    scenes::RequestMainScene(kMenuSceneId);
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "devtools/proto/DlcFile.h"
 #include "devtools/proto/PrototypeTexts.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/scene/SceneFactory.h"
 #include "runtime/scene/SceneRequests.h"
@@ -79,8 +79,7 @@ int ProtoTopMenu::Update() {
   prototypetexts::StepCursor(cursor_, kItems, up, down);
   if (Pressed(kDecide)) {
     if (const int scene = SceneOfItem(cursor_); scene != 0) {
-      for (int layer : {2, 3, 4}) scenes::EmptyLayer(layer);
-      scenes::RequestScene(1, scene);
+      scenes::RequestMainScene(scene);
     }
     PlaySE(prototypetexts::kDecideSound);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "devtools/DevToolKeys.h"
 #include "devtools/sandbox/AllOpenSave.h"
 #include "runtime/Global.h"
 #include "runtime/scene/CSeqManager.h"
@@ -17,8 +18,8 @@
 
 namespace ctamvelsandbox {
 
-constexpr int kDecide = SandboxScreen::kDecide;
-constexpr int kCancel = SandboxScreen::kCancel;
+using devtoolkeys::kDecide;
+using devtoolkeys::kCancel;
 
 constexpr const char* kMenuTexts[CTamvelSandbox::kMenuItems] = {
     "Music Player",
@@ -102,7 +103,7 @@ int CTamvelSandbox::Draw() {
       break;
     case kMusicRunning:
       // Only the music player reads keys while it holds the input.
-      if (SandboxScreen::Pressed(kCancel)) state_ = kMusicOff;
+      if (devtoolkeys::Pressed(kCancel)) state_ = kMusicOff;
       break;
     case kMusicOff:
       MusicPlayerTestOff();
@@ -124,7 +125,7 @@ int CTamvelSandbox::Draw() {
       break;
     case kTextShown:
       DrawTestCode();
-      if (SandboxScreen::Pressed(kCancel)) state_ = kTextDone;
+      if (devtoolkeys::Pressed(kCancel)) state_ = kTextDone;
       break;
     default:  // kDialogDone, kTextDone
       state_ = kMenu;
@@ -138,7 +139,7 @@ void CTamvelSandbox::DrawMenu() {
   for (int i = 0; i < kMenuItems; ++i) screen_.Text(64, 48 + 16 * i, kMenuTexts[i]);
   screen_.Text(56, 48 + 16 * cursor_, ">");
   cursor_ = SandboxScreen::StepCursor(cursor_, kMenuItems);
-  if (SandboxScreen::Pressed(kDecide)) state_ = kMenuStates[cursor_];
+  if (devtoolkeys::Pressed(kDecide)) state_ = kMenuStates[cursor_];
 }
 
 void CTamvelSandbox::MusicPlayerTestOn() {

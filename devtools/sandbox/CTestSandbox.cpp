@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "devtools/DevToolKeys.h"
 #include "devtools/sandbox/SaveEditRow.h"
 #include "devtools/sandbox/UnlockAllGallery.h"
 #include "platform/graphics/CWin32Graphics.h"
@@ -14,14 +15,14 @@
 
 namespace ctestsandbox {
 
-constexpr int kLeft = SandboxScreen::kLeft;
-constexpr int kRight = SandboxScreen::kRight;
-constexpr int kTriangle = SandboxScreen::kTriangle;
-constexpr int kDecide = SandboxScreen::kDecide;
-constexpr int kCancel = SandboxScreen::kCancel;
-constexpr int kSquare = SandboxScreen::kSquare;
-constexpr int kL = SandboxScreen::kL;
-constexpr int kR = SandboxScreen::kR;
+using devtoolkeys::kLeft;
+using devtoolkeys::kRight;
+using devtoolkeys::kTriangle;
+using devtoolkeys::kDecide;
+using devtoolkeys::kCancel;
+using devtoolkeys::kSquare;
+using devtoolkeys::kL;
+using devtoolkeys::kR;
 
 constexpr int kItemX = 64;
 constexpr int kMarkX = 56;
@@ -169,7 +170,7 @@ void CTestSandbox::DrawMenu() {
   for (int i = 0; i < kMenuItems; ++i) screen_.Text(kItemX, kFirstY + kLineStep * i, kMenuTexts[i]);
   screen_.Text(kMarkX, kFirstY + kLineStep * cursor_, ">");
   cursor_ = SandboxScreen::StepCursor(cursor_, kMenuItems);
-  if (SandboxScreen::Pressed(kDecide)) state_ = kDopingReset + 3 * cursor_;
+  if (devtoolkeys::Pressed(kDecide)) state_ = kDopingReset + 3 * cursor_;
 }
 
 void CTestSandbox::DopingMode() {
@@ -184,35 +185,35 @@ void CTestSandbox::DopingMode() {
                   CutToInt(row->value[0]));
   }
   cursor_ = SandboxScreen::StepCursor(cursor_, kDopingLines);
-  const float step = SandboxScreen::Held(kR) ? 10.0f : 1.0f;
+  const float step = devtoolkeys::HeldFromBefore(kR) ? 10.0f : 1.0f;
   // A press acts once; with L held the key repeats on every frame it stays down.
   auto acts = [](int key) {
-    return SandboxScreen::Pressed(key) || (SandboxScreen::Held(kL) && SandboxScreen::Held(key));
+    return devtoolkeys::Pressed(key) || (devtoolkeys::HeldFromBefore(kL) && devtoolkeys::HeldFromBefore(key));
   };
   if (tagCscvBallance* row = DopingRow(kDopingRows[cursor_])) {
     if (acts(kRight)) row->value[0] += step;
     if (acts(kLeft)) row->value[0] -= step;
   }
-  if (SandboxScreen::Pressed(kCancel)) state_ = kMenuReset;
+  if (devtoolkeys::Pressed(kCancel)) state_ = kMenuReset;
 }
 
 void CTestSandbox::EffectTest() {
   using namespace ctestsandbox;
-  if (SandboxScreen::Pressed(kSquare)) {
+  if (devtoolkeys::Pressed(kSquare)) {
     if (paramA_ < kParamMax) ++paramA_;
-  } else if (SandboxScreen::Pressed(kTriangle)) {
+  } else if (devtoolkeys::Pressed(kTriangle)) {
     if (paramA_ > 0) --paramA_;
   }
-  if (SandboxScreen::Pressed(kL)) {
+  if (devtoolkeys::Pressed(kL)) {
     if (paramB_ > 0) --paramB_;
-  } else if (SandboxScreen::Pressed(kR)) {
+  } else if (devtoolkeys::Pressed(kR)) {
     if (paramB_ < kParamMax) ++paramB_;
   }
-  const int32_t stride = SandboxScreen::Held(kL) ? 10 : 1;
+  const int32_t stride = devtoolkeys::HeldFromBefore(kL) ? 10 : 1;
   int32_t change = 0;
-  if (SandboxScreen::Pressed(kRight)) {
+  if (devtoolkeys::Pressed(kRight)) {
     change = stride;
-  } else if (SandboxScreen::Pressed(kLeft)) {
+  } else if (devtoolkeys::Pressed(kLeft)) {
     change = -stride;
   }
   if (change != 0) {
@@ -224,12 +225,12 @@ void CTestSandbox::EffectTest() {
   screen_.Textf(kItemX, 48, "effectID=%02d", effectNumber_);
   screen_.Textf(kItemX, 64, "param_A=%03d", paramA_);
   screen_.Textf(kItemX, 80, "param_B=%03d", paramB_);
-  if (SandboxScreen::Pressed(kDecide)) {
+  if (devtoolkeys::Pressed(kDecide)) {
     // Number 0 names no effect: the pool refuses it with its log line.
     EffectEntry(0, 1, kEffectX, kEffectY, 0.0f, effectNumber_, 0, static_cast<float>(paramA_),
                 static_cast<float>(paramB_));
   }
-  if (SandboxScreen::Pressed(kCancel)) state_ = kEffectEnd;
+  if (devtoolkeys::Pressed(kCancel)) state_ = kEffectEnd;
 }
 
 void CTestSandbox::EditSaveData() {
@@ -250,13 +251,13 @@ void CTestSandbox::EditSaveData() {
 
   cursor_ = SandboxScreen::StepCursor(cursor_, SaveEditRow::kRows);
   auto acts = [](int key) {
-    return SandboxScreen::Pressed(key) || (SandboxScreen::Down(key) && SandboxScreen::Down(kL));
+    return devtoolkeys::Pressed(key) || (devtoolkeys::Held(key) && devtoolkeys::Held(kL));
   };
   int change = 0;
   if (acts(kLeft)) change = -1;
   if (acts(kRight)) change = 1;
   if (change != 0) rows[static_cast<size_t>(cursor_)].Change(change);
-  if (SandboxScreen::Pressed(kCancel)) state_ = kEditLeave;
+  if (devtoolkeys::Pressed(kCancel)) state_ = kEditLeave;
 }
 
 void CTestSandbox::SaveTest() {
@@ -279,9 +280,9 @@ void CTestSandbox::RunFileTest(int32_t waitState, int32_t endState, const char* 
   }
   screen_.Text(32, 32, decideText);
   screen_.Text(32, 48, "CANCEL : return to menu");
-  if (SandboxScreen::Pressed(kCancel)) {
+  if (devtoolkeys::Pressed(kCancel)) {
     state_ = kSaveEnd;
-  } else if (SandboxScreen::Pressed(kDecide)) {
+  } else if (devtoolkeys::Pressed(kDecide)) {
     if (global != nullptr) start(*global);
     state_ = waitState;
   }

@@ -1,11 +1,12 @@
 // The sandboxes' text lines and key tests.
 #include "devtools/sandbox/SandboxScreen.h"
 
+#include "devtools/DevToolKeys.h"
+
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/graphics/CWin32Font.h"
-#include "platform/input/CWin32Input.h"
 
 void SandboxScreen::Text(int x, int y, std::string_view text) {
   lines_.push_back({x, y, std::string(text)});
@@ -41,15 +42,8 @@ bool SandboxScreen::Shows(std::string_view text) const {
   return false;
 }
 
-bool SandboxScreen::Pressed(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyPressed; }
-bool SandboxScreen::Held(int key) { return CWin32Input::Instance().GetKeyState(key) == kKeyHeld; }
-bool SandboxScreen::Down(int key) {
-  const int state = CWin32Input::Instance().GetKeyState(key);
-  return state == kKeyPressed || state == kKeyHeld;
-}
-
 int SandboxScreen::StepCursor(int cursor, int count) {
-  if (Pressed(kUp)) cursor = cursor > 0 ? cursor - 1 : count - 1;
-  if (Pressed(kDown)) cursor = cursor < count - 1 ? cursor + 1 : 0;
+  if (devtoolkeys::Pressed(devtoolkeys::kUp)) cursor = cursor > 0 ? cursor - 1 : count - 1;
+  if (devtoolkeys::Pressed(devtoolkeys::kDown)) cursor = cursor < count - 1 ? cursor + 1 : 0;
   return cursor;
 }

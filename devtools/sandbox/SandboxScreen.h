@@ -1,4 +1,4 @@
-// SandboxScreen: the sandboxes' debug-font text of one frame, kept as lines for read-back, and their key tests.
+// SandboxScreen: the sandboxes' debug-font text of one frame, kept as lines for read-back, and their cursor step.
 #pragma once
 
 #include <string>
@@ -8,17 +8,6 @@
 class SandboxScreen {
  public:
   static constexpr unsigned kWhite = 0xFFFFFFFFu;
-  // The logical keys the sandboxes read.
-  static constexpr int kUp = 0;
-  static constexpr int kDown = 1;
-  static constexpr int kLeft = 2;
-  static constexpr int kRight = 3;
-  static constexpr int kTriangle = 4;
-  static constexpr int kDecide = 5;
-  static constexpr int kCancel = 6;
-  static constexpr int kSquare = 7;
-  static constexpr int kL = 8;
-  static constexpr int kR = 9;
 
   struct Line {
     int x = 0;
@@ -38,13 +27,6 @@ class SandboxScreen {
   const Line* LineAt(int x, int y) const;
   bool Shows(std::string_view text) const;
 
-  // The key tests, by logical key; nothing while the console is open or
-  // another owner holds the input.
-  static bool Pressed(int key);
-  // Held: pressed in an earlier frame and still down.
-  static bool Held(int key);
-  // Pressed or held.
-  static bool Down(int key);
   // Up and down move a cursor over count entries, wrapping at both ends.
   static int StepCursor(int cursor, int count);
 

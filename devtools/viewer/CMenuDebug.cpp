@@ -10,7 +10,7 @@
 #include "platform/file/DataPackSlots.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/load/CToviInitializer.h"
 #include "runtime/scene/CPostSeq.h"

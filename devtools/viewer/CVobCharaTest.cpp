@@ -5,7 +5,7 @@
 
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "runtime/services/ServiceWrappers.h"
 #include "world/draw/CDrawDori.h"
 

@@ -12,6 +12,7 @@
 namespace scenes {
 namespace {
 
+constexpr int kMainSceneLayer = 1;
 constexpr int kSubSceneLayer = 2;
 constexpr int kOverlayLayer = 3;
 constexpr int kMessageLayer = 4;
@@ -45,6 +46,13 @@ void RequestSubScene(int sceneId, int integer, const char* text) {
   EmptyLayer(kOverlayLayer);
   EmptyLayer(kMessageLayer);
   RequestScene(kSubSceneLayer, sceneId, integer, text);
+}
+
+void RequestMainScene(int sceneId, int integer, const char* text) {
+  EmptyLayer(kSubSceneLayer);
+  EmptyLayer(kOverlayLayer);
+  EmptyLayer(kMessageLayer);
+  RequestScene(kMainSceneLayer, sceneId, integer, text);
 }
 
 CSeqSkeleton* SceneOn(int layer, int sceneId) {

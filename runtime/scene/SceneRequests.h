@@ -18,6 +18,8 @@ void RequestScene(int layer, int sceneId, int integer = 0, const char* text = ""
 void EmptyLayer(int layer);
 // Layers 3 and 4 emptied, layer 2 given the scene.
 void RequestSubScene(int sceneId, int integer = 0, const char* text = "");
+// Layers 2, 3 and 4 emptied, layer 1 given the scene.
+void RequestMainScene(int sceneId, int integer = 0, const char* text = "");
 // Whether layer's current scene is sceneId (false without layers).
 bool LayerHolds(int layer, int sceneId);
 // Layer's scene while its current scene id is sceneId, else null.

@@ -10,7 +10,7 @@
 #include "runtime/services/ServiceWrappers.h"
 #include "runtime/tables/MapSetting.h"
 #include "runtime/text/CFontDevice.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/modes/dori/root/RootFixture.h"
 #include "tests/support/ScreenTexts.h"

@@ -8,7 +8,7 @@
 #include "runtime/save/SaveData.h"
 #include "runtime/scene/SceneRequests.h"
 #include "runtime/tables/MapSetting.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 
 namespace prototypeonscreentest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 #include "world/draw/CDrawDori.h"
 

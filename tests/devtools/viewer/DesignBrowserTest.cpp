@@ -10,7 +10,7 @@
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
 #include "runtime/ui/design/UIDesignList.h"
-#include "devtools/viewer/DevToolKeys.h"
+#include "devtools/DevToolKeys.h"
 #include "tests/devtools/viewer/ViewerPlay.h"
 
 namespace designbrowsertest {

@@ -22,6 +22,8 @@ inline int StateOf(int key) { return CWin32Input::Instance().GetKeyState(key); }
 inline bool Pressed(int key) { return StateOf(key) == kKeyPressed; }
 inline bool Released(int key) { return StateOf(key) == kKeyReleased; }
 inline bool Held(int key) { return StateOf(key) == kKeyPressed || StateOf(key) == kKeyHeld; }
+// Pressed in an earlier frame and still down.
+inline bool HeldFromBefore(int key) { return StateOf(key) == kKeyHeld; }
 // A direction key or the stick pushed its way, on the frame it went down.
 inline bool PushedOnce(int key) { return CWin32Input::Instance().GetButton(key, false, false) == kKeyPressed; }
 // A direction key or the stick pushed its way, with the menus' key repeat.
