@@ -22,8 +22,6 @@ void AddDebugChoices(DebugTextLines& lines, const char* const* names, int count,
   AddDebugLine(lines, cursorX, y + step * cursor, colour, ">");
 }
 
-int WrapDebugIndex(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
-
 void DrawDebugLines(const DebugTextLines& lines, bool layout480) {
   CWin32Font* font = CWin32Font::Instance();
   if (font == nullptr || !font->DrawingEnabled()) return;

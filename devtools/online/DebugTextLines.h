@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "devtools/DebugIndex.h"
+
 struct DebugTextLine {
   int x = 0;
   int y = 0;
@@ -23,8 +25,6 @@ void AddDebugLine(DebugTextLines& lines, int x, int y, uint32_t colour, const ch
 void AddDebugChoices(DebugTextLines& lines, const char* const* names, int count, int cursor, int x, int y, int step,
                      int cursorX, uint32_t colour, uint32_t chosen);
 
-// A menu cursor or value moved past either end comes round to the other: value mod count, never negative.
-int WrapDebugIndex(int value, int count);
 
 // Draws each line with the debug font while the text display flag is set;
 // layout480: the positions are in the 480 x 270 layout, else screen pixels.

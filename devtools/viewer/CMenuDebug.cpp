@@ -10,6 +10,7 @@
 #include "platform/file/DataPackSlots.h"
 #include "platform/graphics/CWin32Font.h"
 #include "platform/graphics/CWin32Graphics.h"
+#include "devtools/DebugIndex.h"
 #include "devtools/DevToolKeys.h"
 #include "runtime/Global.h"
 #include "runtime/load/CToviInitializer.h"
@@ -79,12 +80,6 @@ const char* CMenuDebug::TexListName(int index) {
   return index >= 0 && index < kTexLists ? cmenudebug::kTexListNames[index] : "";
 }
 
-int CMenuDebug::Wrap(int64_t value, int count) {
-  if (count <= 0) return 0;
-  const int64_t rest = value % count;
-  return static_cast<int>(rest < 0 ? rest + count : rest);
-}
-
 float CMenuDebug::FillWidth(int queued, int remaining) {
   if (queued <= 0 || remaining <= 0) return -1.0f;
   return 352.0f / static_cast<float>(queued) * static_cast<float>(queued - remaining) - 2.0f;
@@ -101,7 +96,7 @@ const std::string& CMenuDebug::GroupName(int group) const {
 const CMenuDebug::Entry* CMenuDebug::CursorEntry() const {
   const std::vector<Entry>& entries = Entries(group_);
   if (entries.empty()) return nullptr;
-  return &entries[static_cast<size_t>(Wrap(cursor_, static_cast<int>(entries.size())))];
+  return &entries[static_cast<size_t>(WrapDebugIndex(cursor_, static_cast<int>(entries.size())))];
 }
 
 int CMenuDebug::Init(int, const char*) {
@@ -211,13 +206,13 @@ void CMenuDebug::Browse() {
       step = 1;
     }
     if (Held(kR)) {
-      texList_ = Wrap(static_cast<int64_t>(texList_) + step, kTexLists);
+      texList_ = WrapDebugIndex(static_cast<int64_t>(texList_) + step, kTexLists);
     } else {
       group_ += step;
     }
   }
-  group_ = Wrap(group_, GroupCount());
-  cursor_ = Wrap(cursor_, static_cast<int>(Entries(group_).size()));
+  group_ = WrapDebugIndex(group_, GroupCount());
+  cursor_ = WrapDebugIndex(cursor_, static_cast<int>(Entries(group_).size()));
 
   if (Pressed(kDecide)) {
     if (const Entry* entry = CursorEntry()) OpenUIWindow(entry->name.c_str(), false);
@@ -239,8 +234,8 @@ void CMenuDebug::Reload() {
   if (Global* global = Global::Existing()) global->LoadCommonAnimTbl();
   ReloadUIDesigns();
   BuildGroups();
-  group_ = Wrap(group_, GroupCount());
-  cursor_ = Wrap(cursor_, static_cast<int>(Entries(group_).size()));
+  group_ = WrapDebugIndex(group_, GroupCount());
+  cursor_ = WrapDebugIndex(cursor_, static_cast<int>(Entries(group_).size()));
 }
 
 int CMenuDebug::Draw() {
@@ -279,7 +274,7 @@ int CMenuDebug::PostDraw() {
   const int count = static_cast<int>(entries.size());
   if (count > 0) {
     for (int k = -kRowsAbove; k <= kRowsBelow; ++k) {
-      const Entry& entry = entries[static_cast<size_t>(Wrap(static_cast<int64_t>(cursor_) + k, count))];
+      const Entry& entry = entries[static_cast<size_t>(WrapDebugIndex(static_cast<int64_t>(cursor_) + k, count))];
       std::snprintf(number, sizeof number, "%d : ", static_cast<int>(entry.id));
       DrawLine(*font, Line(compat::win32::SjisToUtf16(number), entry.name.c_str()), 120, 160 + 16 * k);
     }

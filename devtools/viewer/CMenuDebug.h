@@ -54,8 +54,7 @@ class CMenuDebug : public CSeqSkeleton {
 
   // The display name of a texture list, empty for index 8 and outside 0-8.
   static const char* TexListName(int index);
-  // value taken into 0..count-1; 0 for an empty range.
-  static int Wrap(int64_t value, int count);
+
   // The progress bar's fill width, or a negative width for no fill (nothing
   // queued or nothing left).
   static float FillWidth(int queued, int remaining);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devtools/DebugIndex.h"
 #include "platform/graphics/CWin32Graphics.h"
 #include "runtime/ui/design/CUIManager.h"
 #include "runtime/ui/design/UIByName.h"
@@ -25,7 +26,7 @@ TEST(DesignBrowserArithmetic, EntriesWrapIntoTheListAndTheBarFillsOnlyWithSometh
     int expected;
   } wraps[] = {{0, 5, 0}, {-1, 5, 4}, {-7, 5, 3}, {5, 5, 0}, {12, 5, 2}, {-1, 1, 0}, {3, 0, 0}, {-8, 0, 0}};
   for (const WrapCase& c : wraps) {
-    EXPECT_EQ(CMenuDebug::Wrap(c.value, c.count), c.expected) << c.value << " over " << c.count;
+    EXPECT_EQ(WrapDebugIndex(c.value, c.count), c.expected) << c.value << " over " << c.count;
   }
   struct FillCase {
     int queued;
