@@ -281,6 +281,13 @@ class VersusRaceProcess : public ::testing::Test {
   void ExpectWinner(int count, int winnerProcess) {
     const int winner = PlayerNumberOf(ReadReport(ReportOf(winnerProcess)));
     ASSERT_GE(winner, 0) << "the winner's machine marks no player";
+    // The owner, who made the lobby, is player 0; every machine holds a number of its own.
+    std::set<int> numbers;
+    for (int i = 0; i < count; ++i) numbers.insert(PlayerNumberOf(ReadReport(ReportOf(i))));
+    EXPECT_EQ(PlayerNumberOf(ReadReport(ReportOf(0))), 0);
+    std::set<int> expected;
+    for (int n = 0; n < count; ++n) expected.insert(n);
+    EXPECT_EQ(numbers, expected);
     for (int i = 0; i < count; ++i) {
       SCOPED_TRACE(i);
       const Report report = ReadReport(ReportOf(i));

@@ -197,7 +197,6 @@ TEST_F(DebugMenuTest, F2OnTheTitleOpensTheMenuWhichMatchesItsStoredPicture) {
   compat::image::Image picture;
   ASSERT_TRUE(game.PixelDevice().Direct3DDevice()->CaptureBackBuffer(picture));
   ASSERT_EQ(picture.width, 1280u);
-  game.SaveBackBufferPng("/tmp/console_debug_menu.png");
   hgtest::ExpectNearStoredPicture(picture, kMenuPicture, 20000);
 }
 

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/socket/TcpSocket.h"
@@ -22,8 +24,12 @@ using compat::tcp::Handle;
 using compat::tcp::kLoopback;
 using compat::tcp::kNoSocket;
 
-// Frames of polling before a test gives up; each frame waits at most 1 ms.
+// Frames of polling before a test gives up. A frame's poll waits only where a
+// node listens, so each frame also sleeps a millisecond: the cap is then at
+// least 3 s of real time, whatever the machine's load.
 constexpr int kFrameCap = 3000;
+
+void NextFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 // A base port below the system's ephemeral range with base..base+100 all free
 // on loopback; 0 when none was found.
@@ -96,6 +102,7 @@ class EasySockTest : public testing::Test {
   // Polls every node a frame at a time until `done` holds; false at the cap.
   static bool PollUntil(const std::vector<CWin32EasySock*>& nodes, const std::function<bool()>& done) {
     for (int frame = 0; frame < kFrameCap; ++frame) {
+      NextFrame();
       if (done()) return true;
       for (CWin32EasySock* node : nodes) node->Poll();
     }
@@ -116,6 +123,7 @@ class EasySockTest : public testing::Test {
     std::string got;
     std::array<char, 64> chunk{};
     for (int frame = 0; frame < kFrameCap && got.size() < count; ++frame) {
+      NextFrame();
       const int read = to.Receive(from, chunk.data(), static_cast<int>(chunk.size()));
       if (read > 0) got.append(chunk.data(), static_cast<size_t>(read));
       if (read == 0) break;
@@ -205,6 +213,7 @@ TEST_F(EasySockTest, StrangersAndSecondConnectionsAreClosed) {
     compat::tcp::IoStatus status = compat::tcp::IoStatus::kWouldBlock;
     std::array<unsigned char, 8> buffer{};
     for (int frame = 0; frame < kFrameCap && status == compat::tcp::IoStatus::kWouldBlock; ++frame) {
+      NextFrame();
       n0->Poll();
       status = compat::tcp::Receive(intruder, buffer).status;
     }
@@ -338,6 +347,7 @@ TEST_F(EasySockTest, ALostPeerAnswersMinusOneAndPairsAgain) {
   const std::vector<char> bytes(256, 'x');
   int result = 0;
   for (int frame = 0; frame < kFrameCap && result != -1; ++frame) {
+    NextFrame();
     result = n0->Send(1, bytes.data(), static_cast<int>(bytes.size()));
     n0->Poll();
   }
@@ -356,6 +366,7 @@ TEST_F(EasySockTest, ALostPeerAnswersMinusOneAndPairsAgain) {
   n0.reset();
   int read = -1;
   for (int frame = 0; frame < kFrameCap && read == -1; ++frame) {
+    NextFrame();
     read = n1->Receive(0, &byte, 1);
     n1->Poll();
   }
@@ -374,6 +385,7 @@ TEST_F(EasySockTest, ReceivesStayInsideTheCallersBufferAndBadBuffersAreRefused) 
   buffer.fill('#');
   int read = -1;
   for (int frame = 0; frame < kFrameCap && read == -1; ++frame) {
+    NextFrame();
     read = n0->Receive(1, buffer.data(), 10);
     n0->Poll();
   }
@@ -418,6 +430,7 @@ TEST_F(EasySockTest, ClientModeConnectsToTheServerPortAndTradesBytes) {
   char answer[2] = {};
   int read = -1;
   for (int frame = 0; frame < kFrameCap && read == -1; ++frame) {
+    NextFrame();
     read = client.ReceiveFromServer(answer, 2);
     client.Poll();
   }
@@ -428,7 +441,10 @@ TEST_F(EasySockTest, ClientModeConnectsToTheServerPortAndTradesBytes) {
   compat::tcp::Close(accepted);
   compat::tcp::Close(server);
   read = -1;
-  for (int frame = 0; frame < kFrameCap && read == -1; ++frame) read = client.ReceiveFromServer(answer, 2);
+  for (int frame = 0; frame < kFrameCap && read == -1; ++frame) {
+    NextFrame();
+    read = client.ReceiveFromServer(answer, 2);
+  }
   EXPECT_EQ(read, 0);
   EXPECT_EQ(client.ConnectionState(), CWin32EasySock::kClientConnecting);
   client.CloseClient();

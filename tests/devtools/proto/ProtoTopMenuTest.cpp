@@ -106,8 +106,20 @@ TEST_F(PrototypeMenuTest, AStubReturnsToTheMenuOnItsFirstFrame) {
 }
 
 TEST_F(PrototypeMenuTest, ItemTextsFollowTheLanguageAndLeavingClearsTheSlots) {
-  const bool made = GetConfig() == nullptr;
-  if (made) CreateConfig();
+  // The settings record goes back as it was, also when an assertion ends the test early.
+  struct ConfigBack {
+    bool made = GetConfig() == nullptr;
+    ConfigBack() {
+      if (made) CreateConfig();
+    }
+    ~ConfigBack() {
+      if (made) {
+        DeleteConfig();
+      } else if (GetConfig() != nullptr) {
+        GetConfig()->languageIndex = 0;
+      }
+    }
+  } configBack;
   GetConfig()->languageIndex = 0;
   EXPECT_STREQ(ProtoTopMenu::ItemText(0), "HEROZEMRA");
   EXPECT_STREQ(ProtoTopMenu::ItemText(4), "DLC INSTALL");
@@ -131,7 +143,6 @@ TEST_F(PrototypeMenuTest, ItemTextsFollowTheLanguageAndLeavingClearsTheSlots) {
     EXPECT_EQ(hgtest::SlotText(*global_->fontDevice, slot), "") << "slot " << slot;
   }
   EXPECT_EQ(hgtest::SlotText(*global_->fontDevice, 15), "kept");
-  if (made) DeleteConfig();
 }
 
 }  // namespace prototopmenutest

@@ -246,7 +246,7 @@ TEST(AllOpenSaveData, CountsEquipmentItemsAndWritesTheReferenceBlock) {
 TEST(AllOpenSaveData, AnItemTableOfAnotherRecordSizeCountsNoItem) {
   hgtools::TableWriter wrong(100);
   std::vector<uint8_t> record(100, 0);
-  record[36] = 2;  // would count as a head piece in a 104-byte row
+  record[36] = 2;  // would count as a head item in a 104-byte row
   wrong.Add(record);
   wrong.Add(record);
   const auto items = ItemTable(wrong.Bytes());
